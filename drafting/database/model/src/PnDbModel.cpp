@@ -51,6 +51,29 @@ std::int16_t GfModel3D() {
 PnDbModel::PnDbModel(const PnDbObject* owner, const std::string& version)
     : PnDbObject(owner), m_version(version), m_pClassManager(new PnDbClassManager) {}
 
+PnModelReactor::~PnModelReactor() = default;
+
+void PnDbModel::AddModelReactor(PnModelReactor* reactor) {
+    if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+        m_reactors.push_back(reactor);
+}
+
+void PnDbModel::RemoveModelReactor(PnModelReactor* reactor) {
+    const auto at = std::find(m_reactors.begin(), m_reactors.end(), reactor);
+    if (!reactor || at == m_reactors.end())
+        return;
+    m_reactors.erase(at);
+    delete reactor;
+}
+
+short PnDbModel::SetCurLineType(const std::string&) const {
+    PnDbModel* current = CurModel();
+    PnDbLinetypeTable* table = current ? current->LineTypeTable() : nullptr;
+    // The current one may be the by-layer or by-block marker, which is no
+    // record: every line type answers code 1.
+    return table && table->CurRecord() ? static_cast<short>(1) : static_cast<short>(0);
+}
+
 PnDbModel::~PnDbModel() {
     // The entities leave their layers, so the part tree goes before the
     // tables; every object leaves the handle table, so it goes last.
@@ -58,6 +81,9 @@ PnDbModel::~PnDbModel() {
     ResetContent();
     delete m_pClassManager;
     m_pClassManager = nullptr;
+    for (PnModelReactor* r : m_reactors)
+        delete r;
+    m_reactors.clear();
     // Its items went with the entities that held them; the rest go here.
     PnHostDocument* own = m_pOwnDocument;
     m_pOwnDocument = nullptr;
@@ -78,6 +104,11 @@ void PnDbModel::AdoptDocument(PnHostDocument* doc) {
 }
 
 void PnDbModel::DeleteTopPart() {
+    // The part standing in for the top part belongs to the tree.
+    if (m_pSavedTopPart)
+        m_pTopPart = m_pSavedTopPart;
+    m_pSavedTopPart = nullptr;
+    FreeSymEleList();
     PnDbPart* top = m_pTopPart;
     m_pTopPart = m_pCurPart = nullptr;
     if (!top)
@@ -531,7 +562,7 @@ short PnDbModel::TextStyleIsUsedForDim(const std::string& name) const {
         return 0;
     short used = 0;
     m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
-        const auto* dim = e->EntType() == 7 ? e->StyleOf(6) : nullptr;
+        const auto* dim = e->EntType() == 7 ? GfStyleOf(e, 6) : nullptr;
         if (dim && GfSameRecordName(dim->Name(), name))
             used = 1;
     });

@@ -2,10 +2,16 @@
 // down to what they place, the current instance is drawn last in its own
 // colours.
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSymEnt.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnDbViewTables.h"
@@ -19,17 +25,21 @@ PnDbModel* CurModel() {
 } // namespace
 
 short PnDbPartData::Draw(PnGL* gl, short skipOwn) {
-    short result = 1;
-    for (POSITION p = m_pOrder->GetHeadPosition(); p;) {
-        auto* e = static_cast<PnDbEntity*>(m_pOrder->GetNext(p));
-        if (e->EntType() == 13) {
-            if (!e->Draw(gl))
-                result = 0;
-        } else if (!skipOwn) {
-            e->Draw(gl);
-        }
+    PnDbEntList* parts = EntList(13);
+    if (skipOwn)
+        return parts->Draw(gl);
+    if (!gp || gp->m_bGdiEntityPass != 1) {
+        m_pOrder->Draw(gl);
+        return 1;
     }
-    return result;
+    // The pass of what OpenGL does not draw, over its picture: images, OLE
+    // items and metafiles; on the painting layer also hatches, multi-lines,
+    // symbol instances and texts.
+    EntList(101)->Draw(gl);
+    if (gvDisplay.m_nGLMode == 0)
+        for (const std::int16_t kind : {8, 14, 10, 6})
+            EntList(kind)->Draw(gl);
+    return parts->Draw(gl);
 }
 
 void PnDbPart::SetVisitCountToPart(std::int16_t n, PnDbPart* target) {
@@ -55,24 +65,42 @@ void PnDbPart::SetVisitCountToPart(std::int16_t n, PnDbPart* target) {
     Walk{n, target}(this);
 }
 
-short PnDbPart::Draw(PnGL* gl) {
-    if (!gl)
-        return 0;
-    if (gl->m_bCountPartVisits)
-        ++m_nVisit;
-    PnDbModel* model = CurModel();
-    const bool current = model && model->CurPart() == this && m_nVisit == model->VisitCount();
-    const short mode = gl->m_nPartDrawMode;
-    if (mode == 3 && !current)
-        return 1;
-    const short skipOwn = mode == 2 && current ? 1 : 0;
-    short c = (gl->m_nFlag & PnGL::kDependentColor) ? gl->m_nOwnerColor : Color();
+short PnDbPart::ContentColour(const PnGL& gl, bool current, bool keepCurrent,
+                              bool ownColour) const {
+    const short own = ownColour ? Color() : static_cast<short>(-9);
+    short c = (gl.m_nFlag & PnGL::kDependentColor) ? gl.m_nOwnerColor : own;
+    const short mode = gl.m_nPartDrawMode;
+    // The redraws of a layer or style keep the current instance in its own
+    // colours even where the rest is erased.
+    if (keepCurrent && current && mode != 3 && !(gp && gp->m_bOwnColors))
+        return PickEnt() ? static_cast<short>(-3) : static_cast<short>(-9);
     if (c != -8 && !(gp && gp->m_bOwnColors)) {
         if (current)
             c = mode == 3 ? c : static_cast<short>(-9);
         else if (c != -3)
             c = -4;
     }
+    return c;
+}
+
+bool PnDbPart::CountVisit(const PnGL& gl, bool& current, short& skipOwn) {
+    if (gl.m_bCountPartVisits)
+        ++m_nVisit;
+    PnDbModel* model = CurModel();
+    current = model && model->CurPart() == this && m_nVisit == model->VisitCount();
+    const short mode = gl.m_nPartDrawMode;
+    skipOwn = mode == 2 && current ? 1 : 0;
+    return !(mode == 3 && !current);
+}
+
+short PnDbPart::Draw(PnGL* gl) {
+    if (!gl)
+        return 0;
+    bool current = false;
+    short skipOwn = 0;
+    if (!CountVisit(*gl, current, skipOwn))
+        return 1;
+    const short c = ContentColour(*gl, current, false);
     if (!m_nDisp || !m_pPartData)
         return 1;
     PnGL::SavedState saved(*gl);
@@ -80,6 +108,153 @@ short PnDbPart::Draw(PnGL* gl) {
     if (gl->m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
         gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag & ~PnGL::kMatrixOn);
     return m_pPartData->Draw(gl, skipOwn);
+}
+
+void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
+                           PnDbSymbolTableRecord* newRecord) {
+    if (!gl)
+        return;
+    bool current = false;
+    short skipOwn = 0;
+    if (!CountVisit(*gl, current, skipOwn))
+        return;
+    const short c = ContentColour(*gl, current, true);
+    if (!m_nDisp || !m_pPartData)
+        return;
+    PnGL::SavedState saved(*gl);
+    gl->SetMatrixColorByDepend(m_matrix, c);
+    m_pPartData->DrawByStyle(record, kinds, gl, skipOwn, newRecord);
+}
+
+void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
+    if (!gl)
+        return;
+    bool current = false;
+    short skipOwn = 0;
+    if (!CountVisit(*gl, current, skipOwn))
+        return;
+    const short c = ContentColour(*gl, current, true, false);
+    if (!m_nDisp || !m_pPartData)
+        return;
+    PnGL::SavedState saved(*gl);
+    gl->SetMatrixColorByDepend(m_matrix, c);
+    m_pPartData->UpdateLayer(gl, layer, skipOwn);
+}
+
+void PnDbPartData::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skipOwn) {
+    if (!gl || !layer)
+        return;
+    if (!skipOwn)
+        for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
+            EntList(kind)->UpdateLayer(gl, layer);
+    PnDbEntList* parts = EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<PnDbPart*>(parts->GetNext(p))->UpdateLayer(gl, layer);
+}
+
+void PnDbPart::DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl) {
+    if (!gl || !m_pPartData)
+        return;
+    const PnGeMatrix matrix = gl->m_matrix;
+    const std::int16_t flag = gl->m_nFlag;
+    if (gl->m_nFlag & PnGL::kMatrixOn) {
+        gl->m_matrix = gl->m_matrix * m_matrix;
+    } else if (!m_matrix.IsEqualTo(PnGeMatrix(), 0.0)) {
+        gl->m_matrix = m_matrix;
+        gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag | PnGL::kMatrixOn);
+    }
+    m_pPartData->DrawEntityOnLayer(layer, gl);
+    gl->m_matrix = matrix;
+    gl->m_nFlag = flag;
+}
+
+void PnDbPartData::DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl) {
+    for (const std::int16_t kind : {100, 0, 16, 8, 6, 7, 11, 10, 14, 101, 1000, 102})
+        EntList(kind)->DrawEntityOnLayer(layer, gl);
+    PnDbEntList* parts = EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<PnDbPart*>(parts->GetNext(p))->DrawEntityOnLayer(layer, gl);
+}
+
+void PnDbPartData::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl, short skipOwn,
+                               PnDbSymbolTableRecord* newRecord) {
+    if (!gl)
+        return;
+    if (!skipOwn) {
+        if (kinds & 2) {
+            PnDbEntList* texts = EntList(6);
+            for (POSITION p = texts->GetHeadPosition(); p;) {
+                auto* e = static_cast<PnDbEntity*>(texts->GetNext(p));
+                if (e->EntType() == 6 && e->StyleOf(6) == record)
+                    GfRedrawTextByStyle(e, newRecord, gl);
+            }
+        }
+        if (kinds & 4) {
+            PnDbEntList* dims = EntList(7);
+            for (POSITION p = dims->GetHeadPosition(); p;) {
+                auto* e = static_cast<PnDbEntity*>(dims->GetNext(p));
+                if (GfStyleOf(e, 7) == record)
+                    e->Draw(gl);
+            }
+        }
+        auto* to = dynamic_cast<PnDbSymDefTableRecord*>(record);
+        auto* from = dynamic_cast<PnDbSymDefTableRecord*>(newRecord);
+        if ((kinds & 0x20) && to && from) {
+            PnDbEntList* insts = EntList(10);
+            for (POSITION p = insts->GetHeadPosition(); p;) {
+                auto* e = dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(insts->GetNext(p)));
+                if (!e || e->SymDef() != from)
+                    continue;
+                // The old look erased, the new one drawn; the instance keeps
+                // its definition until the caller replaces it.
+                const std::int16_t flag = gl->m_nFlag;
+                const short owner = gl->m_nOwnerColor;
+                gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag | PnGL::kDependentColor);
+                gl->m_nOwnerColor = -8;
+                e->Draw(gl);
+                e->SetSymDef(to, 0);
+                e->SetMBox();
+                gl->m_nOwnerColor = -9;
+                e->Draw(gl);
+                gl->m_nFlag = flag;
+                gl->m_nOwnerColor = owner;
+                e->SetSymDef(from, 0);
+                e->SetMBox();
+            }
+        }
+    }
+    PnDbEntList* parts = EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<PnDbPart*>(parts->GetNext(p))->DrawByStyle(record, kinds, gl, newRecord);
+}
+
+void GfRedrawTextByStyle(PnDbEntity* entity, PnDbSymbolTableRecord* newStyle, PnGL* gl) {
+    auto* text = dynamic_cast<PnDbText*>(entity);
+    if (!text || !gl)
+        return;
+    auto* style = dynamic_cast<PnDbTextStyleTableRecord*>(newStyle);
+    if (gp)
+        gp->m_nTextRedraw = 1;
+    // The erase copy shows the text as it was: the new style with the font
+    // and angle the host kept of the style's previous state.
+    if (style) {
+        std::unique_ptr<PnDbText> copy(dynamic_cast<PnDbText*>(text->_Copy()));
+        if (copy) {
+            const std::string eng = style->EngFontName();
+            const std::string kor = style->KorFontName();
+            copy->SetStyle(style, 0);
+            if (gp)
+                copy->SetAngle(gp->m_dStyleOldAngle, 0);
+            if (gp && !gp->m_strStyleOldFont.empty())
+                style->SetFontNames(gp->m_strStyleOldFont, kor);
+            copy->SetMBox();
+            gl->DrawEntity(copy.get(), static_cast<short>(-8));
+            style->SetFontNames(eng, kor);
+        }
+    }
+    if (gp)
+        gp->m_nTextRedraw = 1;
+    text->Draw(gl);
 }
 
 void PnDbModel::DrawWorkPartWith(PnGL* gl, std::int16_t colour, bool in3D) {

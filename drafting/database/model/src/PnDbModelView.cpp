@@ -1,8 +1,12 @@
 // What the model draws besides its plain drawing: the 3D forms, drawing on
 // every view of its document, vertex markers of the current part, named
 // views and the view twist.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pnshape/GfGeometry.h"
@@ -11,6 +15,11 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbCurve.h"
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDimLinear.h"
+#include "pnstore/PnDimStyleData.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbMline.h"
@@ -24,6 +33,7 @@
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnThreadTimer.h"
 
 PnViewCamera::~PnViewCamera() = default;
 
@@ -37,6 +47,15 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 PnGL* ActiveGL() {
     return gp && gp->m_pViewProvider ? gp->m_pViewProvider->ViewGL(0, 1) : nullptr;
+}
+
+// The redraw timer's call: the active view shows what OpenGL has drawn so
+// far, unless the command running asks not to (101).
+void SwapActiveView() {
+    if (!gp || gp->m_nCurCommand == 101 || gvDisplay.m_nGLMode == 0)
+        return;
+    if (PnGL* gl = ActiveGL())
+        gl->SwapBuffers();
 }
 
 std::int16_t WorkPartWord() {
@@ -91,12 +110,22 @@ void PnDbModel::DrawExceptWorkPart3D(PnGL* gl, std::int16_t workPartMode) {
 void PnDbModel::Draw(PnGL* gl) {
     if (!gl)
         return;
+    // A long redraw on OpenGL shows its progress once a second: the walk
+    // dispatches the timer, which shows the picture so far.
+    const bool timed = gvDisplay.m_nGLMode != 0 && gvDisplay.m_bGLActive && !gl->m_bPrinting &&
+                       m_nRedrawTimer == 0;
+    if (timed)
+        m_nRedrawTimer = PnThreadTimer::Set(1000, SwapActiveView);
     DrawExceptWorkPart(gl, WorkPartWord());
     if (!gl->m_bPrinting && gp && gp->m_bVertexDisplay)
         DisplayVertex(gl);
     DrawWorkPart(gl, -9);
     if (gpDbSystem)
         gpDbSystem->PostDraw(this, gl);
+    if (timed) {
+        PnThreadTimer::Kill(m_nRedrawTimer);
+        m_nRedrawTimer = 0;
+    }
 }
 
 void PnDbModel::Draw3D(PnGL* gl) {
@@ -119,9 +148,14 @@ void PnDbModel::DrawGDIEntity(PnGL* gl) {
     gl->InitFlag(0, PnGeMatrix(), 10, 3, 1);
     const short savedActive = gvDisplay.m_bGLActive;
     const short savedPass = gl->m_bGdiPass;
+    const std::int16_t savedEntityPass = gp ? gp->m_bGdiEntityPass : 0;
     gvDisplay.m_bGLActive = 0;
     gl->m_bGdiPass = 1;
+    if (gp)
+        gp->m_bGdiEntityPass = 1;
     Draw(gl);
+    if (gp)
+        gp->m_bGdiEntityPass = savedEntityPass;
     gl->m_bGdiPass = savedPass;
     gvDisplay.m_bGLActive = savedActive;
 }
@@ -226,6 +260,250 @@ void PnDbModel::MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placeme
 
 namespace {
 
+// Runs draw on the surface given, or on the active view's surface with a
+// device context of the view window (its own without a window); the surface
+// is left as it was.
+template <class F> void OnActiveView(PnGL* given, F draw) {
+    if (given) {
+        PnGL::SavedState saved(*given);
+        draw(given);
+        return;
+    }
+    PnGL* gl = ActiveGL();
+    if (!gl)
+        return;
+    PnViewWindow* wnd = gp ? gp->m_pViewWnd : nullptr;
+    dvp::DvDC* dc = wnd && wnd->IsWindow() ? wnd->GetDC() : nullptr;
+    dvp::DvDC* old = gl->m_pDC;
+    if (dc || old) {
+        PnGL::SavedState saved(*gl);
+        gl->OpenDisplay(dc ? dc : old, 0);
+        draw(gl);
+        gl->CloseDisplay(dc ? dc : old, 0);
+        gl->m_pDC = old;
+    }
+    if (dc)
+        wnd->ReleaseDC(dc);
+}
+
+} // namespace
+
+void PnDbModel::DrawEntityOnLayer(PnDbLayerTableRecord* layer, std::int16_t colour, PnGL* gl) {
+    if (!layer || !m_pTopPart)
+        return;
+    PnDbCurrentModel scope(this);
+    OnActiveView(gl, [&](PnGL* view) {
+        view->SetColor(view->m_pDC, colour);
+        layer->ClearNoRef();
+        m_pTopPart->DrawEntityOnLayer(layer, view);
+    });
+}
+
+void PnDbModel::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbolTableRecord* other,
+                            PnGL* gl) {
+    if (!record || !m_pTopPart)
+        return;
+    PnDbCurrentModel scope(this);
+    m_pTopPart->ClearVisitCount();
+    OnActiveView(gl, [&](PnGL* view) {
+        view->SetMatrixColorByDepend(PnGeMatrix(), -9);
+        view->m_nPartDrawMode = 1;
+        view->m_bCountPartVisits = 1;
+        m_pTopPart->DrawByStyle(record, kinds, view, other);
+    });
+}
+
+void PnDbModel::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
+    if (!layer || !m_pTopPart)
+        return;
+    PnDbCurrentModel scope(this);
+    m_pTopPart->ClearVisitCount();
+    OnActiveView(gl, [&](PnGL* view) {
+        view->SetMatrixColorByDepend(PnGeMatrix(), -9);
+        view->m_nPartDrawMode = 1;
+        view->m_bCountPartVisits = 1;
+        m_pTopPart->UpdateLayer(view, layer);
+    });
+}
+
+void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
+    if (!m_pTopPart)
+        return;
+    PnDbCurrentModel scope(this);
+    // Every entity once, with each part that places it; a shared part draws
+    // in all its instances at once, so it is listed once.
+    std::vector<PnDbEntity*> order;
+    std::unordered_map<PnDbEntity*, std::vector<Placement>> placed;
+    std::unordered_set<const PnDbPart*> onPath;
+    std::function<void(PnDbPart*, const PnGeMatrix&)> walk = [&](PnDbPart* part,
+                                                                 const PnGeMatrix& m) {
+        PnDbPartData* data = part->PartData();
+        if (!data || part->IsExternal() || !onPath.insert(part).second)
+            return;
+        PnDbEntList* list = data->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            std::vector<Placement>& at = placed[e];
+            if (at.empty())
+                order.push_back(e);
+            const bool listed =
+                part->IsShared() && std::any_of(at.begin(), at.end(),
+                                                [&](const Placement& x) { return x.part == part; });
+            if (!listed)
+                at.push_back({part, m});
+        }
+        PnDbEntList* parts = data->EntList(13);
+        for (POSITION p = parts->GetHeadPosition(); p;) {
+            auto* sub = static_cast<PnDbPart*>(parts->GetNext(p));
+            walk(sub, m * sub->Matrix());
+        }
+        onPath.erase(part);
+    };
+    walk(m_pTopPart, m_pTopPart->Matrix());
+    for (PnDbEntity* e : order)
+        visit(e, placed[e]);
+}
+
+void PnDbModel::DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std::int16_t colour) {
+    for (const Placement& p : at)
+        MDrawEntityOnAllWindow(p.part, p.matrix, e, colour);
+}
+
+void PnDbModel::ForEachPlacedDim(const PlacedDimVisit& visit) {
+    ForEachPlaced(7, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+        if (auto* dim = dynamic_cast<PnDbDimension*>(e))
+            visit(dim, at);
+    });
+}
+
+void PnDbModel::EraseDimensions(const std::function<bool(PnDbDimension*)>& which) {
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        if (which(dim))
+            DrawPlaced(at, dim, -8);
+    });
+}
+
+void PnDbModel::ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
+                                 const std::function<void(PnDbDimension*)>& change, bool erase) {
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        if (!which(dim))
+            return;
+        if (erase)
+            DrawPlaced(at, dim, -8);
+        change(dim);
+        DrawPlaced(at, dim, -9);
+    });
+}
+
+namespace {
+
+// Kinds whose text holds no number to group or carry a unit.
+bool NumberText(const PnDbDimension* d) {
+    const int k = d->DimEntType();
+    return d->Text() && k != 211 && k != 212 && k != 213 && k != 215;
+}
+
+} // namespace
+
+void PnDbModel::UpdateAllDimWithComma(short on) {
+    ChangeDimensions(
+        NumberText, [on](PnDbDimension* d) { d->UpdateWithComma(on); }, true);
+}
+
+void PnDbModel::UpdateAllDimWithUnit(short on) {
+    ChangeDimensions([](PnDbDimension* d) { return NumberText(d) && d->DimEntType() != 208; },
+                     [on](PnDbDimension* d) { d->UpdateWithUnit(on); }, true);
+}
+
+void PnDbModel::UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style) {
+    ChangeDimensions([style](PnDbDimension* d) { return style && d->TableRecord() == style; },
+                     [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
+}
+
+void PnDbModel::UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style) {
+    ChangeDimensions([style](PnDbDimension* d) { return style && d->TextStyle() == style; },
+                     [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
+}
+
+void PnDbModel::UpdateAllDimWithDimLine() {
+    ChangeDimensions([](PnDbDimension*) { return true; }, [](PnDbDimension* d) { d->SetMBox(); },
+                     false);
+}
+
+void PnDbModel::UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from,
+                                          PnDbSymDefTableRecord* to) {
+    if (!from)
+        return;
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        _ARROW a = dim->Arrow();
+        const bool first = a.type1 == kUserArrow && a.symbol1 == from;
+        const bool second = a.type2 == kUserArrow && a.symbol2 == from;
+        if (!first && !second)
+            return;
+        if (first)
+            a.symbol1 = to;
+        if (second)
+            a.symbol2 = to;
+        dim->SetArrow(a);
+        dim->SetMBox();
+        DrawPlaced(at, dim, -9);
+    });
+}
+
+void PnDbModel::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy) {
+    if (!style)
+        return;
+    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+        auto* text = dynamic_cast<PnDbText*>(e);
+        if (!text || text->StyleOf(6) != style)
+            return;
+        if (copy) {
+            const double h = style->Height();
+            text->SetMetrics(h, h > gvGeoTol ? style->Width() / h : 1.0, style->Slant(),
+                             text->Adjust(), style->BoundType(), style->CharGap(), style->LineGap(),
+                             style->Fill());
+        }
+        text->SetStyle(style, 0);
+        text->SetMBox();
+        DrawPlaced(at, text, -9);
+    });
+}
+
+void PnDbModel::RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour) {
+    if (!style)
+        return;
+    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+        if (dynamic_cast<PnDbText*>(e) && e->StyleOf(6) == style)
+            DrawPlaced(at, e, colour);
+    });
+    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+        if (dim->TextStyle() == style)
+            DrawPlaced(at, dim, colour);
+    });
+}
+
+void PnDbModel::DrawDimWithErase(const PnDbSymDefTableRecord* arrow) {
+    EraseDimensions([arrow](PnDbDimension* d) {
+        const _ARROW a = d->Arrow();
+        return arrow && ((a.type1 == kUserArrow && a.symbol1 == arrow) ||
+                         (a.type2 == kUserArrow && a.symbol2 == arrow));
+    });
+}
+
+void PnDbModel::DrawDimWithErase(const PnDbDimStyleTableRecord* style) {
+    EraseDimensions([style](PnDbDimension* d) { return style && GfStyleOf(d, 7) == style; });
+}
+
+void PnDbModel::DrawDimWithErase(const PnDbTextStyleTableRecord* style) {
+    EraseDimensions([style](PnDbDimension* d) { return style && GfStyleOf(d, 6) == style; });
+}
+
+void PnDbModel::DrawAllDimWithErase() {
+    EraseDimensions([](PnDbDimension*) { return true; });
+}
+
+namespace {
+
 // The markers of one kind; full once it holds more than the display takes.
 struct Markers {
     std::vector<PnGePoint> points;
@@ -315,7 +593,7 @@ short PnDbModel::DisplayVertex(PnGL* gl) {
     gl->InitFlag(0, PnGeMatrix(), -9, 3, 1);
     gl->SetMatrixColorByDepend(m_curMatrix, -9);
     PnDbPartData* data = m_pCurPart->PartData();
-    for (std::int16_t kind : {100, 6, 14}) {
+    for (std::int16_t kind : {100, 6, 14, 7}) {
         PnDbEntList* list = data->EntList(kind);
         for (POSITION p = list->GetHeadPosition(); p;) {
             auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
@@ -328,10 +606,16 @@ short PnDbModel::DisplayVertex(PnGL* gl) {
                 // Attribute definitions and attributes are filed with the texts.
                 if (const auto* text = dynamic_cast<const PnDbText*>(e))
                     room = walk.Take(walk.centres, text->PickPnt());
-            } else {
+            } else if (kind == 14) {
                 auto* ml = static_cast<PnDbMline*>(e);
                 for (int i = 0; room && i < ml->NumVertex(); ++i)
                     room = walk.Take(walk.centres, ml->Vertex(i));
+            } else if (const auto* dim = dynamic_cast<const PnDbLinearDim*>(e)) {
+                // The linear kinds show their two measured points.
+                const int type = dim->DimEntType();
+                if (type >= 201 && type <= 205)
+                    room = walk.Take(walk.centres, dim->StartPt()) &&
+                           walk.Take(walk.centres, dim->EndPt());
             }
             if (!room)
                 return 0;

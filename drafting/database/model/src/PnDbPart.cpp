@@ -6,6 +6,7 @@
 
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
+#include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -13,7 +14,9 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
@@ -29,6 +32,16 @@ namespace {
 
 PnDbModel* CurModel() {
     return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+}
+
+// A symbol instance that shows nothing: no definition, or one without
+// entities. Readers drop it; the model file leaves it out.
+bool EmptyInstance(const PnDbEntity* e) {
+    const auto* inst = dynamic_cast<const PnDbSymEnt*>(e);
+    if (!inst)
+        return false;
+    const PnDbSymDefTableRecord* def = inst->SymDef();
+    return !def || !def->EntListPtr() || def->EntListPtr()->IsEmpty();
 }
 
 // The slot of each kind list; slot 9 is the geometry list.
@@ -167,9 +180,16 @@ short PnDbPartData::MoveEntToOtherPartData(PnDbEntity* entity) {
 }
 
 short PnDbPartData::IsEmpty() const {
+    PnDbEntList* parts = EntList(13);
     for (const PnDbEntList* list : m_lists)
-        if (!list->IsEmpty())
+        if (list != parts && !list->IsEmpty())
             return 0;
+    // Parts count only by what they place; an external one always counts.
+    for (POSITION p = parts->GetHeadPosition(); p;) {
+        const auto* part = static_cast<const PnDbPart*>(parts->GetNext(p));
+        if (part->IsExternal() || (part->PartData() && !part->PartData()->IsEmpty()))
+            return 0;
+    }
     return 1;
 }
 
@@ -485,6 +505,13 @@ constexpr std::int16_t kDrawOrder[] = {101, 8, 16, 6, 100, 0, 7, 11, 10, 14, 100
 
 } // namespace
 
+short PnDbPartData::IsOn(const PnGePoint& p, double tol) const {
+    for (std::int16_t kind : kListOrder)
+        if (EntList(kind)->IsOn(p, tol))
+            return 1;
+    return 0;
+}
+
 void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
     min = GfEmptyBoxMin();
     max = GfEmptyBoxMax();
@@ -560,7 +587,17 @@ Pelor::ErrorStatus PnDbPartData::MdbSerialize(PnMdbFiler* filer) {
         filer->SaveString(m_property);
         *filer << m_origin.x << m_origin.y << m_nShared;
         filer->SaveString(m_path);
-        m_pOrder->MdbSerialize(filer);
+        // The file leaves out empty instances; the drawing keeps them.
+        struct Written {
+            PnDbEntList list;
+            ~Written() { list.RemoveAll(); }
+        } out;
+        for (POSITION p = m_pOrder->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(m_pOrder->GetNext(p));
+            if (!EmptyInstance(e))
+                out.list.AddTail(e);
+        }
+        out.list.MdbSerialize(filer);
         return Pelor::eOk;
     }
     ClearNoRef();
@@ -726,6 +763,7 @@ std::vector<PnDbPartData::UnusableRule>& UnusableRules() {
     static std::vector<PnDbPartData::UnusableRule> rules{
         {100, "unusable polylines (fewer than two vertices)", TooFewVertices},
         {6, "unusable texts (no height or width, or slant beyond 85 degrees)", DegenerateText},
+        {10, "unusable symbol instances (no definition, or an empty one)", EmptyInstance},
     };
     return rules;
 }
@@ -753,6 +791,18 @@ std::vector<std::pair<std::string, int>> PnDbPartData::DropUnusable() {
             dropped.emplace_back(rule.what, static_cast<int>(found.size()));
     }
     return dropped;
+}
+
+PnDbSymbolTableRecord* GfStyleOf(const PnDbEntity* entity, short recordType) {
+    if (!entity)
+        return nullptr;
+    if (const auto* dim = dynamic_cast<const PnDbDimension*>(entity)) {
+        if (recordType == 7)
+            return dim->TableRecord();
+        if (recordType == 6)
+            return dim->TextStyle();
+    }
+    return entity->StyleOf(recordType);
 }
 
 // ---- parts ---------------------------------------------------------------------
@@ -884,6 +934,77 @@ PnDbEntity* PnDbPart::_Xform(const PnGeMatrix& m) {
         m_pPartData->Xform(m);
     SetMBox();
     return nullptr;
+}
+
+short PnDbPart::_Stretch(short, const PnGeVector& delta, unsigned short*) {
+    _Xform(PnGeMatrix::Translation(delta));
+    return 1;
+}
+
+short PnDbPart::IsOn(const PnGePoint& p, double tol) {
+    if (!m_pPartData)
+        return 0;
+    PnGePoint at = p;
+    if (!m_matrix.IsEqualTo(PnGeMatrix(), 0.0)) {
+        PnGeMatrix inverse;
+        if (!m_matrix.Inverse(inverse))
+            return 0;
+        at = inverse * p;
+        tol *= (inverse * PnGePoint(1, 0, 0)).DistanceTo(inverse * PnGePoint(0, 0, 0));
+    }
+    return m_pPartData->IsOn(at, tol) ? 1 : 0;
+}
+
+short PnDbPart::Explode(PnObList& out, const PnDbObject* owner) {
+    PnDbModel* model = CurModel();
+    if (!m_pPartData || (model && model->TopPart() == this) || IsExternal())
+        return 0;
+    for (const std::int16_t kind : {100, 0, 6, 8, 7, 11, 10, 14, 16, 101, 13}) {
+        PnDbEntList* list = m_pPartData->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (PnDbEntity* piece =
+                    static_cast<PnDbEntity*>(list->GetNext(p))->_XformCopy(m_matrix)) {
+                piece->SetOwner(owner);
+                out.AddTail(piece);
+            }
+    }
+    return 1;
+}
+
+void PnDbPart::GetBaseEntities(PnObList& out, PnGeMatrix m) const {
+    if (!m_pPartData)
+        return;
+    m = m * m_matrix;
+    const auto copies = [&](std::int16_t kind) {
+        PnDbEntList* list = m_pPartData->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;)
+            if (PnDbEntity* piece = static_cast<PnDbEntity*>(list->GetNext(p))->_XformCopy(m))
+                out.AddTail(piece);
+    };
+    for (const std::int16_t kind : {100, 0, 6, 8, 7, 11})
+        copies(kind);
+    PnDbEntList* instances = m_pPartData->EntList(10);
+    for (POSITION p = instances->GetHeadPosition(); p;)
+        if (auto* inst = dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(instances->GetNext(p))))
+            inst->GetBaseEntities(out, m);
+    copies(14);
+    if (IsExternal())
+        return;
+    PnDbEntList* parts = m_pPartData->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<const PnDbPart*>(parts->GetNext(p))->GetBaseEntities(out, m);
+}
+
+short PnDbPart::IsSingleSharePartExist() const {
+    if (!m_pPartData)
+        return 0;
+    if (m_pPartData->IsShared())
+        return 1;
+    PnDbEntList* parts = m_pPartData->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        if (static_cast<const PnDbPart*>(parts->GetNext(p))->IsSingleSharePartExist())
+            return 1;
+    return 0;
 }
 
 PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
@@ -1111,7 +1232,7 @@ void PnDbPartData::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kind
         return;
     auto rebox = [style](PnDbEntList* list, short type) {
         for (POSITION p = list->GetHeadPosition(); p;)
-            if (auto* e = static_cast<PnDbEntity*>(list->GetNext(p)); e->StyleOf(type) == style)
+            if (auto* e = static_cast<PnDbEntity*>(list->GetNext(p)); GfStyleOf(e, type) == style)
                 e->SetMBox();
     };
     if (kinds & 2)

@@ -10,12 +10,14 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbProxyEntity.h"
 #include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbUdEntity.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnSystem.h"
 
 PN_IMPLEMENT_SERIAL(PnDbSymDefTableRecord, PnDbSymbolTableRecord, 0)
 
@@ -342,7 +344,7 @@ short PnDbSymDefTableRecord::IsUsedDimStyle(const PnDbSymbolTableRecord* style) 
         return 0;
     for (POSITION p = m_pEntities->GetHeadPosition(); p;) {
         const PnDbEntity* e = Ent(m_pEntities->GetNext(p));
-        if (e->EntType() == 7 && e->StyleOf(7) == style)
+        if (e->EntType() == 7 && GfStyleOf(e, 7) == style)
             return 1;
     }
     return 0;
@@ -545,9 +547,13 @@ void OnLayer(PnDbEntity* e, PnDbLayerTableRecord* layer, short force, Draw draw)
 
 short PnDbSymDefTableRecord::Draw(PnGL* gl, PnDbLayerTableRecord* layer, short force,
                                   short skipAttdef) {
+    // The painting layer's pass over an OpenGL picture draws only what
+    // OpenGL leaves to it.
+    const bool gdiPass = gp && gp->m_bGdiEntityPass == 1;
     for (POSITION p = m_pEntities->GetHeadPosition(); p;) {
         PnDbEntity* e = Ent(m_pEntities->GetNext(p));
-        if (skipAttdef && e->EntType() == 18)
+        const int k = e->EntType();
+        if (gdiPass ? k != 6 && k != 8 && k != 14 && k != 101 : skipAttdef && k == 18)
             continue;
         OnLayer(e, layer, force, [gl](PnDbEntity* x) { x->Draw(gl); });
     }
@@ -563,7 +569,6 @@ short PnDbSymDefTableRecord::Draw3D(PnGL* gl, PnDbLayerTableRecord* layer, short
 void PnDbSymDefTableRecord::DrawByStyle(PnDbSymbolTableRecord* style, int flags, PnGL* gl,
                                         PnDbSymbolTableRecord* newStyle,
                                         PnDbLayerTableRecord* layer, short force) {
-    (void)newStyle;
     if (!style)
         return;
     for (POSITION p = m_pEntities->GetHeadPosition(); p;) {
@@ -573,7 +578,7 @@ void PnDbSymDefTableRecord::DrawByStyle(PnDbSymbolTableRecord* style, int flags,
         if (k == 6 && (flags & 2))
             redraw = e->StyleOf(6) == style;
         else if (k == 7 && (flags & 4))
-            redraw = e->StyleOf(7) == style;
+            redraw = GfStyleOf(e, 7) == style;
         else if (PnDbSymDefTableRecord* inner = GfSymDefOf(e)) {
             // An instance is redrawn when anything it shows uses the style.
             Visited seen;
@@ -581,7 +586,7 @@ void PnDbSymDefTableRecord::DrawByStyle(PnDbSymbolTableRecord* style, int flags,
                 for (POSITION q = d->EntListPtr()->GetHeadPosition(); q;) {
                     const PnDbEntity* x = Ent(d->EntListPtr()->GetNext(q));
                     if ((x->EntType() == 6 && (flags & 2) && x->StyleOf(6) == style) ||
-                        (x->EntType() == 7 && (flags & 4) && x->StyleOf(7) == style))
+                        (x->EntType() == 7 && (flags & 4) && GfStyleOf(x, 7) == style))
                         return true;
                 }
                 return false;
@@ -590,7 +595,9 @@ void PnDbSymDefTableRecord::DrawByStyle(PnDbSymbolTableRecord* style, int flags,
                      WalkNested(inner, seen,
                                 [&](PnDbEntity*, PnDbSymDefTableRecord* d) { return uses(d); });
         }
-        if (redraw)
+        if (redraw && k == 6)
+            OnLayer(e, layer, force, [&](PnDbEntity* x) { GfRedrawTextByStyle(x, newStyle, gl); });
+        else if (redraw)
             OnLayer(e, layer, force, [gl](PnDbEntity* x) { x->Draw(gl); });
     }
 }

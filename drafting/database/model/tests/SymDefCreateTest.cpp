@@ -268,6 +268,13 @@ TEST(SymDefCreate, UserDefinedEntitiesConvertAcrossOpenDrawings) {
     auto* def = Def(open->SymDefTable(), "D", {Custom("SURVEY"), Line(0, 0, 1, 0)});
     open->SymDefTable()->Add(def);
 
+    // One drawing alone (this one is not listed as open), then every open
+    // one.
+    tm.model.AddEntity(Custom("SURVEY"));
+    EXPECT_EQ(tm.model.ConvertUdEntToPrxEnt("SURVEY"), 1);
+    EXPECT_EQ(tm.model.TopPart()->PartData()->EntList(102)->GetCount(), 1);
+    EXPECT_EQ(open->TopPart()->PartData()->EntList(102)->GetCount(), 0);
+    gpDbSystem->SetCurModel(open);
     EXPECT_EQ(gpDbSystem->ConvertUdEntToPrxEnt("SURVEY"), 2);
     EXPECT_EQ(gpDbSystem->CurModel(), open) << "the current model is put back";
     PnDbPartData* data = open->TopPart()->PartData();
@@ -282,6 +289,7 @@ TEST(SymDefCreate, UserDefinedEntitiesConvertAcrossOpenDrawings) {
 
     // The way back needs the application's class, which this program lacks.
     EXPECT_EQ(gpDbSystem->ConvertPrxEntToUdEnt("SURVEY"), 0);
+    EXPECT_EQ(open->ConvertPrxEntToUdEnt("SURVEY"), 0);
     gpDbSystem->SetCurModel(&tm.model);
     EXPECT_EQ(gpDbSystem->DeleteModel(open), 1);
 }

@@ -8,7 +8,10 @@
 
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
+#include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPolyline.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbText.h"
 
 using pntest::Drawing;
@@ -127,5 +130,55 @@ TEST(UnusableEntities, DegenerateAndSteepTextsDroppedAndTold) {
                               std::to_string(gone) + "\n"),
                   std::string::npos)
             << report;
+    }
+}
+
+// Instances that show nothing (no definition, or an empty one) stay in the
+// drawing that is saved; the model file leaves them out and the compound
+// file's reader drops them and says so.
+TEST(UnusableEntities, EmptySymbolInstancesStayInTheDrawingButNotInTheFile) {
+    const auto instances = [](PnDbModel& m) {
+        int n = 0;
+        m.TopPart()->PartData()->ForEachEntity([&](PnDbEntity* e) { n += e->EntType() == 10; });
+        return n;
+    };
+    for (const char* ext : {".mdb", ".mdw"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = (pntest::TestFolder() / (std::string("instances") + ext)).string();
+        const bool mdb = std::string(ext) == ".mdb";
+        {
+            Drawing d;
+            pntest::Fill(d.model, false);
+            PnDbLayerTableRecord* zero = pntest::Layer(d.model, "0");
+            const int before = instances(d.model);
+            auto* full = new PnDbSymDefTableRecord(nullptr, "FULL", P(0, 0), "", nullptr);
+            full->AddEntityTrfByOrg(
+                new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, P(0, 0), P(5, 0)));
+            d.model.SymDefTable()->Add(full);
+            auto* empty = new PnDbSymDefTableRecord(nullptr, "EMPTY", P(0, 0), "", nullptr);
+            d.model.SymDefTable()->Add(empty);
+            for (PnDbSymDefTableRecord* def :
+                 {full, empty, static_cast<PnDbSymDefTableRecord*>(nullptr), full})
+                d.model.AddEntity(
+                    new PnDbSymEnt(nullptr, 1, nullptr, 0, 1, zero, def, P(1, 1), 0.0, 1.0, 1.0));
+            ASSERT_EQ(mdb ? d.model.SaveMdbFile(path.c_str(), 0)
+                          : d.model.SaveMdwFile(path.c_str(), 0),
+                      1)
+                << d.model.LastFileReport();
+            EXPECT_EQ(instances(d.model), before + 4);
+            Drawing back;
+            ASSERT_EQ(mdb ? back.model.ReadMdbFile(path.c_str())
+                          : back.model.ReadMdwFile(path.c_str()),
+                      1)
+                << back.model.LastFileReport();
+            EXPECT_EQ(instances(back.model), before + 2);
+            PnDbPartData* top = back.model.TopPart()->PartData();
+            EXPECT_EQ(top->OrderList()->GetCount(), top->EntityCount());
+            const std::string& report = back.model.LastFileReport();
+            const bool told =
+                report.find("unusable symbol instances (no definition, or an empty one): 2\n") !=
+                std::string::npos;
+            EXPECT_EQ(told, !mdb) << report;
+        }
     }
 }

@@ -113,6 +113,21 @@ int ConvertModels(const PnListTemplate<PnDbModel*>& models, const MakeFunc& make
     return n;
 }
 
+// The application's user-defined entities as proxies, and back.
+MakeFunc ProxyMaker(const std::string& app) {
+    return [app](PnDbEntity* e) -> PnDbEntity* {
+        auto* ud = e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
+        return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
+    };
+}
+
+MakeFunc RecoverMaker(const std::string& app) {
+    return [app](PnDbEntity* e) -> PnDbEntity* {
+        auto* proxy = e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
+        return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
+    };
+}
+
 } // namespace
 
 // ---- containers ------------------------------------------------------------
@@ -278,9 +293,14 @@ PnDbSymDefTableRecord* PnDbSystem::_CreateSymDef(PnDbModel* lib, const std::stri
         def = new PnDbSymDefTableRecord(table, name, base, text, list);
     }
     if (auto* old = dynamic_cast<PnDbSymDefTableRecord*>(table->GetAt(name))) {
+        // The views show the instances in the new look and lose the arrows
+        // of the old one.
+        cur->DrawByStyle(def, 0x20, old);
         PnDbDimStyleTable* styles = cur->DimStyleTable();
-        if (styles && styles->UseForArrow(old))
+        if (styles && styles->UseForArrow(old)) {
+            cur->DrawDimWithErase(old);
             styles->UpdateUserArrow(old, def);
+        }
         // Instances and dimension arrows of the old definition in every open
         // model follow it: none is left pointing at the deleted record.
         GfReplaceArrow(cur, old, def);
@@ -311,17 +331,21 @@ PnDbSymDefTableRecord* PnDbSystem::_CreateSymDef(PnDbModel* lib, const std::stri
 // ---- user-defined entities -------------------------------------------------
 
 int PnDbSystem::ConvertUdEntToPrxEnt(const std::string& app) {
-    const MakeFunc make = [&app](PnDbEntity* e) -> PnDbEntity* {
-        auto* ud = e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
-        return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
-    };
-    return ConvertModels(m_models, make, &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+    return ConvertModels(m_models, ProxyMaker(app), &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+}
+
+int PnDbModel::ConvertUdEntToPrxEnt(const std::string& app) {
+    PnListTemplate<PnDbModel*> one;
+    one.AddTail(this);
+    return ConvertModels(one, ProxyMaker(app), &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+}
+
+int PnDbModel::ConvertPrxEntToUdEnt(const std::string& app) {
+    PnListTemplate<PnDbModel*> one;
+    one.AddTail(this);
+    return ConvertModels(one, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
 }
 
 int PnDbSystem::ConvertPrxEntToUdEnt(const std::string& app) {
-    const MakeFunc make = [&app](PnDbEntity* e) -> PnDbEntity* {
-        auto* proxy = e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
-        return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
-    };
-    return ConvertModels(m_models, make, &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
+    return ConvertModels(m_models, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
 }

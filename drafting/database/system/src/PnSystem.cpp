@@ -14,6 +14,7 @@
 #include "pnstore/PnGL.h"
 #include "pnstore/PnRubberband.h"
 #include "pnstore/PnSnap.h"
+#include "pnstore/PnThreadTimer.h"
 
 // The globals are made in this order at library load and go in the reverse
 // order: the settings object, the system object, then the interfaces. The
@@ -90,7 +91,9 @@ PnHostWindow::~PnHostWindow() = default;
 bool PnHostWindow::PeekEscape() {
     return false;
 }
-void PnHostWindow::DispatchTimer(int) {}
+void PnHostWindow::DispatchTimer(int timerId) {
+    PnThreadTimer::Dispatch(timerId);
+}
 void PnHostWindow::Regenerate() {}
 void PnHostWindow::RefreshLayers() {}
 void PnHostWindow::SetFullRedraw() {}

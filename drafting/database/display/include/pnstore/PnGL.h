@@ -134,6 +134,9 @@ public:
     virtual void OnInitialUpdate() {}
     // Polygon modes of the hidden-line passes.
     virtual void SetPolygonFill(bool fill);
+    // Shows what OpenGL has drawn so far on the device context (the front
+    // and back buffers swapped).
+    void SwapBuffers() { PresentGL(); }
 
     // Set-up. 0 when the window is degenerate.
     short Init(double x1, double y1, double x2, double y2, long width, long height);

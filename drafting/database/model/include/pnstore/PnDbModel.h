@@ -7,6 +7,7 @@
 // the MDB model file and the MDW compound file; every save goes to a
 // private file beside the target that replaces it only when complete.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ class PnMdbFiler;
 class PnDbDimStyleTable;
 class PnDbDimStyleTableRecord;
 struct PsDimStyleRecordData;
+class PnDbDimension;
+class PnDbTextStyleTableRecord;
 class PnDbEntity;
 class PnDbMlineStyleTable;
 class PnDbRegAppTable;
@@ -73,6 +76,12 @@ public:
     virtual PnGePoint Eye() const = 0;
     virtual double Distance() const = 0;
     virtual void SetCamera(const PnGePoint& target, const PnGePoint& eye, double distance) = 0;
+};
+
+// An observer a host attaches to a drawing; the drawing owns it.
+class PNSTORE_EXPORT PnModelReactor {
+public:
+    virtual ~PnModelReactor();
 };
 
 class PNSTORE_EXPORT PnDbModel : public PnDbObject {
@@ -171,6 +180,8 @@ public:
     short SetCurPart(PnDbPart* part, std::int16_t visit);
     std::int16_t VisitCount() const { return m_nVisitCount; }
     const PnGeMatrix& CurMatrix() const { return m_curMatrix; }
+    // Stores the placement of the current instance as it is given.
+    void SetMatrix(const PnGeMatrix& m) { m_curMatrix = m; }
 
     // Appended to the part's data (the current part without one); journalled.
     POSITION AddEntity(PnDbEntity* entity, PnDbPart* part = nullptr);
@@ -228,6 +239,23 @@ public:
     void SetMBox(const PnGePoint& min, const PnGePoint& max) {
         m_boxMin = min;
         m_boxMax = max;
+    }
+    // Draw scale, unit, date, version, box, file name, origin and the
+    // three title fields, in that order.
+    void Get(double& drawScale, std::int16_t& unit, std::string& date, std::string& version,
+             PnGePoint& boxMin, PnGePoint& boxMax, std::string& fileName, PnGePoint& origin,
+             std::string& owner, std::string& project, std::string& description) const {
+        drawScale = m_dDrawScale;
+        unit = m_nUnit;
+        date = m_date;
+        version = m_version;
+        boxMin = m_boxMin;
+        boxMax = m_boxMax;
+        fileName = m_fileName;
+        origin = m_origin;
+        owner = m_owner;
+        project = m_project;
+        description = m_description;
     }
     // The box of the top part's tree.
     void SetMBox();
@@ -326,6 +354,38 @@ public:
     // colours.
     void MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placement, PnDbEntity* entity,
                                 std::int16_t colour, PnGL* gl = nullptr);
+    // The entities on the layer (the layer counts them), in the pen colour
+    // given (-9 their own), and the redraw of what a change of a style
+    // touched (PnDbPartData::DrawByStyle) through every part instance: on
+    // the surface given, or on the active view through a device context of
+    // the view window.
+    void DrawEntityOnLayer(PnDbLayerTableRecord* layer, std::int16_t colour, PnGL* gl = nullptr);
+    void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbolTableRecord* other,
+                     PnGL* gl = nullptr);
+    // The layer's entities in every part instance erased and drawn in the
+    // layer's look now (after its colour or line type changed).
+    void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
+    // Erases on every view the dimensions that draw a definition as a user
+    // arrow, that are of a dimension style, or whose text style is the one
+    // given; or every dimension.
+    void DrawDimWithErase(const PnDbSymDefTableRecord* arrow);
+    void DrawDimWithErase(const PnDbDimStyleTableRecord* style);
+    void DrawDimWithErase(const PnDbTextStyleTableRecord* style);
+    void DrawAllDimWithErase();
+    // Dimension and text upkeep over every part (each content once), erased
+    // first where the look changes and redrawn on every view: thousands
+    // grouping and units of the numbers, the style's or text style's look
+    // measured again, the boxes, a user arrow replaced; texts of a style
+    // (with copy taking the style's metrics) bound to it again, or drawn in
+    // a colour with the dimensions of that text style.
+    void UpdateAllDimWithComma(short on);
+    void UpdateAllDimWithUnit(short on);
+    void UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style);
+    void UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style);
+    void UpdateAllDimWithDimLine();
+    void UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    void UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy);
+    void RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour);
     // Markers at the ends, centres and vertices of the current part's
     // visible entities; 0 (nothing drawn) when a kind has 1000 or more.
     static constexpr int kMaxMarkers = 999;
@@ -397,6 +457,54 @@ public:
     // the origin, their records and definitions made this drawing's. 0 for
     // a taken or empty name, no source or a source with nothing to take.
     short EnrollModelAsGroup(PnDbModel* source, const std::string& name);
+
+    // The part tree. SetTopPartMatrix places the top part (and the current
+    // instance with it) by m after its placement.
+    void SetTopPartMatrix(const PnGeMatrix& m);
+    // The placement of the current instance's parent into out; 1 when the
+    // current instance is found in the tree.
+    short FFtoCurPart(PnGeMatrix& out);
+    // Parts below part (the top part, made current, for null) whose content
+    // is empty are freed (journalled), the others searched; how many went.
+    int DelEmptyPart(PnDbPart* part = nullptr);
+    // The tree as text, a line a part, three blanks a level deeper; a
+    // shared content is named "-s" and its number (counted from counter, in
+    // order of first appearance). Trimmed at both ends.
+    void PrintPartTree(int& counter, std::string& text);
+    // With on, the current part stands as the top part (saves write only
+    // it) until it is called with on clear.
+    void SavePartSaveInfo(short on);
+    // The drawing transformed (journalled), or a transformed copy.
+    void Xform(const PnGeMatrix& m);
+    void XformCopy(const PnGeMatrix& m, PnDbModel*& out);
+    // Entities with a colour by layer take their layer's colour, other
+    // negative codes 0; in the part (the top part for null) and below.
+    void UpdateLogToRealColor(PnDbPart* part = nullptr);
+    // Entities set aside: copies of the list held (null ignored), freed,
+    // or added to the current part (drawn on every view with redraw).
+    void SetSymEleList(const std::vector<PnDbEntity*>* list);
+    void FreeSymEleList();
+    void RestoreSymEleList(short redraw);
+    const std::vector<PnDbEntity*>& SymEleList() const { return m_symEle; }
+    // 1 when a definition of the current model or a dimension here uses the
+    // style; when a dimension here draws the definition as an arrow.
+    short IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const;
+    short SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const;
+    // Libraries no definition of the drawing comes from are unlisted; Purge
+    // also deletes unused definitions (at most 10 passes).
+    void DeleteUnusedSymLib();
+    void Purge();
+    // Reactors: owned once added (null ignored); removing frees it.
+    void AddModelReactor(PnModelReactor* reactor);
+    void RemoveModelReactor(PnModelReactor* reactor);
+    const std::vector<PnModelReactor*>& Reactors() const { return m_reactors; }
+    // The record type of the current line type of the current model (1),
+    // 0 without one; nothing changes.
+    short SetCurLineType(const std::string& name) const;
+    // This drawing's user-defined entities of the application as proxies
+    // (in its parts and definitions, in their places), and back; how many.
+    int ConvertUdEntToPrxEnt(const std::string& app);
+    int ConvertPrxEntToUdEnt(const std::string& app);
 
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
@@ -481,6 +589,21 @@ public:
     static constexpr int kFontSlots = 60;
 
 private:
+    struct Placement {
+        PnDbPart* part;
+        PnGeMatrix matrix;
+    };
+    using PlacedVisit = std::function<void(PnDbEntity*, const std::vector<Placement>&)>;
+    using PlacedDimVisit = std::function<void(PnDbDimension*, const std::vector<Placement>&)>;
+    // The entities of a kind list throughout the tree, each once, with the
+    // parts that place it and their placements.
+    void ForEachPlaced(std::int16_t kind, const PlacedVisit& visit);
+    void ForEachPlacedDim(const PlacedDimVisit& visit);
+    // The entity drawn on every view in each placement.
+    void DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std::int16_t colour);
+    void EraseDimensions(const std::function<bool(PnDbDimension*)>& which);
+    void ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
+                          const std::function<void(PnDbDimension*)>& change, bool erase);
     void DeleteTopPart();
     short MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
                     const PnGeMatrix& placement, short shareData, bool withXtdp);
@@ -569,6 +692,10 @@ private:
     std::int16_t m_nBkColor = 10;
     std::int16_t m_n3DFlag = 0;
     int m_nRedrawTimer = 0;
+    // The top part while SavePartSaveInfo stands the current part in for it.
+    PnDbPart* m_pSavedTopPart = nullptr;
+    std::vector<PnDbEntity*> m_symEle;
+    std::vector<PnModelReactor*> m_reactors;
     std::int16_t m_nPdMode = 0;
     double m_dPdSize = 0.0;
     double m_dLtScale = 1.0;

@@ -26,6 +26,10 @@ class PnDbPart;
 class PnDbSymbolTableRecord;
 class PnDbStubManager;
 
+// The record of a kind that an entity draws with: a dimension answers its
+// dimension style (7) and its text style (6), any other entity its StyleOf.
+PNSTORE_EXPORT PnDbSymbolTableRecord* GfStyleOf(const PnDbEntity* entity, short recordType);
+
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbPartData)
 public:
@@ -59,7 +63,11 @@ public:
     // Moves the entity from the part data that holds it into this one
     // (journalled, op 5); 0 for an entity without owner.
     short MoveEntToOtherPartData(PnDbEntity* entity);
+    // 1 when no kind list holds anything and the parts below place nothing
+    // (an external part always counts).
     short IsEmpty() const;
+    // 1 when an entity of a kind list, asked in list order, lies at p.
+    short IsOn(const PnGePoint& p, double tol) const;
     int EntityCount() const;
     // Every list emptied without deleting: the entities are the caller's.
     void RemoveAllEntList();
@@ -145,6 +153,18 @@ public:
     void OrderToEntList();
     // Draws in drawing order; with skipOwn only the parts placed here.
     short Draw(PnGL* gl, short skipOwn);
+    // The entities on the layer, kind by kind, then every part's.
+    void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
+    // Redraws what a change of a style touched (unless skipOwn): texts of
+    // `record` (kinds bit 1) erased in their previous look and drawn,
+    // dimensions of it (bit 2) drawn, symbol instances of the definition
+    // `newRecord` (0x20) erased and drawn as `record` shows them; then every
+    // part's.
+    void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl, short skipOwn,
+                     PnDbSymbolTableRecord* newRecord);
+    // The entities on the layer (unless skipOwn) erased and drawn in its
+    // look now, kind by kind; then every part's.
+    void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skipOwn);
 
     // An entity record a reader cannot use: the kind list it is filed in,
     // what the user is told, and the test. Kinds register their rules.
@@ -201,6 +221,19 @@ public:
     PnDbObject& SetDataFrom(const PnDbObject* other) override;
     PnDbObject* _Copy() const override;
     PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    // A move by delta (1).
+    short _Stretch(short which, const PnGeVector& delta, unsigned short* marks) override;
+    // The point (and tolerance) taken into the part's coordinates.
+    short IsOn(const PnGePoint& p, double tol) override;
+    // Copies of the content placed by the matrix, sub-parts included and
+    // user-defined and proxy entities left out; 0 for the top part and an
+    // external part (it stays).
+    short Explode(PnObList& out, const PnDbObject* owner) override;
+    // Copies of the plain geometry placed by m and the part's matrix, the
+    // instances' definitions' too, down the tree.
+    void GetBaseEntities(PnObList& out, PnGeMatrix m) const;
+    // 1 when this part or a part below it places shared content.
+    short IsSingleSharePartExist() const;
     // Draws the part data through the matrix in the colour the instance
     // hands down (its own, the working colour of the current instance, the
     // fixed colour of the others), leaving the surface as it was.
@@ -208,6 +241,12 @@ public:
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
+    // The redraws of a style and of a layer through this instance, with the
+    // colours and visits Draw uses (the layer's in the entities' own).
+    void DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
+                     PnDbSymbolTableRecord* newRecord);
+    void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
+    void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
     // The box of the part data's entities through the matrix.
     void SetMBox() override;
     // Every box below recomputed first.
@@ -267,6 +306,15 @@ public:
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
 private:
+    // The colour handed to the content; keepCurrent: the current instance
+    // keeps its own colours even when the rest is erased.
+    // ownColour: the part's colour index stands first (a layer's redraw
+    // starts from -9).
+    short ContentColour(const PnGL& gl, bool current, bool keepCurrent,
+                        bool ownColour = true) const;
+    // Counts the visit; false when the draw mode passes this instance over.
+    bool CountVisit(const PnGL& gl, bool& current, short& skipOwn);
+
     PnDbPartData* m_pPartData = nullptr;
     PnGeMatrix m_matrix;
     double m_dDetailScale = 1.0;

@@ -308,3 +308,9 @@ PNSTORE_EXPORT short GfIsSymDefRecursive(const std::string& name, const PnObList
 // no dimension style of the current model uses it as an arrow, no other
 // definition of the table places it and it has no instances.
 PNSTORE_EXPORT short GfCanbeDeleted(PnDbSymDefTable* table, PnDbSymDefTableRecord* record);
+
+// A text redrawn after its style changed: a copy in the look the host kept
+// of the style's previous state (its font and angle) drawn in the
+// background colour, then the text itself.
+PNSTORE_EXPORT void GfRedrawTextByStyle(PnDbEntity* text, PnDbSymbolTableRecord* newStyle,
+                                        PnGL* gl);

@@ -45,7 +45,8 @@ public:
     virtual ~PnHostWindow();
     // True while an Escape key press waits in the queue (it stays there).
     virtual bool PeekEscape();
-    // Removes and dispatches one waiting timer message of the timer id.
+    // Removes and dispatches one waiting timer message of the timer id (by
+    // default the library's own thread timers, PnThreadTimer).
     virtual void DispatchTimer(int timerId);
     // The view operations: regenerate the views, refresh the layer display,
     // mark for a full redraw, redraw.
@@ -196,6 +197,15 @@ public:
     std::int16_t m_nWorkPartMode = 0;
     // Set: the drawing shows the vertices of the current part's entities.
     std::int16_t m_bVertexDisplay = 0;
+    // 1 while the model draws on the painting layer what OpenGL does not
+    // (its GDI-only pass): part data and symbol definitions draw only
+    // those kinds.
+    std::int16_t m_bGdiEntityPass = 0;
+    // While a text style changes: its Latin font name and text angle before
+    // the change (texts are erased in that look), and the text-redraw word.
+    std::string m_strStyleOldFont;
+    double m_dStyleOldAngle = 0.0;
+    std::int16_t m_nTextRedraw = 0;
     // The path of an external part the user asked to work in (the host
     // opens it).
     std::string m_externPartPath;

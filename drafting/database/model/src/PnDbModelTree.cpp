@@ -1,0 +1,242 @@
+// Operations of a drawing over its part tree: placements, the search for
+// the current instance, empty parts, the tree as text, transforms, real
+// colours, entities set aside and the libraries and definitions in use.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "pnstore/PnDbDimStyleTable.h"
+#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDbLayerTable.h"
+#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDimRecords.h"
+#include "pnstore/PnDimStyleData.h"
+
+namespace {
+
+std::vector<PnDbPart*> SubParts(const PnDbPart* part) {
+    std::vector<PnDbPart*> subs;
+    if (!part || !part->PartData() || part->IsExternal())
+        return subs;
+    PnDbEntList* parts = part->PartData()->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        subs.push_back(static_cast<PnDbPart*>(parts->GetNext(p)));
+    return subs;
+}
+
+// Depth first: 1 at the visit of part that is the current instance.
+bool FindCurrent(PnDbPart* part, const PnDbPart* current, std::int16_t visit) {
+    const std::int16_t n = part->VisitCount();
+    if (part == current && n + 1 == visit)
+        return true;
+    part->SetVisitCount(static_cast<std::int16_t>(n + 1));
+    for (PnDbPart* sub : SubParts(part))
+        if (FindCurrent(sub, current, visit))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void PnDbModel::SetTopPartMatrix(const PnGeMatrix& m) {
+    if (!m_pTopPart)
+        return;
+    m_pTopPart->SetMatrix(m * m_pTopPart->Matrix());
+    m_curMatrix = m * m_curMatrix;
+}
+
+short PnDbModel::FFtoCurPart(PnGeMatrix& out) {
+    if (!m_pTopPart || !m_pCurPart)
+        return 0;
+    PnGeMatrix own;
+    m_pCurPart->Matrix().Inverse(own);
+    out = m_curMatrix * own;
+    m_pTopPart->ClearVisitCount();
+    return FindCurrent(m_pTopPart, m_pCurPart, m_nVisitCount) ? 1 : 0;
+}
+
+int PnDbModel::DelEmptyPart(PnDbPart* part) {
+    if (!part) {
+        part = m_pTopPart;
+        if (!part)
+            return 0;
+        SetCurPart(part, 1);
+    }
+    int freed = 0;
+    for (PnDbPart* sub : SubParts(part)) {
+        if (sub->IsExternal())
+            continue;
+        if (!sub->PartData() || sub->PartData()->IsEmpty()) {
+            SubFreeEntity(sub, part);
+            ++freed;
+        } else {
+            freed += DelEmptyPart(sub);
+        }
+    }
+    return freed;
+}
+
+void PnDbModel::PrintPartTree(int& counter, std::string& text) {
+    if (!m_pTopPart)
+        return;
+    // Shared contents numbered where they first appear.
+    std::unordered_map<const PnDbPartData*, int> numbers;
+    const auto walk = [&](const auto& self, PnDbPart* part, int depth) -> void {
+        const PnDbPartData* data = part->PartData();
+        for (int i = 0; i < depth; ++i)
+            text += "   ";
+        text += part->Name();
+        if (data && data->IsShared()) {
+            auto [at, added] = numbers.try_emplace(data, counter);
+            if (added)
+                ++counter;
+            text += "-s" + std::to_string(at->second);
+        }
+        text += '\n';
+        for (PnDbPart* sub : SubParts(part))
+            self(self, sub, depth + 1);
+    };
+    walk(walk, m_pTopPart, 0);
+    const auto blank = [](unsigned char c) { return c == ' ' || c == '\n' || c == '\t'; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    text = first < last ? std::string(first, last) : std::string();
+}
+
+void PnDbModel::SavePartSaveInfo(short on) {
+    if (on) {
+        if (!m_pSavedTopPart && m_pCurPart && m_pCurPart != m_pTopPart) {
+            m_pSavedTopPart = m_pTopPart;
+            m_pTopPart = m_pCurPart;
+        }
+        return;
+    }
+    if (m_pSavedTopPart) {
+        m_pTopPart = m_pSavedTopPart;
+        m_pSavedTopPart = nullptr;
+    }
+}
+
+void PnDbModel::Xform(const PnGeMatrix& m) {
+    if (!m_pTopPart)
+        return;
+    PnDbCurrentModel scope(this);
+    m_pTopPart->Xform(m);
+    SetMBox();
+}
+
+void PnDbModel::XformCopy(const PnGeMatrix& m, PnDbModel*& out) {
+    out = dynamic_cast<PnDbModel*>(_Copy());
+    if (out)
+        out->Xform(m);
+}
+
+void PnDbModel::UpdateLogToRealColor(PnDbPart* part) {
+    if (!part)
+        part = m_pTopPart;
+    if (!part || !part->PartData())
+        return;
+    PnDbPartData* data = part->PartData();
+    for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14}) {
+        PnDbEntList* list = data->EntList(kind);
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            const std::int16_t c = e->Color();
+            if (c >= 0)
+                continue;
+            const PnDbLayerTableRecord* layer = e->Layer();
+            e->SetColor(c == -1 && layer ? layer->Color() : static_cast<std::int16_t>(0), 0);
+        }
+    }
+    for (PnDbPart* sub : SubParts(part))
+        UpdateLogToRealColor(sub);
+}
+
+void PnDbModel::SetSymEleList(const std::vector<PnDbEntity*>* list) {
+    if (!list)
+        return;
+    FreeSymEleList();
+    PnDbCurrentModel scope(this);
+    for (const PnDbEntity* e : *list)
+        if (auto* copy = e ? dynamic_cast<PnDbEntity*>(e->_Copy()) : nullptr)
+            m_symEle.push_back(copy);
+}
+
+void PnDbModel::FreeSymEleList() {
+    std::vector<PnDbEntity*> held;
+    held.swap(m_symEle);
+    PnDbCurrentModel scope(this);
+    for (PnDbEntity* e : held)
+        delete e;
+}
+
+void PnDbModel::RestoreSymEleList(short redraw) {
+    std::vector<PnDbEntity*> held;
+    held.swap(m_symEle);
+    PnDbModel* current = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    for (PnDbEntity* e : held) {
+        AddEntity(e);
+        if (redraw && current)
+            current->DrawEntityOnAllWindow(m_curMatrix, e, -9);
+    }
+}
+
+short PnDbModel::IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const {
+    if (!style)
+        return 0;
+    PnDbModel* current = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    if (PnDbSymDefTable* defs = current ? current->SymDefTable() : nullptr)
+        for (POSITION p = defs->RecordList()->GetHeadPosition(); p;)
+            if (auto* d = dynamic_cast<PnDbSymDefTableRecord*>(defs->RecordList()->GetNext(p));
+                d && d->IsUsedDimStyle(style))
+                return 1;
+    bool used = false;
+    if (m_pTopPart && m_pTopPart->PartData())
+        m_pTopPart->PartData()->ForEachEntity(
+            [&](PnDbEntity* e) { used = used || (e->EntType() == 7 && GfStyleOf(e, 7) == style); });
+    return used ? 1 : 0;
+}
+
+short PnDbModel::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
+    if (!def || !m_pTopPart || !m_pTopPart->PartData())
+        return 0;
+    bool used = false;
+    m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
+        const auto* dim = e->EntType() == 7 ? dynamic_cast<const PnDbDimension*>(e) : nullptr;
+        if (!dim)
+            return;
+        const _ARROW a = dim->Arrow();
+        used = used || (a.type1 == kUserArrow && a.symbol1 == def) ||
+               (a.type2 == kUserArrow && a.symbol2 == def);
+    });
+    return used ? 1 : 0;
+}
+
+void PnDbModel::DeleteUnusedSymLib() {
+    std::vector<PnDbSymDefTableRecord*> used;
+    GetExternSymDefList(used);
+    // The definitions of the drawing's own table may place library ones.
+    if (m_pSymDefTable)
+        for (POSITION p = m_pSymDefTable->RecordList()->GetHeadPosition(); p;)
+            if (auto* d =
+                    dynamic_cast<PnDbSymDefTableRecord*>(m_pSymDefTable->RecordList()->GetNext(p)))
+                d->GetExternSymDefList(used);
+    std::unordered_set<const PnDbObject*> tables;
+    for (const PnDbSymDefTableRecord* d : used)
+        tables.insert(d->Owner());
+    for (PnDbModel* lib : std::vector<PnDbModel*>(m_symLibs))
+        if (!lib->SymDefTable() || !tables.count(lib->SymDefTable()))
+            RemoveSymLibrary(lib);
+}
+
+void PnDbModel::Purge() {
+    DeleteUnusedSymLib();
+    if (!m_pSymDefTable)
+        return;
+    PnDbCurrentModel scope(this);
+    for (int pass = 0; pass < 10 && m_pSymDefTable->GetUnUsedSymDefCount() > 0; ++pass)
+        m_pSymDefTable->DeleteUnUsedSymDef();
+}

@@ -1,0 +1,160 @@
+// A long redraw on OpenGL shows its progress once a second of the clock,
+// through the thread timer the walk dispatches; nothing else changes.
+#include <chrono>
+
+#include "../../display/tests/DisplayFixture.h"
+#include "PnSampleDrawing.h"
+#include "pnstore/PnThreadTimer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The clock the test steps by hand, for the scope.
+class ManualClock {
+public:
+    ManualClock() {
+        PnThreadTimer::SetClock([this] { return now; });
+    }
+    ~ManualClock() { PnThreadTimer::SetClock(nullptr); }
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+    std::chrono::milliseconds now{0};
+};
+
+} // namespace
+
+TEST(ThreadTimer, FiresOncePerPeriodWhenDispatched) {
+    ManualClock clock;
+    int fired = 0;
+    const int id = PnThreadTimer::Set(1000, [&] { ++fired; });
+    EXPECT_NE(id, 0);
+    // A dispatch fires a due timer once however late it is, and the next
+    // period starts then.
+    const struct {
+        long at;
+        bool fires;
+    } steps[] = {{0, false},    {999, false}, {1000, true},  {1000, false},
+                 {1999, false}, {2600, true}, {3599, false}, {3600, true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at);
+        clock.now = std::chrono::milliseconds(s.at);
+        const int before = fired;
+        EXPECT_EQ(PnThreadTimer::Dispatch(id), s.fires);
+        EXPECT_EQ(fired - before, s.fires ? 1 : 0);
+    }
+    PnThreadTimer::Kill(id);
+    clock.now += 5s;
+    EXPECT_FALSE(PnThreadTimer::Dispatch(id));
+    EXPECT_FALSE(PnThreadTimer::Dispatch(0));
+    EXPECT_EQ(fired, 3);
+}
+
+namespace {
+
+constexpr int kW = 200;
+constexpr int kH = 150;
+
+// The host's main window as a host would have it (the library's timer
+// dispatch), with a clock that moves half a second at each dispatch.
+class SlowWindow : public PnHostWindow {
+public:
+    explicit SlowWindow(ManualClock& c) : clock(c) {}
+    void DispatchTimer(int id) override {
+        ++dispatched;
+        clock.now += 500ms;
+        PnHostWindow::DispatchTimer(id);
+    }
+    ManualClock& clock;
+    int dispatched = 0;
+};
+
+class OneView : public PnProxyView {
+public:
+    explicit OneView(PnGL* gl) : m_gl(gl) {}
+    PnGL* ViewGL(int, int) override { return m_gl; }
+
+private:
+    PnGL* m_gl;
+};
+
+void CountPresent(void* n) {
+    ++*static_cast<int*>(n);
+}
+
+} // namespace
+
+class RedrawTimer : public pntest::DisplayTest {};
+
+TEST_F(RedrawTimer, ALongOpenGLRedrawShowsItselfEverySecond) {
+    pntest::Drawing d;
+    d.model.InitModel(0, 1);
+    PnDbLayerTableRecord* zero = pntest::Layer(d.model, "0");
+    // Enough lines for the walk to dispatch the timer a number of times.
+    for (int i = 0; i < 1000; ++i)
+        d.model.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, pntest::P(i % 40, 0),
+                                       pntest::P(i % 40, 30)));
+    ManualClock clock;
+    SlowWindow window(clock);
+    PnHostWindow* const savedWnd = gp->m_pMainWnd;
+    PnViewProvider* const savedViews = gp->m_pViewProvider;
+    const std::int16_t savedMode = gp->m_nRedrawMode;
+    const int savedCommand = gp->m_nCurCommand;
+    gp->m_pMainWnd = &window;
+    gp->m_nRedrawMode = 2;
+    PnGL view(0, 0, 40, 30, kW, kH);
+    OneView views(&view);
+    gp->m_pViewProvider = &views;
+    pntest::Picture pic(kW, kH);
+    int presented = 0;
+    pic.dc->SetPresentHook(CountPresent, &presented);
+    struct Run {
+        int command;
+        int dispatched;
+        int presented;
+    };
+    std::vector<Run> runs;
+    bool haveGL = true;
+    for (const int command : {0, 101}) {
+        gp->m_nCurCommand = command;
+        window.dispatched = 0;
+        presented = 0;
+        clock.now = 0ms;
+        gvDisplay.m_nGLMode = 1;
+        view.OnCreate(pic.dc);
+        if (!view.GLContext()) {
+            haveGL = false;
+            break;
+        }
+        view.OpenDisplay(pic.dc, 1);
+        d.model.Draw(&view);
+        view.CloseDisplay(pic.dc, 0);
+        gvDisplay.m_nGLMode = 0;
+        EXPECT_EQ(d.model.RedrawTimer(), 0);
+        runs.push_back({command, window.dispatched, presented});
+    }
+    gvDisplay.m_nGLMode = 0;
+    gp->m_pMainWnd = savedWnd;
+    gp->m_pViewProvider = savedViews;
+    gp->m_nRedrawMode = savedMode;
+    gp->m_nCurCommand = savedCommand;
+    if (!haveGL)
+        return pntest::NoGL();
+    ASSERT_EQ(runs.size(), 2u);
+    // Half a second a dispatch: a picture every second dispatch.
+    ASSERT_GE(runs[0].dispatched, 4);
+    EXPECT_EQ(runs[0].presented, runs[0].dispatched / 2);
+    // The command that asks for no progress gets none.
+    EXPECT_EQ(runs[1].dispatched, runs[0].dispatched);
+    EXPECT_EQ(runs[1].presented, 0);
+    // Drawn on the painting layer there is no timer to show anything.
+    window.dispatched = 0;
+    presented = 0;
+    gp->m_pMainWnd = &window;
+    gp->m_nRedrawMode = 2;
+    pntest::DrawOnGdi(view, pic, [&](PnGL& g) { d.model.Draw(&g); });
+    gp->m_pMainWnd = savedWnd;
+    gp->m_nRedrawMode = savedMode;
+    EXPECT_GE(window.dispatched, 4);
+    EXPECT_EQ(presented, 0);
+}
