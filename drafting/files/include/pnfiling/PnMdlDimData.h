@@ -144,16 +144,20 @@ inline void GfSetDimScale(_D_BIG_RADIUS& d, double v) {
 
 // The diameter's attributes: text offset in value, centre line in v1,
 // slope in v2, location flag in v3 (named fields). The big radius's: the
-// text offset, then the location flag in a word of its own.
+// text offset, then the location flag in the first bytes of a word of its
+// own.
 inline double GfDimTextOffset(const _D_B_R_ATTR& a) {
     return pnmdl::Word<0>(a.w);
 }
 inline std::int16_t GfDimLocFlag(const _D_B_R_ATTR& a) {
-    return static_cast<std::int16_t>(a.w[2]);
+    std::int16_t v = 0;
+    std::memcpy(&v, &a.w[2], sizeof v);
+    return v;
 }
 inline void GfSetDimTextOffset(_D_B_R_ATTR& a, double v) {
     pnmdl::SetWord<0>(a.w, v);
 }
 inline void GfSetDimLocFlag(_D_B_R_ATTR& a, std::int16_t v) {
-    a.w[2] = v;
+    a.w[2] = 0;
+    std::memcpy(&a.w[2], &v, sizeof v);
 }
