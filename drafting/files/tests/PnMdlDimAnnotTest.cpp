@@ -330,6 +330,7 @@ TEST_F(MdlDimBodies, EveryKindReadsBackAsTheDimensionHoldsIt) {
         {"label, form 2", 211, 66, MakeLabel(2, 0.125, -1)},
         {"chamfer, level text", 214, 76, MakeChamfer(0, P(-4, 9))},
         {"chamfer, text along the leader", 214, 76, MakeChamfer(1, P(8, 6))},
+        {"leader without points", 215, 4, MakeLeader({})},
         {"leader of 2 points", 215, 36, MakeLeader({P(0, 0), P(5, 5)})},
         {"leader of 3 points", 215, 52, MakeLeader({P(0, 0), P(5, 5), P(9, 5.5)})},
         {"leader of 6 points", 215, 100,
