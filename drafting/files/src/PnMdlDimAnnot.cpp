@@ -40,9 +40,14 @@ bool Point(PsMdlReader& in, PnGePoint& p) {
     return true;
 }
 
-// A text's length as its 16-bit field holds it; a longer text is cut.
+// A text's length as its 16-bit field holds it; a longer text is cut, and
+// the save says so.
 std::int16_t TextLength(const char* s) {
-    return static_cast<std::int16_t>(std::min<std::size_t>(s ? std::strlen(s) : 0, 0x7FFF));
+    const std::size_t n = s ? std::strlen(s) : 0;
+    if (n <= 0x7FFF)
+        return static_cast<std::int16_t>(n);
+    GfMdlLost("an ordinate entry's text of " + std::to_string(n) + " bytes cut to 32767");
+    return 0x7FFF;
 }
 
 char* NewText(const std::string& s) {
@@ -144,7 +149,8 @@ std::int32_t GfReadNcDim(PsMdlReader& in, _D_NC* data, PnDbXYTableDim*& table) {
         !in.Text(xLength, x) || !in.Text(yLength, y))
         return 0;
     r.offset = PnGeVector(vx, vy, 0.0);
-    // The texts last: a refused record leaves nothing to free.
+    // The texts last, new ones (whatever the record held is not freed): a
+    // refused record leaves nothing to free.
     r.xText = NewText(x.substr(0, x.find('\0')));
     r.yText = NewText(y.substr(0, y.find('\0')));
     *data = r;
