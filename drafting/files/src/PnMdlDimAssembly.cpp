@@ -2,12 +2,15 @@
 // body, the text rebuilt from them, a text style found or made, a private
 // style block of the record's values and the file's fixed ones, and the
 // ordinate entries put into their coordinate tables.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "PnMdlDimCommon.h"
+#include "PnMdlDimValues.h"
+#include "pnfiling/PnMdlDimData.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimBigRadius.h"
 #include "pnstore/PnDbDimChamfer.h"
@@ -26,19 +29,6 @@
 #include "pnstore/PnVectorFont.h"
 
 namespace {
-
-// The kind records keep some values in raw words, in the order of the body.
-double Real(const std::int32_t* words) {
-    double v = 0.0;
-    std::memcpy(&v, words, sizeof v);
-    return v;
-}
-
-std::int16_t Short(const std::int32_t* words) {
-    std::int16_t v = 0;
-    std::memcpy(&v, words, sizeof v);
-    return v;
-}
 
 // The dimension kind being read is the text builders' current kind while
 // the record is assembled.
@@ -61,14 +51,22 @@ private:
     std::int32_t saved_ = 0;
 };
 
-bool SameStyle(const PnDbTextStyleTableRecord* s, std::int16_t eng, std::int16_t kor,
-               std::int16_t boundType) {
-    return s->EngFontName().empty() && s->EngFont() == eng && s->KorFont() == kor &&
-           s->BoundType() == boundType;
+// A style of the record's fonts and frame: by the fonts' names, or by
+// their numbers for fonts that are not loaded; of that adjust unless it is
+// negative.
+bool Fits(const PnDbTextStyleTableRecord* s, const _D_T_VALUE& v, const std::string& engName,
+          const std::string& korName, std::int16_t adjust) {
+    if (s->BoundType() != v.boundType || (adjust >= 0 && s->Adjust() != adjust))
+        return false;
+    if (engName.empty())
+        return s->EngFontName().empty() && s->EngFont() == v.engFont && s->KorFont() == v.korFont;
+    return GfSameRecordName(s->EngFontName(), engName) &&
+           (korName.empty() || GfSameRecordName(s->KorFontName(), korName));
 }
 
-// The style of the current model whose fonts and frame are the record's;
-// one made and added to the table when it has none.
+// The style of the current model with the record's fonts and frame (and
+// that adjust unless it is negative); one made and added to the table when
+// it has none.
 PnDbTextStyleTableRecord* TextStyleFor(const _D_T_VALUE& v, std::int16_t adjust) {
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
     PnDbTextStyleTable* table = model ? model->TextStyleTable() : nullptr;
@@ -77,21 +75,15 @@ PnDbTextStyleTableRecord* TextStyleFor(const _D_T_VALUE& v, std::int16_t adjust)
     const auto eng = static_cast<std::int16_t>(v.engFont);
     const auto kor = static_cast<std::int16_t>(v.korFont);
     const std::string engName = GfVectorFontName(0, eng);
-    if (!engName.empty()) {
-        if (PnDbTextStyleTableRecord* found =
-                table->FindStyleWithFontName(v.boundType, engName, GfVectorFontName(1, kor)))
-            return found;
-    } else {
-        // Fonts that are not loaded are known by their numbers only.
-        for (POSITION p = table->RecordList()->GetHeadPosition(); p;) {
-            auto* s = static_cast<PnDbTextStyleTableRecord*>(table->RecordList()->GetNext(p));
-            if (SameStyle(s, eng, kor, v.boundType))
-                return s;
-        }
+    const std::string korName = GfVectorFontName(1, kor);
+    for (POSITION p = table->RecordList()->GetHeadPosition(); p;) {
+        auto* s = static_cast<PnDbTextStyleTableRecord*>(table->RecordList()->GetNext(p));
+        if (Fits(s, v, engName, korName, adjust))
+            return s;
     }
-    auto style = std::make_unique<PnDbTextStyleTableRecord>(nullptr, std::string(), kor, eng,
-                                                            v.height, v.width, std::int16_t{0}, 0.0,
-                                                            0.0, 0.0, adjust, v.boundType);
+    auto style = std::make_unique<PnDbTextStyleTableRecord>(
+        nullptr, std::string(), kor, eng, v.height, v.width, std::int16_t{0}, 0.0, 0.0, 0.0,
+        adjust < 0 ? std::int16_t{1} : adjust, v.boundType);
     if (!table->AddWithUniqueName(style.get()))
         return nullptr;
     return style.release();
@@ -158,7 +150,7 @@ struct Assembly {
 
     // The style block of the kind; the dimension made by `make` from the
     // common head takes it and the text.
-    template <class Make> PnDbDimension* Build(std::int16_t adjust, Make make) {
+    template <class Make> PnDbDimension* Build(Make make, std::int16_t adjust = -1) {
         values.TextStyle = TextStyleFor(common.value, adjust);
         auto* data = new PsDimStyleRecordData;
         GfSetDimStyleRecordData(data, static_cast<short>(head.code - 200), values);
@@ -184,17 +176,17 @@ PnDbDimension* Linear(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     if (!body)
         return nullptr;
     const std::int16_t code = a.head.code;
-    const double value = Real(d.w);
+    const double value = GfDimValue(d);
     a.Text(d.p[2], GfGetDimAngle(d.dir, code));
     a.values.ExOffset = at.ExOffset;
     a.values.ExExtension = at.ExExtension;
     a.values.LocFlag = at.LocFlag;
     a.values.Ext1 = at.Ext1;
     a.values.Ext2 = at.Ext2;
-    a.values.Scale = Real(d.w + 2);
+    a.values.Scale = GfDimScale(d);
     a.values.ExtSlant = at.ExtSlant;
     a.values.TextOffset = at.TextOffset;
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) -> PnDbDimension* {
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) -> PnDbDimension* {
         // A chain member keeps its own class; its bend is not in the file.
         if (code == 205)
             return new PnDbCoLinearDim(DV_MDL_DIM_HEAD(a, text, data), code, d.p[0], d.p[1], d.p[2],
@@ -213,12 +205,12 @@ PnDbDimension* Diameter(PsMdlReader& in, Assembly& a, std::int32_t& body) {
         return nullptr;
     a.Text(d.p2, angle);
     a.values.LocFlag = at.v3;
-    a.values.Scale = Real(d.w2 + 2);
+    a.values.Scale = GfDimScale(d);
     a.values.TextOffset = at.value;
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbDiameterDim(DV_MDL_DIM_HEAD(a, text, data), a.head.code, d.mode, d.p1,
-                                   Real(d.w1), Real(d.w1 + 2), Real(d.w1 + 4), d.p2, at.v1, at.v2,
-                                   Real(d.w2));
+                                   GfDimRadius(d), GfDimStartAngle(d), GfDimEndAngle(d), d.p2,
+                                   at.v1, at.v2, GfDimValue(d));
     });
 }
 
@@ -233,12 +225,12 @@ PnDbDimension* Angular(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     a.values.ExOffset = at.ExOffset;
     a.values.ExExtension = at.ExExtension;
     a.values.LocFlag = at.LocFlag;
-    a.values.Scale = Real(d.w + 2);
+    a.values.Scale = GfDimScale(d);
     a.values.TextOffset = at.TextOffset;
     // The file holds the line points as start 1, start 2, end 1, end 2.
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbAngularDim(DV_MDL_DIM_HEAD(a, text, data), d.p[0], d.p[1], d.p[3], d.p[2],
-                                  d.p[4], d.p[5], Real(d.w), at.Mode);
+                                  d.p[4], d.p[5], GfDimValue(d), at.Mode);
     });
 }
 
@@ -253,11 +245,11 @@ PnDbDimension* ArcLength(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     a.values.ExOffset = at.ExOffset;
     a.values.ExExtension = at.ExExtension;
     a.values.LocFlag = at.LocFlag;
-    a.values.Scale = Real(d.w2);
+    a.values.Scale = GfDimScale(d);
     a.values.TextOffset = at.TextOffset;
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
-        return new PnDbArcLengthDim(DV_MDL_DIM_HEAD(a, text, data), d.p1, Real(d.w1 + 4),
-                                    Real(d.w1), Real(d.w1 + 2), d.p2, Real(d.w1 + 6));
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
+        return new PnDbArcLengthDim(DV_MDL_DIM_HEAD(a, text, data), d.p1, GfDimRadius(d),
+                                    GfDimStartAngle(d), GfDimEndAngle(d), d.p2, GfDimValue(d));
     });
 }
 
@@ -269,12 +261,12 @@ PnDbDimension* BigRadius(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     if (!body)
         return nullptr;
     a.Text(d.p1, angle);
-    a.values.LocFlag = Short(at.w + 2);
-    a.values.Scale = Real(d.w2 + 2);
-    a.values.TextOffset = Real(at.w);
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
-        return new PnDbBigRadiusDim(DV_MDL_DIM_HEAD(a, text, data), d.p1, Real(d.w1), d.p2, d.p3,
-                                    Real(d.w2), d.dir);
+    a.values.LocFlag = GfDimLocFlag(at);
+    a.values.Scale = GfDimScale(d);
+    a.values.TextOffset = GfDimTextOffset(at);
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
+        return new PnDbBigRadiusDim(DV_MDL_DIM_HEAD(a, text, data), d.p1, GfDimRadius(d), d.p2,
+                                    d.p3, GfDimValue(d), d.dir);
     });
 }
 
@@ -283,7 +275,7 @@ PnDbDimension* Label(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     body = GfReadLabelDim(in, &d);
     if (!body)
         return nullptr;
-    const double radius = Real(d.w);
+    const double radius = GfLabelRadius(d);
     a.text.reset(GfMakeTextAttributeLabel(d.p[0], radius, &a.common.texts, &a.common.value));
     // The label builder takes no option: the user's own text stays marked.
     if (a.text)
@@ -291,8 +283,8 @@ PnDbDimension* Label(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     a.values.ExOffset = 2.0;
     a.values.ExExtension = 0.3;
     a.values.Radius = radius;
-    a.values.Offset = Real(d.w + 2);
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
+    a.values.Offset = GfLabelOffset(d);
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbLabelDim(DV_MDL_DIM_HEAD(a, text, data), d.mode, d.p[0], d.p[1], d.p[2]);
     });
 }
@@ -313,42 +305,31 @@ PnDbDimension* XYTable(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     origin->count = 1;
     const std::int32_t number = origin->v1;
     auto* table =
-        static_cast<PnDbXYTableDim*>(a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
+        static_cast<PnDbXYTableDim*>(a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
             return new PnDbXYTableDim(DV_MDL_DIM_HEAD(a, text, data), origin.release(),
                                       new PnObList(10));
         }));
-    if (number < 0 || number >= kMdlDimTables)
-        GfMdlLeftOut("coordinate table numbered outside 0 to " + std::to_string(kMdlDimTables - 1) +
+    if (!GfKeepXYTable(number, table))
+        GfMdlLeftOut("coordinate table numbered outside 0 to " + std::to_string(kMdlXYTables - 1) +
                      " (its entries stand alone)");
-    GfKeepDimTable(number, table);
     return table;
 }
 
 PnDbDimension* Ordinate(PsMdlReader& in, Assembly& a, std::int32_t& body) {
-    // The table number leads the body; the entry's reader takes it again.
-    const std::uint32_t at = in.Tell();
-    std::int32_t number = -1;
-    if (!in.Fetch(4, "an ordinate entry") || !in.Long(number) || !in.Seek(at, "an ordinate entry"))
-        return nullptr;
     auto nc = std::make_unique<_D_NC>();
-    PnDbXYTableDim* found = nullptr;
-    body = GfReadNcDim(in, nc.get(), found);
-    if (!body) {
-        delete[] nc->xText;
-        delete[] nc->yText;
+    PnDbXYTableDim* table = nullptr;
+    body = GfReadNcDim(in, nc.get(), table);
+    if (!body)
         return nullptr;
-    }
-    PnDbXYTableDim* table = GfDimTableOf(number);
     _D_T_VALUE& v = a.common.value;
     v.boxWidth *= 2.0 / 3.0;
     v.boxHeight *= 2.0 / 3.0;
     a.Text(nc->point + nc->offset, 0.0);
     a.values.Scale = nc->v2;
     a.values.TextOffset = nc->v1;
-    auto* entry =
-        static_cast<PnDbNcDim*>(a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
-            return new PnDbNcDim(DV_MDL_DIM_HEAD(a, text, data), nc.release(), table);
-        }));
+    auto* entry = static_cast<PnDbNcDim*>(a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
+        return new PnDbNcDim(DV_MDL_DIM_HEAD(a, text, data), nc.release(), table);
+    }));
     if (table) {
         table->NcList()->AddTail(entry);
         if (table->Origin())
@@ -368,10 +349,10 @@ PnDbDimension* Chamfer(PsMdlReader& in, Assembly& a, std::int32_t& body) {
         return nullptr;
     a.Text(d.point, angle);
     a.values.LocFlag = at.v1;
-    a.values.Scale = Real(d.w + 2);
+    a.values.Scale = GfChamferScale(d);
     a.values.TextOffset = at.value;
-    return a.Build(1, [&](PsDimText* text, PsDimStyleRecordData* data) {
-        return new PnDbChamferDim(DV_MDL_DIM_HEAD(a, text, data), d.line, d.point, Real(d.w),
+    return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
+        return new PnDbChamferDim(DV_MDL_DIM_HEAD(a, text, data), d.line, d.point, GfChamferDist(d),
                                   at.v2);
     });
 }
@@ -383,10 +364,19 @@ PnDbDimension* Leader(PsMdlReader& in, Assembly& a, std::int32_t& body) {
         return nullptr;
     const auto n =
         static_cast<short>(std::clamp<std::int32_t>(d.mode, 0, PnDbLeaderDim::kMaxPoints));
-    // Its text, if any, came as a text record of its own.
-    return a.Build(LeaderAdjust(d), [&](PsDimText*, PsDimStyleRecordData* data) {
-        return new PnDbLeaderDim(DV_MDL_DIM_HEAD(a, nullptr, data), n, d.p, 3);
-    });
+    // The record carries no text values: its text, if any, came as a text
+    // record of its own. The leader keeps the defaults of a new style.
+    const PsDimAttributes defaults;
+    a.values.TextColor = defaults.TextColor;
+    a.values.TextHeight = a.common.value.height = defaults.TextHeight;
+    a.values.TextWidth = a.common.value.width = defaults.TextWidth;
+    a.values.Decimal = defaults.Decimal;
+    a.values.Unit = defaults.Unit;
+    return a.Build(
+        [&](PsDimText*, PsDimStyleRecordData* data) {
+            return new PnDbLeaderDim(DV_MDL_DIM_HEAD(a, nullptr, data), n, d.p, 3);
+        },
+        LeaderAdjust(d));
 }
 
 #undef DV_MDL_DIM_HEAD

@@ -1,6 +1,6 @@
 // Dimension records: the common part (arrows, the text block and its
-// strings) both ways, a whole record written, and the coordinate tables of
-// the list being read, which ordinate entries name by number.
+// strings) both ways, a whole record written, and the numbering of the
+// coordinate tables that ordinate entries name.
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -24,8 +24,6 @@ constexpr std::int32_t kTextBlockBytes = 270;
 // Room of the text fields, the terminator included.
 constexpr std::int16_t kMainField = sizeof(_D_BUFFER::value);
 constexpr std::int16_t kOtherField = sizeof(_D_BUFFER::upper);
-
-PnDbXYTableDim* g_tables[kMdlDimTables] = {};
 
 std::int16_t Clamped(std::int16_t colour) {
     return colour < 0 || colour > 9 ? std::int16_t{0} : colour;
@@ -315,14 +313,5 @@ void GfNumberXYTable(PnDbDimension* table, std::int32_t number) {
 }
 
 void GfClearDimTables() {
-    std::fill(std::begin(g_tables), std::end(g_tables), nullptr);
-}
-
-void GfKeepDimTable(std::int32_t number, PnDbXYTableDim* table) {
-    if (number >= 0 && number < kMdlDimTables)
-        g_tables[number] = table;
-}
-
-PnDbXYTableDim* GfDimTableOf(std::int32_t number) {
-    return number >= 0 && number < kMdlDimTables ? g_tables[number] : nullptr;
+    GfForgetXYTables();
 }

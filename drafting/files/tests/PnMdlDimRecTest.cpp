@@ -14,6 +14,11 @@
 #include "PnTestModel.h"
 #include "pnfiling/PnMdlFile.h"
 #include "pnfiling/PnMdlRecords.h"
+#include "pnfiling/PnMdlSymLib.h"
+#include "pnstore/PnDbDimLabel.h"
+#include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDimOrdinate.h"
+#include "pnstore/PnObList.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDimFormat.h"
 
@@ -22,6 +27,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kHead = 19; // mark, header, one extension word, layer
 constexpr std::size_t kFixed = 286;
+
+PnGePoint P(double x, double y) {
+    return {x, y, 0.0};
+}
+
+std::string Pt(const PnGePoint& p) {
+    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+}
 
 double BeDouble(const Bytes& b, std::size_t at) {
     std::uint8_t raw[8];
@@ -289,4 +302,260 @@ TEST(MdlDimRecords, ADimensionWhoseBodyCannotBeWrittenIsNotWrittenAtAll) {
     GfPutRecordHead(1, nullptr, 0.0, nullptr);
     EXPECT_EQ(GfWriteDimRecord(out, d.get()), 0u);
     EXPECT_TRUE(out.Bytes().empty());
+}
+
+namespace {
+
+// A whole record of the dimension behind its header.
+Bytes RecordOf(const PnDbDimension* d) {
+    PsMdlWriter out;
+    GfPutRecordHead(d->DimColor(), nullptr, 0.25, nullptr);
+    EXPECT_GT(GfWriteDimRecord(out, d), 0u);
+    return out.Bytes();
+}
+
+struct Loaded {
+    std::vector<std::unique_ptr<PnDbEntity>> entities;
+    bool failed = false;
+};
+
+// Reads records one after another as a list of a part does.
+Loaded ReadList(const Bytes& file, std::size_t count) {
+    PsMdlBuffer buffer;
+    PsMdlReader in(file, buffer);
+    GfClearDimTables();
+    Loaded l;
+    for (std::size_t i = 0; i < count && !in.Failed(); ++i) {
+        std::int32_t consumed = 0;
+        l.entities.emplace_back(GfReadEntityRecord(in, consumed, 1));
+    }
+    l.failed = in.Failed();
+    return l;
+}
+
+PnDbDimension* Leader(std::initializer_list<PnGePoint> points, PnDbTextStyleTableRecord* style) {
+    std::vector<PnGePoint> v(points);
+    PsDimAttributes a;
+    a.TextStyle = style;
+    auto* block = new PsDimStyleRecordData;
+    GfSetDimStyleRecordData(block, 15, a);
+    return new PnDbLeaderDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, nullptr,
+                             static_cast<PnDbDimStyleTableRecord*>(nullptr), block, 0, 0, 0, 0, 0,
+                             static_cast<short>(v.size()), v.data(), 3);
+}
+
+PnDbDimension* Label(const PnGePoint& at, PnDbTextStyleTableRecord* style) {
+    PsDimAttributes a;
+    a.TextStyle = style;
+    auto* block = new PsDimStyleRecordData;
+    GfSetDimStyleRecordData(block, 11, a);
+    return new PnDbLabelDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr,
+                            TextOf("1", 0, nullptr, nullptr),
+                            static_cast<PnDbDimStyleTableRecord*>(nullptr), block, 0, 0, 0, 0, 0, 1,
+                            at, at + PnGeVector(5, 5, 0), at + PnGeVector(9, 5, 0));
+}
+
+int StyleCount(PnDbModel& m) {
+    return m.TextStyleTable()->RecordList()->GetCount();
+}
+
+} // namespace
+
+TEST(MdlDimAssembly, TheTextStyleIsFoundWhenItExistsAndMadeOnceWhenNot) {
+    pntest::TestModel source;
+    auto* framed = new PnDbTextStyleTableRecord(nullptr, "FRAMED");
+    framed->SetBoundType(3);
+    source.model.TextStyleTable()->Add(framed);
+    std::unique_ptr<PnDbDimension> first(Label(P(0, 0), framed));
+    std::unique_ptr<PnDbDimension> second(Label(P(20, 0), framed));
+    Bytes file = RecordOf(first.get());
+    const Bytes more = RecordOf(second.get());
+    file.insert(file.end(), more.begin(), more.end());
+    {
+        pntest::TestModel fresh;
+        const int before = StyleCount(fresh.model);
+        const Loaded l = ReadList(file, 2);
+        ASSERT_FALSE(l.failed);
+        ASSERT_EQ(l.entities.size(), 2u);
+        auto* a = dynamic_cast<PnDbDimension*>(l.entities[0].get());
+        auto* b = dynamic_cast<PnDbDimension*>(l.entities[1].get());
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(StyleCount(fresh.model), before + 1);
+        ASSERT_TRUE(a->TextStyle());
+        EXPECT_EQ(a->TextStyle(), b->TextStyle());
+        EXPECT_EQ(a->TextStyle()->BoundType(), 3);
+        EXPECT_EQ(a->TextStyle()->Owner(), fresh.model.TextStyleTable());
+    }
+    {
+        pntest::TestModel known;
+        auto* kept = new PnDbTextStyleTableRecord(nullptr, "KEPT");
+        kept->SetBoundType(3);
+        known.model.TextStyleTable()->Add(kept);
+        const int before = StyleCount(known.model);
+        const Loaded l = ReadList(file, 2);
+        ASSERT_EQ(l.entities.size(), 2u);
+        for (const auto& e : l.entities)
+            EXPECT_EQ(static_cast<PnDbDimension*>(e.get())->TextStyle(), kept);
+        EXPECT_EQ(StyleCount(known.model), before);
+    }
+}
+
+TEST(MdlDimAssembly, ALeadersNewStyleTakesTheSideOfItsLanding) {
+    struct Case {
+        PnGePoint from, to;
+        std::int16_t adjust;
+    } const cases[] = {
+        {P(5, 5), P(2, 5), 1},
+        {P(5, 5), P(9, 5), 3},
+        {P(5, 5), P(5, 9), 3},
+        {P(5, 5), P(5, 1), 1},
+    };
+    for (const Case& c : cases) {
+        pntest::TestModel source;
+        // A frame no style of a new drawing has: the reader makes one.
+        auto* style = new PnDbTextStyleTableRecord(nullptr, "ROUND");
+        style->SetBoundType(4);
+        source.model.TextStyleTable()->Add(style);
+        std::unique_ptr<PnDbDimension> leader(Leader({P(0, 0), c.from, c.to}, style));
+        const Bytes file = RecordOf(leader.get());
+        pntest::TestModel fresh;
+        const Loaded l = ReadList(file, 1);
+        ASSERT_EQ(l.entities.size(), 1u);
+        const auto* d = static_cast<PnDbDimension*>(l.entities[0].get());
+        ASSERT_TRUE(d && d->TextStyle());
+        EXPECT_EQ(d->TextStyle()->Adjust(), c.adjust) << Pt(c.from) << " to " << Pt(c.to);
+        EXPECT_EQ(d->Text(), nullptr);
+    }
+}
+
+namespace {
+
+PnDbXYTableDim* MakeTable(const char* label, const PnGePoint& at) {
+    auto* origin = new _D_ORIGIN;
+    std::memcpy(reinterpret_cast<char*>(origin) + sizeof origin->v1, label, std::strlen(label));
+    origin->origin = at;
+    auto* block = new PsDimStyleRecordData;
+    GfSetDimStyleRecordData(block, 13, PsDimAttributes());
+    return new PnDbXYTableDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, nullptr,
+                              static_cast<PnDbDimStyleTableRecord*>(nullptr), block, 0, 0, 0, 0, 0,
+                              origin, new PnObList(10));
+}
+
+PnDbNcDim* MakeEntry(PnDbXYTableDim* table, const PnGePoint& at) {
+    auto* nc = new _D_NC;
+    nc->point = at;
+    nc->xText = GfPutString("1");
+    nc->yText = GfPutString("2");
+    auto* block = new PsDimStyleRecordData;
+    GfSetDimStyleRecordData(block, 12, PsDimAttributes());
+    auto* entry = new PnDbNcDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, nullptr,
+                                static_cast<PnDbDimStyleTableRecord*>(nullptr), block, 0, 0, 0, 0,
+                                0, nc, table);
+    table->NcList()->AddTail(entry);
+    ++table->Origin()->count;
+    return entry;
+}
+
+std::vector<PnDbDimension*> Dims(PnDbModel& m) {
+    std::vector<PnDbDimension*> out;
+    const PnDbEntList* l = m.TopPart()->PartData()->EntList(7);
+    for (POSITION p = l ? l->GetHeadPosition() : nullptr; p;)
+        out.push_back(static_cast<PnDbDimension*>(l->GetNext(p)));
+    return out;
+}
+
+} // namespace
+
+TEST(MdlDimAssembly, OrdinateEntriesJoinTheirTableOfTheirOwnLoadOnly) {
+    mdltest::TempDir dir;
+    const std::string tables = dir.File("tables.mdl");
+    const std::string ahead = dir.File("entry-ahead.mdl");
+    {
+        pntest::TestModel t;
+        PnDbXYTableDim* a = MakeTable("A", P(0, 0));
+        PnDbXYTableDim* b = MakeTable("B", P(100, 0));
+        t.model.AddEntity(a);
+        t.model.AddEntity(b);
+        t.model.AddEntity(MakeEntry(b, P(110, 10)));
+        t.model.AddEntity(MakeEntry(a, P(10, 10)));
+        t.model.AddEntity(MakeEntry(b, P(120, 20)));
+        ASSERT_EQ(GfSaveModel(tables, &t.model), kMdlDone);
+    }
+    {
+        // The entry stands ahead of its table in the list.
+        pntest::TestModel t;
+        PnDbXYTableDim* a = MakeTable("C", P(0, 0));
+        t.model.AddEntity(MakeEntry(a, P(5, 5)));
+        t.model.AddEntity(a);
+        ASSERT_EQ(GfSaveModel(ahead, &t.model), kMdlDone);
+    }
+    {
+        auto first = std::make_unique<pntest::TestModel>();
+        ASSERT_EQ(GfLoadModel(tables, &first->model), kMdlDone);
+        const std::vector<PnDbDimension*> d = Dims(first->model);
+        ASSERT_EQ(d.size(), 5u);
+        auto* a = dynamic_cast<PnDbXYTableDim*>(d[0]);
+        auto* b = dynamic_cast<PnDbXYTableDim*>(d[1]);
+        ASSERT_TRUE(a && b);
+        const auto owner = [&](int i) { return static_cast<PnDbNcDim*>(d[i])->Origin(); };
+        EXPECT_EQ(owner(2), b);
+        EXPECT_EQ(owner(3), a);
+        EXPECT_EQ(owner(4), b);
+        ASSERT_EQ(b->NcList()->GetCount(), 2);
+        EXPECT_EQ(b->NcList()->GetHead(), d[2]) << "in record order";
+        EXPECT_EQ(b->NcList()->GetTail(), d[4]);
+        EXPECT_EQ(b->Origin()->count, 3);
+        EXPECT_EQ(a->Origin()->count, 2);
+        // The first drawing is closed: its tables are gone.
+    }
+    pntest::TestModel second;
+    EXPECT_EQ(GfLoadModel(ahead, &second.model), kMdlPartial);
+    const std::vector<PnDbDimension*> d = Dims(second.model);
+    ASSERT_EQ(d.size(), 2u);
+    auto* entry = dynamic_cast<PnDbNcDim*>(d[0]);
+    auto* table = dynamic_cast<PnDbXYTableDim*>(d[1]);
+    ASSERT_TRUE(entry && table);
+    EXPECT_EQ(entry->Origin(), nullptr) << "no table of an earlier load";
+    EXPECT_EQ(table->NcList()->GetCount(), 0);
+}
+
+TEST(MdlDimAssembly, ALibraryLoadedAfterADrawingSharesNoTableWithIt) {
+    mdltest::TempDir dir;
+    const std::string drawing = dir.File("drawing.mdl");
+    const std::string library = dir.File("tables.sym");
+    {
+        pntest::TestModel t;
+        PnDbXYTableDim* a = MakeTable("A", P(0, 0));
+        t.model.AddEntity(a);
+        t.model.AddEntity(MakeEntry(a, P(10, 10)));
+        ASSERT_EQ(GfSaveModel(drawing, &t.model), kMdlDone);
+    }
+    {
+        pntest::TestModel lib;
+        lib.model.SetFileName(library);
+        PnDbXYTableDim* c = MakeTable("C", P(0, 0));
+        PnObList entities;
+        entities.AddTail(MakeEntry(c, P(5, 5)));
+        entities.AddTail(c);
+        ASSERT_EQ(lib.model.SymDefTable()->Add(new PnDbSymDefTableRecord(
+                      lib.model.SymDefTable(), "grid", P(0, 0), "", &entities)),
+                  1);
+        std::string written;
+        ASSERT_EQ(GfSymToLib(&lib.model, &written), 1);
+    }
+    {
+        pntest::TestModel first;
+        ASSERT_EQ(GfLoadModel(drawing, &first.model), kMdlDone);
+    }
+    pntest::TestModel second;
+    GfInitLoadSymLib();
+    EXPECT_EQ(GfLoadSymDefofSymLib(library.c_str(), 0), 1);
+    GfClearLoadSymLib();
+    auto* def = static_cast<PnDbSymDefTableRecord*>(second.model.SymDefTable()->GetAt("grid"));
+    ASSERT_TRUE(def);
+    const PnDbEntList* list = def->EntListPtr();
+    ASSERT_EQ(list->GetCount(), 2);
+    auto* entry = dynamic_cast<PnDbNcDim*>(static_cast<PnDbEntity*>(list->GetHead()));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->Origin(), nullptr) << "the drawing's table is gone";
 }
