@@ -1,9 +1,11 @@
 // Writes the seed inputs of the model files' fuzz target into a folder:
 // models with layers, fonts, symbol libraries, shared parts and curves of
-// every kind, with and without a preview, in both versions.
+// every kind, with and without a preview, in both versions, and one with a
+// dimension of every kind.
 #include <cstdio>
 #include <string>
 
+#include "MdlDimSamples.h"
 #include "PnTestModel.h"
 #include "pnfiling/PnMdlFile.h"
 #include "pnshape/PnGeEllipse.h"
@@ -72,6 +74,15 @@ int main(int argc, char** argv) {
         t.model.RemoveSymLibrary(&lib);
     }
     GfMdlHost() = PsMdlHost();
+    {
+        pntest::TestModel t(false);
+        auto* style = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT", 0, 0, 3.5, 2.5, 0, 0.0, 0.0,
+                                                   1.0, 1, 2);
+        t.model.TextStyleTable()->Add(style);
+        mdltest::AddEveryKind(t.model, style);
+        if (GfSaveModel(dir + "/dimensions.mdl", &t.model) != kMdlFailed)
+            ++written;
+    }
     std::printf("%d seeds\n", written);
-    return written == 4 ? 0 : 1;
+    return written == 5 ? 0 : 1;
 }

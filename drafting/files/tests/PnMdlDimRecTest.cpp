@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MdlDimSamples.h"
 #include "MdlFixture.h"
 #include "PnDimSamples.h"
 #include "PnTestModel.h"
@@ -558,4 +559,31 @@ TEST(MdlDimAssembly, ALibraryLoadedAfterADrawingSharesNoTableWithIt) {
     auto* entry = dynamic_cast<PnDbNcDim*>(static_cast<PnDbEntity*>(list->GetHead()));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Origin(), nullptr) << "the drawing's table is gone";
+}
+
+TEST(MdlDimAssembly, EveryCutOfEveryKindsRecordIsRefusedCleanly) {
+    pntest::TestModel t;
+    mdltest::AddEveryKind(t.model, nullptr);
+    const PnDbEntList* dims = t.Top()->EntList(7);
+    int kinds = 0;
+    for (POSITION p = dims->GetHeadPosition(); p;) {
+        const auto* d = static_cast<PnDbDimension*>(dims->GetNext(p));
+        const Bytes record = RecordOf(d);
+        SCOPED_TRACE(d->DimEntType());
+        {
+            const Loaded whole = ReadList(record, 1);
+            ASSERT_FALSE(whole.failed);
+            ASSERT_TRUE(whole.entities[0]);
+        }
+        // Past the header, a record cut anywhere makes nothing and keeps
+        // nothing (the sanitizer build sees leaks).
+        for (std::size_t cut = kHead + 2; cut < record.size(); ++cut) {
+            const Loaded l =
+                ReadList(Bytes(record.begin(), record.begin() + static_cast<long>(cut)), 1);
+            ASSERT_TRUE(l.failed) << "cut at " << cut;
+            ASSERT_FALSE(l.entities[0]) << "cut at " << cut;
+        }
+        ++kinds;
+    }
+    EXPECT_EQ(kinds, 16);
 }
