@@ -18,6 +18,7 @@
 #include "pnfiling/PnMdlSymLib.h"
 #include "pnstore/PnDbDimLabel.h"
 #include "pnstore/PnDbSymDef.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDimOrdinate.h"
 #include "pnstore/PnObList.h"
 #include "pnstore/PnDbTextStyleTable.h"
@@ -586,4 +587,50 @@ TEST(MdlDimAssembly, EveryCutOfEveryKindsRecordIsRefusedCleanly) {
         ++kinds;
     }
     EXPECT_EQ(kinds, 16);
+}
+
+TEST(MdlDimAssembly, TableNumbersOutsideTheSlotsJoinNothing) {
+    for (const std::int32_t number : {0, 19, 20, -1, 0x7FFFFFFF}) {
+        SCOPED_TRACE(number);
+        pntest::TestModel t;
+        std::unique_ptr<PnDbXYTableDim> table(MakeTable("T", P(0, 0)));
+        std::unique_ptr<PnDbNcDim> entry(MakeEntry(table.get(), P(3, 4)));
+        Bytes file = RecordOf(table.get());
+        mdltest::PutBe32(file, file.size() - 34, static_cast<std::uint32_t>(number));
+        Bytes second = RecordOf(entry.get());
+        // The entry's body: 74 bytes and its two one-byte texts.
+        mdltest::PutBe32(second, second.size() - 76, static_cast<std::uint32_t>(number));
+        file.insert(file.end(), second.begin(), second.end());
+        const Loaded l = ReadList(file, 2);
+        ASSERT_FALSE(l.failed);
+        auto* read = dynamic_cast<PnDbXYTableDim*>(l.entities[0].get());
+        auto* joined = dynamic_cast<PnDbNcDim*>(l.entities[1].get());
+        ASSERT_TRUE(read && joined);
+        const bool slot = number >= 0 && number < 20;
+        EXPECT_EQ(joined->Origin(), slot ? read : nullptr);
+        EXPECT_EQ(read->NcList()->GetCount(), slot ? 1 : 0);
+    }
+}
+
+TEST(MdlDrawings, ALeadersTextComesBackAsATextOfItsOwn) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("leader.mdl");
+    {
+        pntest::TestModel t;
+        PnDbDimension* leader = Leader({P(0, 0), P(5, 5), P(9, 5)}, nullptr);
+        PsDimText* text = TextOf("NOTE", 0, nullptr, nullptr);
+        leader->SetText(text);
+        t.model.AddEntity(leader);
+        t.model.AddEntity(Leader({P(1, 1), P(2, 2)}, nullptr));
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    const std::vector<PnDbDimension*> d = Dims(back.model);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]->Text(), nullptr);
+    const PnDbEntList* texts = back.Top()->EntList(6);
+    ASSERT_TRUE(texts);
+    ASSERT_EQ(texts->GetCount(), 1);
+    EXPECT_EQ(static_cast<PnDbText*>(texts->GetHead())->String(), "NOTE");
 }
