@@ -634,3 +634,23 @@ TEST(MdlDrawings, ALeadersTextComesBackAsATextOfItsOwn) {
     ASSERT_EQ(texts->GetCount(), 1);
     EXPECT_EQ(static_cast<PnDbText*>(texts->GetHead())->String(), "NOTE");
 }
+
+TEST(MdlDrawings, ASaveThatCutsADimensionTextSaysSo) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("long-text.mdl");
+    const std::string value(120, '7');
+    {
+        pntest::TestModel t;
+        t.model.AddEntity(new PnDbLinearDim(
+            nullptr, 1, nullptr, 0.0, 1.0, nullptr, TextOf(value.c_str(), 0, nullptr, nullptr),
+            static_cast<PnDbDimStyleTableRecord*>(nullptr), mdltest::Block(201, nullptr), 0, 0, 0,
+            0, 0, 201, P(0, 0), P(10, 0), P(5, 5), 10.0, 1, PnGeVector(1, 0, 0)));
+        EXPECT_EQ(GfSaveModel(path, &t.model), kMdlPartial);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    const std::vector<PnDbDimension*> d = Dims(back.model);
+    ASSERT_EQ(d.size(), 1u);
+    ASSERT_TRUE(d[0]->Text());
+    EXPECT_EQ(std::string(d[0]->Text()->value), value.substr(0, 99));
+}
