@@ -158,29 +158,35 @@ std::vector<std::string> Describe(const PnDbPartData* data) {
 
 TEST(MdlDrawings, EveryKindOfDimensionSurvivesSaveAndLoad) {
     mdltest::TempDir dir;
-    const std::string path = dir.File("dimensions.mdl");
-    std::vector<std::string> expected;
-    {
-        pntest::TestModel t;
-        auto* style = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT");
-        style->SetBoundType(1);
-        t.model.TextStyleTable()->Add(style);
-        mdltest::AddEveryKind(t.model, style);
-        const PnDbEntList* dims = t.Top()->EntList(7);
-        for (POSITION p = dims->GetHeadPosition(); p;)
-            static_cast<PnDbEntity*>(dims->GetNext(p))->SetLineWidth(0.35, 0);
-        expected = Describe(t.Top());
-        ASSERT_EQ(expected.size(), 16u);
-        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    // Both versions of the file carry dimensions alike.
+    for (const std::int16_t format : {3, 2}) {
+        SCOPED_TRACE(format);
+        GfMdlHost().saveFormat = format;
+        const std::string path = dir.File("dimensions" + std::to_string(format) + ".mdl");
+        std::vector<std::string> expected;
+        {
+            pntest::TestModel t;
+            auto* style = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT");
+            style->SetBoundType(1);
+            t.model.TextStyleTable()->Add(style);
+            mdltest::AddEveryKind(t.model, style);
+            const PnDbEntList* dims = t.Top()->EntList(7);
+            for (POSITION p = dims->GetHeadPosition(); p;)
+                static_cast<PnDbEntity*>(dims->GetNext(p))->SetLineWidth(0.35, 0);
+            expected = Describe(t.Top());
+            ASSERT_EQ(expected.size(), 16u);
+            ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+        }
+        pntest::TestModel back;
+        const int styles = back.model.TextStyleTable()->RecordList()->GetCount();
+        ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+        const std::vector<std::string> got = Describe(back.Top());
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]) << "dimension " << i;
+        EXPECT_EQ(back.model.TextStyleTable()->RecordList()->GetCount(), styles + 2)
+            << "one style made for the fonts and frame the dimensions share, one for the side "
+               "the leader's text takes";
     }
-    pntest::TestModel back;
-    const int styles = back.model.TextStyleTable()->RecordList()->GetCount();
-    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
-    const std::vector<std::string> got = Describe(back.Top());
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], expected[i]) << "dimension " << i;
-    EXPECT_EQ(back.model.TextStyleTable()->RecordList()->GetCount(), styles + 2)
-        << "one style made for the fonts and frame the dimensions share, one for the side the "
-           "leader's text takes";
+    GfMdlHost().saveFormat = 3;
 }
