@@ -1,11 +1,13 @@
 // Writes the seed inputs of the model files' fuzz target into a folder:
 // models with layers, fonts, symbol libraries, shared parts and curves of
-// every kind, with and without a preview, in both versions, and models of
-// texts, hatches, feature control frames and nested symbol definitions.
+// every kind, with and without a preview, in both versions, models of
+// texts, hatches, feature control frames and nested symbol definitions, and
+// one with a dimension of every kind.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "MdlDimSamples.h"
 #include "PnTestModel.h"
 #include "pnfiling/PnMdlFile.h"
 #include "pnshape/PnGeEllipse.h"
@@ -147,6 +149,15 @@ int main(int argc, char** argv) {
             ++written;
     }
     GfMdlHost() = PsMdlHost();
+    {
+        pntest::TestModel t(false);
+        auto* style = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT", 0, 0, 3.5, 2.5, 0, 0.0, 0.0,
+                                                   1.0, 1, 2);
+        t.model.TextStyleTable()->Add(style);
+        mdltest::AddEveryKind(t.model, style);
+        if (GfSaveModel(dir + "/dimensions.mdl", &t.model) != kMdlFailed)
+            ++written;
+    }
     std::printf("%d seeds\n", written);
-    return written == 6 ? 0 : 1;
+    return written == 7 ? 0 : 1;
 }

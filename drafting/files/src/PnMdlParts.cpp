@@ -369,6 +369,8 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
                  e.records <= 0x7FFFFFFF;
             if (!ok && !in.Failed())
                 in.Fail("an entity list too long for the file");
+            // Ordinate entries name coordinate tables of their own list only.
+            GfClearDimTables();
             for (std::uint32_t r = 0; r < e.records && ok; ++r) {
                 std::int32_t consumed = 0;
                 PnDbEntity* entity = GfReadEntityRecord(in, consumed, words);

@@ -108,6 +108,8 @@ void Settle(PnDbSymDefTableRecord* def, std::set<const PnDbSymDefTableRecord*>& 
 // is damaged.
 bool ReadEntities(PsMdlReader& in, PnDbSymDefTableRecord* def, std::uint32_t count,
                   std::uint32_t& bytes, int& dropped) {
+    // Ordinate entries name coordinate tables of their own definition only.
+    GfClearDimTables();
     for (std::uint32_t i = 0; i < count; ++i) {
         std::int32_t consumed = 0;
         std::unique_ptr<PnDbEntity> e(GfReadEntityRecord(in, consumed, 1));

@@ -4,6 +4,7 @@
 // that folder.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,19 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 inline std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
            (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+inline std::int16_t Be16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int16_t>((b[at] << 8) | b[at + 1]);
+}
+
+inline double BeDouble(const std::vector<std::uint8_t>& b, std::size_t at) {
+    std::uint8_t raw[8];
+    for (int i = 0; i < 8; ++i)
+        raw[7 - i] = b[at + static_cast<std::size_t>(i)];
+    double v = 0.0;
+    std::memcpy(&v, raw, sizeof v);
+    return v;
 }
 
 inline void PutBe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {

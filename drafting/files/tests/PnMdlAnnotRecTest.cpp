@@ -40,14 +40,7 @@ template <class Body> Bytes Record(Body body) {
     return out.Bytes();
 }
 
-double BeDouble(const Bytes& b, std::size_t at) {
-    std::uint8_t raw[8];
-    for (int i = 0; i < 8; ++i)
-        raw[7 - i] = b[at + static_cast<std::size_t>(i)];
-    double v = 0.0;
-    std::memcpy(&v, raw, 8);
-    return v;
-}
+using mdltest::BeDouble;
 
 std::int32_t BeLong(const Bytes& b, std::size_t at) {
     return static_cast<std::int32_t>(mdltest::Be32(b, at));

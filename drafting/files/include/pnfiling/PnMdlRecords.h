@@ -160,6 +160,15 @@ PNFILING_EXPORT std::uint32_t GfWriteDimRecord(PsMdlWriter& out, const PnDbDimen
 PNFILING_EXPORT void GfNumberXYTable(PnDbDimension* table, std::int32_t number);
 // Forgets the coordinate tables of the list read before.
 PNFILING_EXPORT void GfClearDimTables();
+// The coordinate tables of the list being read, by the number their records
+// carry (0 to kMdlXYTables - 1): an ordinate entry's record names its table
+// so. Keeping one outside the slots keeps nothing (false); a number outside
+// them, or one no table has been kept under since the last forgetting,
+// gives none.
+constexpr std::int32_t kMdlXYTables = 20;
+PNFILING_EXPORT bool GfKeepXYTable(std::int32_t number, PnDbXYTableDim* table);
+PNFILING_EXPORT PnDbXYTableDim* GfXYTableNumbered(std::int32_t number);
+PNFILING_EXPORT void GfForgetXYTables();
 
 // Symbol entity bodies: the definition and the placing matrix (0 bytes:
 // the symbol could not be resolved, no entity).
