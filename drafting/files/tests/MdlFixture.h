@@ -2,6 +2,7 @@
 // What the model file tests share: a private folder, whole-file reads and
 // writes, big-endian fields, and a host whose symbol and model folders are
 // that folder.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PnTestModel.h"
 #include "pnstore/PnSystem.h"
 
 namespace mdltest {
@@ -79,5 +81,11 @@ public:
     std::string GetSymPath() override { return sym; }
     std::string GetMdwPath() override { return mdw; }
 };
+
+// Whether a message shown to the user holds `part`.
+inline bool HasMessage(const pntest::Messages& m, const std::string& part) {
+    return std::any_of(m.shown.begin(), m.shown.end(),
+                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
 
 } // namespace mdltest

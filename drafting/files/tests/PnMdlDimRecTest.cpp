@@ -622,7 +622,9 @@ TEST(MdlDrawings, ALeadersTextComesBackAsATextOfItsOwn) {
         leader->SetText(text);
         t.model.AddEntity(leader);
         t.model.AddEntity(Leader({P(1, 1), P(2, 2)}, nullptr));
-        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+        // The file ties no text to its leader: the save says so.
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlPartial);
+        EXPECT_TRUE(mdltest::HasMessage(t.messages, "text of a leader dimension"));
     }
     pntest::TestModel back;
     ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);

@@ -53,10 +53,7 @@ PnGePoint P(double x, double y) {
     return {x, y, 0.0};
 }
 
-bool HasMessage(const pntest::Messages& m, const std::string& part) {
-    return std::any_of(m.shown.begin(), m.shown.end(),
-                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
-}
+using mdltest::HasMessage;
 
 // One record written by the stream's own header and a body writer.
 template <class Body> Bytes Record(std::int16_t colour, Body body) {

@@ -86,10 +86,7 @@ void AddLayers(PnDbModel& m, int n, int from = 1) {
                                      i % 3 ? "prop " + std::to_string(i) : std::string(), 7));
 }
 
-bool HasMessage(const pntest::Messages& m, const std::string& part) {
-    return std::any_of(m.shown.begin(), m.shown.end(),
-                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
-}
+using mdltest::HasMessage;
 
 // Saves a model of that many layers that lists one library which is not
 // loaded, with curves in a part placed twice; the saved layers.

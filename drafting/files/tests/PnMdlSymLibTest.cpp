@@ -31,10 +31,7 @@ PnGePoint P(double x, double y) {
     return {x, y, 0.0};
 }
 
-bool HasMessage(const pntest::Messages& m, const std::string& part) {
-    return std::any_of(m.shown.begin(), m.shown.end(),
-                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
-}
+using mdltest::HasMessage;
 
 std::string Num(double v) {
     std::ostringstream s;
