@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "PnMdlDimValues.h"
+#include "pnfiling/PnMdlDimData.h"
 #include "PnMdlSections.h"
 #include "pnfiling/PnMdlRecords.h"
 #include "pnstore/PnDbDimChamfer.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "PnMdlDimCommon.h"
-#include "PnMdlDimValues.h"
 #include "pnfiling/PnMdlDimData.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimBigRadius.h"

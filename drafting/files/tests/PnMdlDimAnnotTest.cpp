@@ -13,7 +13,7 @@
 #include "MdlFixture.h"
 #include "PnDimSamples.h"
 #include "PnTestModel.h"
-#include "../src/PnMdlDimValues.h"
+#include "pnfiling/PnMdlDimData.h"
 #include "pnfiling/PnMdlFile.h"
 #include "pnfiling/PnMdlRecords.h"
 #include "pnstore/PnDbDimChamfer.h"

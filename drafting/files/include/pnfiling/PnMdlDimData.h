@@ -1,8 +1,11 @@
 #pragma once
-// Named fields of the measuring kinds' data records. The drafting database
+// Named fields of the dimension kinds' data records. The drafting database
 // keeps their numbers past the points as raw words, in the order the
 // records have always held them (each double two words); the body readers
-// fill them through these and the dimension assembly takes them back.
+// fill them through these and the dimension assembly takes them back. A
+// label or chamfer record keeps what its body brings beyond the named
+// fields in that room too: a label's circle radius and leader offset, a
+// chamfer's distance and dimension scale.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -160,4 +163,32 @@ inline void GfSetDimTextOffset(_D_B_R_ATTR& a, double v) {
 inline void GfSetDimLocFlag(_D_B_R_ATTR& a, std::int16_t v) {
     a.w[2] = 0;
     std::memcpy(&a.w[2], &v, sizeof v);
+}
+
+// Label: circle radius, then leader offset.
+inline double GfLabelRadius(const _D_LABEL& r) {
+    return pnmdl::Word<0>(r.w);
+}
+inline double GfLabelOffset(const _D_LABEL& r) {
+    return pnmdl::Word<2>(r.w);
+}
+inline void GfSetLabelRadius(_D_LABEL& r, double v) {
+    pnmdl::SetWord<0>(r.w, v);
+}
+inline void GfSetLabelOffset(_D_LABEL& r, double v) {
+    pnmdl::SetWord<2>(r.w, v);
+}
+
+// Chamfer: distance, then dimension scale.
+inline double GfChamferDist(const _D_CHAMF& r) {
+    return pnmdl::Word<0>(r.w);
+}
+inline double GfChamferScale(const _D_CHAMF& r) {
+    return pnmdl::Word<2>(r.w);
+}
+inline void GfSetChamferDist(_D_CHAMF& r, double v) {
+    pnmdl::SetWord<0>(r.w, v);
+}
+inline void GfSetChamferScale(_D_CHAMF& r, double v) {
+    pnmdl::SetWord<2>(r.w, v);
 }
