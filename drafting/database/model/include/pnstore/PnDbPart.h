@@ -23,6 +23,7 @@ class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnGL;
 class PnDbPart;
+class PnPickList;
 class PnDbSymbolTableRecord;
 class PnDbStubManager;
 
@@ -68,6 +69,19 @@ public:
     short IsEmpty() const;
     // 1 when an entity of a kind list, asked in list order, lies at p.
     short IsOn(const PnGePoint& p, double tol) const;
+    // 1 when an entity of a kind list, asked in list order, is taken.
+    short TwoPointPick(int mode, const PnGePoint& p1, const PnGePoint& p2, short& stretch,
+                       double tol) const;
+    // The kind lists against a window: in window mode every non-empty list
+    // must take its entities, otherwise the first taking list decides; a
+    // non-empty parts list has the last word.
+    int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& count) const;
+    // Picks into the list: every kind (0x7fff) through the drawing order,
+    // otherwise the kind lists whose bits are set, in pick order; without
+    // mode bits 0xC the first hit ends it. 1 when anything was hit.
+    short PickEntity(int mode, int kinds, const PnDbPart* part, std::int16_t visit,
+                     const PnGeMatrix& m, const PnGePoint& p1, const PnGePoint& p2,
+                     PnPickList* list, double tol) const;
     int EntityCount() const;
     // Every list emptied without deleting: the entities are the caller's.
     void RemoveAllEntList();
@@ -225,6 +239,18 @@ public:
     short _Stretch(short which, const PnGeVector& delta, unsigned short* marks) override;
     // The point (and tolerance) taken into the part's coordinates.
     short IsOn(const PnGePoint& p, double tol) override;
+    // The window taken into the part's coordinates (made axis-parallel
+    // again unless a fence); a hidden part or a singular matrix is not taken.
+    // The caller's points stay as they were.
+    int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& count,
+                 unsigned short** stretch) override;
+    // 1 when neither the part nor anything it places can be picked.
+    short SkipPickWDI(PnGL* gl) override;
+    // Picks through the tree below this part, m placing its owner; each
+    // instance is counted by its visit. Hidden and external parts are
+    // passed over. 1 when anything was hit.
+    short GlobalPickEntity(int mode, int kinds, const PnGeMatrix& m, PnGePoint* p1, PnGePoint* p2,
+                           PnPickList* list, double tol);
     // Copies of the content placed by the matrix, sub-parts included and
     // user-defined and proxy entities left out; 0 for the top part and an
     // external part (it stays).
