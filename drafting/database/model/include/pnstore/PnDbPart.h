@@ -167,6 +167,8 @@ public:
     void OrderToEntList();
     // Draws in drawing order; with skipOwn only the parts placed here.
     short Draw(PnGL* gl, short skipOwn);
+    // The same through the entities' 3D drawing.
+    short Draw3D(PnGL* gl, short skipOwn);
     // The entities on the layer, kind by kind, then every part's.
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
     // Redraws what a change of a style touched (unless skipOwn): texts of
@@ -193,6 +195,7 @@ public:
     std::vector<std::pair<std::string, int>> DropUnusable();
 
 private:
+    short DrawLists(PnGL* gl, short skipOwn, short (PnDbEntList::*draw)(PnGL*));
     // The drawing order from stored handles when they name every listed
     // entity once, else the default order (objects beneath, parts on top).
     void RebuildOrder(const std::vector<std::int32_t>& handles);
@@ -264,6 +267,13 @@ public:
     // hands down (its own, the working colour of the current instance, the
     // fixed colour of the others), leaving the surface as it was.
     short Draw(PnGL* gl) override;
+    // Draw through the 3D forms; while OpenGL selection names what is
+    // drawn (word 1) the content is named by this part, with word 2 by
+    // what lies in it.
+    short Draw3D(PnGL* gl) override;
+    // For the plotter: in the entities' own colours, whether shown or not
+    // and whichever instance is current.
+    short HPGLDraw(PnGL* gl);
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
@@ -332,6 +342,7 @@ public:
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
 private:
+    short DrawPlaced(PnGL* gl, bool in3D);
     // The colour handed to the content; keepCurrent: the current instance
     // keeps its own colours even when the rest is erased.
     // ownColour: the part's colour index stands first (a layer's redraw
