@@ -79,6 +79,29 @@ PnDbModel* PnDbSystem::LoadFile(const char* path, int) {
     return TakeModel(std::move(doc));
 }
 
+namespace {
+
+// The host's word that a compound file is being written, put back however
+// the write ends.
+class SavingWord {
+public:
+    SavingWord() : m_saved(gp ? gp->m_bSaveIdle : 1) {
+        if (gp)
+            gp->m_bSaveIdle = 0;
+    }
+    ~SavingWord() {
+        if (gp)
+            gp->m_bSaveIdle = m_saved;
+    }
+    SavingWord(const SavingWord&) = delete;
+    SavingWord& operator=(const SavingWord&) = delete;
+
+private:
+    std::int16_t m_saved;
+};
+
+} // namespace
+
 int PnDbSystem::SaveFile(const char* path, PnDbModel* model, int) {
     if (!path || !model)
         return 0;
@@ -86,7 +109,11 @@ int PnDbSystem::SaveFile(const char* path, PnDbModel* model, int) {
     doc.SetModel(model);
     doc.m_bSymLib = 0;
     PnDbModel* previous = SetCurModel(model);
-    const int saved = doc.OnSaveDocument(path);
+    int saved = 0;
+    {
+        SavingWord saving;
+        saved = doc.OnSaveDocument(path);
+    }
     doc.m_bSymLib = 1;
     SetCurModel(previous);
     return saved ? 1 : 0;
@@ -236,6 +263,7 @@ int PnDbSystem::SaveSymLib(const char* path, PnDbModel* lib) {
     } else {
         PnDocument doc(1, 0);
         doc.SetModel(lib);
+        SavingWord saving;
         saved = doc.OnSaveDocument(path) ? 1 : 0;
     }
     GfShowHostMessage(saved ? (mdb ? 65 : 68) : (mdb ? 66 : 67), path);

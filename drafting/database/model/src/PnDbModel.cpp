@@ -584,6 +584,10 @@ void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRe
 }
 
 PnGeMatrix PnDbModel::CurInvMatrix() const {
+    // A stored inverse left behind by a later change of the matrix would
+    // carry points to the wrong place.
+    if ((m_curMatrix * m_curInvMatrix).IsEqualTo(PnGeMatrix(), gvMathTol))
+        return m_curInvMatrix;
     PnGeMatrix inv;
     if (!m_curMatrix.Inverse(inv))
         inv = PnGeMatrix();

@@ -113,10 +113,12 @@ PnDbObject& PnDbModel::SetDataFrom(const PnDbObject* other) {
         m_pCurPart = cur;
         m_nVisitCount = src->m_nVisitCount;
         m_curMatrix = src->m_curMatrix;
+        m_curInvMatrix = src->m_curInvMatrix;
     } else {
         m_pCurPart = m_pTopPart;
         m_nVisitCount = 1;
         m_curMatrix = PnGeMatrix();
+        m_curInvMatrix = PnGeMatrix();
     }
     return *this;
 }

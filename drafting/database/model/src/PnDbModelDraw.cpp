@@ -1,7 +1,10 @@
 // Drawing a model through its part tree: parts hand their matrix and colour
 // down to what they place, the current instance is drawn last in its own
 // colours.
+#include <GL/gl.h>
+
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,22 +27,30 @@ PnDbModel* CurModel() {
 
 } // namespace
 
-short PnDbPartData::Draw(PnGL* gl, short skipOwn) {
+short PnDbPartData::DrawLists(PnGL* gl, short skipOwn, short (PnDbEntList::*draw)(PnGL*)) {
     PnDbEntList* parts = EntList(13);
     if (skipOwn)
-        return parts->Draw(gl);
+        return (parts->*draw)(gl);
     if (!gp || gp->m_bGdiEntityPass != 1) {
-        m_pOrder->Draw(gl);
+        (m_pOrder->*draw)(gl);
         return 1;
     }
     // The pass of what OpenGL does not draw, over its picture: images, OLE
     // items and metafiles; on the painting layer also hatches, multi-lines,
     // symbol instances and texts.
-    EntList(101)->Draw(gl);
+    (EntList(101)->*draw)(gl);
     if (gvDisplay.m_nGLMode == 0)
         for (const std::int16_t kind : {8, 14, 10, 6})
-            EntList(kind)->Draw(gl);
-    return parts->Draw(gl);
+            (EntList(kind)->*draw)(gl);
+    return (parts->*draw)(gl);
+}
+
+short PnDbPartData::Draw(PnGL* gl, short skipOwn) {
+    return DrawLists(gl, skipOwn, &PnDbEntList::Draw);
+}
+
+short PnDbPartData::Draw3D(PnGL* gl, short skipOwn) {
+    return DrawLists(gl, skipOwn, &PnDbEntList::Draw3D);
 }
 
 void PnDbPart::SetVisitCountToPart(std::int16_t n, PnDbPart* target) {
@@ -93,7 +104,7 @@ bool PnDbPart::CountVisit(const PnGL& gl, bool& current, short& skipOwn) {
     return !(mode == 3 && !current);
 }
 
-short PnDbPart::Draw(PnGL* gl) {
+short PnDbPart::DrawPlaced(PnGL* gl, bool in3D) {
     if (!gl)
         return 0;
     bool current = false;
@@ -107,7 +118,41 @@ short PnDbPart::Draw(PnGL* gl) {
     gl->SetMatrixColorByDepend(m_matrix, c);
     if (gl->m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
         gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag & ~PnGL::kMatrixOn);
-    return m_pPartData->Draw(gl, skipOwn);
+    return in3D ? m_pPartData->Draw3D(gl, skipOwn) : m_pPartData->Draw(gl, skipOwn);
+}
+
+short PnDbPart::Draw(PnGL* gl) {
+    return DrawPlaced(gl, false);
+}
+
+short PnDbPart::Draw3D(PnGL* gl) {
+    const std::int16_t word = gp ? gp->m_bGLSelectName : 0;
+    if (word == 1) {
+        glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
+        gp->m_bGLSelectName = 0;
+    } else if (word == 2) {
+        // The level below names itself.
+        gp->m_bGLSelectName = 1;
+    }
+    const short drawn = DrawPlaced(gl, true);
+    if (word == 1)
+        glPopName();
+    // Siblings drawn after this part see the word the caller set.
+    if (gp)
+        gp->m_bGLSelectName = word;
+    return drawn;
+}
+
+short PnDbPart::HPGLDraw(PnGL* gl) {
+    if (!gl || !m_pPartData)
+        return 0;
+    if (gl->m_bCountPartVisits)
+        ++m_nVisit;
+    PnGL::SavedState saved(*gl);
+    gl->SetMatrixColorByDepend(m_matrix, -9);
+    if (gl->m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
+        gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag & ~PnGL::kMatrixOn);
+    return m_pPartData->Draw(gl, 0);
 }
 
 void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,

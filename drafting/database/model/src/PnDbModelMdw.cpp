@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "PnModelFiles.h"
 #include "PnSafeSave.h"
@@ -33,6 +34,30 @@
 #include "pnstore/PnSystem.h"
 
 namespace {
+
+// While a drawing's stream is read the host shows progress and knows a
+// load is running; both end however the read ends.
+class DrawingRead {
+public:
+    DrawingRead() {
+        if (gp)
+            gp->m_bLoadIdle = 0;
+        if (gpGUIManager) {
+            gpGUIManager->SetRunProgressing(gp ? gp->GetString(82).c_str() : "", 0, 10, 1);
+            gpGUIManager->RunProgressing(2);
+        }
+    }
+    ~DrawingRead() {
+        if (gpGUIManager)
+            gpGUIManager->RunProgressing(2);
+        if (gp)
+            gp->m_bLoadIdle = 1;
+        if (gpGUIManager)
+            gpGUIManager->DeleteRunProgressing();
+    }
+    DrawingRead(const DrawingRead&) = delete;
+    DrawingRead& operator=(const DrawingRead&) = delete;
+};
 
 // The product's class id on the root storage.
 constexpr unsigned char kClassId[16] = {0x5b, 0x1e, 0x3a, 0x47, 0x90, 0x21, 0x4d, 0x11,
@@ -292,7 +317,12 @@ short PnDbModel::ReadMdwFile(const char* path) {
                     problems += "embedded objects left out (no document holds them): " +
                                 std::to_string(spare.Items().size()) + "\n";
             }
-            Serialize(ar);
+            {
+                std::optional<DrawingRead> reading;
+                if (!lib)
+                    reading.emplace();
+                Serialize(ar);
+            }
             problems += m_fileReport;
             if (VersionNumber() > 3.0)
                 failure = "written by a newer version (" + m_version + ")";

@@ -22,6 +22,7 @@
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
+#include "PnPartLists.h"
 
 PN_IMPLEMENT_SERIAL(PnDbPartData, PnDbSymbolTableRecord, 0)
 PN_IMPLEMENT_SERIAL(PnDbPart, PnDbEntity, 0)
@@ -498,19 +499,13 @@ void PnDbPartData::ClearId() {
 
 namespace {
 
+using pnstore::detail::kPartListOrder;
 // The kind lists in list order.
-constexpr std::int16_t kListOrder[] = {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102, 13};
+constexpr const auto& kListOrder = kPartListOrder;
 // The default drawing order: objects beneath, parts on top.
 constexpr std::int16_t kDrawOrder[] = {101, 8, 16, 6, 100, 0, 7, 11, 10, 14, 1000, 102, 13};
 
 } // namespace
-
-short PnDbPartData::IsOn(const PnGePoint& p, double tol) const {
-    for (std::int16_t kind : kListOrder)
-        if (EntList(kind)->IsOn(p, tol))
-            return 1;
-    return 0;
-}
 
 void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
     min = GfEmptyBoxMin();
@@ -939,20 +934,6 @@ PnDbEntity* PnDbPart::_Xform(const PnGeMatrix& m) {
 short PnDbPart::_Stretch(short, const PnGeVector& delta, unsigned short*) {
     _Xform(PnGeMatrix::Translation(delta));
     return 1;
-}
-
-short PnDbPart::IsOn(const PnGePoint& p, double tol) {
-    if (!m_pPartData)
-        return 0;
-    PnGePoint at = p;
-    if (!m_matrix.IsEqualTo(PnGeMatrix(), 0.0)) {
-        PnGeMatrix inverse;
-        if (!m_matrix.Inverse(inverse))
-            return 0;
-        at = inverse * p;
-        tol *= (inverse * PnGePoint(1, 0, 0)).DistanceTo(inverse * PnGePoint(0, 0, 0));
-    }
-    return m_pPartData->IsOn(at, tol) ? 1 : 0;
 }
 
 short PnDbPart::Explode(PnObList& out, const PnDbObject* owner) {

@@ -448,3 +448,87 @@ TEST_F(LoadSave, TheSaveModeReachesTheHostAndEveryOpenModel) {
     EXPECT_EQ(gpDbSystem->CurModel(), &other.model);
     gp->m_nSaveMode = saved;
 }
+
+namespace {
+
+// Notes the progress display's calls and the host's load word.
+class ProgressNoter : public PnProxyGUIManager {
+public:
+    void SetRunProgressing(const char* text, int min, int max, int step) override {
+        calls.push_back("open " + std::string(text) + " " + std::to_string(min) + " " +
+                        std::to_string(max) + " " + std::to_string(step) + " idle " +
+                        std::to_string(gp->m_bLoadIdle));
+    }
+    void RunProgressing(int at) override { calls.push_back("at " + std::to_string(at)); }
+    void DeleteRunProgressing() override {
+        calls.push_back("end idle " + std::to_string(gp->m_bLoadIdle));
+    }
+    std::vector<std::string> calls;
+};
+
+// A line noting the host's save word whenever it is drawn (the preview of
+// a save draws it).
+class SaveWordNoter : public PnDbLine {
+public:
+    SaveWordNoter(std::vector<int>& seen)
+        : PnDbLine(nullptr, 3, nullptr, 0, 1, nullptr, PnGePoint(0, 0, 0), PnGePoint(9, 9, 0)),
+          m_seen(seen) {}
+    short Draw(PnGL* gl) override {
+        m_seen.push_back(gp->m_bSaveIdle);
+        return PnDbLine::Draw(gl);
+    }
+
+private:
+    std::vector<int>& m_seen;
+};
+
+class ShownDocument : public PnHostDocument {
+public:
+    void SetModifiedFlag(bool) override {}
+    int ViewCount() const override { return 1; }
+};
+
+} // namespace
+
+TEST_F(LoadSave, TheHostKnowsWhileADrawingIsReadOrWritten) {
+    PnGUIManager* savedGui = gpGUIManager;
+    {
+        ProgressNoter gui;
+        gpGUIManager = &gui;
+        const std::string path = Path("progress.mdw");
+        SaveSample(path);
+        gui.calls.clear();
+        PnDbModel* m = gpDbSystem->LoadFile(path.c_str());
+        ASSERT_NE(m, nullptr);
+        opened.push_back(m);
+        ASSERT_GE(gui.calls.size(), 3u);
+        EXPECT_EQ(gui.calls.front(), "open " + gp->GetString(82) + " 0 10 1 idle 0");
+        EXPECT_EQ(gui.calls[1], "at 2");
+        EXPECT_EQ(gui.calls.back(), "end idle 1");
+        EXPECT_EQ(gp->m_bLoadIdle, 1);
+        // A library's stream shows no load progress.
+        const std::string lib = Path("progress-lib.mdw");
+        ASSERT_EQ(gpDbSystem->SaveSymLib(lib.c_str(), m), 1);
+        gui.calls.clear();
+        PnDbModel* loaded = gpDbSystem->LoadSymLib(lib.c_str());
+        ASSERT_NE(loaded, nullptr);
+        for (const std::string& call : gui.calls)
+            EXPECT_NE(call.substr(0, 4), "open") << call;
+        gpDbSystem->DeleteModel(loaded);
+        gpDbSystem->SetCurModel(m);
+    }
+    gpGUIManager = savedGui;
+
+    std::vector<int> seen;
+    Drawing d;
+    ShownDocument shown;
+    pntest::Fill(d.model, false);
+    d.model.SetDocument(&shown);
+    d.model.AddEntity(new SaveWordNoter(seen));
+    const std::string out = Path("save-word.mdw");
+    ASSERT_EQ(gpDbSystem->SaveFile(out.c_str(), &d.model), 1) << d.model.LastFileReport();
+    ASSERT_FALSE(seen.empty()) << "the preview draws the drawing";
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(gp->m_bSaveIdle, 1);
+    d.model.SetDocument(nullptr);
+}

@@ -310,6 +310,28 @@ TEST(ModelTree, ReactorsAreOwnedByTheDrawing) {
     EXPECT_EQ(gone, 2);
 }
 
+// An inverse handed in is used while it undoes the current matrix; after
+// the matrix changes, or for one without inverse, it is not.
+TEST(ModelTree, StoredInverseOnlyWhileItUndoesTheMatrix) {
+    pntest::TestModel t;
+    PnGeMatrix m = Move(4, 0);
+    m(0, 0) = 2;
+    m(1, 1) = 2;
+    PnGeMatrix inv = Move(-2, 0);
+    inv(0, 0) = 0.5;
+    inv(1, 1) = 0.5;
+    t.model.SetMatrix(m);
+    t.model.SetInvMatrix(inv);
+    EXPECT_TRUE(t.model.CurInvMatrix().IsEqualTo(inv, 0.0));
+    t.model.SetMatrix(Move(0, 3));
+    EXPECT_EQ(t.model.CurInvMatrix() * P(0, 3), P(0, 0)) << "not the stale inverse";
+    PnGeMatrix flat;
+    flat(0, 0) = 0;
+    flat(1, 1) = 0;
+    t.model.SetMatrix(flat);
+    EXPECT_TRUE(t.model.CurInvMatrix().IsEqualTo(PnGeMatrix(), 0.0));
+}
+
 // A placed part is hit, exploded and taken apart into plain geometry where
 // it is drawn; the top part and external parts are never exploded.
 TEST(ModelTree, PlacedPartsPickExplodeAndGiveTheirGeometry) {

@@ -580,8 +580,13 @@ public:
     short SetTwistTheta(const PnGePoint* centre, double radians);
     void GetTwistMat(PnGeMatrix& out, const PnGePoint& centre) const;
     short IsTwisted() const;
-    // The inverse of the current-part matrix (identity when it has none).
+    // The inverse of the current-part matrix (identity when it has none):
+    // the one stored by SetInvMatrix while it still undoes the current
+    // matrix, else derived from it.
     PnGeMatrix CurInvMatrix() const;
+    // Stores an inverse computed elsewhere; never trusted beyond the current
+    // matrix it undoes.
+    void SetInvMatrix(const PnGeMatrix& m) { m_curInvMatrix = m; }
 
     // Creates every missing table (without default records), for a read.
     void NewTable();
@@ -684,6 +689,7 @@ private:
     PnDbStubManager* m_pStubs = nullptr;
     PnDbClassManager* m_pClassManager;
     PnGeMatrix m_curMatrix;
+    PnGeMatrix m_curInvMatrix;
     std::int16_t m_nVisitCount = 1;
     PnHostDocument* m_pDocument = nullptr;
     PnHostDocument* m_pOwnDocument = nullptr;

@@ -23,6 +23,7 @@ class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
 class PnGL;
 class PnDbPart;
+class PnPickList;
 class PnDbSymbolTableRecord;
 class PnDbStubManager;
 
@@ -68,6 +69,19 @@ public:
     short IsEmpty() const;
     // 1 when an entity of a kind list, asked in list order, lies at p.
     short IsOn(const PnGePoint& p, double tol) const;
+    // 1 when an entity of a kind list, asked in list order, is taken.
+    short TwoPointPick(int mode, const PnGePoint& p1, const PnGePoint& p2, short& stretch,
+                       double tol) const;
+    // The kind lists against a window: in window mode every non-empty list
+    // must take its entities, otherwise the first taking list decides; a
+    // non-empty parts list has the last word.
+    int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& count) const;
+    // Picks into the list: every kind (0x7fff) through the drawing order,
+    // otherwise the kind lists whose bits are set, in pick order; without
+    // mode bits 0xC the first hit ends it. 1 when anything was hit.
+    short PickEntity(int mode, int kinds, const PnDbPart* part, std::int16_t visit,
+                     const PnGeMatrix& m, const PnGePoint& p1, const PnGePoint& p2,
+                     PnPickList* list, double tol) const;
     int EntityCount() const;
     // Every list emptied without deleting: the entities are the caller's.
     void RemoveAllEntList();
@@ -153,6 +167,8 @@ public:
     void OrderToEntList();
     // Draws in drawing order; with skipOwn only the parts placed here.
     short Draw(PnGL* gl, short skipOwn);
+    // The same through the entities' 3D drawing.
+    short Draw3D(PnGL* gl, short skipOwn);
     // The entities on the layer, kind by kind, then every part's.
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
     // Redraws what a change of a style touched (unless skipOwn): texts of
@@ -179,6 +195,7 @@ public:
     std::vector<std::pair<std::string, int>> DropUnusable();
 
 private:
+    short DrawLists(PnGL* gl, short skipOwn, short (PnDbEntList::*draw)(PnGL*));
     // The drawing order from stored handles when they name every listed
     // entity once, else the default order (objects beneath, parts on top).
     void RebuildOrder(const std::vector<std::int32_t>& handles);
@@ -225,6 +242,18 @@ public:
     short _Stretch(short which, const PnGeVector& delta, unsigned short* marks) override;
     // The point (and tolerance) taken into the part's coordinates.
     short IsOn(const PnGePoint& p, double tol) override;
+    // The window taken into the part's coordinates (made axis-parallel
+    // again unless a fence); a hidden part or a singular matrix is not taken.
+    // The caller's points stay as they were.
+    int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& count,
+                 unsigned short** stretch) override;
+    // 1 when neither the part nor anything it places can be picked.
+    short SkipPickWDI(PnGL* gl) override;
+    // Picks through the tree below this part, m placing its owner; each
+    // instance is counted by its visit. Hidden and external parts are
+    // passed over. 1 when anything was hit.
+    short GlobalPickEntity(int mode, int kinds, const PnGeMatrix& m, PnGePoint* p1, PnGePoint* p2,
+                           PnPickList* list, double tol);
     // Copies of the content placed by the matrix, sub-parts included and
     // user-defined and proxy entities left out; 0 for the top part and an
     // external part (it stays).
@@ -238,6 +267,13 @@ public:
     // hands down (its own, the working colour of the current instance, the
     // fixed colour of the others), leaving the surface as it was.
     short Draw(PnGL* gl) override;
+    // Draw through the 3D forms; while OpenGL selection names what is
+    // drawn (word 1) the content is named by this part, with word 2 by
+    // what lies in it.
+    short Draw3D(PnGL* gl) override;
+    // For the plotter: in the entities' own colours, whether shown or not
+    // and whichever instance is current.
+    short HPGLDraw(PnGL* gl);
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
@@ -306,6 +342,7 @@ public:
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
 private:
+    short DrawPlaced(PnGL* gl, bool in3D);
     // The colour handed to the content; keepCurrent: the current instance
     // keeps its own colours even when the rest is erased.
     // ownColour: the part's colour index stands first (a layer's redraw

@@ -188,6 +188,10 @@ public:
     std::int16_t m_nModelFileFormat = 0;
     // Set while a drawing's preview is drawn.
     std::int16_t m_bThumbNailing = 0;
+    // 0 while a drawing or library is written as a compound file, 1 else.
+    std::int16_t m_bSaveIdle = 1;
+    // 0 while a drawing's compound file is read, 1 else.
+    std::int16_t m_bLoadIdle = 1;
     // Set: new documents start with the default tables and top part.
     std::int16_t m_bNewModel = 1;
     // Set: every part draws in its own colours.
