@@ -465,8 +465,9 @@ TEST_F(DimExplode, PiecesCarryTheDimensionsAttributes) {
             else
                 EXPECT_EQ(e->Color(), 5);
         }
-        if (colour != -2)
+        if (colour != -2) {
             EXPECT_EQ(extension, 2);
+        }
         EXPECT_EQ(pieces.Of<PnDbSurf>().size(), 2u);
         walls->SubtractEntity(d.get());
     }

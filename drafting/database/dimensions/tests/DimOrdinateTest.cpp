@@ -633,9 +633,10 @@ TEST_F(RubberBands, TextFrameByBoundType) {
         ASSERT_EQ(nl - 2, k.lines) << k.bound;
         ASSERT_EQ(na - 1, k.arcs) << k.bound;
         const PnGeVector up(-0.5, std::cos(M_PI / 6), 0);
-        if (k.lines)
+        if (k.lines) {
             EXPECT_NEAR(std::fabs((lines[2].StartPt() - mid).DotProduct(up)), k.reach, 1e-9)
                 << k.bound;
+        }
         // Closed outlines: every end of a piece meets an end of another.
         if (k.bound == 3 || k.bound == 5) {
             std::vector<PnGePoint> ends;

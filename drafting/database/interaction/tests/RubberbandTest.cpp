@@ -107,8 +107,9 @@ TEST_F(Rubberband, EveryKindPreviewsAndGoesAgain) {
         rb->InitRubberband(1);
         k.add(*rb);
         rb->DrawRubberband(0);
-        if (std::string(k.what) != "multi-line")
+        if (std::string(k.what) != "multi-line") {
             EXPECT_GT(Changed(), 0);
+        }
         rb->DrawRubberband(0);
         EXPECT_EQ(wnd.Pixels(), before);
         // Shown, then taken away by a draw with nothing new.

@@ -38,10 +38,6 @@ void BE16(Bytes& b, int v) {
     b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
     b.push_back(static_cast<unsigned char>(v & 0xFF));
 }
-void BE32(Bytes& b, std::uint32_t v) {
-    BE16(b, static_cast<int>(v >> 16));
-    BE16(b, static_cast<int>(v & 0xFFFF));
-}
 Bytes MdvHeader(int x0, int y0, int x1, int y1) {
     Bytes b(20, 0);
     std::memcpy(b.data(), "pElOrIaN mDl ViEw", 17);
@@ -539,8 +535,9 @@ TEST(VectorImageHostile, CutAndDamagedFilesAreRefusedCleanly) {
         std::size_t added = 0;
         const int ok = pntest::ViRead(kind, b.data(), b.size(), &added);
         // A refused library adds nothing.
-        if (!ok && kind != pntest::kViMdv && kind != pntest::kViSld)
+        if (!ok && kind != pntest::kViMdv && kind != pntest::kViSld) {
             EXPECT_EQ(added, 0u) << kind;
+        }
         return ok;
     };
     for (int kind = 0; kind < pntest::kViKinds; ++kind) {
