@@ -514,7 +514,9 @@ TEST_F(LoadSave, TheHostKnowsWhileADrawingIsReadOrWritten) {
         ASSERT_NE(loaded, nullptr);
         for (const std::string& call : gui.calls)
             EXPECT_NE(call.substr(0, 4), "open") << call;
-        gpDbSystem->DeleteModel(loaded);
+        // A loaded library is the caller's until it is listed.
+        gpDbSystem->AddSymLib(loaded);
+        EXPECT_EQ(gpDbSystem->DeleteSymLib(loaded), 1);
         gpDbSystem->SetCurModel(m);
     }
     gpGUIManager = savedGui;
