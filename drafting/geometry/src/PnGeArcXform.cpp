@@ -153,6 +153,10 @@ short PnGeArc::ArcPassPlane(int& first, int& last, double tol) const {
         (std::fabs(m_startAngle) < tol && std::fabs(m_endAngle - 360.0) < tol))
         return 1;
     const double a = GfSpecificAngle(m_startAngle), b = GfSpecificAngle(m_endAngle);
+    // Angles no turn brings into one revolution (not numbers, or too large
+    // to keep a fraction): the whole circle bounds the arc.
+    if (!(a >= 0.0 && a < 360.0 && b >= 0.0 && b < 360.0))
+        return 1;
     first = static_cast<int>(a / 90.0) % 4;
     last = static_cast<int>(b / 90.0) % 4;
     return first == last && b < a;

@@ -250,6 +250,23 @@ TEST(ArcTransform, UnequalScalesGiveASplineAndLeaveTheArc) {
     EXPECT_PT_NEAR(sp->PointAtParam(1.0), m * a.EndPt(), 1e-9);
 }
 
+// Angles from damaged files that no turn brings into one revolution (not
+// numbers, endless): the box is the whole circle's.
+TEST(ArcBounds, AnglesOutsideAnyTurnGiveTheCirclesBox) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const double cases[][2] = {{nan, 90.0}, {0.0, nan}, {inf, 10.0}, {-inf, 1e300}};
+    for (const auto& c : cases) {
+        const PnGeArc a(Pt(3, -2), 5.0, c[0], c[1], kPeArc);
+        PnGePoint lo, hi;
+        a.GetMBox(lo, hi);
+        EXPECT_EQ(lo.x, -2.0) << c[0] << " " << c[1];
+        EXPECT_EQ(lo.y, -7.0) << c[0] << " " << c[1];
+        EXPECT_EQ(hi.x, 8.0) << c[0] << " " << c[1];
+        EXPECT_EQ(hi.y, 3.0) << c[0] << " " << c[1];
+    }
+}
+
 TEST(ArcBounds, BoxHoldsAndTouchesTheSampledArc) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ang(0.0, 360.0);
