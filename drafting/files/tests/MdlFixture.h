@@ -3,16 +3,20 @@
 // writes, big-endian fields, and a host whose symbol and model folders are
 // that folder.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PnTestModel.h"
+#include "pnfiling/PnMdlRecords.h"
 #include "pnstore/PnSystem.h"
 
 namespace mdltest {
@@ -86,6 +90,31 @@ public:
 inline bool HasMessage(const pntest::Messages& m, const std::string& part) {
     return std::any_of(m.shown.begin(), m.shown.end(),
                        [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+// A number as the tests write it: ten digits, tiny values as 0.
+inline std::string Num(double v) {
+    std::ostringstream s;
+    s.precision(10);
+    s << (std::abs(v) < 1e-12 ? 0.0 : v);
+    return s.str();
+}
+
+// One entity record read from a file's bytes: the entity, the bytes taken
+// and whether the reader failed.
+struct Read {
+    std::unique_ptr<PnDbEntity> entity;
+    std::int32_t consumed = 0;
+    bool failed = false;
+};
+
+inline Read ReadOne(const std::vector<std::uint8_t>& file) {
+    PsMdlBuffer buffer;
+    PsMdlReader in(file, buffer);
+    Read r;
+    r.entity.reset(GfReadEntityRecord(in, r.consumed, 1));
+    r.failed = in.Failed();
+    return r;
 }
 
 } // namespace mdltest

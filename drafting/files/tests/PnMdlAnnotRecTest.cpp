@@ -46,27 +46,10 @@ std::int32_t BeLong(const Bytes& b, std::size_t at) {
     return static_cast<std::int32_t>(mdltest::Be32(b, at));
 }
 
-struct Read {
-    std::unique_ptr<PnDbEntity> entity;
-    std::int32_t consumed = 0;
-    bool failed = false;
-};
+using mdltest::Read;
+using mdltest::ReadOne;
 
-Read ReadOne(const Bytes& file) {
-    PsMdlBuffer buffer;
-    PsMdlReader in(file, buffer);
-    Read r;
-    r.entity.reset(GfReadEntityRecord(in, r.consumed, 1));
-    r.failed = in.Failed();
-    return r;
-}
-
-std::string Num(double v) {
-    std::ostringstream s;
-    s.precision(10);
-    s << (std::abs(v) < 1e-12 ? 0.0 : v);
-    return s.str();
-}
+using mdltest::Num;
 
 std::string Pt(const PnGePoint& p) {
     return "(" + Num(p.x) + "," + Num(p.y) + ")";

@@ -92,27 +92,10 @@ Bytes Doubles(std::initializer_list<double> v) {
     return b;
 }
 
-struct Read {
-    std::unique_ptr<PnDbEntity> entity;
-    std::int32_t consumed = 0;
-    bool failed = false;
-};
+using mdltest::Read;
+using mdltest::ReadOne;
 
-Read ReadOne(const Bytes& file) {
-    PsMdlBuffer buffer;
-    PsMdlReader in(file, buffer);
-    Read r;
-    r.entity.reset(GfReadEntityRecord(in, r.consumed, 1));
-    r.failed = in.Failed();
-    return r;
-}
-
-std::string Num(double v) {
-    std::ostringstream s;
-    s.precision(10);
-    s << (std::abs(v) < 1e-12 ? 0.0 : v);
-    return s.str();
-}
+using mdltest::Num;
 
 std::string Pt(const PnGePoint& p) {
     return "(" + Num(p.x) + "," + Num(p.y) + ")";

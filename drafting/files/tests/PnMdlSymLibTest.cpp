@@ -33,12 +33,7 @@ PnGePoint P(double x, double y) {
 
 using mdltest::HasMessage;
 
-std::string Num(double v) {
-    std::ostringstream s;
-    s.precision(10);
-    s << (std::abs(v) < 1e-12 ? 0.0 : v);
-    return s.str();
-}
+using mdltest::Num;
 
 // A definition of the model's table holding a line; one that places
 // `inner` too when given.
