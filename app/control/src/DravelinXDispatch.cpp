@@ -481,7 +481,7 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         return true;
     case 135:
         SetSyncMode(VgArgShort(args[0]));
-        *result = DvVariant(GetSyncMode());
+        *result = DvVariant(static_cast<std::int16_t>(0));
         return true;
     case 136: // ReceiveCommand: the host learns nothing of the outcome
         ReceiveCommandFrom(syncPeer, args[0].ToString());

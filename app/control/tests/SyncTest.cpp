@@ -190,11 +190,15 @@ TEST_F(Sync, AnUntrustedPeerChangesNothing) {
     // line stays.
     a_->CurrentFrame()->MarkupCommand("MRK_UP LINE 1 ");
     EXPECT_EQ(a_->GetCommand(), "MRK_UP LINE 1 ");
-    std::vector<DvVariant> off{DvVariant(std::int16_t{0})};
-    EXPECT_EQ(a_->Invoke("SetSyncMode", DV_DISPATCH_METHOD, off, &result), DV_S_OK);
+    // The setter answers 0 whatever the mode; the getter gives the mode.
     std::vector<DvVariant> none;
-    EXPECT_EQ(a_->Invoke("GetSyncMode", DV_DISPATCH_METHOD, none, &result), DV_S_OK);
-    EXPECT_EQ(result, DvVariant(std::int16_t{0}));
+    for (const std::int16_t mode : {2, 0}) {
+        std::vector<DvVariant> set{DvVariant(mode)};
+        EXPECT_EQ(a_->Invoke("SetSyncMode", DV_DISPATCH_METHOD, set, &result), DV_S_OK);
+        EXPECT_EQ(result, DvVariant(std::int16_t{0}));
+        EXPECT_EQ(a_->Invoke("GetSyncMode", DV_DISPATCH_METHOD, none, &result), DV_S_OK);
+        EXPECT_EQ(result, DvVariant(mode));
+    }
     const int sent = sentByA_;
     a_->CurrentFrame()->MarkupCommand("MRK_UP LINE 2 ");
     EXPECT_EQ(sentByA_, sent);

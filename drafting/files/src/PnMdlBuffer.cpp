@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "pnfiling/PnMdlFile.h"
@@ -175,7 +176,13 @@ bool PsMdlReader::ULong(std::uint32_t& v) {
     return Number(*this, v);
 }
 bool PsMdlReader::Double(double& v) {
-    return Number(*this, v);
+    if (!Number(*this, v))
+        return false;
+    if (!std::isfinite(v)) {
+        v = 0.0;
+        ++m_notFinite;
+    }
+    return true;
 }
 
 bool PsMdlReader::Text(std::int16_t length, std::string& out) {

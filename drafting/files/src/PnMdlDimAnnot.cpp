@@ -27,19 +27,6 @@ constexpr std::uint32_t kOriginLabel = 10;
 static_assert(sizeof(_D_ORIGIN::v2) + sizeof(_D_ORIGIN::v3) + sizeof(_D_ORIGIN::v4) ==
               kOriginLabel);
 
-void PutPoint(PsMdlBuffer& b, const PnGePoint& p) {
-    b.PutDouble(p.x);
-    b.PutDouble(p.y);
-}
-
-bool Point(PsMdlReader& in, PnGePoint& p) {
-    double x = 0.0, y = 0.0;
-    if (!in.Double(x) || !in.Double(y))
-        return false;
-    p = PnGePoint(x, y, 0.0);
-    return true;
-}
-
 // A text's length as its 16-bit field holds it; a longer text is cut, and
 // the save says so.
 std::int16_t TextLength(const char* s) {
@@ -62,8 +49,9 @@ char* NewText(const std::string& s) {
 std::int32_t GfReadLabelDim(PsMdlReader& in, _D_LABEL* data) {
     _D_LABEL r;
     double radius = 0.0, offset = 0.0;
-    if (!in.Fetch(kLabelBytes, "a label dimension") || !in.Short(r.mode) || !Point(in, r.p[0]) ||
-        !Point(in, r.p[1]) || !Point(in, r.p[2]) || !in.Double(radius) || !in.Double(offset))
+    if (!in.Fetch(kLabelBytes, "a label dimension") || !in.Short(r.mode) ||
+        !GfMdlReadXY(in, r.p[0]) || !GfMdlReadXY(in, r.p[1]) || !GfMdlReadXY(in, r.p[2]) ||
+        !in.Double(radius) || !in.Double(offset))
         return 0;
     GfSetLabelRadius(r, radius);
     GfSetLabelOffset(r, offset);
@@ -75,9 +63,9 @@ std::int32_t GfReadChamferDim(PsMdlReader& in, _D_CHAMF* data, _D_C_ATTR* attr, 
     PnGePoint start, end, pick;
     double dist = 0.0, scale = 0.0, textOffset = 0.0;
     std::int16_t locFlag = 0, option = 0;
-    if (!in.Fetch(kChamferBytes, "a chamfer dimension") || !Point(in, start) || !Point(in, end) ||
-        !Point(in, pick) || !in.Double(dist) || !in.Double(scale) || !in.Double(textOffset) ||
-        !in.Short(locFlag) || !in.Short(option))
+    if (!in.Fetch(kChamferBytes, "a chamfer dimension") || !GfMdlReadXY(in, start) ||
+        !GfMdlReadXY(in, end) || !GfMdlReadXY(in, pick) || !in.Double(dist) || !in.Double(scale) ||
+        !in.Double(textOffset) || !in.Short(locFlag) || !in.Short(option))
         return 0;
     data->line.SetStartPt(start);
     data->line.SetEndPt(end);
@@ -108,7 +96,7 @@ std::int32_t GfReadLeaderDim(PsMdlReader& in, _D_LEADER* data) {
     _D_LEADER r;
     r.mode = n;
     for (std::int32_t i = 0; i < n; ++i)
-        if (!Point(in, r.p[i]))
+        if (!GfMdlReadXY(in, r.p[i]))
             return 0;
     *data = r;
     return 4 + kLeaderPoint * n;
@@ -129,13 +117,14 @@ std::int32_t GfReadXYTableDim(PsMdlReader& in, _D_ORIGIN* data) {
     return kTableBytes;
 }
 
-std::int32_t GfReadNcDim(PsMdlReader& in, _D_NC* data, PnDbXYTableDim*& table) {
+std::int32_t GfReadNcDim(PsMdlReader& in, _D_NC* data, PnDbXYTableDim*& table,
+                         std::int32_t* numberOut) {
     table = nullptr;
     _D_NC r;
     std::int32_t number = 0;
     double vx = 0.0, vy = 0.0;
     std::int16_t xLength = 0, yLength = 0;
-    if (!in.Fetch(kNcFixed, "an ordinate entry") || !in.Long(number) || !Point(in, r.point) ||
+    if (!in.Fetch(kNcFixed, "an ordinate entry") || !in.Long(number) || !GfMdlReadXY(in, r.point) ||
         !in.Double(vx) || !in.Double(vy) || !in.Double(r.xWidth) || !in.Double(r.yWidth) ||
         !in.Double(r.v1) || !in.Double(r.v2) || !in.Short(r.inTable) || !in.Short(xLength) ||
         !in.Short(yLength))
@@ -155,6 +144,8 @@ std::int32_t GfReadNcDim(PsMdlReader& in, _D_NC* data, PnDbXYTableDim*& table) {
     r.yText = NewText(y.substr(0, y.find('\0')));
     *data = r;
     table = GfXYTableNumbered(number);
+    if (numberOut)
+        *numberOut = number;
     return kNcFixed + xLength + yLength;
 }
 
@@ -162,9 +153,9 @@ std::uint32_t GfWriteLabelDim(PsMdlWriter& out, const PnDbLabelDim* dim) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.Reset();
     b.PutShort(dim->XyType());
-    PutPoint(b, dim->FirstPt());
-    PutPoint(b, dim->SecondPt());
-    PutPoint(b, dim->ThirdPt());
+    GfMdlPutXY(b, dim->FirstPt());
+    GfMdlPutXY(b, dim->SecondPt());
+    GfMdlPutXY(b, dim->ThirdPt());
     b.PutDouble(dim->Radius());
     b.PutDouble(dim->Offset());
     return out.Write(b);
@@ -174,9 +165,9 @@ std::uint32_t GfWriteChamferDim(PsMdlWriter& out, const PnDbChamferDim* dim) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.Reset();
     const PnGeLine line = dim->Line();
-    PutPoint(b, line.StartPt());
-    PutPoint(b, line.EndPt());
-    PutPoint(b, dim->PickPt());
+    GfMdlPutXY(b, line.StartPt());
+    GfMdlPutXY(b, line.EndPt());
+    GfMdlPutXY(b, dim->PickPt());
     b.PutDouble(dim->Dist());
     b.PutDouble(dim->Scale());
     b.PutDouble(dim->TextOffset());
@@ -191,7 +182,7 @@ std::uint32_t GfWriteLeaderDim(PsMdlWriter& out, const PnDbLeaderDim* dim) {
     const short n = std::clamp<short>(dim->No(), 0, PnDbLeaderDim::kMaxPoints);
     b.PutLong(n);
     for (short i = 0; i < n; ++i)
-        PutPoint(b, dim->GetPt(i));
+        GfMdlPutXY(b, dim->GetPt(i));
     return out.Write(b);
 }
 
@@ -201,7 +192,7 @@ std::uint32_t GfWriteXYTableDim(PsMdlWriter& out, const PnDbXYTableDim* dim) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.Reset();
     b.PutLong(r.v1);
-    PutPoint(b, r.origin);
+    GfMdlPutXY(b, r.origin);
     b.PutLong(r.count);
     b.PutBytes(&r.v2, sizeof r.v2);
     b.PutBytes(&r.v3, sizeof r.v3);
@@ -219,9 +210,8 @@ std::uint32_t GfWriteNcDim(PsMdlWriter& out, const PnDbNcDim* dim) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.Reset();
     b.PutLong(number);
-    PutPoint(b, r.point);
-    b.PutDouble(r.offset.x);
-    b.PutDouble(r.offset.y);
+    GfMdlPutXY(b, r.point);
+    GfMdlPutXY(b, r.offset);
     for (double v : {r.xWidth, r.yWidth, r.v1, r.v2})
         b.PutDouble(v);
     b.PutShort(r.inTable);

@@ -317,7 +317,8 @@ PnDbDimension* XYTable(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 PnDbDimension* Ordinate(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     auto nc = std::make_unique<_D_NC>();
     PnDbXYTableDim* table = nullptr;
-    body = GfReadNcDim(in, nc.get(), table);
+    std::int32_t number = -1;
+    body = GfReadNcDim(in, nc.get(), table, &number);
     if (!body)
         return nullptr;
     _D_T_VALUE& v = a.common.value;
@@ -334,7 +335,7 @@ PnDbDimension* Ordinate(PsMdlReader& in, Assembly& a, std::int32_t& body) {
         if (table->Origin())
             ++table->Origin()->count;
     } else {
-        GfMdlLeftOut("ordinate entry without its coordinate table (standing alone)");
+        GfAwaitXYTable(entry, number);
     }
     return entry;
 }

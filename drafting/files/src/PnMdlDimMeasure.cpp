@@ -29,19 +29,6 @@ PsMdlBuffer& Body() {
     return b;
 }
 
-template <class P> void PutXY(PsMdlBuffer& b, const P& p) {
-    b.PutDouble(p.x);
-    b.PutDouble(p.y);
-}
-
-template <class P> bool XY(PsMdlReader& in, P& p) {
-    double x = 0.0, y = 0.0;
-    if (!in.Double(x) || !in.Double(y))
-        return false;
-    p = P(x, y, 0.0);
-    return true;
-}
-
 bool Doubles(PsMdlReader& in, std::initializer_list<double*> v) {
     for (double* d : v)
         if (!in.Double(*d))
@@ -77,8 +64,8 @@ std::int32_t GfReadLinearDim(PsMdlReader& in, _D_SINGLE* data, _D_L_ATTR* attr) 
     _D_SINGLE d;
     _D_L_ATTR a;
     double value = 0.0, scale = 0.0;
-    if (!XY(in, d.p[0]) || !XY(in, d.p[1]) || !XY(in, d.p[2]) || !in.Short(d.mode) ||
-        !XY(in, d.dir) ||
+    if (!GfMdlReadXY(in, d.p[0]) || !GfMdlReadXY(in, d.p[1]) || !GfMdlReadXY(in, d.p[2]) ||
+        !in.Short(d.mode) || !GfMdlReadXY(in, d.dir) ||
         !Doubles(in, {&value, &scale, &a.ExOffset, &a.ExExtension, &a.TextOffset, &a.ExtSlant}) ||
         !Shorts(in, {&a.LocFlag, &a.Ext1, &a.Ext2}))
         return 0;
@@ -96,8 +83,8 @@ std::int32_t GfReadDiameterDim(PsMdlReader& in, _D_DIAMETER* data, _D_D_ATTR* at
     _D_DIAMETER d;
     _D_D_ATTR a;
     double radius = 0.0, start = 0.0, end = 0.0, value = 0.0, scale = 0.0;
-    if (!in.Short(d.mode) || !XY(in, d.p1) || !Doubles(in, {&radius, &start, &end}) ||
-        !XY(in, d.p2) || !Doubles(in, {&value, &scale, &a.value}) ||
+    if (!in.Short(d.mode) || !GfMdlReadXY(in, d.p1) || !Doubles(in, {&radius, &start, &end}) ||
+        !GfMdlReadXY(in, d.p2) || !Doubles(in, {&value, &scale, &a.value}) ||
         !Shorts(in, {&a.v1, &a.v2, &a.v3}))
         return 0;
     GfSetDimRadius(d, radius);
@@ -120,7 +107,7 @@ std::int32_t GfReadAngularDim(PsMdlReader& in, _D_ANGLE* data, _D_A_ATTR* attr, 
     _D_A_ATTR a;
     double value = 0.0, scale = 0.0;
     for (PnGePoint& p : d.p)
-        if (!XY(in, p))
+        if (!GfMdlReadXY(in, p))
             return 0;
     if (!Doubles(in, {&value, &scale, &a.ExOffset, &a.ExExtension, &a.TextOffset}) ||
         !Shorts(in, {&a.Mode, &a.LocFlag}))
@@ -140,7 +127,8 @@ std::int32_t GfReadArcLengthDim(PsMdlReader& in, _D_ARC* data, _D_A_L_ATTR* attr
     _D_ARC d;
     _D_A_L_ATTR a;
     double start = 0.0, end = 0.0, radius = 0.0, value = 0.0, scale = 0.0;
-    if (!XY(in, d.p1) || !Doubles(in, {&start, &end, &radius, &value}) || !XY(in, d.p2) ||
+    if (!GfMdlReadXY(in, d.p1) || !Doubles(in, {&start, &end, &radius, &value}) ||
+        !GfMdlReadXY(in, d.p2) ||
         !Doubles(in, {&scale, &a.ExOffset, &a.ExExtension, &a.TextOffset}) || !in.Short(a.LocFlag))
         return 0;
     GfSetDimStartAngle(d, start);
@@ -162,7 +150,8 @@ std::int32_t GfReadBigRadiusDim(PsMdlReader& in, _D_BIG_RADIUS* data, _D_B_R_ATT
     _D_B_R_ATTR a;
     double radius = 0.0, value = 0.0, scale = 0.0, textOffset = 0.0;
     std::int16_t locFlag = 0;
-    if (!XY(in, d.p1) || !in.Double(radius) || !XY(in, d.dir) || !XY(in, d.p2) || !XY(in, d.p3) ||
+    if (!GfMdlReadXY(in, d.p1) || !in.Double(radius) || !GfMdlReadXY(in, d.dir) ||
+        !GfMdlReadXY(in, d.p2) || !GfMdlReadXY(in, d.p3) ||
         !Doubles(in, {&value, &scale, &textOffset}) || !in.Short(locFlag))
         return 0;
     GfSetDimRadius(d, radius);
@@ -180,11 +169,11 @@ std::uint32_t GfWriteLinearDim(PsMdlWriter& out, const PnDbLinearDim* dim) {
     if (!dim)
         return 0;
     PsMdlBuffer& b = Body();
-    PutXY(b, dim->StartPt());
-    PutXY(b, dim->EndPt());
-    PutXY(b, dim->PickPt());
+    GfMdlPutXY(b, dim->StartPt());
+    GfMdlPutXY(b, dim->EndPt());
+    GfMdlPutXY(b, dim->PickPt());
     b.PutShort(dim->Option());
-    PutXY(b, dim->DirVector());
+    GfMdlPutXY(b, dim->DirVector());
     for (double v : {dim->Value(), dim->Scale(), dim->ExOffset(), dim->ExExtension(),
                      dim->TextOffset(), dim->ExtSlant()})
         b.PutDouble(v);
@@ -198,10 +187,10 @@ std::uint32_t GfWriteDiameterDim(PsMdlWriter& out, const PnDbDiameterDim* dim) {
         return 0;
     PsMdlBuffer& b = Body();
     b.PutShort(dim->ArcType());
-    PutXY(b, dim->CenterPt());
+    GfMdlPutXY(b, dim->CenterPt());
     for (double v : {dim->Radius(), dim->StartAngle(), dim->EndAngle()})
         b.PutDouble(v);
-    PutXY(b, dim->PickPt());
+    GfMdlPutXY(b, dim->PickPt());
     for (double v : {dim->Value(), dim->Scale(), dim->TextOffset()})
         b.PutDouble(v);
     for (std::int16_t v : {dim->CenterLine(), dim->Slope(), dim->LocFlag()})
@@ -215,7 +204,7 @@ std::uint32_t GfWriteAngularDim(PsMdlWriter& out, const PnDbAngularDim* dim) {
     PsMdlBuffer& b = Body();
     for (const PnGePoint& p : {dim->CenterPt(), dim->StartPt1(), dim->StartPt2(), dim->EndPt1(),
                                dim->EndPt2(), dim->PickPt()})
-        PutXY(b, p);
+        GfMdlPutXY(b, p);
     for (double v :
          {dim->Value(), dim->Scale(), dim->ExOffset(), dim->ExExtension(), dim->TextOffset()})
         b.PutDouble(v);
@@ -228,10 +217,10 @@ std::uint32_t GfWriteArcLengthDim(PsMdlWriter& out, const PnDbArcLengthDim* dim)
     if (!dim)
         return 0;
     PsMdlBuffer& b = Body();
-    PutXY(b, dim->CenterPt());
+    GfMdlPutXY(b, dim->CenterPt());
     for (double v : {dim->StartAngle(), dim->EndAngle(), dim->Radius(), dim->Value()})
         b.PutDouble(v);
-    PutXY(b, dim->PickPt());
+    GfMdlPutXY(b, dim->PickPt());
     for (double v : {dim->Scale(), dim->ExOffset(), dim->ExExtension(), dim->TextOffset()})
         b.PutDouble(v);
     b.PutShort(dim->LocFlag());
@@ -242,11 +231,11 @@ std::uint32_t GfWriteBigRadiusDim(PsMdlWriter& out, const PnDbBigRadiusDim* dim)
     if (!dim)
         return 0;
     PsMdlBuffer& b = Body();
-    PutXY(b, dim->CenterPt());
+    GfMdlPutXY(b, dim->CenterPt());
     b.PutDouble(dim->Radius());
-    PutXY(b, dim->DirVector());
-    PutXY(b, dim->StartPt());
-    PutXY(b, dim->PickPt());
+    GfMdlPutXY(b, dim->DirVector());
+    GfMdlPutXY(b, dim->StartPt());
+    GfMdlPutXY(b, dim->PickPt());
     for (double v : {dim->Value(), dim->Scale(), dim->TextOffset()})
         b.PutDouble(v);
     b.PutShort(dim->LocFlag());

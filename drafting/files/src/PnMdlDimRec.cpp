@@ -74,19 +74,6 @@ void PutNumber(double v, char* field, std::size_t room) {
     *(r.ec == std::errc() ? r.ptr : field) = '\0';
 }
 
-bool Point(PsMdlReader& in, PnGePoint& p) {
-    double x = 0.0, y = 0.0;
-    if (!in.Double(x) || !in.Double(y))
-        return false;
-    p = PnGePoint(x, y, 0.0);
-    return true;
-}
-
-std::int16_t Font(short korean, std::int32_t stored) {
-    const std::int16_t f = GfFontFromFile(korean, stored);
-    return f < 0 ? std::int16_t{0} : f;
-}
-
 std::uint32_t WriteBody(PsMdlWriter& out, const PnDbDimension* dim, std::int16_t code) {
     if (code <= 205)
         if (const auto* d = dynamic_cast<const PnDbLinearDim*>(dim))
@@ -152,7 +139,7 @@ std::int32_t GfReadDimCommonPart(PsMdlReader& in, PsMdlDimCommon& c, std::int16_
     std::int32_t engFont = 0, korFont = 0, option = 0;
     std::int16_t lengths[5] = {};
     if (!in.Fetch(kTextBlockBytes, "a dimension's text block") || !in.Short(v.color) ||
-        !Point(in, dropped) || !in.Double(v.height) || !in.Double(v.width) ||
+        !GfMdlReadXY(in, dropped) || !in.Double(v.height) || !in.Double(v.width) ||
         !in.Double(v.boxHeight) || !in.Double(v.boxWidth) || !in.Double(angle) ||
         !in.Double(c.slant) || !in.Long(engFont) || !in.Long(korFont) || !in.Short(v.boundType) ||
         !in.Short(lengths[0]) || !in.Long(v.decimals))
@@ -172,11 +159,11 @@ std::int32_t GfReadDimCommonPart(PsMdlReader& in, PsMdlDimCommon& c, std::int16_
         if (!in.Double(*d))
             return 0;
     for (PnGePoint& p : v.box)
-        if (!Point(in, p))
+        if (!GfMdlReadXY(in, p))
             return 0;
     v.flags = static_cast<std::uint32_t>(flags);
-    v.engFont = Font(0, engFont);
-    v.korFont = Font(1, korFont);
+    v.engFont = GfMdlFont(0, engFont);
+    v.korFont = GfMdlFont(1, korFont);
     // Only the low half carries the option.
     c.textOption = static_cast<std::int16_t>(static_cast<std::uint16_t>(option & 0xFFFF));
 
@@ -253,8 +240,7 @@ std::uint32_t GfWriteDimCommon(PsMdlWriter& out, const PnDbDimension* dim) {
         GfMdlLeftOut("dimension text beyond its field (cut)");
     const auto length = [&](int i) { return static_cast<std::int16_t>(texts[i].size()); };
     b.PutShort(Clamped(dim->TextColor()));
-    b.PutDouble(t.position.x);
-    b.PutDouble(t.position.y);
+    GfMdlPutXY(b, t.position);
     b.PutDouble(dim->TextHeight());
     b.PutDouble(dim->TextWidth());
     b.PutDouble(t.height);
@@ -278,8 +264,7 @@ std::uint32_t GfWriteDimCommon(PsMdlWriter& out, const PnDbDimension* dim) {
     for (double v : {r.r0, r.r1, r.r2, r.r3, r.r4, r.r5, r.r6})
         b.PutDouble(v);
     for (const PnGePoint& p : t.box) {
-        b.PutDouble(p.x);
-        b.PutDouble(p.y);
+        GfMdlPutXY(b, p);
     }
     for (const std::string_view& s : texts)
         b.PutBytes(s.data(), static_cast<std::uint32_t>(s.size()));

@@ -296,11 +296,13 @@ short GfLoadModel(std::string path, PnDbModel* model) {
         ok = GfReadParts(in, *current, partCount, path);
         ProgressStep();
     }
+    std::uint32_t notFinite = in.NotFinite();
     if (ok && extension == '#') {
         // Apart from the reader of the rest: a damaged block leaves the
         // drawing read.
         PsMdlReader block(bytes, g_buffer);
         GfReadXtdp(block, current, xtdpAt);
+        notFinite += block.NotFinite();
     }
     if (model && model->LayerTable())
         model->LayerTable()->AssignUniqueName();
@@ -310,6 +312,9 @@ short GfLoadModel(std::string path, PnDbModel* model) {
         return kMdlFailed;
     }
     CountLeftOut("not read");
+    if (notFinite)
+        g_state.lost.push_back("numbers that were not finite: " + std::to_string(notFinite) +
+                               " read as 0");
     if (!g_state.lost.empty()) {
         Show("The drawing " + path + " was read in part: " + Joined(g_state.lost));
         return kMdlPartial;

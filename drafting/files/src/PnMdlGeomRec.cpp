@@ -22,11 +22,6 @@ bool Doubles(PsMdlReader& in, double* v, int n) {
     return true;
 }
 
-void PutXY(PsMdlBuffer& b, const PnGePoint& p) {
-    b.PutDouble(p.x);
-    b.PutDouble(p.y);
-}
-
 // Writes what the buffer holds and empties it for the next piece.
 std::uint32_t Flush(PsMdlWriter& out, PsMdlBuffer& b) {
     const std::uint32_t n = out.Write(b);
@@ -135,22 +130,22 @@ std::uint32_t GfWritePoint(PsMdlWriter& out, const PnDbPosition* point) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.PutShort(kMdlPointRec);
     b.PutShort(static_cast<std::int16_t>(point->PointType()));
-    PutXY(b, point->Position().Point());
+    GfMdlPutXY(b, point->Position().Point());
     return out.Write(b);
 }
 
 std::uint32_t GfWriteLine(PsMdlWriter& out, const PnGeLine* line) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.PutShort(static_cast<std::int16_t>(line->LineType()));
-    PutXY(b, line->StartPt());
-    PutXY(b, line->EndPt());
+    GfMdlPutXY(b, line->StartPt());
+    GfMdlPutXY(b, line->EndPt());
     return out.Write(b);
 }
 
 std::uint32_t GfWriteArc(PsMdlWriter& out, const PnGeArc* arc) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.PutShort(arc->ArcType() == kPeCircle ? kMdlCircleRec : kMdlArcRec);
-    PutXY(b, arc->CenterPt());
+    GfMdlPutXY(b, arc->CenterPt());
     b.PutDouble(arc->Radius());
     b.PutDouble(arc->StartAngle());
     b.PutDouble(arc->EndAngle());
@@ -160,7 +155,7 @@ std::uint32_t GfWriteArc(PsMdlWriter& out, const PnGeArc* arc) {
 std::uint32_t GfWriteEllipse(PsMdlWriter& out, const PnGeEllipse* ellipse) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.PutShort(kMdlEllipseRec);
-    PutXY(b, ellipse->CenterPt());
+    GfMdlPutXY(b, ellipse->CenterPt());
     b.PutDouble(ellipse->MajorAxisAng());
     b.PutDouble(ellipse->MajorRadius());
     b.PutDouble(ellipse->MinorRadius());
@@ -180,7 +175,7 @@ std::uint32_t GfWritePolyline(PsMdlWriter& out, const PnGePolyline* polyline) {
         b.PutDouble(polyline->GetBulgeAt(i));
     written += Flush(out, b);
     for (std::int32_t i = 0; i < n; ++i)
-        PutXY(b, polyline->GetVertexAt(i));
+        GfMdlPutXY(b, polyline->GetVertexAt(i));
     return written + Flush(out, b);
 }
 

@@ -379,6 +379,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
                 if (entity)
                     data->_AddEntity(entity);
             }
+            GfJoinAwaitingEntries();
         }
     }
     if (unread)

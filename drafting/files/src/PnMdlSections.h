@@ -44,6 +44,23 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t partCount,
 
 void GfRescaleStyles(PnDbModel* model);
 
+// A point or vector of a record: x and y (z 0).
+template <class P> bool GfMdlReadXY(PsMdlReader& in, P& p) {
+    double x = 0.0, y = 0.0;
+    if (!in.Double(x) || !in.Double(y))
+        return false;
+    p = P(x, y, 0.0);
+    return true;
+}
+template <class P> void GfMdlPutXY(PsMdlBuffer& b, const P& p) {
+    b.PutDouble(p.x);
+    b.PutDouble(p.y);
+}
+
+// A font number of the file through its kind's translation table; font 0
+// for one outside it.
+std::int16_t GfMdlFont(short korean, std::int32_t stored);
+
 // The layer's number in the layer index table; 0 when it is not there.
 std::int32_t GfLayerIndex(const PnDbLayerTableRecord* layer);
 

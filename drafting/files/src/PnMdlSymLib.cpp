@@ -113,8 +113,10 @@ bool ReadEntities(PsMdlReader& in, PnDbSymDefTableRecord* def, std::uint32_t cou
     for (std::uint32_t i = 0; i < count; ++i) {
         std::int32_t consumed = 0;
         std::unique_ptr<PnDbEntity> e(GfReadEntityRecord(in, consumed, 1));
-        if (in.Failed())
+        if (in.Failed()) {
+            GfForgetXYTables();
             return false;
+        }
         bytes += static_cast<std::uint32_t>(consumed);
         if (!e)
             continue;
@@ -128,6 +130,7 @@ bool ReadEntities(PsMdlReader& in, PnDbSymDefTableRecord* def, std::uint32_t cou
         }
         def->AddEntity(e.release());
     }
+    GfJoinAwaitingEntries();
     return true;
 }
 

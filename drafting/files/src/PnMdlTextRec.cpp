@@ -37,8 +37,7 @@ std::uint32_t WriteBody(PsMdlWriter& out, const TextBody& t) {
     PsMdlBuffer& b = GfMdlBuffer();
     b.PutShort(kMdlTextRec);
     for (const PnGePoint& p : {t.draw, t.pick}) {
-        b.PutDouble(p.x);
-        b.PutDouble(p.y);
+        GfMdlPutXY(b, p);
     }
     for (double v : {t.height, t.width, t.angle, t.slant, t.lineGap, t.charGap})
         b.PutDouble(v);
@@ -48,27 +47,11 @@ std::uint32_t WriteBody(PsMdlWriter& out, const TextBody& t) {
     b.PutLong(t.korFont);
     b.PutLong(t.lines);
     for (const PnGePoint& p : t.box) {
-        b.PutDouble(p.x);
-        b.PutDouble(p.y);
+        GfMdlPutXY(b, p);
     }
     b.PutLong(static_cast<std::int32_t>(t.text.size()));
     b.PutBytes(t.text.data(), static_cast<std::uint32_t>(t.text.size()));
     return out.Write(b);
-}
-
-bool Point(PsMdlReader& in, PnGePoint& p) {
-    double x = 0.0, y = 0.0;
-    if (!in.Double(x) || !in.Double(y))
-        return false;
-    p = PnGePoint(x, y, 0.0);
-    return true;
-}
-
-// A font number of the file through its kind's translation table; font 0
-// for one outside it.
-std::int16_t Font(short korean, std::int32_t stored) {
-    const std::int16_t f = GfFontFromFile(korean, stored);
-    return f < 0 ? std::int16_t{0} : f;
 }
 
 } // namespace
@@ -78,7 +61,7 @@ std::int32_t GfReadText(PsMdlReader& in, std::string& text, PnDbTextStyleTableRe
     text.clear();
     style = nullptr;
     TextBody t;
-    if (!in.Fetch(kFixed, "a text record") || !Point(in, t.draw) || !Point(in, t.pick))
+    if (!in.Fetch(kFixed, "a text record") || !GfMdlReadXY(in, t.draw) || !GfMdlReadXY(in, t.pick))
         return 0;
     for (double* v : {&t.height, &t.width, &t.angle, &t.slant, &t.lineGap, &t.charGap})
         if (!in.Double(*v))
@@ -90,7 +73,7 @@ std::int32_t GfReadText(PsMdlReader& in, std::string& text, PnDbTextStyleTableRe
     if (!in.Long(t.engFont) || !in.Long(t.korFont) || !in.Long(t.lines))
         return 0;
     for (PnGePoint& p : t.box)
-        if (!Point(in, p))
+        if (!GfMdlReadXY(in, p))
             return 0;
     if (!in.Long(length))
         return 0;
@@ -103,9 +86,9 @@ std::int32_t GfReadText(PsMdlReader& in, std::string& text, PnDbTextStyleTableRe
         return 0;
     // The string ends at its first NUL, as it did when it was kept.
     t.text.resize(t.text.find('\0') == std::string::npos ? t.text.size() : t.text.find('\0'));
-    style = new PnDbTextStyleTableRecord(nullptr, std::string(), Font(1, t.korFont),
-                                         Font(0, t.engFont), t.height, t.width, t.fill, t.slant,
-                                         t.charGap, t.lineGap, t.adjust, t.boundType);
+    style = new PnDbTextStyleTableRecord(nullptr, std::string(), GfMdlFont(1, t.korFont),
+                                         GfMdlFont(0, t.engFont), t.height, t.width, t.fill,
+                                         t.slant, t.charGap, t.lineGap, t.adjust, t.boundType);
     text = std::move(t.text);
     angle = t.angle;
     mirror = t.mirror;
@@ -159,4 +142,9 @@ std::uint32_t GfWriteLeaderText(PsMdlWriter& out, const PnDbDimension* leader) {
         t.box[i] = d->box[i];
     t.text = d->value ? d->value : "";
     return WriteBody(out, t);
+}
+
+std::int16_t GfMdlFont(short korean, std::int32_t stored) {
+    const std::int16_t f = GfFontFromFile(korean, stored);
+    return f < 0 ? std::int16_t{0} : f;
 }

@@ -82,8 +82,9 @@ inline PsDimStyleRecordData* Block(std::int16_t code, PnDbTextStyleTableRecord* 
         static_cast<PnDbDimStyleTableRecord*>(nullptr), Block((code), style), 0, 0, 0, 0, 0
 
 // One dimension of every kind in list order, the ordinate entries behind
-// their table.
-inline void AddEveryKind(PnDbModel& m, PnDbTextStyleTableRecord* style) {
+// their table (or the first ahead of it).
+inline void AddEveryKind(PnDbModel& m, PnDbTextStyleTableRecord* style,
+                         bool firstEntryAhead = false) {
     const auto full = [] { return pntest::SampleDimText(); };
     for (std::int16_t code = 201; code <= 204; ++code)
         m.AddEntity(new PnDbLinearDim(DV_TEST_DIM_HEAD(code, full()), code, DimPt(0, 0),
@@ -111,7 +112,8 @@ inline void AddEveryKind(PnDbModel& m, PnDbTextStyleTableRecord* style) {
     origin->origin = DimPt(50, 60);
     auto* table =
         new PnDbXYTableDim(DV_TEST_DIM_HEAD(213, TextOf("ORG(0,0)", 0)), origin, new PnObList(10));
-    m.AddEntity(table);
+    if (!firstEntryAhead)
+        m.AddEntity(table);
     for (int i = 0; i < 2; ++i) {
         auto* nc = new _D_NC;
         nc->point = DimPt(60.0 + 10 * i, 70.0 - 5 * i);
@@ -127,6 +129,8 @@ inline void AddEveryKind(PnDbModel& m, PnDbTextStyleTableRecord* style) {
         table->NcList()->AddTail(entry);
         ++origin->count;
         m.AddEntity(entry);
+        if (firstEntryAhead && i == 0)
+            m.AddEntity(table);
     }
     m.AddEntity(new PnDbChamferDim(DV_TEST_DIM_HEAD(214, full()),
                                    PnGeLine(DimPt(0, 5), DimPt(5, 0), kPeSegment), DimPt(10, 10),

@@ -51,18 +51,8 @@ std::string Hex(const void* data, std::size_t n) {
     return s;
 }
 
-double BeDouble(const Bytes& b, std::size_t at) {
-    std::uint8_t raw[8];
-    for (int i = 0; i < 8; ++i)
-        raw[7 - i] = b[at + static_cast<std::size_t>(i)];
-    double v = 0.0;
-    std::memcpy(&v, raw, 8);
-    return v;
-}
-
-std::int16_t BeShort(const Bytes& b, std::size_t at) {
-    return static_cast<std::int16_t>((b[at] << 8) | b[at + 1]);
-}
+using mdltest::Be16;
+using mdltest::BeDouble;
 
 std::int32_t BeLong(const Bytes& b, std::size_t at) {
     return static_cast<std::int32_t>(mdltest::Be32(b, at));
@@ -362,8 +352,8 @@ TEST_F(MdlDimBodies, ChamferAndEntryBytes) {
     EXPECT_EQ(BeDouble(c, 48), 2.0) << "distance";
     EXPECT_EQ(BeDouble(c, 56), 2.5) << "scale";
     EXPECT_EQ(BeDouble(c, 64), 0.75) << "text offset";
-    EXPECT_EQ(BeShort(c, 72), 1) << "location flag";
-    EXPECT_EQ(BeShort(c, 74), 1) << "option";
+    EXPECT_EQ(Be16(c, 72), 1) << "location flag";
+    EXPECT_EQ(Be16(c, 74), 1) << "option";
 
     PnDbXYTableDim* table = MakeTable(4, 1, "ABCDEFGHIJ");
     const Bytes t = Body(table);
@@ -381,9 +371,9 @@ TEST_F(MdlDimBodies, ChamferAndEntryBytes) {
     EXPECT_EQ(BeDouble(e, 28), 6.5) << "the text offset vector's y";
     EXPECT_EQ(BeDouble(e, 36), 10.75);
     EXPECT_EQ(BeDouble(e, 60), 2.0);
-    EXPECT_EQ(BeShort(e, 68), 1);
-    EXPECT_EQ(BeShort(e, 70), 4);
-    EXPECT_EQ(BeShort(e, 72), 1);
+    EXPECT_EQ(Be16(e, 68), 1);
+    EXPECT_EQ(Be16(e, 70), 4);
+    EXPECT_EQ(Be16(e, 72), 1);
     EXPECT_EQ(std::string(e.begin() + 74, e.end()), "12.5x");
 }
 
@@ -489,7 +479,7 @@ TEST_F(MdlDimBodies, HostileBodiesAreRefused) {
     // the record stays whole.
     const std::string longText(40000, '7');
     const Bytes b = Body(MakeEntry(nullptr, longText.c_str(), "1"));
-    EXPECT_EQ(BeShort(b, 70), 0x7fff);
+    EXPECT_EQ(Be16(b, 70), 0x7fff);
     const Read r = ReadBody(212, b);
     EXPECT_EQ(r.consumed, 74 + 0x7fff + 1);
     EXPECT_NE(r.what.find("'" + longText.substr(0, 0x7fff) + "' '1'"), std::string::npos);

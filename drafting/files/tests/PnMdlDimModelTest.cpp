@@ -158,18 +158,21 @@ std::vector<std::string> Describe(const PnDbPartData* data) {
 
 TEST(MdlDrawings, EveryKindOfDimensionSurvivesSaveAndLoad) {
     mdltest::TempDir dir;
-    // Both versions of the file carry dimensions alike.
-    for (const std::int16_t format : {3, 2}) {
-        SCOPED_TRACE(format);
+    // Both versions of the file carry dimensions alike; an ordinate entry
+    // listed ahead of its table finds it all the same.
+    for (const auto& [format, ahead] :
+         {std::pair<std::int16_t, bool>{3, false}, {2, false}, {3, true}}) {
+        SCOPED_TRACE(std::to_string(format) + (ahead ? " entry ahead" : ""));
         GfMdlHost().saveFormat = format;
-        const std::string path = dir.File("dimensions" + std::to_string(format) + ".mdl");
+        const std::string path =
+            dir.File("dimensions" + std::to_string(format) + (ahead ? "a" : "") + ".mdl");
         std::vector<std::string> expected;
         {
             pntest::TestModel t;
             auto* style = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT");
             style->SetBoundType(1);
             t.model.TextStyleTable()->Add(style);
-            mdltest::AddEveryKind(t.model, style);
+            mdltest::AddEveryKind(t.model, style, ahead);
             const PnDbEntList* dims = t.Top()->EntList(7);
             for (POSITION p = dims->GetHeadPosition(); p;)
                 static_cast<PnDbEntity*>(dims->GetNext(p))->SetLineWidth(0.35, 0);

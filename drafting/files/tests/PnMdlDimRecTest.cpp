@@ -38,18 +38,8 @@ std::string Pt(const PnGePoint& p) {
     return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
 }
 
-double BeDouble(const Bytes& b, std::size_t at) {
-    std::uint8_t raw[8];
-    for (int i = 0; i < 8; ++i)
-        raw[7 - i] = b[at + static_cast<std::size_t>(i)];
-    double v = 0.0;
-    std::memcpy(&v, raw, 8);
-    return v;
-}
-
-std::int16_t BeShort(const Bytes& b, std::size_t at) {
-    return static_cast<std::int16_t>((b[at] << 8) | b[at + 1]);
-}
+using mdltest::Be16;
+using mdltest::BeDouble;
 
 void PutBeShort(Bytes& b, std::size_t at, std::int16_t v) {
     b[at] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8);
@@ -186,11 +176,11 @@ TEST(MdlDimCommon, WrittenAndReadBackForEachTextForm) {
         const Bytes b = CommonOf(*d);
 
         // Fields that the reader drops or translates, as the file has them.
-        EXPECT_EQ(BeShort(b, 0), c.arrow.type1 >= 6 ? 1 : c.arrow.type1);
+        EXPECT_EQ(Be16(b, 0), c.arrow.type1 >= 6 ? 1 : c.arrow.type1);
         EXPECT_EQ(BeDouble(b, 18), copy.position.x);
         EXPECT_EQ(BeDouble(b, 66), copy.angle);
         EXPECT_EQ(BeDouble(b, 74), 15.0);
-        EXPECT_EQ(BeShort(b, 90), 2) << "the text style's frame";
+        EXPECT_EQ(Be16(b, 90), 2) << "the text style's frame";
 
         const Common r = ReadCommon(b, static_cast<std::int16_t>(200 + c.kind));
         ASSERT_FALSE(r.failed);
@@ -198,7 +188,7 @@ TEST(MdlDimCommon, WrittenAndReadBackForEachTextForm) {
         const std::size_t strings = b.size() - kFixed;
         std::size_t lengths = 0;
         for (std::size_t at : {92, 110, 112, 114, 116})
-            lengths += static_cast<std::size_t>(BeShort(b, at));
+            lengths += static_cast<std::size_t>(Be16(b, at));
         EXPECT_EQ(strings, lengths);
 
         EXPECT_EQ(r.arrow.type1, c.arrow.type1 >= 6 ? 1 : c.arrow.type1);
@@ -243,8 +233,8 @@ TEST(MdlDimCommon, ALeaderCarriesItsArrowsOnly) {
     auto d = MakeDim(15, a, pntest::SampleDimText());
     const Bytes b = CommonOf(*d);
     ASSERT_EQ(b.size(), 16u);
-    EXPECT_EQ(BeShort(b, 0), 1);
-    EXPECT_EQ(BeShort(b, 2), 2);
+    EXPECT_EQ(Be16(b, 0), 1);
+    EXPECT_EQ(Be16(b, 2), 2);
     EXPECT_EQ(BeDouble(b, 8), 4.0);
     const Common r = ReadCommon(b, 215);
     EXPECT_FALSE(r.failed);
@@ -262,8 +252,8 @@ TEST(MdlDimCommon, TextsBeyondTheirFieldsAreCutOnWritingAndRefusedOnReading) {
         1, PsDimAttributes(),
         TextOf(korean.c_str(), kDimTolDeviation, "+0.123456789012345678901234567890", "-0.1"));
     const Bytes good = CommonOf(*d);
-    EXPECT_EQ(BeShort(good, 92), 98);
-    EXPECT_EQ(BeShort(good, 114), 29);
+    EXPECT_EQ(Be16(good, 92), 98);
+    EXPECT_EQ(Be16(good, 114), 29);
     const Common r = ReadCommon(good, 201);
     ASSERT_FALSE(r.failed);
     EXPECT_EQ(std::string(r.texts.value), korean.substr(0, 98));
@@ -453,8 +443,10 @@ PnDbNcDim* MakeEntry(PnDbXYTableDim* table, const PnGePoint& at) {
     auto* entry = new PnDbNcDim(nullptr, 1, nullptr, 0.0, 1.0, nullptr, nullptr,
                                 static_cast<PnDbDimStyleTableRecord*>(nullptr), block, 0, 0, 0, 0,
                                 0, nc, table);
-    table->NcList()->AddTail(entry);
-    ++table->Origin()->count;
+    if (table) {
+        table->NcList()->AddTail(entry);
+        ++table->Origin()->count;
+    }
     return entry;
 }
 
@@ -510,15 +502,35 @@ TEST(MdlDimAssembly, OrdinateEntriesJoinTheirTableOfTheirOwnLoadOnly) {
         EXPECT_EQ(a->Origin()->count, 2);
         // The first drawing is closed: its tables are gone.
     }
+    // The entry ahead of its table joins the table that follows it, not
+    // the table of that number of the earlier load.
     pntest::TestModel second;
-    EXPECT_EQ(GfLoadModel(ahead, &second.model), kMdlPartial);
+    EXPECT_EQ(GfLoadModel(ahead, &second.model), kMdlDone);
     const std::vector<PnDbDimension*> d = Dims(second.model);
     ASSERT_EQ(d.size(), 2u);
     auto* entry = dynamic_cast<PnDbNcDim*>(d[0]);
     auto* table = dynamic_cast<PnDbXYTableDim*>(d[1]);
     ASSERT_TRUE(entry && table);
-    EXPECT_EQ(entry->Origin(), nullptr) << "no table of an earlier load";
-    EXPECT_EQ(table->NcList()->GetCount(), 0);
+    EXPECT_EQ(entry->Origin(), table);
+    ASSERT_EQ(table->NcList()->GetCount(), 1);
+    EXPECT_EQ(table->NcList()->GetHead(), entry);
+    EXPECT_EQ(table->Origin()->count, 2);
+
+    // An entry of no table stands alone, and the load says so.
+    const std::string none = dir.File("entry-alone.mdl");
+    {
+        pntest::TestModel t;
+        t.model.AddEntity(MakeEntry(nullptr, P(5, 5)));
+        t.model.AddEntity(MakeTable("D", P(0, 0)));
+        ASSERT_EQ(GfSaveModel(none, &t.model), kMdlDone);
+    }
+    pntest::TestModel third;
+    EXPECT_EQ(GfLoadModel(none, &third.model), kMdlPartial);
+    EXPECT_TRUE(mdltest::HasMessage(third.messages, "ordinate entry without its coordinate table "
+                                                    "(standing alone): 1 not read"));
+    const std::vector<PnDbDimension*> alone = Dims(third.model);
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(static_cast<PnDbNcDim*>(alone[0])->Origin(), nullptr);
 }
 
 TEST(MdlDimAssembly, ALibraryLoadedAfterADrawingSharesNoTableWithIt) {
@@ -559,7 +571,7 @@ TEST(MdlDimAssembly, ALibraryLoadedAfterADrawingSharesNoTableWithIt) {
     ASSERT_EQ(list->GetCount(), 2);
     auto* entry = dynamic_cast<PnDbNcDim*>(static_cast<PnDbEntity*>(list->GetHead()));
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->Origin(), nullptr) << "the drawing's table is gone";
+    EXPECT_EQ(entry->Origin(), list->GetTail()) << "its own table, not the drawing's";
 }
 
 TEST(MdlDimAssembly, EveryCutOfEveryKindsRecordIsRefusedCleanly) {

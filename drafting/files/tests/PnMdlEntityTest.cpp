@@ -542,6 +542,62 @@ TEST(MdlDrawings, WhatHasNoRecordIsCounted) {
     EXPECT_EQ(DescribeList(back.Top(), 100).size(), 1u);
 }
 
+// A damaged number (NaN or endless) in a record is read as 0 and the load
+// says how many: the entity stays, its box stays finite.
+TEST(MdlDrawings, NumbersThatAreNotFiniteAreReadAsZeroAndCounted) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("unreal.mdl");
+    {
+        pntest::TestModel t;
+        t.model.AddEntity(
+            new PnDbArc(nullptr, 3, nullptr, 0, 1, nullptr, kPeArc, P(1, 1), 7.125, 33.25, 200.0));
+        t.model.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(2, 2)));
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    const Bytes good = ReadBytes(path);
+    // Each value's big-endian bytes, found once in the file.
+    const auto at = [&](double v) {
+        std::uint8_t raw[8];
+        std::memcpy(raw, &v, 8);
+        std::reverse(raw, raw + 8);
+        const auto it =
+            std::search(good.begin(), good.begin() + static_cast<long>(good.size()), raw, raw + 8);
+        EXPECT_NE(it, good.end()) << v;
+        return static_cast<std::size_t>(it - good.begin());
+    };
+    const struct {
+        double value;
+        const char* arc;
+    } cases[] = {
+        {std::nan(""), "r0 33.25..200"}, {HUGE_VAL, "r0 33.25..200"}, {-HUGE_VAL, "r0 33.25..200"}};
+    const std::size_t radius = at(7.125);
+    const std::size_t start = at(33.25);
+    for (const auto& c : cases) {
+        Bytes b = good;
+        std::uint8_t raw[8];
+        std::memcpy(raw, &c.value, 8);
+        std::reverse(raw, raw + 8);
+        std::copy(raw, raw + 8, b.begin() + static_cast<long>(radius));
+        WriteBytes(path, b);
+        pntest::TestModel back;
+        ASSERT_EQ(GfLoadModel(path, &back.model), kMdlPartial) << c.value;
+        EXPECT_TRUE(HasMessage(back.messages, "numbers that were not finite: 1 read as 0"))
+            << c.value;
+        const auto list = DescribeList(back.Top(), 100);
+        ASSERT_EQ(list.size(), 2u) << c.value;
+        EXPECT_NE(list[0].find(c.arc), std::string::npos) << list[0];
+        PnGePoint lo, hi;
+        back.model.TopPart()->GetMBox(lo, hi);
+        EXPECT_TRUE(std::isfinite(lo.x) && std::isfinite(hi.y)) << c.value;
+        // Two at once are counted together.
+        std::copy(raw, raw + 8, b.begin() + static_cast<long>(start));
+        WriteBytes(path, b);
+        pntest::TestModel twice;
+        ASSERT_EQ(GfLoadModel(path, &twice.model), kMdlPartial);
+        EXPECT_TRUE(HasMessage(twice.messages, "numbers that were not finite: 2 read as 0"));
+    }
+}
+
 namespace {
 
 std::string Matrix(const PnGeMatrix& m) {

@@ -24,6 +24,11 @@ PnArchive::PnArchive(PnFile* file, unsigned mode) : m_pFile(file), m_nMode(mode)
 
 PnArchive::~PnArchive() = default;
 
+void PnArchive::KeepWritten(PnObject* written) {
+    if (written)
+        m_keptWritten.emplace_back(written);
+}
+
 void PnArchive::Retire(PnObject* read, PnObject* replacement) {
     if (read)
         m_retired.push_back({std::unique_ptr<PnObject>(read), replacement});

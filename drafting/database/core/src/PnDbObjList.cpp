@@ -193,7 +193,7 @@ Pelor::ErrorStatus PnDbEntList::MdbSerialize(PnMdbFiler* filer) {
             filer->WriteEntityRecord(proxy, proxy->MdbRecordCode());
             e->InitMiscData(proxy);
             proxy->InitMiscData(nullptr);
-            delete proxy;
+            filer->KeepWritten(proxy);
         }
         return Pelor::eOk;
     }
@@ -234,7 +234,7 @@ void PnDbEntList::Serialize(PnArchive& ar) {
     }
     for (PnDbEntity* proxy : proxies) {
         proxy->InitMiscData(nullptr);
-        delete proxy;
+        ar.KeepWritten(proxy);
     }
 }
 

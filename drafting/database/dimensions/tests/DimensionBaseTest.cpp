@@ -421,7 +421,7 @@ TEST(DimensionBase, OlderLayoutsAreWrittenAsTheyAreRead) {
     pntest::TestModel tm;
     auto samples = pntest::MakeSampleDims(tm.model);
     PnDbDimStyleTableRecord* standard = Table(tm).Style("STANDARD");
-    for (const char* version : {"2.1", "1.8"}) {
+    for (const char* version : {"2.1", "1.8", "1.5"}) {
         tm.model.SetVersion(version);
         for (const auto& sample : samples) {
             const std::string how =

@@ -791,8 +791,13 @@ void PnDbEntity::Serialize(PnArchive& ar) {
     const bool model3D = exact || GfModel3D() != 0;
     const bool v216 = !exact && version >= 2.16;
     if (ar.IsStoring()) {
+        // Older records lead with the box and keep wide numbers: a drawing
+        // kept at its file's version must read back what it wrote.
+        const bool old = !exact && version < 1.6;
+        if (old)
+            ar << m_minPt.x << m_minPt.y << m_maxPt.x << m_maxPt.y;
         ar << m_attrib.color << GfLtypeHandle(m_attrib.linetype);
-        if (exact)
+        if (exact || old)
             ar << m_attrib.width << m_attrib.scale;
         else
             ar << static_cast<float>(m_attrib.width) << static_cast<float>(m_attrib.scale);

@@ -177,14 +177,18 @@ TEST_F(EntityBase, ArchiveVersionGates) {
     EXPECT_DOUBLE_EQ(back.Thickness(), 1.5);
     EXPECT_EQ(back.Extrusion(), PnGeVector(0, 0, 1)); // a downward extrusion turns up
     EXPECT_EQ(back.Line().EndPt(), PnGePoint(4, 5, 6));
-    // Before 2.03 there is no flag byte; every later version reads what it
-    // wrote; after 3.00 the record is refused.
-    for (const char* v : {"2.0", "2.5", "3.00"}) {
+    // Before 2.03 there is no flag byte, before 1.6 the record holds the box
+    // and wide numbers; every version reads what it wrote; after 3.00 the
+    // record is refused.
+    band.SetLineWidth(0.25, 0);
+    for (const char* v : {"1.5", "1.6", "2.0", "2.5", "3.00"}) {
         t.model.SetVersion(v);
         PnDbLine again;
         pntest::ReadArchive(again, pntest::WriteArchive(band));
         EXPECT_EQ(again.Line().StartPt(), PnGePoint(1, 2, 3)) << v;
         EXPECT_DOUBLE_EQ(again.Thickness(), 1.5) << v;
+        EXPECT_DOUBLE_EQ(again.LineWidth(), 0.25) << v;
+        EXPECT_EQ(again.Color(), 3) << v;
     }
     t.model.SetVersion("3.10");
     const std::string newer = pntest::WriteArchive(band);

@@ -123,8 +123,14 @@ void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& 
     }
     if (loops.empty())
         return;
+    // The contours come placed already: the surface's matrix, which the
+    // plotter's and OpenGL's fills apply, must not place them again.
+    const std::int16_t flags = gl.m_nFlag;
+    if (!list)
+        gl.m_nFlag = static_cast<std::int16_t>(gl.m_nFlag & ~PnGL::kMatrixOn);
     gl.DrawTextByHatch(loops.data(), lo.data(), hi.data(), static_cast<int>(loops.size()),
                        PnGeMatrix::m_Identity, colour, list ? 0 : 1, nullptr, list);
+    gl.m_nFlag = flags;
     // The loops handed to hatch entities are theirs now.
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (!loops[i])

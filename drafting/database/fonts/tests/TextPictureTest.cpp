@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "../../display/tests/DisplayFixture.h"
@@ -30,6 +31,10 @@ constexpr int kH = 300;
 constexpr double kPx = 5.0; // pixels per millimetre: the view is 80 x 60
 
 using pntest::InkMask;
+
+PnGePoint P3(double x, double y) {
+    return {x, y, 0.0};
+}
 using pntest::Picture;
 
 bool Faces() {
@@ -188,6 +193,61 @@ TEST_F(TextPicture, TrueTypeTextMeasuresItsHeight) {
         EXPECT_NEAR(bottom - top, h * kPx, 1.0) << "height " << h;
         EXPECT_NEAR(bottom, kH - 10 * kPx, 1.0) << "on the baseline";
     }
+}
+
+// A filled text drawn through the surface's matrix lands where its outline
+// does, on the painting layer and on OpenGL: the same picture as the text
+// placed there without a matrix.
+TEST_F(TextPicture, FilledTextsThroughAMatrixFillOnlyTheirOwnPlace) {
+    if (!Faces())
+        return;
+    using Text = std::function<void(PnGL&, const PnGeMatrix&, PnGePoint)>;
+    const PnGeMatrix shift = PnGeMatrix::Translation(PnGeVector(20, 10, 0));
+    bool noGL = false;
+    const auto draw = [&](bool openGL, bool placed, const Text& text) {
+        PnGL view(0, 0, 80, 60, kW, kH);
+        Picture pic(kW, kH);
+        const auto body = [&](PnGL& v) {
+            if (placed) {
+                v.m_matrix = shift;
+                v.m_nFlag = static_cast<std::int16_t>(v.m_nFlag | PnGL::kMatrixOn);
+            }
+            text(v, placed ? shift : PnGeMatrix(), placed ? P3(5, 5) : P3(25, 15));
+        };
+        if (openGL)
+            noGL = !pntest::DrawOnGL(view, pic, body);
+        else
+            pntest::DrawOnGdi(view, pic, body);
+        return InkMask::Of(pic.image, false);
+    };
+    const Text trueType = [](PnGL& view, const PnGeMatrix& m, PnGePoint at) {
+        PnGlyphPoolScope scope;
+        PnGeoEntList list;
+        PnGePoint lo, hi;
+        GfGetTTFTextGeoList(0, "O8", GfTTFontOf("DejaVu Sans"), at, 0.0, 0.0, 0.0, lo, hi, &list,
+                            0);
+        GfXformGeoList(&list, PnGeMatrix::Scaling(8.0, at));
+        view.DrawTextTTFGeoList(m, 1, &list, 2);
+    };
+    const Text vectorFont = [this](PnGL& view, const PnGeMatrix& m, PnGePoint at) {
+        view.DrawDbText("AOA", vector, 0.0, 0, PnGePoint(), at, nullptr, m, 7);
+    };
+    for (const bool openGL : {false, true})
+        for (const auto& [name, text] :
+             {std::pair<const char*, Text>{"TrueType", trueType}, {"vector font", vectorFont}}) {
+            SCOPED_TRACE(std::string(name) + (openGL ? " on OpenGL" : ""));
+            const InkMask there = draw(openGL, false, text);
+            if (noGL) {
+                if (dvtest::PeersRequired())
+                    FAIL() << "no OpenGL context";
+                GTEST_SKIP() << "no OpenGL context";
+            }
+            const InkMask placed = draw(openGL, true, text);
+            ASSERT_GT(there.Count(), 100);
+            EXPECT_GE(pntest::Within(there, placed, 2), 0.99);
+            EXPECT_GE(pntest::Within(placed, there, 2), 0.99)
+                << placed.Count() << " inked, " << there.Count() << " without the matrix";
+        }
 }
 
 TEST_F(TextPicture, SmallTextDrawsItsBoxUnlessPrinted) {

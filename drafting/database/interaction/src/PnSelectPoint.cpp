@@ -37,14 +37,6 @@ constexpr int kPoint = 1;
 constexpr int kCross = 2;
 constexpr int kEnd = 3;
 
-// The kind lists in pick order with their bits of the entity mask.
-constexpr struct {
-    int bit;
-    std::int16_t list;
-} kPickLists[] = {{0x1, 100},    {0x400, 0},     {0x4000, 16}, {0x2, 6},    {0x8, 8},
-                  {0x4, 7},      {0x40, 11},     {0x20, 10},   {0x200, 14}, {0x800, 101},
-                  {0x2000, 102}, {0x1000, 1000}, {0x100, 13}};
-
 int MaskBitOf(int type) {
     switch (type) {
     case 1:
@@ -80,31 +72,6 @@ bool Admits(int mask, const PnDbEntity* e) {
     return mask == kAllKinds || (mask & MaskBitOf(static_cast<int>(e->EntType()))) != 0;
 }
 
-// The pick of one part data: the drawing order as a whole for every kind,
-// else the kind lists of the mask; without kCollect the first hit ends it.
-short PickPartData(PnDbPartData* data, int flags, int mask, const PnDbPart* part,
-                   std::int16_t visit, const PnGeMatrix& m, const PnGePoint& p1,
-                   const PnGePoint& p2, PnPickList* picks, double tol) {
-    if (!data)
-        return 0;
-    if (mask == kAllKinds && !(gp && gp->m_nDispFilter == 1))
-        return data->OrderList()->PickEntity(flags, part, visit, m, p1, p2, picks, tol);
-    short hit = 0;
-    for (const auto& l : kPickLists) {
-        if (!(mask & l.bit))
-            continue;
-        PnDbEntList* list = data->EntList(l.list);
-        if (!list || list->IsEmpty())
-            continue;
-        if (list->PickEntity(flags, part, visit, m, p1, p2, picks, tol)) {
-            hit = 1;
-            if (!(flags & kCollect))
-                return 1;
-        }
-    }
-    return hit;
-}
-
 short ToShared(PnDbPart* part, const PnGeMatrix& m, int n, PnGePoint* pts, double* tol) {
     if (!part || !part->IsShared())
         return 1;
@@ -116,33 +83,6 @@ short ToShared(PnDbPart* part, const PnGeMatrix& m, int n, PnGePoint* pts, doubl
     if (tol)
         *tol *= std::hypot(inv(0, 0), inv(1, 0));
     return 1;
-}
-
-// Every displayed part below `part`, each occurrence by its visit count.
-short PickTree(PnDbPart* part, int flags, int mask, const PnGeMatrix& m, const PnGePoint& p1,
-               const PnGePoint& p2, PnPickList* picks, double tol) {
-    if (!part || !part->Disp() || part->IsExternal())
-        return 0;
-    const PnGeMatrix placed = m * part->Matrix();
-    part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
-    const bool collect = (flags & kCollect) != 0;
-    PnGePoint pts[2] = {p1, p2};
-    double ap = tol;
-    ToShared(part, placed, 2, pts, &ap);
-    short hit = PickPartData(part->PartData(), flags, mask & ~kGlobal, part, part->VisitCount(),
-                             placed, pts[0], pts[1], picks, ap);
-    if (hit && !collect)
-        return 1;
-    PnDbEntList* subs = part->PartData() ? part->PartData()->EntList(13) : nullptr;
-    for (POSITION pos = subs ? subs->GetHeadPosition() : nullptr; pos;) {
-        auto* sub = static_cast<PnDbPart*>(subs->GetNext(pos));
-        if (PickTree(sub, flags, mask & ~kGlobal, placed, p1, p2, picks, tol)) {
-            hit = 1;
-            if (!collect)
-                return 1;
-        }
-    }
-    return hit;
 }
 
 void Tell(PnEhBase* eh) {
@@ -515,8 +455,10 @@ int PnPickList::PickEntity(PnGePoint& first, PnGePoint& second, int flags, doubl
         return 0;
     const PickingScope picking;
     const DisplayBracket bracket(gl);
-    return PickPartData(part->PartData(), flags, m_nEntityMask, part, model->VisitCount(),
-                        model->CurMatrix(), first, second, this, aperture);
+    return part->PartData()
+               ? part->PartData()->PickEntity(flags, m_nEntityMask, part, model->VisitCount(),
+                                              model->CurMatrix(), first, second, this, aperture)
+               : 0;
 }
 
 // The view judges by pixels: the aperture is not read.
@@ -593,7 +535,7 @@ short PnPickList::GlobalPickEntity(int flags, int mask, PnGePoint* first, PnGePo
     top->ClearVisitCount();
     ResetMinData();
     const short walked =
-        PickTree(top, flags | kGlobal, mask, PnGeMatrix(), *first, *second, this, aperture);
+        top->GlobalPickEntity(flags | kGlobal, mask, PnGeMatrix(), first, second, this, aperture);
     if ((flags & kCollect) || walked)
         return walked;
     if (!m_pMinEntity)

@@ -350,10 +350,12 @@ PnDbPart* PnSnap::SearchPart(PnGeMatrix& m) const {
         return nullptr;
     if (gp && (gp->m_nPartEditScope == 1 || gp->m_nLocalEdit) && model->CurPart() &&
         model->CurPart() != model->TopPart()) {
-        PnGeMatrix placed;
-        model->TopPart()->ClearVisitCount();
-        if (model->TopPart()->_FindResultMatrix(model->CurPart(), model->VisitCount(), placed)) {
-            m = model->CurMatrix() * placed;
+        // The current matrix already places the instance where it is shown;
+        // the walk finds it and leaves its visit count one short, for the
+        // search to count it as the current instance.
+        PnGeMatrix parent;
+        if (model->FFtoCurPart(parent)) {
+            m = model->CurMatrix();
             return model->CurPart();
         }
     }

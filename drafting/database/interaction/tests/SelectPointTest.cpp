@@ -291,6 +291,22 @@ TEST_F(SelectPoint, GlobalPicksThroughSharedParts) {
     t.model.SubFreeEntity(door, nullptr);
 }
 
+// Picks ask the kinds in the drawing's own pick order, locally and through
+// the parts alike: a point standing on a line is met before the line.
+TEST_F(SelectPoint, KindsAreAskedInTheDrawingsPickOrder) {
+    auto* line = new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, P(0, 50), P(40, 50));
+    t.model.AddEntity(line);
+    auto* dot = new PnDbPosition(nullptr, 2, nullptr, 0, 1, zero, P(20, 50), 0);
+    t.model.AddEntity(dot);
+    for (const int global : {0, 0x100}) {
+        gpPickList->Initialize(&handler, 0x401, global, 1);
+        PnGePoint p = P(20, 50);
+        EXPECT_EQ(gpPickList->PickEntity(p, p, global, 0.5), 1) << global;
+        EXPECT_EQ(Picked(), std::set<PnDbEntity*>{dot}) << global;
+        gpPickList->ClearPickList(0, -9);
+    }
+}
+
 // A twisted model picks the rotated rectangle as a polygon.
 TEST_F(SelectPoint, TwistedModelsPickTheTurnedWindow) {
     Fill(0.3, 0.7, zero);

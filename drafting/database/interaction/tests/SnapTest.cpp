@@ -316,6 +316,35 @@ TEST_F(Snap, CandidatesInASubPartAreMeasuredInOneFrame) {
     EXPECT_NEAR(p.y, 60.0, kTol);
 }
 
+// While a part is edited alone the search keeps to it, at the placement the
+// view shows it in: shared content is not placed twice over (the outer
+// part's content is not shared: its matrix places nothing).
+TEST_F(Snap, TheEditedPartIsSearchedWhereItIsShown) {
+    PnGeMatrix up;
+    up(1, 2) = 50.0;
+    auto* outer = new PnDbPart(nullptr, "outer", up);
+    t.model.AddEntity(outer);
+    PnGeMatrix shift;
+    shift(0, 2) = 100.0;
+    auto* inner = new PnDbPart(nullptr, "inner", shift);
+    t.model.AddEntity(inner, outer);
+    inner->DeclareShare();
+    Line(P(0, 0), P(0, 60), inner);
+    ASSERT_EQ(t.model.SetCurPart(inner, 1), 1);
+    const std::int16_t scope = gp->m_nPartEditScope;
+    gp->m_nPartEditScope = 1;
+    PnGePoint p = P(100.5, 59);
+    EXPECT_EQ(Run(4, p), 1);
+    EXPECT_NEAR(p.x, 100.0, kTol);
+    EXPECT_NEAR(p.y, 60.0, kTol);
+    // The top's own line is not the edited part's.
+    Line(P(0, 100), P(40, 100));
+    p = P(38, 100.5);
+    EXPECT_EQ(Run(4, p), 0);
+    gp->m_nPartEditScope = scope;
+    t.model.SetCurPart(t.model.TopPart(), 1);
+}
+
 TEST_F(Snap, TwoPickIntersection) {
     const double sq = std::sqrt(300.0);
     snap.m_nMode = 2;

@@ -253,14 +253,29 @@ short PnDbModel::FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix
     if (!m_pTopPart)
         return 0;
     m_pTopPart->ClearVisitCount();
-    return m_pTopPart->_FindResultMatrix(part, visit, out);
+    if (!m_pTopPart->_FindResultMatrix(part, visit, out))
+        return 0;
+    PlaceInTop(part, out);
+    return 1;
+}
+
+void PnDbModel::PlaceInTop(const PnDbPart* part, PnGeMatrix& out) const {
+    // The walk composes only shared content's matrices, but drawing
+    // applies the top's own matrix (the view twist) to the whole tree: a
+    // placement below the top without it would put the current instance
+    // apart from the rest of the drawing.
+    if (part != m_pTopPart && !m_pTopPart->IsShared())
+        out = m_pTopPart->Matrix() * out;
 }
 
 short PnDbModel::GetPartParentMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out) {
     if (!m_pTopPart)
         return 0;
     m_pTopPart->ClearVisitCount();
-    return m_pTopPart->_GetPartParentMatrix(PnGeMatrix(), part, visit, out);
+    if (!m_pTopPart->_GetPartParentMatrix(PnGeMatrix(), part, visit, out))
+        return 0;
+    PlaceInTop(part, out);
+    return 1;
 }
 
 long PnDbModel::GetPartNum() {

@@ -25,6 +25,25 @@ PnDbModel* CurModel() {
     return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
 }
 
+// A hidden part draws nothing, yet the instances below it are counted as a
+// full walk counts them: every walk must number the instances alike, or the
+// instance worked in is taken for another one after a hidden part.
+void CountVisitsBelow(const PnDbPart* part) {
+    if (!part->PartData())
+        return;
+    PnDbEntList* parts = part->PartData()->EntList(13);
+    for (POSITION p = parts ? parts->GetHeadPosition() : nullptr; p;) {
+        auto* sub = static_cast<PnDbPart*>(parts->GetNext(p));
+        sub->SetVisitCount(static_cast<std::int16_t>(sub->VisitCount() + 1));
+        CountVisitsBelow(sub);
+    }
+}
+
+void CountHiddenVisits(const PnGL& gl, const PnDbPart* part) {
+    if (gl.m_bCountPartVisits)
+        CountVisitsBelow(part);
+}
+
 } // namespace
 
 short PnDbPartData::DrawLists(PnGL* gl, short skipOwn, short (PnDbEntList::*draw)(PnGL*)) {
@@ -91,6 +110,10 @@ short PnDbPart::ContentColour(const PnGL& gl, bool current, bool keepCurrent,
         else if (c != -3)
             c = -4;
     }
+    // A selected part shows its selection whatever it would take otherwise;
+    // an erase stays an erase, and paper shows no selection.
+    if (c != -8 && PickEnt() && !gl.m_bPrinting && !(gp && gp->m_bPlotting))
+        c = -3;
     return c;
 }
 
@@ -112,8 +135,10 @@ short PnDbPart::DrawPlaced(PnGL* gl, bool in3D) {
     if (!CountVisit(*gl, current, skipOwn))
         return 1;
     const short c = ContentColour(*gl, current, false);
-    if (!m_nDisp || !m_pPartData)
+    if (!m_nDisp || !m_pPartData) {
+        CountHiddenVisits(*gl, this);
         return 1;
+    }
     PnGL::SavedState saved(*gl);
     gl->SetMatrixColorByDepend(m_matrix, c);
     if (gl->m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
@@ -155,6 +180,55 @@ short PnDbPart::HPGLDraw(PnGL* gl) {
     return m_pPartData->Draw(gl, 0);
 }
 
+short PnDbPart::_DrawPart(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, short colour) {
+    if (!gl || !target)
+        return 0;
+    // Only target's own instances: another part placing the same content
+    // has a placement of its own, and drawing target in its stead would
+    // show target twice (an XOR highlight cancels out) or in a wrong place.
+    if (this == target)
+        return gl->DrawPart(m, target, colour, 1, 1);
+    ++m_nVisit;
+    if (!m_pPartData)
+        return 1;
+    // What a hidden part holds is not shown, so not drawn; its instances
+    // still count.
+    if (!m_nDisp) {
+        CountVisitsBelow(this);
+        return 1;
+    }
+    const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
+    PnDbEntList* parts = m_pPartData->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<PnDbPart*>(parts->GetNext(p))->_DrawPart(gl, target, placed, colour);
+    return 1;
+}
+
+short PnDbPart::_DrawEntity(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, PnDbEntity* entity,
+                            short colour) {
+    if (!gl || !target || !entity)
+        return 0;
+    ++m_nVisit;
+    if (!m_pPartData)
+        return 1;
+    if (!m_nDisp) {
+        CountVisitsBelow(this);
+        return 1;
+    }
+    const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
+    if (m_pPartData == target->PartData()) {
+        PnDbModel* model = CurModel();
+        const bool current = model && model->CurPart() == this && m_nVisit == model->VisitCount();
+        const short c =
+            colour != -8 && !(gp && gp->m_bOwnColors) && !current ? static_cast<short>(-4) : colour;
+        gl->DrawEntity(entity, placed, c);
+    }
+    PnDbEntList* parts = m_pPartData->EntList(13);
+    for (POSITION p = parts->GetHeadPosition(); p;)
+        static_cast<PnDbPart*>(parts->GetNext(p))->_DrawEntity(gl, target, placed, entity, colour);
+    return 1;
+}
+
 void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
                            PnDbSymbolTableRecord* newRecord) {
     if (!gl)
@@ -164,8 +238,10 @@ void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
     if (!CountVisit(*gl, current, skipOwn))
         return;
     const short c = ContentColour(*gl, current, true);
-    if (!m_nDisp || !m_pPartData)
+    if (!m_nDisp || !m_pPartData) {
+        CountHiddenVisits(*gl, this);
         return;
+    }
     PnGL::SavedState saved(*gl);
     gl->SetMatrixColorByDepend(m_matrix, c);
     m_pPartData->DrawByStyle(record, kinds, gl, skipOwn, newRecord);
@@ -179,8 +255,10 @@ void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
     if (!CountVisit(*gl, current, skipOwn))
         return;
     const short c = ContentColour(*gl, current, true, false);
-    if (!m_nDisp || !m_pPartData)
+    if (!m_nDisp || !m_pPartData) {
+        CountHiddenVisits(*gl, this);
         return;
+    }
     PnGL::SavedState saved(*gl);
     gl->SetMatrixColorByDepend(m_matrix, c);
     m_pPartData->UpdateLayer(gl, layer, skipOwn);

@@ -419,6 +419,12 @@ Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
     if (!storing) {
         m_pStubs->Compress();
         m_pTopPart->SetMBoxAll();
+        // Entities of the add-ons at hand come back from their proxies.
+        ConvertAllPrxEntToUdEnt();
+        // Line types without dashes go (their lines draw solid), as every
+        // load leaves the table.
+        if (const int n = m_pLinetypeTable ? m_pLinetypeTable->Purge() : 0)
+            filer->NoteProblem(kDashlessLinetypes, n);
     }
     return Pelor::eOk;
 }

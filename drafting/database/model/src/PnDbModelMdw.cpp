@@ -510,6 +510,10 @@ void PnDbModel::Serialize(PnArchive& ar) {
     m_pStubs->Compress();
     m_pTopPart->SetMBoxAll();
     m_curMatrix = m_pTopPart->Matrix();
+    // Entities of the add-ons at hand come back from their proxies.
+    ConvertAllPrxEntToUdEnt();
+    if (const int n = m_pLinetypeTable ? m_pLinetypeTable->Purge() : 0)
+        NoteFileProblem(kDashlessLinetypes, n);
 }
 
 void PnDbModel::SymLibForm(PnArchive& ar) {

@@ -208,14 +208,12 @@ short PnDbModel::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
         const auto* dim = e->EntType() == 7 ? dynamic_cast<const PnDbDimension*>(e) : nullptr;
         if (!dim)
             return;
-        const _ARROW a = dim->Arrow();
-        used = used || (a.type1 == kUserArrow && a.symbol1 == def) ||
-               (a.type2 == kUserArrow && a.symbol2 == def);
+        used = used || GfArrowDraws(dim->Arrow(), def);
     });
     return used ? 1 : 0;
 }
 
-void PnDbModel::DeleteUnusedSymLib() {
+std::unordered_set<const PnDbObject*> PnDbModel::UsedLibraryTables() const {
     std::vector<PnDbSymDefTableRecord*> used;
     GetExternSymDefList(used);
     // The definitions of the drawing's own table may place library ones.
@@ -227,6 +225,11 @@ void PnDbModel::DeleteUnusedSymLib() {
     std::unordered_set<const PnDbObject*> tables;
     for (const PnDbSymDefTableRecord* d : used)
         tables.insert(d->Owner());
+    return tables;
+}
+
+void PnDbModel::DeleteUnusedSymLib() {
+    const std::unordered_set<const PnDbObject*> tables = UsedLibraryTables();
     for (PnDbModel* lib : std::vector<PnDbModel*>(m_symLibs))
         if (!lib->SymDefTable() || !tables.count(lib->SymDefTable()))
             RemoveSymLibrary(lib);

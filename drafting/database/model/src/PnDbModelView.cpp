@@ -85,6 +85,13 @@ template <class F> void OnViews(PnHostDocument* doc, PnGL* gl, F draw) {
     }
 }
 
+// What the top part's own matrix adds to the placements below it: the
+// walks compose only shared content's matrices, and the top is never
+// shared, yet drawing applies its matrix (the view twist) to everything.
+PnGeMatrix TopPlacement(const PnDbPart* top) {
+    return top->IsShared() ? PnGeMatrix() : top->Matrix();
+}
+
 PnDbVPortTableRecord* CurVPort(PnDbVPortTable* table) {
     return table ? dynamic_cast<PnDbVPortTableRecord*>(table->CurRecord()) : nullptr;
 }
@@ -202,12 +209,14 @@ void PnDbModel::DrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part,
 void PnDbModel::_DrawPartOnAllWindow(PnDbPart* part, std::int16_t colour, PnGL* gl) {
     if (!part || !m_pTopPart)
         return;
-    // Each instance through the placement of its parent; a bound keeps a
-    // damaged tree from looping.
-    PnGeMatrix parent;
-    for (std::int16_t visit = 1; visit < 0x7FFF && GetPartParentMatrix(part, visit, parent);
-         ++visit)
-        DrawPartOnAllWindow(parent, part, visit, colour, gl);
+    PnDbCurrentModel scope(this);
+    // The top's own matrix (the view twist) places the tree as drawing
+    // does; the top drawn as the part composes it itself.
+    const PnGeMatrix start = part == m_pTopPart ? PnGeMatrix() : TopPlacement(m_pTopPart);
+    OnViews(m_pDocument, gl, [&](PnGL* view) {
+        m_pTopPart->ClearVisitCount();
+        m_pTopPart->_DrawPart(view, part, start, colour);
+    });
 }
 
 void PnDbModel::MDrawPartOnAllWindow(const PnGeMatrix& placement, PnDbPart* part,
@@ -235,24 +244,29 @@ void PnDbModel::_DrawEntityOnAllWindow(PnDbPart* part, PnDbEntity* entity, std::
                                        PnGL* gl) {
     if (!part || !entity || !m_pTopPart)
         return;
-    PnGeMatrix placed;
-    for (std::int16_t visit = 1; visit < 0x7FFF && FindResultMatrix(part, visit, placed); ++visit)
-        DrawEntityOnAllWindow(placed, entity, colour, gl);
+    PnDbCurrentModel scope(this);
+    const PnGeMatrix start = TopPlacement(m_pTopPart);
+    OnViews(m_pDocument, gl, [&](PnGL* view) {
+        m_pTopPart->ClearVisitCount();
+        m_pTopPart->_DrawEntity(view, part, start, entity, colour);
+    });
 }
 
 void PnDbModel::MDrawEntityOnAllWindow(PnDbPart* part, const PnGeMatrix& placement,
                                        PnDbEntity* entity, std::int16_t colour, PnGL* gl) {
-    if (colour == -10 || !entity || !part)
+    if (colour == -10 || !entity)
         return;
-    if (part->IsShared() && WorkPartWord() != 1) {
+    // Without a part the entity is drawn where the placement puts it, in
+    // the colour asked: it belongs to no other part.
+    if (part && part->IsShared() && WorkPartWord() != 1) {
         _DrawEntityOnAllWindow(part, entity, colour, gl);
         return;
     }
     const bool own = gp && gp->m_bOwnColors;
     // The top part has one instance; another part is the current one in the
     // visit its last walk left it at.
-    const bool current =
-        part == m_pCurPart && (part == m_pTopPart || part->VisitCount() == m_nVisitCount);
+    const bool current = !part || (part == m_pCurPart &&
+                                   (part == m_pTopPart || part->VisitCount() == m_nVisitCount));
     if (colour != -8 && !own && !current)
         colour = -4;
     DrawEntityOnAllWindow(placement, entity, colour, gl);
@@ -286,6 +300,20 @@ template <class F> void OnActiveView(PnGL* given, F draw) {
         wnd->ReleaseDC(dc);
 }
 
+// The whole tree walked again on the active view (or the one given), each
+// instance counted and drawn in its own colours: the redraws of what a
+// style or layer change touched.
+template <class F> void RedrawTree(PnDbModel* model, PnGL* gl, F draw) {
+    PnDbCurrentModel scope(model);
+    model->TopPart()->ClearVisitCount();
+    OnActiveView(gl, [&](PnGL* view) {
+        view->SetMatrixColorByDepend(PnGeMatrix(), -9);
+        view->m_nPartDrawMode = 1;
+        view->m_bCountPartVisits = 1;
+        draw(view);
+    });
+}
+
 } // namespace
 
 void PnDbModel::DrawEntityOnLayer(PnDbLayerTableRecord* layer, std::int16_t colour, PnGL* gl) {
@@ -303,27 +331,13 @@ void PnDbModel::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnDbSymbol
                             PnGL* gl) {
     if (!record || !m_pTopPart)
         return;
-    PnDbCurrentModel scope(this);
-    m_pTopPart->ClearVisitCount();
-    OnActiveView(gl, [&](PnGL* view) {
-        view->SetMatrixColorByDepend(PnGeMatrix(), -9);
-        view->m_nPartDrawMode = 1;
-        view->m_bCountPartVisits = 1;
-        m_pTopPart->DrawByStyle(record, kinds, view, other);
-    });
+    RedrawTree(this, gl, [&](PnGL* view) { m_pTopPart->DrawByStyle(record, kinds, view, other); });
 }
 
 void PnDbModel::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
     if (!layer || !m_pTopPart)
         return;
-    PnDbCurrentModel scope(this);
-    m_pTopPart->ClearVisitCount();
-    OnActiveView(gl, [&](PnGL* view) {
-        view->SetMatrixColorByDepend(PnGeMatrix(), -9);
-        view->m_nPartDrawMode = 1;
-        view->m_bCountPartVisits = 1;
-        m_pTopPart->UpdateLayer(view, layer);
-    });
+    RedrawTree(this, gl, [&](PnGL* view) { m_pTopPart->UpdateLayer(view, layer); });
 }
 
 void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
@@ -436,14 +450,8 @@ void PnDbModel::UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from,
         return;
     ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
         _ARROW a = dim->Arrow();
-        const bool first = a.type1 == kUserArrow && a.symbol1 == from;
-        const bool second = a.type2 == kUserArrow && a.symbol2 == from;
-        if (!first && !second)
+        if (!GfReplaceArrowSymbol(a, from, to))
             return;
-        if (first)
-            a.symbol1 = to;
-        if (second)
-            a.symbol2 = to;
         dim->SetArrow(a);
         dim->SetMBox();
         DrawPlaced(at, dim, -9);
@@ -483,11 +491,7 @@ void PnDbModel::RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::
 }
 
 void PnDbModel::DrawDimWithErase(const PnDbSymDefTableRecord* arrow) {
-    EraseDimensions([arrow](PnDbDimension* d) {
-        const _ARROW a = d->Arrow();
-        return arrow && ((a.type1 == kUserArrow && a.symbol1 == arrow) ||
-                         (a.type2 == kUserArrow && a.symbol2 == arrow));
-    });
+    EraseDimensions([arrow](PnDbDimension* d) { return GfArrowDraws(d->Arrow(), arrow); });
 }
 
 void PnDbModel::DrawDimWithErase(const PnDbDimStyleTableRecord* style) {

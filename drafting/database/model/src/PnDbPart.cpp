@@ -850,6 +850,24 @@ short PnDbPart::DeclareExternPart(const std::string& path) {
     return 1;
 }
 
+short PnDbPart::DeclareInternalPart(const std::string& path) {
+    if (!m_pPartData || m_pPartData->Path().empty())
+        return 0;
+    if (path != m_pPartData->Path()) {
+        PnDbModel* model = CurModel();
+        PnDbModel* loaded = model ? model->ExternPartPtr(m_pPartData->Path()) : nullptr;
+        PnDbPart* self = this;
+        if (!loaded || !model->Merge(loaded, self, 0, PnGeMatrix(), 1)) {
+            m_pPartData->SetPath(std::string());
+            m_pPartData->SetName("dummy");
+        }
+    }
+    const std::string now = m_pPartData->Path();
+    ForEachPart(*m_pPartData, [&now](PnDbPart* part) { part->DeclareInternalPart(now); });
+    m_pPartData->SetPath(std::string());
+    return 1;
+}
+
 void PnDbPart::ClearVisitCount() {
     m_nVisit = 0;
     if (!m_pPartData)
@@ -938,8 +956,18 @@ short PnDbPart::_Stretch(short, const PnGeVector& delta, unsigned short*) {
 
 short PnDbPart::Explode(PnObList& out, const PnDbObject* owner) {
     PnDbModel* model = CurModel();
-    if (!m_pPartData || (model && model->TopPart() == this) || IsExternal())
+    if (!m_pPartData || (model && model->TopPart() == this))
         return 0;
+    if (IsExternal()) {
+        if (gpMessage && gp && gpMessage->AskYesNo(gp->GetString(19).c_str()) == PnMessage::kYes) {
+            StartSharedPartMap();
+            DeclareInternalPart(std::string());
+            EndSharedPartMap();
+            if (model && model->Undo())
+                model->Undo()->ResetUndo();
+        }
+        return 0;
+    }
     for (const std::int16_t kind : {100, 0, 6, 8, 7, 11, 10, 14, 16, 101, 13}) {
         PnDbEntList* list = m_pPartData->EntList(kind);
         for (POSITION p = list->GetHeadPosition(); p;)

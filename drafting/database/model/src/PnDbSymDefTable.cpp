@@ -75,11 +75,6 @@ template <class F> void ForEachDimension(PnDbModel* model, F f) {
                 visit(e);
 }
 
-bool IsUserArrow(std::int16_t type, const PnDbSymbolTableRecord* symbol,
-                 const PnDbSymbolTableRecord* record) {
-    return type == kUserArrow && symbol && symbol == record;
-}
-
 // The definitions drawn as arrows by the current model's dimension styles or
 // dimensions, gathered once for a walk over the table.
 struct ArrowsInUse {
@@ -273,14 +268,8 @@ int GfReplaceArrow(PnDbModel* model, const PnDbSymDefTableRecord* from, PnDbSymD
         return 0;
     ForEachDimension(model, [&](PnDbDimension* d) {
         _ARROW a = d->Arrow();
-        const bool first = IsUserArrow(a.type1, a.symbol1, from);
-        const bool second = IsUserArrow(a.type2, a.symbol2, from);
-        if (!first && !second)
+        if (!GfReplaceArrowSymbol(a, from, to))
             return;
-        if (first)
-            a.symbol1 = to;
-        if (second)
-            a.symbol2 = to;
         d->SetArrow(a);
         ++n;
     });

@@ -148,6 +148,9 @@ short PnDbModel::SaveAsWMF(const char* path, int width, int height) {
     {
         const PnPlotSettings savedPlot = gvPlot;
         const PnDisplaySettings savedDisplay = gvDisplay;
+        // The whole box, whatever range the plotter is set to plot.
+        const std::int16_t savedRange = gvPlotter.m_nRangeKind;
+        gvPlotter.m_nRangeKind = 0;
         gvPlot = PnPlotSettings();
         gvPlot.m_matrix = PnGeMatrix::Scaling(mm, PnGePoint()) *
                           PnGeMatrix::Translation(PnGeVector(-m_boxMin.x, -m_boxMin.y, 0));
@@ -156,6 +159,7 @@ short PnDbModel::SaveAsWMF(const char* path, int width, int height) {
         gvDisplay.m_nCurPen = gvDisplay.m_nSelPen = gvDisplay.m_nLastPen = 1;
         PnGL gl(0, 0, lw / 40.0, lh / 40.0, width, height);
         HPGLDraw(&gl);
+        gvPlotter.m_nRangeKind = savedRange;
         gvDisplay = savedDisplay;
         gvPlot = savedPlot;
     }

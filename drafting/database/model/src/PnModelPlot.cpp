@@ -1,14 +1,22 @@
 // The model on the plotter: the job header that switches a PCL printer to
 // HP-GL/2, the current instance, then the rest of the drawing, each in its
-// own colours, then the stamps as labels.
+// own colours, then the stamps as text entities placed back from the paper
+// through the surface's matrix.
 #include "pnstore/PnModelPlot.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+
+#include "pnshape/GfGeometry.h"
+#include "pnshape/PnGeTol.h"
 
 #include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnPlot.h"
@@ -32,20 +40,124 @@ std::string ClockText(const std::tm& t, int hour) {
     return text;
 }
 
-// A label at (x, y) mm with the alignment given, its text as it stands.
-void PlotLabel(double x, double y, int align, const std::string& text) {
-    if (!gvDisplay.m_pPlotFile || text.empty())
+// The widest clip box a surface takes.
+constexpr double kFullRange = 3.4028234663852886e38;
+
+void OpenClipBox(PnGL& gl) {
+    gl.m_clipMin = PnGePoint(-kFullRange, -kFullRange, -kFullRange);
+    gl.m_clipMax = PnGePoint(kFullRange, kFullRange, kFullRange);
+}
+
+// The scale of a surface matrix and its inverse; false when texts could not
+// be carried through it to the paper.
+bool PaperFrame(const PnGeMatrix& m, double& s, PnGeMatrix& inv) {
+    double angle = 0.0;
+    s = 0.0;
+    m.CheckNormal(s, angle);
+    return std::isfinite(s) && s > gvMathTol && m.Inverse(inv);
+}
+
+// A paper point (plotter units) in the surface's coordinates. The plotter
+// units become millimetres before the matrix is undone: undoing it first
+// would scale its translation too and move the stamps off the sheet.
+PnGePoint FromPaper(const PnGeMatrix& inv, double x, double y, double z) {
+    PnGePoint p(x * 0.025, y * 0.025, z);
+    p.Xform(inv);
+    return p;
+}
+
+// Puts a style's font names back on every way out.
+class KeptFontNames {
+public:
+    explicit KeptFontNames(PnDbTextStyleTableRecord& style)
+        : m_style(style), m_latin(style.EngFontName()), m_korean(style.KorFontName()) {}
+    ~KeptFontNames() { m_style.SetFontNames(m_latin, m_korean); }
+    KeptFontNames(const KeptFontNames&) = delete;
+    KeptFontNames& operator=(const KeptFontNames&) = delete;
+
+private:
+    PnDbTextStyleTableRecord& m_style;
+    std::string m_latin;
+    std::string m_korean;
+};
+
+PnDbLayerTableRecord* LayerZero(const PnDbModel& model) {
+    return model.LayerTable() ? dynamic_cast<PnDbLayerTableRecord*>(model.LayerTable()->GetAt("0"))
+                              : nullptr;
+}
+
+void DrawCornerStamps(PnDbModel& model, PnGL& gl, const std::tm& when) {
+    std::string texts[4];
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        if (gvPlot.m_stamp[i] != 0)
+            texts[i] = GfPlotStampText(gvPlot.m_stamp[i], when, model.PathName());
+        any = any || !texts[i].empty();
+    }
+    if (!any)
         return;
-    GfPlotInts(";PU%d,%d;", {static_cast<int>(x * 40), static_cast<int>(y * 40)});
-    GfPlotInts("LO%d;", {align});
-    GfPlotText("LB");
-    // A terminator in the text would end the label early: it is left out.
-    std::string literal;
-    for (char c : text)
-        if (c != '\x03')
-            literal += c;
-    GfPlotText(literal.c_str());
-    GfPlotText("\x03;");
+    const PnGeMatrix m = (gl.m_nFlag & PnGL::kMatrixOn) ? gl.m_matrix : PnGeMatrix();
+    PnPlotStampPlace places[4];
+    double height = 0.0;
+    PnDbTextStyleTableRecord* style = gpDbSystem ? gpDbSystem->CurTextStyle() : nullptr;
+    if (!style || !GfPlotStampPlaces(m, places, height)) {
+        GfTrace("the plot stamps are left out: the plot cannot be placed on the paper");
+        return;
+    }
+    PnDbRegistrationOff off;
+    OpenClipBox(gl);
+    // The stamps take the host's face for as long as they are drawn.
+    const KeptFontNames kept(*style);
+    if (!gvPlot.m_stampFont.empty())
+        style->SetFontNames(gvPlot.m_stampFont, style->KorFontName());
+    {
+        PnDbText text(nullptr, 10, nullptr, 0.0, 1.0, LayerZero(model), " ", style, 0.0, 0,
+                      PnGePoint());
+        for (int i = 0; i < 4; ++i) {
+            if (texts[i].empty())
+                continue;
+            text.SetMetrics(height, text.WidthFactor(), text.Slant(), places[i].align,
+                            text.BoundType(), text.CharGap(), text.LineGap(), text.Fill());
+            text.Set(texts[i], style, 0.0, 0, places[i].at, 0);
+            text.Draw(&gl);
+        }
+    }
+}
+
+void DrawTitleStamp(PnDbModel& model, PnGL& gl) {
+    std::string title;
+    if (!GfPlotTitleText(title) || title.empty())
+        return;
+    const PnGeMatrix m = (gl.m_nFlag & PnGL::kMatrixOn) ? gl.m_matrix : PnGeMatrix();
+    const PnGL* view = GfCurrentGL();
+    if (!view)
+        view = &gl;
+    PnGePoint at;
+    double height = 0.0;
+    if (!GfPlotTitlePlace(m, view->m_vdcMin, view->m_vdcMax, at, height)) {
+        GfTrace("the plot title is left out: the plot cannot be placed on the paper");
+        return;
+    }
+    PnDbRegistrationOff off;
+    OpenClipBox(gl);
+    // A style of the drawing's table that the table does not list: no text
+    // binds it into the drawing, and it goes with the stamp.
+    std::unique_ptr<PnDbTextStyleTableRecord> temporary(
+        new PnDbTextStyleTableRecord(model.TextStyleTable(), ""));
+    temporary->SetHeight(height);
+    temporary->SetWidth(height);
+    // The title looks as the corner stamps do: the host's face, the
+    // drawing's text fill.
+    if (const PnDbTextStyleTableRecord* current = gpDbSystem ? gpDbSystem->CurTextStyle() : nullptr)
+        temporary->SetFill(current->Fill());
+    if (!gvPlot.m_stampFont.empty())
+        temporary->SetFontNames(gvPlot.m_stampFont, temporary->KorFontName());
+    {
+        PnDbText text(nullptr, 10, nullptr, 0.0, 1.0, LayerZero(model), title, temporary.get(), 0.0,
+                      0, at);
+        text.Draw(&gl);
+    }
+    gl.UpdateClipRegion();
 }
 
 } // namespace
@@ -69,6 +181,56 @@ std::string GfPlotStampText(int kind, const std::tm& when, const std::string& pa
     default:
         return std::string();
     }
+}
+
+bool GfPlotStampPlaces(const PnGeMatrix& m, PnPlotStampPlace places[4], double& height) {
+    double s = 0.0;
+    PnGeMatrix inv;
+    if (!places || !PaperFrame(m, s, inv))
+        return false;
+    const PnGePoint page = GfPlotPageSize();
+    const double w = page.x * 40.0;
+    const double h = page.y * 40.0;
+    const PnGePoint lo = FromPaper(inv, 0.0, 0.0, 0.0);
+    const PnGePoint hi = FromPaper(inv, w - 1600.0, h - 800.0, gvPlot.m_stampPoint.z);
+    const double top = hi.y - gvPlot.m_dTopMargin / s;
+    const double bottom = lo.y + gvPlot.m_dBottomMargin / s;
+    const PnGeVector back = gvPlot.m_stampOffset / s;
+    const PnPlotStampPlace corners[4] = {{PnGePoint(lo.x, top, 0.0), 7},
+                                         {PnGePoint(hi.x, top, 0.0), 9},
+                                         {PnGePoint(lo.x, bottom, 0.0), 1},
+                                         {PnGePoint(hi.x, bottom, 0.0), 3}};
+    for (int i = 0; i < 4; ++i) {
+        places[i] = corners[i];
+        places[i].at -= back;
+    }
+    height = gvPlot.m_dStampHeight / s;
+    return true;
+}
+
+bool GfPlotTitlePlace(const PnGeMatrix& m, const PnGePoint& viewMin, const PnGePoint& viewMax,
+                      PnGePoint& at, double& height) {
+    double s = 0.0;
+    PnGeMatrix inv;
+    if (!PaperFrame(m, s, inv))
+        return false;
+    const double d = 0.1 * std::min(viewMax.x - viewMin.x, viewMax.y - viewMin.y);
+    const PnGePoint p = FromPaper(inv, gvPlot.m_dOffsetX, gvPlot.m_dOffsetY, 0.0);
+    at = PnGePoint(p.x + d * 0.025, p.y + d * 0.025, 0.0);
+    height = 3.0 / s;
+    return true;
+}
+
+bool GfPlotTitleText(std::string& text) {
+    text.clear();
+    if (gvPlot.m_nStampMode != 0 && gvPlot.m_nStampMode != 2)
+        return false;
+    // Shown as it stands: a host text is never read as a format.
+    if (gvPlot.m_nStampMode != 0)
+        text = gp ? gp->GetString(72) : std::string();
+    else
+        GfLoadString(text, 10526);
+    return true;
 }
 
 void PnDbModel::HPGLDraw(PnGL* gl) {
@@ -100,6 +262,17 @@ void PnDbModel::HPGLDraw(PnGL* gl) {
             plot(1, 2) += gvPlot.m_dOffsetY * 0.025;
         }
     }
+    // A plot of a range draws only what lies in its window on the paper.
+    const PnGePoint savedClipMin = gl->m_clipMin;
+    const PnGePoint savedClipMax = gl->m_clipMax;
+    const std::int16_t area = gvPlotter.m_nRangeKind;
+    if (area == 1 || area == 2 || area == 4) {
+        PnGePoint lo = gvPlotter.m_rangeMin;
+        PnGePoint hi = gvPlotter.m_rangeMax;
+        gfBoxTransform(plot, lo, hi);
+        gl->m_clipMin = lo;
+        gl->m_clipMax = hi;
+    }
     PnGeMatrix inv;
     if (!m_pCurPart || !m_pCurPart->Matrix().Inverse(inv))
         inv = PnGeMatrix();
@@ -113,40 +286,32 @@ void PnDbModel::HPGLDraw(PnGL* gl) {
         if (m_pCurPart)
             m_pCurPart->Draw(gl);
     }
-    {
+    // Then the rest: in the work-part mode what the current instance holds
+    // besides its own entities, else the whole tree without them. The
+    // stamps are placed through the same matrix.
+    const bool work = gp && gp->m_nWorkPartMode == 1 && m_pCurPart;
+    PnGeMatrix m;
+    if (work) {
+        m_pTopPart->SetVisitCountToPart(m_nVisitCount, m_pCurPart);
+        m = m_curMatrix * inv;
+    } else {
         m_pTopPart->ClearVisitCount();
+    }
+    {
         PnGL::SavedState saved(*gl);
-        gl->SetMatrixColorByDepend(plot, -9);
+        gl->SetMatrixColorByDepend(plot * m, -9);
         gl->m_nPartDrawMode = 2;
         gl->m_bCountPartVisits = 1;
-        m_pTopPart->Draw(gl);
+        (work ? m_pCurPart : m_pTopPart)->Draw(gl);
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        DrawCornerStamps(*this, *gl, local);
+        if (gvPlot.m_nStampMode == 0 || gvPlot.m_nStampMode == 2)
+            DrawTitleStamp(*this, *gl);
     }
-    // Corner stamps, in millimetres on the paper.
-    const PnGePoint page = GfPlotPageSize();
-    const double w = page.x;
-    const double h = page.y;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const double right = w - 40.0;
-    const double top = h - 20.0;
-    const struct {
-        double x;
-        double y;
-        int align;
-    } corners[] = {{0.0, top - gvPlot.m_dTopMargin, 7},
-                   {right, top - gvPlot.m_dTopMargin, 9},
-                   {0.0, gvPlot.m_dBottomMargin, 1},
-                   {right, gvPlot.m_dBottomMargin, 3}};
-    for (int i = 0; i < 4; ++i)
-        PlotLabel(corners[i].x, corners[i].y, corners[i].align,
-                  GfPlotStampText(gvPlot.m_stamp[i], local, m_pathName));
-    if (gvPlot.m_nStampMode == 0 || gvPlot.m_nStampMode == 2) {
-        // The host's title is shown as it stands, never read as a format.
-        const std::string title =
-            gvPlot.m_nStampMode ? gvPlot.m_hostTitle : std::string("Dravelin drafting");
-        PlotLabel(gvPlot.m_dOffsetX * 0.025 + 3.0, gvPlot.m_dOffsetY * 0.025 + 3.0, 1, title);
-    }
+    gl->m_clipMin = savedClipMin;
+    gl->m_clipMax = savedClipMax;
     GfPlotText(";PU;SP0;");
     if (gp) {
         gp->m_bPlotting = savedPlotting;

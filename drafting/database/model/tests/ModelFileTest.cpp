@@ -28,6 +28,7 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbViewTables.h"
 #include "pnstore/PnDbXtdp.h"
@@ -104,6 +105,37 @@ TEST(ModelFiles, DrawingsReopenEqualObjectForObject) {
     }
 }
 
+// A line type without dashes does not outlive a read: its lines draw solid
+// and the read says how many went.
+TEST(ModelFiles, LineTypesWithoutDashesGoOnReadingAndAreTold) {
+    for (Form form : {Form::mdb, Form::mdw}) {
+        SCOPED_TRACE(form == Form::mdb ? "mdb" : "mdw");
+        const std::string path =
+            (pntest::TestFolder() / (form == Form::mdb ? "hollow.mdb" : "hollow.mdw")).string();
+        {
+            Drawing d;
+            d.model.InitModel(0, 1);
+            auto* hollow = new PnDbLinetypeTableRecord(d.model.LineTypeTable(), "HOLLOW",
+                                                       new PnArrayTemplate<double>(4));
+            ASSERT_EQ(d.model.LineTypeTable()->Add(hollow), 1);
+            d.model.AddEntity(
+                new PnDbLine(nullptr, 1, hollow, 0, 1, Layer(d.model, "0"), P(0, 0), P(1, 1)));
+            ASSERT_EQ(Save(d.model, form, path), 1) << d.model.LastFileReport();
+        }
+        Drawing d;
+        ASSERT_EQ(Read(d.model, form, path), 1) << d.model.LastFileReport();
+        EXPECT_NE(d.model.LastFileReport().find(std::string(PnDbModel::kDashlessLinetypes) + ": 1"),
+                  std::string::npos)
+            << d.model.LastFileReport();
+        EXPECT_EQ(d.model.LineTypeTable()->GetAt("HOLLOW"), nullptr);
+        EXPECT_NE(d.model.LineTypeTable()->GetAt("_DASH"), nullptr) << "the others stay";
+        const auto* line =
+            static_cast<const PnDbEntity*>(d.model.TopPart()->PartData()->EntList(100)->GetHead());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->LineType(), nullptr) << "drawn solid";
+    }
+}
+
 TEST(ModelFiles, MdbStartsWithItsHeader) {
     const std::string path = (pntest::TestFolder() / "new.mdb").string();
     Drawing d;
@@ -144,12 +176,9 @@ TEST(ModelFiles, VersionsAboveThreeAreRefused) {
     struct Case {
         const char* version;
         short read;
-    } cases[] = {{"3.01", 0}, {"9.99", 0}, {"3.00", 1}, {"2.6", 1}, {"1.0", 1}};
+    } cases[] = {{"3.01", 0}, {"9.99", 0}, {"3.00", 1}, {"2.6", 1}, {"1.5", 1}, {"1.0", 1}};
     for (const Case& c : cases)
         for (Form form : {Form::mdb, Form::mdw}) {
-            // Entity records of the earliest archive layout are read, not written.
-            if (form == Form::mdw && std::string(c.version) == "1.0")
-                continue;
             SCOPED_TRACE(std::string(c.version) + (form == Form::mdb ? " mdb" : " mdw"));
             const std::string path =
                 (pntest::TestFolder() / (std::string("v") + c.version + ".file")).string();

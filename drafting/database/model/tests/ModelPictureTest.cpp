@@ -1,6 +1,7 @@
 // A drawing with shared and nested parts drawn on the screen through its
 // part tree and plotted: hp2xx draws the plot over the screen picture; the
-// stamps say what they should and show host texts as they stand.
+// stamps are texts where the sheet's corners and the plot offset put them,
+// and say what they should, host texts as they stand.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,7 +11,11 @@
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnModelPlot.h"
+#include "pnstore/PnTrueType.h"
 
 namespace {
 
@@ -88,13 +93,14 @@ protected:
         view.CloseDisplay(pic.dc, 1);
         return InkMask::Of(pic.image, false);
     }
-    std::string Plot(const std::string& path) {
+    // Plotted through a view of the given window (the plot's clip box).
+    std::string Plot(const std::string& path, double w = 80, double h = 60) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         EXPECT_TRUE(f);
         gvDisplay.m_bAbsLtScale = 1;
         gvDisplay.m_nHPGL = 2;
         gvDisplay.m_pPlotFile = f;
-        PnGL view(0, 0, 80, 60, kW, kH);
+        PnGL view(0, 0, w, h, kW, kH);
         d.model.HPGLDraw(&view);
         gvDisplay.m_pPlotFile = nullptr;
         std::fclose(f);
@@ -233,21 +239,242 @@ TEST(PlotStamps, TellTheTimeOnATwelveHourClockAndNamesAsTheyStand) {
     EXPECT_EQ(GfPlotStampText(7, t, "x"), "");
 }
 
-TEST_F(ModelPicture, StampsAreLabelsOfTheirTextAsItStands) {
+// The host's texts as a host gives them.
+class TitleHost : public PnSystem {
+public:
+    std::string GetString(int n) const override { return n == 72 ? title : PnSystem::GetString(n); }
+    std::string title;
+};
+
+TEST_F(ModelPicture, StampsAreTextsNotLabelsAndTheSheetStaysCorrected) {
     gvPlot.m_stamp[3] = 3;
     gvPlot.m_nStampMode = 2;
-    gvPlot.m_hostTitle = "100%s %n done";
     gvPlot.m_nPaper = 25;
     d.model.SetPathName("C:\\work\\plan.mdw");
+    PnDbTextStyleTableRecord* style = d.model.TextStyleTable()->Style("STANDARD");
+    ASSERT_TRUE(style);
+    const std::string font = style->EngFontName();
+    const int styles = d.model.TextStyleTable()->RecordList()->GetCount();
+    const int objects = d.model.StubManager()->CountObjects();
+    PnDbLayerTableRecord* zero = pntest::Layer(d.model, "0");
+    const auto styleUsers = style->NoReferenced();
+    const auto layerUsers = zero->NoReferenced();
     const std::string plot = Plot((pntest::TestFolder() / "stamped.plt").string());
-    EXPECT_NE(plot.find("LBplan.mdw\x03"), std::string::npos);
-    EXPECT_NE(plot.find("LB100%s %n done\x03"), std::string::npos);
+    EXPECT_EQ(plot.find("LB"), std::string::npos) << "no labels: the stamps are drawn texts";
     EXPECT_EQ(gvPlot.m_nPaper, 4);
+    // Nothing of the stamps stays behind in the drawing.
+    EXPECT_EQ(style->EngFontName(), font);
+    EXPECT_EQ(d.model.TextStyleTable()->RecordList()->GetCount(), styles);
+    EXPECT_EQ(d.model.StubManager()->CountObjects(), objects);
+    EXPECT_EQ(style->NoReferenced(), styleUsers);
+    EXPECT_EQ(zero->NoReferenced(), layerUsers);
     // The job header for the sheet plotted on (A4), then the plot.
     const std::string header = "\x1b"
                                "E\x1b&l26A\x1b&l3o0E\x1b*p0x50Y\x1b*ct5952x8418Y\x1b*c0T\n\n"
                                "\x1b%0B\n\x1b%-1B\nIN;";
     EXPECT_EQ(plot.substr(0, header.size()), header);
+}
+
+TEST_F(ModelPicture, StampsShowOutsideThePlottedRange) {
+    // The range clips the drawing to a corner; the stamps lie outside it.
+    const PnPlotterSettings savedPlotter = gvPlotter;
+    gvPlotter.m_nRangeKind = 2;
+    gvPlotter.m_rangeMin = P(0, 0);
+    gvPlotter.m_rangeMax = P(5, 5);
+    gvPlot.m_nPaper = 7; // 200 x 100
+    const std::string bare = Plot((pntest::TestFolder() / "bare.plt").string(), 200, 100);
+    gvPlot.m_stamp[1] = 3;
+    d.model.SetPathName("plan.mdw");
+    const std::string stamped = Plot((pntest::TestFolder() / "stamped.plt").string(), 200, 100);
+    gvPlotter = savedPlotter;
+    // Eight letters of strokes at least.
+    EXPECT_GT(stamped.size(), bare.size() + 200);
+}
+
+TEST(PlotStamps, TheTitleTheStampModeAsksForAsItStands) {
+    const PnPlotSettings saved = gvPlot;
+    std::string library;
+    GfLoadString(library, 10526);
+    ASSERT_FALSE(library.empty());
+    ASSERT_NE(gp->GetString(72), library);
+    const struct {
+        std::int16_t mode;
+        bool shown;
+        std::string text;
+    } cases[] = {{0, true, library}, {1, false, ""}, {2, true, gp->GetString(72)}, {3, false, ""}};
+    for (const auto& c : cases) {
+        gvPlot.m_nStampMode = c.mode;
+        std::string text = "stale";
+        EXPECT_EQ(GfPlotTitleText(text), c.shown) << c.mode;
+        EXPECT_EQ(text, c.text) << c.mode;
+    }
+    // A host's title with format directives is shown as it stands.
+    TitleHost host;
+    host.title = "100%s %n done";
+    PnSystem* const before = gp;
+    gp = &host;
+    gvPlot.m_nStampMode = 2;
+    std::string text;
+    EXPECT_TRUE(GfPlotTitleText(text));
+    gp = before;
+    EXPECT_EQ(text, "100%s %n done");
+    gvPlot = saved;
+}
+
+TEST(PlotStamps, CornersOfTheSheetThroughATranslatedScaledPlot) {
+    const PnPlotSettings saved = gvPlot;
+    // Drawing to paper: twice as large, moved 30 and 20 mm on.
+    const PnGeMatrix m =
+        PnGeMatrix::Translation(PnGeVector(30, 20, 0)) * PnGeMatrix::Scaling(2.0, P(0, 0));
+    gvPlot.m_dTopMargin = 6;
+    gvPlot.m_dBottomMargin = 4;
+    gvPlot.m_dStampHeight = 3.5;
+    gvPlot.m_stampOffset = PnGeVector(2, -1, 0);
+    const struct {
+        std::int16_t paper;
+        double w;
+        double h;
+        double page[2];
+    } sheets[] = {
+        {25, 0, 0, {210, 297}}, // out of the list: A4
+        {7, 0, 0, {200, 100}},  // a custom sheet of no size
+        {7, 300, 150, {300, 150}},
+    };
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.page[0]);
+        gvPlot.m_nPaper = sheet.paper;
+        gvPlot.m_dCustomWidth = sheet.w;
+        gvPlot.m_dCustomHeight = sheet.h;
+        PnPlotStampPlace places[4];
+        double height = 0;
+        ASSERT_TRUE(GfPlotStampPlaces(m, places, height));
+        EXPECT_DOUBLE_EQ(height, 1.75);
+        // On the paper: 40 mm in from the right, 20 down from the top, the
+        // margins, and the offset taken off.
+        const double right = sheet.page[0] - 40, top = sheet.page[1] - 20;
+        const struct {
+            double x;
+            double y;
+            std::int16_t align;
+        } want[] = {{0, top - 6, 7}, {right, top - 6, 9}, {0, 4, 1}, {right, 4, 3}};
+        for (int i = 0; i < 4; ++i) {
+            PnGePoint onPaper = places[i].at;
+            onPaper.Xform(m);
+            EXPECT_NEAR(onPaper.x, want[i].x - 2, 1e-9) << i;
+            EXPECT_NEAR(onPaper.y, want[i].y + 1, 1e-9) << i;
+            EXPECT_EQ(places[i].align, want[i].align) << i;
+        }
+    }
+    EXPECT_EQ(gvPlot.m_nPaper, 7);
+    // A plot that cannot be undone places nothing.
+    PnPlotStampPlace places[4];
+    double height = 0;
+    EXPECT_FALSE(GfPlotStampPlaces(PnGeMatrix(0, 0, 0, 0, 0, 0), places, height));
+    gvPlot = saved;
+}
+
+TEST(PlotStamps, TheTitleNearThePlotOffset) {
+    const PnPlotSettings saved = gvPlot;
+    gvPlot.m_dOffsetX = 400; // plotter units: 10 mm
+    gvPlot.m_dOffsetY = 800;
+    const PnGeMatrix m =
+        PnGeMatrix::Translation(PnGeVector(4, 6, 0)) * PnGeMatrix::Scaling(2.0, P(0, 0));
+    PnGePoint at;
+    double height = 0;
+    // A view 80 by 60 wide: a tenth of 60, in plotter units.
+    ASSERT_TRUE(GfPlotTitlePlace(m, P(0, 0), P(80, 60), at, height));
+    EXPECT_DOUBLE_EQ(height, 1.5);
+    EXPECT_NEAR(at.x, (10 - 4) / 2.0 + 6 * 0.025, 1e-12);
+    EXPECT_NEAR(at.y, (20 - 6) / 2.0 + 6 * 0.025, 1e-12);
+    gvPlot = saved;
+}
+
+// The stamps as hp2xx draws the plot, over the screen picture of the same
+// texts placed by hand where the sheet's corners put them.
+TEST_F(ModelPicture, StampsDrawnByHp2xxStandWhereTheSheetPutsThem) {
+    if (GfTTFontOf("DejaVu Sans").file.empty()) {
+        if (dvtest::PeersRequired())
+            FAIL() << "the face DejaVu Sans is missing";
+        GTEST_SKIP() << "the face DejaVu Sans is missing";
+    }
+    constexpr int w = 800;
+    constexpr int h = 600;
+    // A custom sheet of no size is 200 by 100 mm; drawing units are 2 mm.
+    gvPlot.m_matrix = PnGeMatrix::Scaling(2.0, P(0, 0));
+    gvPlot.m_nPaper = 7;
+    gvPlot.m_dCustomWidth = gvPlot.m_dCustomHeight = 0;
+    gvPlot.m_stamp[0] = 3;
+    gvPlot.m_stamp[1] = 4;
+    gvPlot.m_stamp[2] = 4;
+    gvPlot.m_stamp[3] = 3;
+    // Moved back by this: to the right and up (hp2xx keeps the sheet's
+    // corner where it is only without ink left of it or below it).
+    gvPlot.m_stampOffset = PnGeVector(-4, -2, 0);
+    gvPlot.m_nStampMode = 2;
+    gvPlot.m_dOffsetX = 800;
+    gvPlot.m_dOffsetY = 2000;
+    const std::string path = "C:\\work\\plan.mdw";
+    d.model.SetPathName(path);
+
+    // The screen: the drawing and the texts, in drawing units.
+    PnDbTextStyleTableRecord* standard = d.model.TextStyleTable()->Style("STANDARD");
+    // Filled texts: the stamps are drawn in the style's own look, their
+    // fills through the plot's matrix once.
+    standard->SetFill(1);
+    auto* face = new PnDbTextStyleTableRecord(*standard);
+    face->SetName("FACE");
+    face->SetFontNames("DejaVu Sans", standard->KorFontName());
+    d.model.TextStyleTable()->Add(face);
+    PnGL view(0, 0, 80, 60, w, h);
+    Picture pic(w, h);
+    view.OpenDisplay(pic.dc, 1);
+    d.model.Draw(&view);
+    const PnGePoint back(-2, -1, 0);
+    const double sh = standard->Height();
+    const double wf = sh != 0.0 ? standard->Width() / sh : 1.0;
+    const struct {
+        PnGePoint at;
+        short align;
+        std::string text;
+    } stamps[] = {{P(0, 40 - 2.5), 7, "plan.mdw"},
+                  {P(80, 40 - 2.5), 9, path},
+                  {P(0, 2.5), 1, path},
+                  {P(80, 2.5), 3, "plan.mdw"}};
+    for (const auto& st : stamps) {
+        PnDbText t(nullptr, 10, nullptr, 0, 1, pntest::Layer(d.model, "0"), st.text, face, 1.5, wf,
+                   standard->Fill(), standard->Slant(), standard->CharGap(), standard->LineGap(),
+                   st.align, standard->BoundType(), 0, 0, st.at - PnGeVector(back));
+        t.Draw(&view);
+    }
+    // The title: the plot offset (20 by 50 mm) and a tenth of the view's
+    // smaller side, in plotter units, 3 mm high.
+    PnGL* shown = GfCurrentGL();
+    const PnGePoint lo = shown ? shown->m_vdcMin : view.m_vdcMin;
+    const PnGePoint hi = shown ? shown->m_vdcMax : view.m_vdcMax;
+    const double inset = 0.1 * std::min(hi.x - lo.x, hi.y - lo.y) * 0.025;
+    PnDbTextStyleTableRecord title(nullptr, "TITLE", "", "DejaVu Sans", 1.5, 1.5, 1, 0, 0, 1, 1, 0);
+    {
+        PnDbText t(nullptr, 10, nullptr, 0, 1, pntest::Layer(d.model, "0"), gp->GetString(72), face,
+                   1.5, 1.0, 0, 0, title.CharGap(), title.LineGap(), 1, 0, 0, 0,
+                   P(10 + inset, 25 + inset));
+        t.Draw(&view);
+    }
+    view.CloseDisplay(pic.dc, 1);
+    const InkMask screen = InkMask::Of(pic.image, false);
+    EXPECT_EQ(d.model.TextStyleTable()->Delete("FACE"), 1);
+
+    DV_NEED_PEER(dvtest::HavePeer("hp2xx"), "hp2xx");
+    const std::string plot = (pntest::TestFolder() / "stamps.plt").string();
+    Plot(plot, 160, 120);
+    const InkMask cut = pntest::DrawnByHp2xx(plot, w, h);
+    ASSERT_GT(cut.Count(), 800);
+    EXPECT_GE(pntest::Overlap(screen, cut, 1), 0.97);
+    // Without them the plot is missing ink the screen has.
+    gvPlot.m_stamp[0] = gvPlot.m_stamp[1] = gvPlot.m_stamp[2] = gvPlot.m_stamp[3] = 0;
+    gvPlot.m_nStampMode = 1;
+    const std::string bare = (pntest::TestFolder() / "bare.plt").string();
+    Plot(bare, 160, 120);
+    EXPECT_LT(pntest::Overlap(screen, pntest::DrawnByHp2xx(bare, w, h), 1), 0.9);
 }
 
 TEST(PlotHeader, PaperCodeOfCustomPages) {

@@ -276,3 +276,88 @@ TEST(Parts, UserDataRecordsGoToTheCopyAndLeaveWithTheLastPart) {
     EXPECT_EQ(table->GetRcdAddress(bolt), nullptr);
     EXPECT_NE(table->GetRcdAddress(rid), nullptr);
 }
+
+namespace {
+
+// A message channel whose user answers every Yes/No question the same.
+class Answering : public pntest::Messages {
+public:
+    int answer = PnMessage::kNo;
+    std::vector<std::string> asked;
+    int AskYesNo(const char* text) override {
+        asked.emplace_back(text ? text : "");
+        return answer;
+    }
+};
+
+} // namespace
+
+// Exploding an external part asks whether to take it in: on No it stays
+// external, on Yes the loaded drawing's content is copied in and the part
+// becomes internal (the history goes); neither gives pieces.
+TEST(Parts, ExplodingAnExternalPartOffersToTakeItIn) {
+    for (const int answer : {PnMessage::kNo, PnMessage::kYes}) {
+        SCOPED_TRACE(answer == PnMessage::kYes ? "yes" : "no");
+        pntest::TestModel t;
+        Answering user;
+        gpMessage = &user;
+        user.answer = answer;
+        PnDbModel* bolt = gpDbSystem->CreateExternalPart("/parts/bolt.mdw", 1);
+        ASSERT_NE(bolt, nullptr);
+        {
+            PnDbCurrentModel in(bolt);
+            LineIn(bolt->TopPart()->PartData(), 3);
+        }
+        ASSERT_EQ(t.model.AddExternPart(bolt), 1);
+        PnDbPart* part = nullptr;
+        ASSERT_EQ(t.model.Merge(bolt, part, 1, PnGeMatrix::Translation(PnGeVector(5, 0, 0))), 1);
+        ASSERT_TRUE(part->IsExternal());
+        t.model.Undo()->StartUndoWrite();
+        t.model.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), P(1, 1)));
+        t.model.Undo()->EndUndoWrite();
+        ASSERT_EQ(t.model.Undo()->Current(), 1u);
+
+        PnObList pieces;
+        EXPECT_EQ(part->Explode(pieces, t.Top()), 0);
+        EXPECT_TRUE(pieces.IsEmpty());
+        ASSERT_EQ(user.asked.size(), 1u);
+        EXPECT_EQ(user.asked[0], gp->GetString(19));
+        if (answer == PnMessage::kNo) {
+            EXPECT_TRUE(part->IsExternal());
+            EXPECT_EQ(part->PartData(), bolt->TopPart()->PartData());
+            EXPECT_EQ(t.model.Undo()->Current(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(part->IsExternal());
+        EXPECT_NE(part->PartData(), bolt->TopPart()->PartData()) << "a copy of its own";
+        EXPECT_EQ(part->PartData()->EntityCount(), 1);
+        EXPECT_EQ(bolt->TopPart()->PartData()->EntityCount(), 1) << "the drawing keeps its own";
+        EXPECT_EQ(t.model.Undo()->Current(), 0u);
+        // Internal now, it explodes like any other part.
+        EXPECT_EQ(part->Explode(pieces, t.Top()), 1);
+        EXPECT_EQ(pieces.GetCount(), 1);
+        for (POSITION p = pieces.GetHeadPosition(); p;)
+            delete pieces.GetNext(p);
+        EXPECT_EQ(user.asked.size(), 1u);
+    }
+}
+
+// Without a loaded drawing behind it the part keeps what it holds, as
+// "dummy"; the parts below, asked with the emptied path, the same.
+TEST(Parts, AnUnloadedExternalPartBecomesInternalAsDummy) {
+    pntest::TestModel t;
+    auto* part = new PnDbPart(nullptr, "ext");
+    t.model.AddEntity(part);
+    LineIn(part->PartData(), 1);
+    auto* inner = new PnDbPart(nullptr, "inner");
+    part->PartData()->AddEntity(inner);
+    ASSERT_EQ(part->DeclareExternPart("gone.mdw"), 1);
+    ASSERT_TRUE(inner->IsExternal());
+    EXPECT_EQ(part->DeclareInternalPart(""), 1);
+    EXPECT_FALSE(part->IsExternal());
+    EXPECT_FALSE(inner->IsExternal());
+    EXPECT_EQ(part->Name(), "dummy");
+    EXPECT_EQ(inner->Name(), "dummy");
+    EXPECT_EQ(part->PartData()->EntityCount(), 2);
+    EXPECT_EQ(part->DeclareInternalPart(""), 0) << "internal already";
+}

@@ -1,6 +1,7 @@
 // Containers of the drafting database: empty models, symbol libraries and
 // external-part models, symbol definitions made from entities, and the
 // conversion of user-defined entities across all open models.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -348,4 +349,37 @@ int PnDbModel::ConvertPrxEntToUdEnt(const std::string& app) {
 
 int PnDbSystem::ConvertPrxEntToUdEnt(const std::string& app) {
     return ConvertModels(m_models, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
+}
+
+short PnDbSystem::RegisterUdEntClass(const std::string& name) {
+    if (name.empty() ||
+        std::find(m_udEntClasses.begin(), m_udEntClasses.end(), name) != m_udEntClasses.end())
+        return 0;
+    m_udEntClasses.push_back(name);
+    return 1;
+}
+
+short PnDbSystem::UnregisterUdEntClass(const std::string& name) {
+    const auto at = std::find(m_udEntClasses.begin(), m_udEntClasses.end(), name);
+    if (at == m_udEntClasses.end())
+        return 0;
+    m_udEntClasses.erase(at);
+    return 1;
+}
+
+int PnDbModel::ConvertAllUdEntToPrxEnt() {
+    int n = 0;
+    if (gpDbSystem)
+        // A copy: nothing the conversion calls may change the registry under it.
+        for (const std::string& name : std::vector<std::string>(gpDbSystem->UdEntClasses()))
+            n += ConvertUdEntToPrxEnt(name);
+    return n;
+}
+
+int PnDbModel::ConvertAllPrxEntToUdEnt() {
+    int n = 0;
+    if (gpDbSystem)
+        for (const std::string& name : std::vector<std::string>(gpDbSystem->UdEntClasses()))
+            n += ConvertPrxEntToUdEnt(name);
+    return n;
 }

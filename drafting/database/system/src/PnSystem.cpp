@@ -136,6 +136,9 @@ std::string PnSystem::GetString(int n) const {
         return "Choose a font file to draw its texts with?";
     case 5:
         return "Vector fonts (*.vf)|*.vf||";
+    case 19:
+        return "This part refers to an external drawing and cannot be exploded. Make it an "
+               "internal part of this drawing? (This clears the undo history.)";
     case 29:
         return "XTDP tables [";
     case 35:
@@ -166,6 +169,8 @@ std::string PnSystem::GetString(int n) const {
         return "Pick the second entity of the intersection.";
     case 50:
         return "There is nothing to undo.";
+    case 72:
+        return "Dravelin plot";
     case 73:
         return "Add";
     case 74:
@@ -247,6 +252,8 @@ std::string PnSystem::GetString(int n) const {
         return "The symbol library %s cannot be written.";
     case 5009:
         return "The symbol library %s cannot be read.";
+    case 10526:
+        return "Dravelin drafting";
     case 13816:
         return "The XTDP table %s exists already: the drawing's XTDP fields and records are not "
                "read.";

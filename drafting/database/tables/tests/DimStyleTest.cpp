@@ -97,16 +97,12 @@ TEST(DimStyleTable, DefaultsAndLookups) {
     EXPECT_EQ(t.CopyRecord(&stranger), nullptr) << "another owner's style of a name here";
 }
 
-// A symbol table standing in for the symbol definitions of a model.
+// The model's symbol definitions, holding "DOT".
 struct Symbols {
-    explicit Symbols(PnDbModel& m) : model(m) {
+    explicit Symbols(PnDbModel& m) : table(*m.SymDefTable()) {
         table.Add(new PnDbSymDefTableRecord(nullptr, "DOT", PnGePoint(), "", nullptr));
-        model.SetSymDefTable(&table);
     }
-    ~Symbols() { model.SetSymDefTable(own); }
-    PnDbModel& model;
-    PnDbSymDefTable* own = model.SymDefTable();
-    PnDbSymDefTable table;
+    PnDbSymDefTable& table;
 };
 
 PnDbDimStyleTableRecord* Sample(PnDbModel& m, Symbols& symbols) {

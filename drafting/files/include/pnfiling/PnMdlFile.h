@@ -99,6 +99,8 @@ public:
     bool Short(std::int16_t& v);
     bool Long(std::int32_t& v);
     bool ULong(std::uint32_t& v);
+    // A NaN or endless number is read as 0 and counted: nothing downstream
+    // copes with them, and one damaged field need not cost the drawing.
     bool Double(double& v);
     bool Bytes(void* out, std::uint32_t n);
     // A text of that length from the fetched record (0 or less: empty).
@@ -111,12 +113,14 @@ public:
     bool Fail(const std::string& reason);
     bool Failed() const { return m_failed; }
     const std::string& Reason() const { return m_reason; }
+    std::uint32_t NotFinite() const { return m_notFinite; }
 
 private:
     const std::vector<std::uint8_t>& m_file;
     PsMdlBuffer& m_buffer;
     std::uint32_t m_pos = 0;
     bool m_failed = false;
+    std::uint32_t m_notFinite = 0;
     std::string m_reason;
 };
 

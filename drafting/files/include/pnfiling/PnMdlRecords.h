@@ -136,7 +136,10 @@ PNFILING_EXPORT std::int32_t GfReadChamferDim(PsMdlReader& in, _D_CHAMF* data, _
                                               double& textAngle);
 PNFILING_EXPORT std::int32_t GfReadLeaderDim(PsMdlReader& in, _D_LEADER* data);
 PNFILING_EXPORT std::int32_t GfReadXYTableDim(PsMdlReader& in, _D_ORIGIN* data);
-PNFILING_EXPORT std::int32_t GfReadNcDim(PsMdlReader& in, _D_NC* data, PnDbXYTableDim*& table);
+// The table is the one kept under the record's number so far (number
+// gives that number when asked).
+PNFILING_EXPORT std::int32_t GfReadNcDim(PsMdlReader& in, _D_NC* data, PnDbXYTableDim*& table,
+                                         std::int32_t* number = nullptr);
 PNFILING_EXPORT std::uint32_t GfWriteDimCommon(PsMdlWriter& out, const PnDbDimension* dim);
 PNFILING_EXPORT std::uint32_t GfWriteLinearDim(PsMdlWriter& out, const PnDbLinearDim* dim);
 PNFILING_EXPORT std::uint32_t GfWriteDiameterDim(PsMdlWriter& out, const PnDbDiameterDim* dim);
@@ -169,6 +172,12 @@ constexpr std::int32_t kMdlXYTables = 20;
 PNFILING_EXPORT bool GfKeepXYTable(std::int32_t number, PnDbXYTableDim* table);
 PNFILING_EXPORT PnDbXYTableDim* GfXYTableNumbered(std::int32_t number);
 PNFILING_EXPORT void GfForgetXYTables();
+// An entry read without its table (ahead of it, or naming none) waits
+// until its list is read; the join then gives those found their table, in
+// file order, and reports the rest, which stand alone. Forgetting the
+// tables drops the waiting.
+PNFILING_EXPORT void GfAwaitXYTable(PnDbNcDim* entry, std::int32_t number);
+PNFILING_EXPORT void GfJoinAwaitingEntries();
 
 // Symbol entity bodies: the definition and the placing matrix (0 bytes:
 // the symbol could not be resolved, no entity).

@@ -118,6 +118,10 @@ public:
     void Retire(PnObject* read, PnObject* replacement);
     // What a retired object gave way to; false when it was not retired.
     bool Retired(const PnObject* read, PnObject** replacement) const;
+    // An object made only to be written (a stand-in) lives as long as the
+    // archive: written objects are known by address, and a later object at
+    // a freed one's address would be written as a reference to it.
+    void KeepWritten(PnObject* written);
 
 private:
     template <class T> PnArchive& Put(T v);
@@ -145,6 +149,7 @@ private:
         PnObject* replacement = nullptr;
     };
     std::vector<RetiredEntry> m_retired;
+    std::vector<std::unique_ptr<PnObject>> m_keptWritten;
 };
 
 template <class T> inline PnArchive& PnArchive::Put(T v) {

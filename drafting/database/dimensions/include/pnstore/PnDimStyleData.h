@@ -18,6 +18,25 @@ class PnDbDimStyleTableRecord;
 constexpr std::int16_t kUserArrow = 7;
 constexpr int kDimKinds = 16;
 
+// Whether either end of the pair draws the definition as a user arrow.
+inline bool GfArrowDraws(const _ARROW& a, const PnDbSymbolTableRecord* def) {
+    return def && ((a.type1 == kUserArrow && a.symbol1 == def) ||
+                   (a.type2 == kUserArrow && a.symbol2 == def));
+}
+
+// Puts `to` at each end that draws `from` as a user arrow; false when none
+// does.
+inline bool GfReplaceArrowSymbol(_ARROW& a, const PnDbSymbolTableRecord* from,
+                                 PnDbSymbolTableRecord* to) {
+    if (!GfArrowDraws(a, from))
+        return false;
+    if (a.type1 == kUserArrow && a.symbol1 == from)
+        a.symbol1 = to;
+    if (a.type2 == kUserArrow && a.symbol2 == from)
+        a.symbol2 = to;
+    return true;
+}
+
 // The attribute ids.
 enum PeDimAttribute : std::int16_t {
     DIM_COLOR = 0,

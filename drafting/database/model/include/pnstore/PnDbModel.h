@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
@@ -36,6 +37,8 @@ class PnDbViewTable;
 class PnDbVPortTable;
 class PnDbXtdpGlobal;
 class PnDbHatchPatternTable;
+class PnDbHatchPatternTableRecord;
+class PnDbMlineStyleTableRecord;
 class PnDbLayerTable;
 class PnDbLayerTableRecord;
 class PnDbLinetypeTable;
@@ -133,7 +136,29 @@ public:
     // The symbol definitions (arrow symbols of dimension styles are looked
     // up there); made with the other tables.
     PnDbSymDefTable* SymDefTable() const { return m_pSymDefTable; }
-    void SetSymDefTable(PnDbSymDefTable* table) { m_pSymDefTable = table; }
+    // A table handed over whole: the model takes it and frees the one it
+    // held (1; the same table again changes nothing). 0 for null, and while
+    // anything still uses a record of the held table (entities, parts,
+    // definitions, set-aside entities, other tables' records, instances and
+    // dimension arrows of any drawing for definitions): the caller keeps
+    // the table then. A take-over clears the undo history, whose steps name
+    // the records that went.
+    short SetLayerTable(PnDbLayerTable* table);
+    short SetLineTypeTable(PnDbLinetypeTable* table);
+    short SetTextStyleTable(PnDbTextStyleTable* table);
+    short SetRegAppTable(PnDbRegAppTable* table);
+    short SetDimStyleTable(PnDbDimStyleTable* table);
+    short SetSymDefTable(PnDbSymDefTable* table);
+    short SetHatchPatternTable(PnDbHatchPatternTable* table);
+    short SetMlineStyleTable(PnDbMlineStyleTable* table);
+    // 1 while something uses a record of the table.
+    short IsTableInUse(const PnDbSymbolTable* table) const;
+    // Lists handed over (null changes nothing): the dictionaries held and
+    // not in the new list are freed, the new ones owned (each once); the
+    // libraries are only unlisted, except those the drawing's instances
+    // still place, which stay listed after the new ones. Both return 0.
+    short SetDictionaryList(std::vector<PnDbDictionary*>* list);
+    short SetSymLibraryList(std::vector<PnDbModel*>* list);
     // Font names by combined index (Latin 0 to 29, Korean 30 and up), as
     // the model's file stored them; empty for a new model.
     std::vector<std::string>& FontTable() { return m_fontTable; }
@@ -298,6 +323,12 @@ public:
     short AddSymbolTableRecord(PnDbSymbolTableRecord* record);
     short SubtractSymbolTableRecord(PnDbSymbolTableRecord* record);
     short SubFreeSymbolTableRecord(PnDbSymbolTableRecord* record);
+    // Asked of the model, these never look into the tables: always 0.
+    short IsInDimStyleTable(const PnDbDimStyleTableRecord*) const { return 0; }
+    short IsInHatchStyleTable(const PnDbHatchPatternTableRecord*) const { return 0; }
+    short IsInLineTypeTable(const PnDbLinetypeTableRecord*) const { return 0; }
+    short IsInMlineStyleTable(const PnDbMlineStyleTableRecord*) const { return 0; }
+    short IsInTextStyleTable(const PnDbTextStyleTableRecord*) const { return 0; }
 
     // The symbol library of that file name, null when none is listed.
     PnDbModel* SymLibrary(const std::string& fileName) const;
@@ -505,6 +536,10 @@ public:
     // (in its parts and definitions, in their places), and back; how many.
     int ConvertUdEntToPrxEnt(const std::string& app);
     int ConvertPrxEntToUdEnt(const std::string& app);
+    // The same for every class in the system's registry of user-defined
+    // entity classes; how many in all.
+    int ConvertAllUdEntToPrxEnt();
+    int ConvertAllPrxEntToUdEnt();
 
     // Placement of the visit-th instance of a part in drawing coordinates.
     short FindResultMatrix(PnDbPart* part, std::int16_t visit, PnGeMatrix& out);
@@ -541,6 +576,9 @@ public:
     // A line of what a read in progress leaves out; counts of one kind add
     // up in its line.
     void NoteFileProblem(const std::string& what, int count = 1);
+    // The line a read gives for the line types it dropped.
+    static constexpr const char* kDashlessLinetypes =
+        "line types without dashes (their lines drawn solid)";
     // Handle table, tables and parts go; the model is empty, for a read.
     void ResetContent();
 
@@ -594,6 +632,8 @@ public:
     static constexpr int kFontSlots = 60;
 
 private:
+    // A placement found below the top part, with the top's own matrix.
+    void PlaceInTop(const PnDbPart* part, PnGeMatrix& out) const;
     struct Placement {
         PnDbPart* part;
         PnGeMatrix matrix;
@@ -610,6 +650,9 @@ private:
     void ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
                           const std::function<void(PnDbDimension*)>& change, bool erase);
     void DeleteTopPart();
+    template <class T> short TakeTable(T*& slot, T* table);
+    // The symbol definition tables of the libraries the drawing places from.
+    std::unordered_set<const PnDbObject*> UsedLibraryTables() const;
     short MergeInto(PnDbPart* into, PnDbModel* source, PnDbPart*& out, short asExternal,
                     const PnGeMatrix& placement, short shareData, bool withXtdp);
     void MergeTables(PnDbModel* source, PnDbPart* part);

@@ -256,7 +256,8 @@ public:
                            PnPickList* list, double tol);
     // Copies of the content placed by the matrix, sub-parts included and
     // user-defined and proxy entities left out; 0 for the top part and an
-    // external part (it stays).
+    // external part, which stays (after the user is asked whether to make
+    // it internal: that clears the undo history).
     short Explode(PnObList& out, const PnDbObject* owner) override;
     // Copies of the plain geometry placed by m and the part's matrix, the
     // instances' definitions' too, down the tree.
@@ -274,6 +275,16 @@ public:
     // For the plotter: in the entities' own colours, whether shown or not
     // and whichever instance is current.
     short HPGLDraw(PnGL* gl);
+    // Draws every instance of target below this part through DrawPart
+    // (draw mode 1, visits counted), m placing this part's owner; the walk
+    // counts the visits of the parts it passes.
+    short _DrawPart(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, short colour);
+    // Draws the entity of target's part data at every placement of that
+    // part data below this part, m placing this part's owner: the colour
+    // asked in the current instance, the fixed colour of the others unless
+    // erasing or parts keep their own colours.
+    short _DrawEntity(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, PnDbEntity* entity,
+                      short colour);
 
     PeEntityType EntType() const override { return static_cast<PeEntityType>(13); }
     short _EntType() const override { return 13; }
@@ -304,6 +315,11 @@ public:
     // The part data's path becomes `path` and it is shared, with every part
     // below; 0 when it already has that path and is shared.
     short DeclareExternPart(const std::string& path);
+    // The part takes its content into the drawing: a loaded drawing of the
+    // part data's path (other than `path`) is copied in; without one the
+    // content is kept, named "dummy". The parts below follow. 0 when it is
+    // internal already.
+    short DeclareInternalPart(const std::string& path);
     // This part and what it places move to another handle table (each part
     // data once: its update-style marks are the walk's).
     void UpdateId(PnDbStubManager* from, PnDbStubManager* to);

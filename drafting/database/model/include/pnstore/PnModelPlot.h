@@ -7,6 +7,8 @@
 #include <string>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnshape/PnGePoint.h"
+#include "pnshape/PnGeVector.h"
 #include "pnstore/PnPlotPcl.h"
 #include "pnstore/pnstore_export.h"
 
@@ -32,13 +34,19 @@ struct PNSTORE_EXPORT PnPlotSettings {
     // Corner stamps (upper left, upper right, lower left, lower right): 0
     // none, 1 date, 2 date and time, 3 file name, 4 full path.
     std::int32_t m_stamp[4] = {0, 0, 0, 0};
+    // The stamps' face (put into the current text style while they are
+    // drawn), their height and margins and the vector every corner stamp is
+    // moved back by (millimetres on paper), and the point whose z the stamp
+    // frame takes.
+    std::string m_stampFont = "DejaVu Sans";
     double m_dStampHeight = 3.0;
     double m_dTopMargin = 5.0;
     double m_dBottomMargin = 5.0;
-    // 0 and 2 add the title stamp (1 none); 0 shows the library's title,
-    // any other value the host's text.
+    PnGeVector m_stampOffset;
+    PnGePoint m_stampPoint;
+    // 0 and 2 add the title stamp (1 none): 0 the library's title (string
+    // 10526), 2 the host's (host string 72), each shown as it stands.
     std::int16_t m_nStampMode = 1;
-    std::string m_hostTitle;
 };
 
 PNSTORE_EXPORT extern PnPlotSettings gvPlot;
@@ -49,3 +57,21 @@ PNSTORE_EXPORT extern PnPlotSettings gvPlot;
 // last folder, or the whole path.
 PNSTORE_EXPORT std::string GfPlotStampText(int kind, const std::tm& when,
                                            const std::string& pathName);
+
+// Where a stamp text stands in the coordinates a surface matrix carries to
+// paper millimetres, with its alignment code.
+struct PnPlotStampPlace {
+    PnGePoint at;
+    std::int16_t align = 1;
+};
+// The corner stamps (upper left, upper right, lower left, lower right) of
+// the sheet plotted on, and their text height, through the matrix m; false
+// when m cannot be undone (nothing could be placed on the paper).
+PNSTORE_EXPORT bool GfPlotStampPlaces(const PnGeMatrix& m, PnPlotStampPlace places[4],
+                                      double& height);
+// The title stamp: near the plot offset, inset by a tenth of the view's
+// smaller side (its device-independent rectangle), 3 mm high.
+PNSTORE_EXPORT bool GfPlotTitlePlace(const PnGeMatrix& m, const PnGePoint& viewMin,
+                                     const PnGePoint& viewMax, PnGePoint& at, double& height);
+// The title the stamp mode asks for; false when it asks for none.
+PNSTORE_EXPORT bool GfPlotTitleText(std::string& text);

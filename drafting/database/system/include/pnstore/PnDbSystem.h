@@ -450,6 +450,14 @@ public:
     // user-defined entities to proxies or back; the number converted.
     int ConvertUdEntToPrxEnt(const std::string& app);
     int ConvertPrxEntToUdEnt(const std::string& app);
+    // The registry of user-defined entity classes, by the application name
+    // their entities and proxies carry (compared exactly): a read turns the
+    // proxies of every registered name back into entities. 1 when the name
+    // was registered or unregistered; 0 for an empty name, a name already
+    // registered, or one that is not.
+    short RegisterUdEntClass(const std::string& name);
+    short UnregisterUdEntClass(const std::string& name);
+    const std::vector<std::string>& UdEntClasses() const { return m_udEntClasses; }
 
     // Table record factory: a null table is the current model's table of
     // the kind; an empty or taken name gives null.
@@ -578,6 +586,7 @@ private:
     int m_nUserCapacity = 0;
     std::array<std::vector<dvp::DvPen*>, kUserPenRows> m_userPens;
     std::vector<std::string> m_userNames;
+    std::vector<std::string> m_udEntClasses;
     // Every line type pen made, freed when the system goes.
     std::vector<dvp::DvPen*> m_pens;
 

@@ -120,7 +120,7 @@ public:
     // loading, 84 and 85 the image libraries (each with one %s); 35 to 45
     // the zoom warnings of the display surface; 73 to 76 the labels of the
     // selection's option buttons; 13816 an XTDP table read twice (%s its
-    // name).
+    // name); 72 the host's plot title and 10526 the library's.
     virtual std::string GetString(int n) const;
     // Clears the host's interaction state (before undo and redo); `command`
     // other than 0 also cancels that command's state.
@@ -778,6 +778,12 @@ public:
     }
     // An OK/Cancel question: 1 for OK. Without a user to ask, OK.
     virtual int AskOkCancel(const char* text);
+    // A warning question with Yes and No (kYes or kNo); a channel without a
+    // user answers No, which changes nothing.
+    virtual int AskYesNo(const char* text) {
+        (void)text;
+        return kNo;
+    }
 };
 
 // The default message channel shows nothing (there is no user interface).
