@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,12 +7,9 @@
 #include <iterator>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "PnMdlSections.h"
 #include "PnMdlXtdp.h"
+#include "dvplatform/DvSafeFile.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -80,50 +76,16 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     return !in.bad();
 }
 
-// Writes the bytes to a private file beside the target and renames it over
-// the target; on any failure the target is left as it was.
+// The bytes take the target's place only once all are written; on any
+// failure the target is left as it was.
 bool CommitFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::string& error) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "nothing more could be written";
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (ok) {
-        // A private file is made readable only by its owner; the drawing
-        // takes the permissions a new file gets.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temp.c_str(), 0666 & ~mask);
-        if (std::rename(temp.c_str(), path.c_str()) != 0) {
-            error = std::strerror(errno);
-            ok = false;
-        }
-    }
+    dvp::SafeFile file(path.c_str());
+    std::FILE* out = file.Stream();
+    const bool ok =
+        out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && file.Commit();
     if (!ok)
-        ::unlink(temp.c_str());
+        error = file.Reason().empty() ? std::string("the file cannot be written") : file.Reason();
     return ok;
 }
 

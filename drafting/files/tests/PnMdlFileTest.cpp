@@ -375,6 +375,22 @@ TEST(MdlFrame, AFailedSaveLeavesTheEarlierFileWhole) {
     EXPECT_EQ(GfSaveModel(dir.File("no/such/folder.mdl"), &t.model), kMdlFailed);
 }
 
+TEST(MdlFrame, ASaveThroughALinkWritesWhereItPoints) {
+    mdltest::TempDir dir;
+    std::filesystem::create_directories(dir.File("real"));
+    const std::string real = dir.File("real/a.mdl");
+    const std::string link = dir.File("a.mdl");
+    pntest::TestModel t;
+    AddLayers(t.model, 2);
+    ASSERT_NE(GfSaveModel(real, &t.model), kMdlFailed);
+    std::filesystem::create_symlink("real/a.mdl", link);
+    const auto before = ReadBytes(real);
+    AddLayers(t.model, 3, 3);
+    ASSERT_NE(GfSaveModel(link, &t.model), kMdlFailed);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(ReadBytes(real) != before) << "the linked file was not written";
+}
+
 TEST(MdlFrame, RefusesFilesThatAreNotModelFiles) {
     mdltest::TempDir dir;
     pntest::TestModel t;

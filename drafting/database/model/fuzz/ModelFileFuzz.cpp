@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "PnSafeSave.h"
+#include "PnScratchFile.h"
 #include "PnSampleDrawing.h"
 #include "pnstore/PnDbDocument.h"
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <set>
 
-#include "PnSafeSave.h"
+#include "dvplatform/DvSafeFile.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDictionary.h"
@@ -452,11 +452,11 @@ short PnDbModel::SaveMdbFile(const char* path, short mode) {
         return 0;
     }
     NewTable();
-    PnSafeSave save(path);
+    dvp::SafeFile save(path);
     std::string failure;
     std::string problems;
-    if (!save.Open()) {
-        failure = save.Error();
+    if (save.TempPath().empty()) {
+        failure = save.Reason();
     } else {
         try {
             PnStdFile file;
@@ -470,7 +470,7 @@ short PnDbModel::SaveMdbFile(const char* path, short mode) {
             }
             file.Close();
             if (!save.Commit())
-                failure = save.Error();
+                failure = save.Reason();
         } catch (const std::exception& e) {
             failure = e.what();
         }

@@ -13,8 +13,9 @@
 #include <optional>
 
 #include "PnModelFiles.h"
-#include "PnSafeSave.h"
+#include "PnScratchFile.h"
 #include "dvplatform/DvModule.h"
+#include "dvplatform/DvSafeFile.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbDictionary.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -214,9 +215,9 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
         gpGUIManager->DeleteRunProgressing();
     if (gp)
         gp->m_nSaveMode = savedMode;
-    PnSafeSave save(path);
-    if (failure.empty() && !save.Open())
-        failure = save.Error();
+    dvp::SafeFile save(path);
+    if (failure.empty() && save.TempPath().empty())
+        failure = save.Reason();
     if (failure.empty()) {
         GError* err = nullptr;
         GsfPtr<GsfOutput> out(gsf_output_stdio_new(save.TempPath().c_str(), &err));
@@ -237,7 +238,7 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
         }
     }
     if (failure.empty() && !save.Commit())
-        failure = save.Error();
+        failure = save.Reason();
     return FinishFile(path, failure, std::string(), false);
 }
 

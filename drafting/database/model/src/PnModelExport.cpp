@@ -11,7 +11,8 @@
 
 #include "PnModelFiles.h"
 #include "dvpaint/DvPaint.h"
-#include "PnSafeSave.h"
+#include "dvplatform/DvSafeFile.h"
+#include "PnScratchFile.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSystem.h"
@@ -244,16 +245,16 @@ short PnDbModel::SaveAsWMF(const char* path, int width, int height) {
     Put32(file, largest);
     Put16(file, 0);
     file += body;
-    PnSafeSave save(path);
+    dvp::SafeFile save(path);
     std::string failure;
-    if (!save.Open()) {
-        failure = save.Error();
+    if (save.TempPath().empty()) {
+        failure = save.Reason();
     } else if (std::FILE* out = std::fopen(save.TempPath().c_str(), "wb")) {
         const bool wrote = std::fwrite(file.data(), 1, file.size(), out) == file.size();
         if (std::fclose(out) != 0 || !wrote)
             failure = "cannot write " + save.TempPath();
         else if (!save.Commit())
-            failure = save.Error();
+            failure = save.Reason();
     } else {
         failure = "cannot write " + save.TempPath();
     }
@@ -296,14 +297,14 @@ short PnDbModel::SaveAsImage(const char* path, short format, int width, int heig
         if (gp)
             gp->m_bOwnColors = savedOwn;
     }
-    PnSafeSave save(path);
+    dvp::SafeFile save(path);
     std::string failure;
-    if (!save.Open())
-        failure = save.Error();
+    if (save.TempPath().empty())
+        failure = save.Reason();
     else if (!pnmodel::WriteImage(image, save.TempPath(), format, quality))
         failure = "the picture cannot be written";
     else if (!save.Commit())
-        failure = save.Error();
+        failure = save.Reason();
     if (!failure.empty()) {
         tell(std::string(path) + ": not written (" + failure + ")");
         return 0;

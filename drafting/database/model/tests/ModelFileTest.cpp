@@ -277,7 +277,7 @@ TEST(ModelFiles, FailedSavesSayWhyAndKeepTheFile) {
     EXPECT_EQ(d.model.SaveMdwFile(path.c_str(), 0), 0);
     EXPECT_FALSE(fs::exists(path));
     ASSERT_EQ(d.messages.shown.size(), 2u);
-    EXPECT_NE(d.messages.shown[0].find("cannot make a file"), std::string::npos);
+    EXPECT_NE(d.messages.shown[0].find("no file can be created in its folder"), std::string::npos);
     PnDbModel empty;
     EXPECT_EQ(empty.SaveMdbFile(path.c_str(), 0), 0);
 }
@@ -323,6 +323,60 @@ PnDbPart* PlaceExternal(PnDbModel& m, const std::string& stored, const PnGeMatri
 }
 
 } // namespace
+
+// A save through a link writes the file it points to; a write-protected or
+// hard-linked drawing is refused and left as it was.
+TEST(ModelFiles, SavesWriteWhereLinksPointAndSpareProtectedFiles) {
+    for (Form form : {Form::mdb, Form::mdw}) {
+        const std::string ext = form == Form::mdb ? ".mdb" : ".mdw";
+        SCOPED_TRACE(ext);
+        const fs::path folder = pntest::TestFolder() / ("linked" + ext.substr(1));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+        const std::string real = (folder / "real" / ("a" + ext)).string();
+        const std::string link = (folder / ("a" + ext)).string();
+        SaveSmall(real, form, 0);
+        fs::create_symlink(fs::path("real") / ("a" + ext), link);
+        const std::string first = ReadBytes(real);
+        SaveSmall(link, form, 7);
+        EXPECT_TRUE(fs::is_symlink(link));
+        const std::string second = ReadBytes(real);
+        EXPECT_TRUE(second != first) << "the linked file was not written";
+        {
+            Drawing d;
+            EXPECT_EQ(Read(d.model, form, link), 1) << d.model.LastFileReport();
+        }
+
+        const std::string twin = (folder / ("twin" + ext)).string();
+        struct Refusal {
+            const char* name;
+            const char* why;
+        };
+        for (const Refusal& r : {Refusal{"write-protected", "write-protected"},
+                                 Refusal{"hard-linked", "other hard links"}}) {
+            SCOPED_TRACE(r.name);
+            const bool protect = std::string(r.name) == "write-protected";
+            if (protect)
+                fs::permissions(
+                    real, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+            else
+                fs::create_hard_link(real, twin);
+            Drawing d;
+            d.model.InitModel(0, 1);
+            d.model.AddEntity(
+                new PnDbLine(nullptr, 1, nullptr, 0, 1, Layer(d.model, "0"), P(1, 1), P(2, 2)));
+            EXPECT_EQ(Save(d.model, form, link), 0);
+            EXPECT_NE(d.model.LastFileReport().find(r.why), std::string::npos)
+                << d.model.LastFileReport();
+            EXPECT_TRUE(ReadBytes(real) == second) << "the refused save changed the file";
+            if (protect)
+                fs::permissions(real, fs::perms::owner_write, fs::perm_options::add);
+            else
+                fs::remove(twin);
+        }
+    }
+}
 
 TEST(ExternalParts, AreReadFromConfiguredFoldersAndNotWrittenIn) {
     const fs::path here = pntest::TestFolder() / "drawings";
