@@ -9,23 +9,36 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "corvane/VgGVariable.h"
 
 namespace {
 
-// The user's configuration folder of this run, under TMPDIR.
-const std::string& SettingsFile() {
-    static const std::string file = [] {
+// The user's configuration folder of this run, under TMPDIR, gone with the
+// process.
+struct SettingsHome {
+    SettingsHome() {
         const char* tmp = std::getenv("TMPDIR");
-        const std::string home = std::string(tmp && *tmp ? tmp : "/tmp") + "/dvfuzz-settings-" +
-                                 std::to_string(getpid());
+        home = std::string(tmp && *tmp ? tmp : "/tmp") + "/dvfuzz-settings-" +
+               std::to_string(getpid());
         mkdir(home.c_str(), 0700);
         mkdir((home + "/dravelin").c_str(), 0700);
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        return home + "/dravelin/dravelin.ini";
-    }();
+    }
+    ~SettingsHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    SettingsHome(const SettingsHome&) = delete;
+    SettingsHome& operator=(const SettingsHome&) = delete;
+    std::string home;
+};
+
+const std::string& SettingsFile() {
+    static const SettingsHome folder;
+    static const std::string file = folder.home + "/dravelin/dravelin.ini";
     return file;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A session bus of the test's own, with the test process's environment
-// (its data folder decides which service files it reads).
+// (its data folder decides which service files it reads), listening in a
+// folder of its own: killed, the daemon leaves its socket behind.
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 
 #include <string>
 
@@ -10,7 +12,8 @@ namespace at {
 class BusDaemon {
 public:
     BusDaemon() {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1",
+                                      "--address=unix:dir=" + folder_.path()});
         if (daemon_.waitForStarted(30000) && daemon_.waitForReadyRead(30000))
             address_ = daemon_.readLine().trimmed().toStdString();
     }
@@ -23,6 +26,7 @@ public:
     const std::string& Address() const { return address_; }
 
 private:
+    QTemporaryDir folder_;
     QProcess daemon_;
     std::string address_;
 };

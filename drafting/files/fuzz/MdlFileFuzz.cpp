@@ -13,21 +13,33 @@
 
 namespace {
 
-std::string Scratch() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/mdlfuzz-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0)
-        return std::string();
-    ::close(fd);
-    return path;
-}
+// A private file that goes with the process.
+struct Scratch {
+    Scratch() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/mdlfuzz-XXXXXX";
+        const int fd = mkstemp(name.data());
+        if (fd >= 0) {
+            ::close(fd);
+            path = name;
+        }
+    }
+    ~Scratch() {
+        if (!path.empty())
+            ::unlink(path.c_str());
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::string path;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string in = Scratch();
-    static const std::string out = Scratch();
+    static const Scratch inFile;
+    static const Scratch outFile;
+    const std::string& in = inFile.path;
+    const std::string& out = outFile.path;
     if (in.empty() || out.empty())
         return 0;
     if (std::FILE* f = std::fopen(in.c_str(), "wb")) {
