@@ -75,6 +75,14 @@ bool PnStdFile::Open(const std::string& path, OpenMode mode) {
         m_error = path + ": " + std::strerror(errno);
         return false;
     }
+    // A folder opens for reading and only fails at the first read, which
+    // would be told as a damaged file.
+    struct stat st {};
+    if (::fstat(::fileno(m_pFile), &st) == 0 && S_ISDIR(st.st_mode)) {
+        Close();
+        m_error = path + ": " + std::strerror(EISDIR);
+        return false;
+    }
     m_path = path;
     m_mode = mode;
     m_error.clear();

@@ -280,6 +280,23 @@ TEST(ModelFiles, FailedSavesSayWhyAndKeepTheFile) {
     EXPECT_NE(d.messages.shown[0].find("no file can be created in its folder"), std::string::npos);
     PnDbModel empty;
     EXPECT_EQ(empty.SaveMdbFile(path.c_str(), 0), 0);
+
+    // A folder of the drawing's name is neither replaced nor read as a
+    // damaged drawing.
+    const fs::path folder = pntest::TestFolder() / "folder.mdb";
+    fs::create_directories(folder / "inside");
+    for (Form form : {Form::mdb, Form::mdw}) {
+        SCOPED_TRACE(form == Form::mdb ? "mdb" : "mdw");
+        d.model.InitModel(0, 1);
+        EXPECT_EQ(Save(d.model, form, folder.string()), 0);
+        EXPECT_NE(d.model.LastFileReport().find("not a regular file"), std::string::npos)
+            << d.model.LastFileReport();
+        EXPECT_TRUE(fs::is_directory(folder / "inside"));
+        Drawing back;
+        EXPECT_EQ(Read(back.model, form, folder.string()), 0);
+        EXPECT_EQ(back.model.LastFileReport().find("damaged"), std::string::npos)
+            << back.model.LastFileReport();
+    }
 }
 
 namespace {
