@@ -53,13 +53,6 @@ void CountLeftOut(const char* how) {
     g_state.leftOut.clear();
 }
 
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string all;
-    for (const std::string& p : parts)
-        all += (all.empty() ? "" : "; ") + p;
-    return all;
-}
-
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     // A folder opens as a stream but throws when read.
     std::error_code ec;
@@ -278,7 +271,7 @@ short GfLoadModel(std::string path, PnDbModel* model) {
         g_state.lost.push_back("numbers that were not finite: " + std::to_string(notFinite) +
                                " read as 0");
     if (!g_state.lost.empty()) {
-        Show("The drawing " + path + " was read in part: " + Joined(g_state.lost));
+        Show("The drawing " + path + " was read in part: " + GfMdlJoined(g_state.lost));
         return kMdlPartial;
     }
     return kMdlDone;
@@ -373,7 +366,7 @@ short GfSaveModel(std::string path, PnDbModel* model) {
     }
     CountLeftOut("not written");
     if (!g_state.lost.empty()) {
-        Show("The drawing " + path + " was written in part: " + Joined(g_state.lost));
+        Show("The drawing " + path + " was written in part: " + GfMdlJoined(g_state.lost));
         return kMdlPartial;
     }
     return kMdlDone;
@@ -386,4 +379,11 @@ bool GfMdlReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 bool GfMdlWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                     std::string& error) {
     return CommitFile(path, bytes, error);
+}
+
+std::string GfMdlJoined(const std::vector<std::string>& parts) {
+    std::string all;
+    for (const std::string& p : parts)
+        all += (all.empty() ? "" : "; ") + p;
+    return all;
 }

@@ -57,6 +57,9 @@ template <class P> void GfMdlPutXY(PsMdlBuffer& b, const P& p) {
     b.PutDouble(p.y);
 }
 
+// What a load or save left out, one after another ("; " between).
+std::string GfMdlJoined(const std::vector<std::string>& parts);
+
 // A font number of the file through its kind's translation table; font 0
 // for one outside it.
 std::int16_t GfMdlFont(short korean, std::int32_t stored);

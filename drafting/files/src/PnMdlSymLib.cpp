@@ -427,15 +427,17 @@ short GfLoadSymDefofSymLib(const char* name, short inSymbolFolder) {
         GfShowHostMessage(5009, path + ": " + in.Reason());
         return 0;
     }
-    if (clashes || dropped)
-        GfShowHostMessage(5009,
-                          path + ": " +
-                              (clashes ? GfCounted(clashes, "definition", "definitions") +
-                                             " already in the drawing not read"
-                                       : std::string()) +
-                              (clashes && dropped ? "; " : "") +
-                              (dropped ? GfCounted(dropped, "symbol", "symbols") +
-                                             " left out (each placed the definition holding it)"
-                                       : std::string()));
+    std::vector<std::string> lost;
+    if (clashes)
+        lost.push_back(GfCounted(clashes, "definition", "definitions") +
+                       " already in the drawing not read");
+    if (dropped)
+        lost.push_back(GfCounted(dropped, "symbol", "symbols") +
+                       " left out (each placed the definition holding it)");
+    if (in.NotFinite())
+        lost.push_back("numbers that were not finite: " + std::to_string(in.NotFinite()) +
+                       " read as 0");
+    if (!lost.empty())
+        GfShowHostMessage(5009, path + ": " + GfMdlJoined(lost));
     return 1;
 }

@@ -2,7 +2,9 @@
 // with their directory blocks written and read back, fresh headers,
 // hostile libraries, and drawings holding definitions and their symbols.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -214,6 +216,35 @@ TEST(MdlSymLibs, HostileLibrariesAddNothing) {
     EXPECT_EQ(GfLoadSymDefofSymLib("../../elsewhere/good.sym", 1), 1);
     GfClearLoadSymLib();
     EXPECT_EQ(DescribeAll(back.model).size(), 2u);
+}
+
+// A number that is not finite reads as 0, and the load says how many.
+TEST(MdlSymLibs, NumbersThatAreNotFiniteAreReadAsZeroAndTold) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("unreal.sym");
+    {
+        pntest::TestModel lib;
+        lib.model.SetFileName(path);
+        Define(lib.model, "a", 7.125);
+        ASSERT_EQ(GfSymToLib(&lib.model, nullptr), 1);
+    }
+    Bytes b = ReadBytes(path);
+    const auto bigEndian = [](double v) {
+        std::array<std::uint8_t, 8> raw{};
+        std::memcpy(raw.data(), &v, 8);
+        std::reverse(raw.begin(), raw.end());
+        return raw;
+    };
+    const auto size = bigEndian(7.125);
+    const auto at = std::search(b.begin(), b.end(), size.begin(), size.end());
+    ASSERT_NE(at, b.end());
+    const auto nan = bigEndian(std::nan(""));
+    std::copy(nan.begin(), nan.end(), at);
+    WriteBytes(path, b);
+    pntest::TestModel back;
+    EXPECT_EQ(ReadLibrary(path), 1);
+    EXPECT_EQ(DescribeAll(back.model), std::vector<std::string>{"a 'prop of a' line 0 box 0"});
+    EXPECT_TRUE(HasMessage(back.messages, "numbers that were not finite: 1 read as 0"));
 }
 
 TEST(MdlSymLibs, DrawingsKeepTheirDefinitionsAndSymbols) {
