@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "PnPartLists.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymEnt.h"
@@ -18,6 +19,8 @@
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnDbViewTables.h"
+
+using pnstore::detail::ForEachPart;
 
 namespace {
 
@@ -31,12 +34,10 @@ PnDbModel* CurModel() {
 void CountVisitsBelow(const PnDbPart* part) {
     if (!part->PartData())
         return;
-    PnDbEntList* parts = part->PartData()->EntList(13);
-    for (POSITION p = parts ? parts->GetHeadPosition() : nullptr; p;) {
-        auto* sub = static_cast<PnDbPart*>(parts->GetNext(p));
+    ForEachPart(*part->PartData(), [](PnDbPart* sub) {
         sub->SetVisitCount(static_cast<std::int16_t>(sub->VisitCount() + 1));
         CountVisitsBelow(sub);
-    }
+    });
 }
 
 void CountHiddenVisits(const PnGL& gl, const PnDbPart* part) {
@@ -198,9 +199,7 @@ short PnDbPart::_DrawPart(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, short
         return 1;
     }
     const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
-    PnDbEntList* parts = m_pPartData->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<PnDbPart*>(parts->GetNext(p))->_DrawPart(gl, target, placed, colour);
+    ForEachPart(*m_pPartData, [&](PnDbPart* sub) { sub->_DrawPart(gl, target, placed, colour); });
     return 1;
 }
 
@@ -223,9 +222,8 @@ short PnDbPart::_DrawEntity(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, PnD
             colour != -8 && !(gp && gp->m_bOwnColors) && !current ? static_cast<short>(-4) : colour;
         gl->DrawEntity(entity, placed, c);
     }
-    PnDbEntList* parts = m_pPartData->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<PnDbPart*>(parts->GetNext(p))->_DrawEntity(gl, target, placed, entity, colour);
+    ForEachPart(*m_pPartData,
+                [&](PnDbPart* sub) { sub->_DrawEntity(gl, target, placed, entity, colour); });
     return 1;
 }
 

@@ -416,17 +416,17 @@ Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
     PartIO(filer);
     if (storing && !m_nSymLib && m_pDocument && m_pDocument->ViewCount() > 0)
         ThumbNailIO(filer);
-    if (!storing) {
-        m_pStubs->Compress();
-        m_pTopPart->SetMBoxAll();
-        // Entities of the add-ons at hand come back from their proxies.
-        ConvertAllPrxEntToUdEnt();
-        // Line types without dashes go (their lines draw solid), as every
-        // load leaves the table.
-        if (const int n = m_pLinetypeTable ? m_pLinetypeTable->Purge() : 0)
+    if (!storing)
+        if (const int n = EndRead())
             filer->NoteProblem(kDashlessLinetypes, n);
-    }
     return Pelor::eOk;
+}
+
+int PnDbModel::EndRead() {
+    m_pStubs->Compress();
+    m_pTopPart->SetMBoxAll();
+    ConvertAllPrxEntToUdEnt();
+    return m_pLinetypeTable ? m_pLinetypeTable->Purge() : 0;
 }
 
 namespace {

@@ -508,12 +508,8 @@ void PnDbModel::Serialize(PnArchive& ar) {
         std::uint32_t tail = 0;
         ar >> tail;
     }
-    m_pStubs->Compress();
-    m_pTopPart->SetMBoxAll();
     m_curMatrix = m_pTopPart->Matrix();
-    // Entities of the add-ons at hand come back from their proxies.
-    ConvertAllPrxEntToUdEnt();
-    if (const int n = m_pLinetypeTable ? m_pLinetypeTable->Purge() : 0)
+    if (const int n = EndRead())
         NoteFileProblem(kDashlessLinetypes, n);
 }
 

@@ -324,16 +324,7 @@ void PnMdbFiler::SavePartOffset(PnDbPart* part) {
         SavePartOffset(static_cast<PnDbPart*>(parts->GetNext(p)));
 }
 
-namespace {
-
-// The parts placed in a part data.
-template <class F> void ForEachPart(const PnDbPartData& data, F f) {
-    const PnDbEntList* parts = data.EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        f(static_cast<PnDbPart*>(parts->GetNext(p)));
-}
-
-} // namespace
+using pnstore::detail::ForEachPart;
 
 void PnDbPartData::UpdateLayerCount(PnDbLayerTableRecord* layer) const {
     if (!layer)

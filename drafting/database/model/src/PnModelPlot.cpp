@@ -307,8 +307,7 @@ void PnDbModel::HPGLDraw(PnGL* gl) {
         std::tm local{};
         localtime_r(&now, &local);
         DrawCornerStamps(*this, *gl, local);
-        if (gvPlot.m_nStampMode == 0 || gvPlot.m_nStampMode == 2)
-            DrawTitleStamp(*this, *gl);
+        DrawTitleStamp(*this, *gl);
     }
     gl->m_clipMin = savedClipMin;
     gl->m_clipMax = savedClipMax;

@@ -367,19 +367,24 @@ short PnDbSystem::UnregisterUdEntClass(const std::string& name) {
     return 1;
 }
 
-int PnDbModel::ConvertAllUdEntToPrxEnt() {
+namespace {
+
+// The conversion for every registered class; how many in all.
+template <class F> int ForEachUdEntClass(F convert) {
     int n = 0;
     if (gpDbSystem)
         // A copy: nothing the conversion calls may change the registry under it.
         for (const std::string& name : std::vector<std::string>(gpDbSystem->UdEntClasses()))
-            n += ConvertUdEntToPrxEnt(name);
+            n += convert(name);
     return n;
 }
 
+} // namespace
+
+int PnDbModel::ConvertAllUdEntToPrxEnt() {
+    return ForEachUdEntClass([this](const std::string& app) { return ConvertUdEntToPrxEnt(app); });
+}
+
 int PnDbModel::ConvertAllPrxEntToUdEnt() {
-    int n = 0;
-    if (gpDbSystem)
-        for (const std::string& name : std::vector<std::string>(gpDbSystem->UdEntClasses()))
-            n += ConvertPrxEntToUdEnt(name);
-    return n;
+    return ForEachUdEntClass([this](const std::string& app) { return ConvertPrxEntToUdEnt(app); });
 }

@@ -650,6 +650,10 @@ private:
     void ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
                           const std::function<void(PnDbDimension*)>& change, bool erase);
     void DeleteTopPart();
+    // What every read ends with: the handle table packed, boxes set, the
+    // add-ons' entities back from their proxies and line types without
+    // dashes gone (their lines draw solid); how many line types went.
+    int EndRead();
     template <class T> short TakeTable(T*& slot, T* table);
     // The symbol definition tables of the libraries the drawing places from.
     std::unordered_set<const PnDbObject*> UsedLibraryTables() const;
