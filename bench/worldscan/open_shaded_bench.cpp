@@ -88,7 +88,7 @@ std::string Gear() {
 struct World {
     std::string name;
     std::string path;
-    long theirTriangles; // what view3dscene draws of it
+    long worldTriangles; // the world's own: quads split, the face cut without added corners
     std::string oursPng, theirsPng;
     long triangles = 0; // what we draw
 };
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         std::printf("%s: ours %.0f ms (%ld triangles), view3dscene %.0f ms (%ld triangles), "
                     "pictures overlap %.3f, ratio %.2f\n",
                     w.name.c_str(), ours->second * 1e3, w.triangles, theirs->second * 1e3,
-                    w.theirTriangles, overlap, ours->second / theirs->second);
+                    w.worldTriangles, overlap, ours->second / theirs->second);
     }
     std::error_code ec;
     fs::remove_all(Folder(), ec);
