@@ -152,6 +152,7 @@ dgnfile_fuzz
 dvhost
 vrmlscene_tests
 vrmlscene_fuzz
+vrmlscene_world_fuzz
 worldscan
 worldscan_tests
 worldscan_picture_tests
@@ -262,6 +263,7 @@ redpen_command_fuzz
 tplfile_fuzz
 dvtemplate_fuzz
 vrmlscene_fuzz
+vrmlscene_world_fuzz
 worldscan_fuzz
 worldscan_draw_fuzz
 stereoport_fuzz
@@ -322,6 +324,7 @@ markup/fuzz/run-commands.sh
 readers/_template/tplfile/fuzz/run.sh
 readers/_template/fuzz/run.sh
 vrml/scene/fuzz/run.sh
+vrml/scene/fuzz/run-world.sh
 readers/worldscan/fuzz/run.sh
 readers/worldscan/qvfile/fuzz/run.sh
 past:readers/worldscan/fuzz/run.sh

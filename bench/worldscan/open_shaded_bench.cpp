@@ -1,11 +1,12 @@
-// From opening a VRML97 world of 1,000,000 triangles to its first shaded
-// picture: our load (LoadVRML), the meshes and the headless drawing, beside
-// view3dscene loading the same world to its screenshot of the same size
-// (under an Xvfb of the benchmark's own), in the same run. Both draw every
-// triangle of the world; the pictures are compared (the share of pixels
-// both cover among those either covers, after each is cut to its own
-// silhouette) outside the timed runs, and the last line gives the ratio of
-// the two times.
+// From opening a VRML97 world to its first shaded picture: our load
+// (LoadVRML), the meshes and the headless drawing, beside view3dscene
+// loading the same world to its screenshot of the same size (under an Xvfb
+// of the benchmark's own), in the same run. Two worlds: 1,000,000 triangles
+// of quads, and one concave face of 200,000 corners that both cut into
+// triangles. Both draw every triangle of the world; the pictures are
+// compared (the share of pixels both cover among those either covers, after
+// each is cut to its own silhouette) outside the timed runs, and a line per
+// world gives the ratio of the two times.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,12 +37,15 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 1000, kRows = 500; // 1000 × 500 quads
 constexpr int kWidth = 800, kHeight = 600;
 
+constexpr int kCorners = 200000, kTeeth = 50;
+
+fs::path Folder() {
+    return fs::temp_directory_path() / ("worldscan_bench_" + std::to_string(getpid()));
+}
+
 // A rippled sheet of one IndexedFaceSet, written in the C locale.
-std::string World() {
-    const fs::path dir =
-        fs::temp_directory_path() / ("worldscan_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path p = dir / "million.wrl";
+std::string Million() {
+    const fs::path p = Folder() / "million.wrl";
     std::ofstream out(p);
     out.imbue(std::locale::classic());
     out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
@@ -60,16 +64,41 @@ std::string World() {
     return p.string();
 }
 
-std::string gWorld;
-std::string gOursPng, gTheirsPng;
-long gTriangles = 0;
+// One face of a gear of 50 teeth on 200,000 corners, concave: cut along its
+// outline, not as a fan.
+std::string Gear() {
+    const fs::path p = Folder() / "gear.wrl";
+    std::ofstream out(p);
+    out.imbue(std::locale::classic());
+    out.precision(9);
+    out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
+           "0.8 0.6 0.2 } }\ngeometry IndexedFaceSet { convex FALSE coord Coordinate { point [\n";
+    for (int k = 0; k < kCorners; ++k) {
+        const double a = 2 * 3.14159265358979323846 * k / kCorners;
+        const double r = (k / (kCorners / (2 * kTeeth))) % 2 ? 0.6 : 1.0;
+        out << r * std::cos(a) << ' ' << r * std::sin(a) << " 0,\n";
+    }
+    out << "] }\ncoordIndex [\n";
+    for (int k = 0; k < kCorners; ++k)
+        out << k << (k % 16 == 15 ? "\n" : " ");
+    out << "-1 ] } }\n";
+    return p.string();
+}
+
+struct World {
+    std::string name;
+    std::string path;
+    long worldTriangles; // the world's own: quads split, the face cut without added corners
+    std::string oursPng, theirsPng;
+    long triangles = 0; // what we draw
+};
 
 long Triangles(VcList* list, int depth = 0);
 
-void OursOpenShaded(benchmark::State& state) {
+void OursOpenShaded(benchmark::State& state, World* w) {
     for (auto _ : state) {
         VcFile* doc = nullptr;
-        if (LoadVRML(gWorld.c_str(), &doc, nullptr) != 0 || !doc) {
+        if (LoadVRML(w->path.c_str(), &doc, nullptr) != 0 || !doc) {
             state.SkipWithError("the world cannot be loaded");
             return;
         }
@@ -93,23 +122,23 @@ void OursOpenShaded(benchmark::State& state) {
         model.Draw(0);
         gl.SetHDC(nullptr);
         state.PauseTiming();
-        gTriangles = Triangles(doc->entList);
-        image.SavePng(gOursPng.c_str());
+        w->triangles = Triangles(doc->entList);
+        image.SavePng(w->oursPng.c_str());
         state.ResumeTiming();
     }
-    state.counters["triangles"] = double(gTriangles);
+    state.counters["triangles"] = double(w->triangles);
 }
 
-void View3dsceneOpenShaded(benchmark::State& state, const std::string& display) {
+void View3dsceneOpenShaded(benchmark::State& state, const World* w, const std::string& display) {
     dvp::RunOptions options;
     options.environment = {"DISPLAY=" + display, "LC_ALL=C"};
     options.output = dvp::Stream::Discarded;
     options.errors = dvp::Stream::Discarded;
     for (auto _ : state) {
         const dvp::RunResult r =
-            dvp::RunProgramWith({"view3dscene", gWorld, "--geometry",
+            dvp::RunProgramWith({"view3dscene", w->path, "--geometry",
                                  std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                 "--anti-alias", "0", "--screenshot", "0", gTheirsPng},
+                                 "--anti-alias", "0", "--screenshot", "0", w->theirsPng},
                                 options);
         if (!r.Succeeded()) {
             state.SkipWithError("view3dscene did not take its screenshot");
@@ -153,38 +182,46 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    gWorld = World();
-    gOursPng = (fs::path(gWorld).parent_path() / "ours.png").string();
-    gTheirsPng = (fs::path(gWorld).parent_path() / "view3dscene.png").string();
+    fs::create_directories(Folder());
+    std::vector<World> worlds = {{"million.wrl", Million(), 2L * kColumns * kRows, "", ""},
+                                 {"gear.wrl", Gear(), kCorners - 2L, "", ""}};
+    for (World& w : worlds) {
+        w.oursPng = (Folder() / ("ours-" + w.name + ".png")).string();
+        w.theirsPng = (Folder() / ("view3dscene-" + w.name + ".png")).string();
+    }
     worldpictures::XServer x;
-    benchmark::RegisterBenchmark("OursOpenShaded/million.wrl", OursOpenShaded)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    if (!x.Display().empty())
-        benchmark::RegisterBenchmark("View3dsceneOpenShaded/million.wrl", View3dsceneOpenShaded,
-                                     x.Display())
+    for (World& w : worlds) {
+        benchmark::RegisterBenchmark(("OursOpenShaded/" + w.name).c_str(), OursOpenShaded, &w)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-    else
+        if (!x.Display().empty())
+            benchmark::RegisterBenchmark(("View3dsceneOpenShaded/" + w.name).c_str(),
+                                         View3dsceneOpenShaded, &w, x.Display())
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    }
+    if (x.Display().empty())
         std::fprintf(stderr, "worldscan_open_bench: no Xvfb, view3dscene is not measured\n");
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("OursOpenShaded/million.wrl");
-    const auto theirs = reporter.seconds.find("View3dsceneOpenShaded/million.wrl");
-    if (ours != reporter.seconds.end() && theirs != reporter.seconds.end()) {
+    for (const World& w : worlds) {
+        const auto ours = reporter.seconds.find("OursOpenShaded/" + w.name);
+        const auto theirs = reporter.seconds.find("View3dsceneOpenShaded/" + w.name);
+        if (ours == reporter.seconds.end() || theirs == reporter.seconds.end())
+            continue;
         worldpictures::Silhouette a, b;
         std::string why;
-        const double overlap = worldpictures::Silhouetted(gOursPng, a, why) &&
-                                       worldpictures::Silhouetted(gTheirsPng, b, why)
+        const double overlap = worldpictures::Silhouetted(w.oursPng, a, why) &&
+                                       worldpictures::Silhouetted(w.theirsPng, b, why)
                                    ? worldpictures::Overlap(a, b)
                                    : 0.0;
-        std::printf("million.wrl: ours %.0f ms (%ld triangles), view3dscene %.0f ms (%d "
-                    "triangles), pictures overlap %.3f, ratio %.2f\n",
-                    ours->second * 1e3, gTriangles, theirs->second * 1e3, 2 * kColumns * kRows,
-                    overlap, ours->second / theirs->second);
+        std::printf("%s: ours %.0f ms (%ld triangles), view3dscene %.0f ms (%ld triangles), "
+                    "pictures overlap %.3f, ratio %.2f\n",
+                    w.name.c_str(), ours->second * 1e3, w.triangles, theirs->second * 1e3,
+                    w.worldTriangles, overlap, ours->second / theirs->second);
     }
     std::error_code ec;
-    fs::remove_all(fs::path(gWorld).parent_path(), ec);
+    fs::remove_all(Folder(), ec);
     benchmark::Shutdown();
     return 0;
 }

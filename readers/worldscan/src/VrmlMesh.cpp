@@ -5,7 +5,6 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
-#include "curvanta/ear_clipper.h"
 #include "massform/Vc3DPolyline.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -164,9 +163,9 @@ void SphereMesh(double r, Mesh& mesh) {
 
 namespace {
 
-// Cuts a face of five corners or more by ears in its own plane; false when
-// the face has no plane or folds onto itself.
-bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
+// Cuts a face of five corners or more along its outline in its own plane;
+// false when the face has no plane or encloses nothing there.
+bool CutFace(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
     const size_t m = p.size();
     double nx = 0, ny = 0, nz = 0; // Newell's normal: the face's own turn
     for (size_t i = 0; i < m; ++i) {
@@ -177,7 +176,7 @@ bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
         nz += (a.x - b.x) * (a.y + b.y);
     }
     const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (len <= 1e-12)
+    if (!(len > 1e-12) || !std::isfinite(len))
         return false;
     nx /= len, ny /= len, nz /= len;
     // u, v with u × v = n: the face turns counter-clockwise in (u, v).
@@ -189,27 +188,31 @@ bool EarFace(const std::vector<Pt>& p, std::vector<int>& out) {
     const double ul = std::sqrt(ux * ux + uy * uy + uz * uz);
     ux /= ul, uy /= ul, uz /= ul;
     const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
-    std::vector<double> x(m + 1), y(m + 1);
-    for (size_t i = 0; i <= m; ++i) {
-        const Pt& q = p[i % m];
+    std::vector<double> x(m), y(m);
+    double w = 0; // the face's mean height along n, for points made in the plane
+    for (size_t i = 0; i < m; ++i) {
+        const Pt& q = p[i];
         x[i] = q.x * ux + q.y * uy + q.z * uz;
         y[i] = q.x * vx + q.y * vy + q.z * vz;
+        w += (q.x * nx + q.y * ny + q.z * nz) / double(m);
     }
-    VK_EarClipper clip;
-    if (clip.Init(x.data(), y.data(), int(m + 1)) != 0)
+    std::vector<int> corners;
+    std::vector<std::array<double, 2>> crossings;
+    if (!CutOutline(x, y, corners, crossings))
         return false;
-    while (clip.n > 3) {
-        clip.Classify();
-        if (clip.ClipOneEar() != 0)
-            return false;
-    }
-    if (clip.triangleCount != int(m) - 2 || clip.triangles.size() != m - 2)
-        return false;
-    // The clipper's triangles run clockwise: turned back to the face's way.
-    for (const VK_EarTriangle& t : clip.triangles) {
-        out.push_back(t.x[0] % int(m));
-        out.push_back(t.x[2] % int(m));
-        out.push_back(t.x[1] % int(m));
+    auto at = [&](int k) {
+        if (k >= 0)
+            return p[size_t(k)];
+        const auto& c = crossings[size_t(-1 - k)];
+        return Pt(c[0] * ux + c[1] * vx + w * nx, c[0] * uy + c[1] * vy + w * ny,
+                  c[0] * uz + c[1] * vz + w * nz);
+    };
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const Pt a = at(corners[i]), b = at(corners[i + 1]), c = at(corners[i + 2]);
+        if (ccw)
+            mesh.Add(a, b, c);
+        else
+            mesh.Add(a, c, b);
     }
     return true;
 }
@@ -240,12 +243,8 @@ bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
             add(p[2], p[3], p[0]);
         return true;
     }
-    std::vector<int> ears;
-    if (EarFace(p, ears)) {
-        for (size_t i = 0; i + 2 < ears.size(); i += 3)
-            add(p[size_t(ears[i])], p[size_t(ears[i + 1])], p[size_t(ears[i + 2])]);
+    if (CutFace(p, ccw, mesh))
         return true;
-    }
     // No plane to cut in: a fan about the centroid.
     Pt c(0, 0, 0);
     for (const Pt& q : p)

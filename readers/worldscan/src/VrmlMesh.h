@@ -2,6 +2,7 @@
 // The meshes both VRML generations share: primitives, faces cut into
 // triangles, and the groups they become in the document. Lengths arrive in
 // metres and leave in millimetres.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -86,10 +87,17 @@ void ConeMesh(double radius, double height, bool bottom, bool side, Mesh& mesh);
 void CylinderMesh(double radius, double height, bool bottom, bool top, bool side, Mesh& mesh);
 void SphereMesh(double radius, Mesh& mesh);
 // One face of the points in order (millimetres): triangles and quads as
-// they stand, larger faces cut by ears, so notches stay open; ccw false
-// turns them round. False for a face of three corners or more whose
+// they stand, larger faces cut in their plane along their outline, so
+// notches stay open; ccw false turns them round. False for a face of three corners or more whose
 // corners meet, so that fewer than three distinct ones are left.
 bool FaceMesh(const std::vector<Pt>& face, bool ccw, Mesh& mesh);
+
+// The triangles of a closed outline in its plane, counter-clockwise, three
+// corners each: an index into the outline, or -1 - k for crossings[k], a
+// point where two of its edges cross. Appended; false (nothing appended)
+// when the outline encloses nothing or a coordinate is not finite.
+bool CutOutline(const std::vector<double>& x, const std::vector<double>& y,
+                std::vector<int>& triangles, std::vector<std::array<double, 2>>& crossings);
 
 // The mesh as one facet list in its own group, moved by the matrix; the
 // colour with the opacity (1 - transparency). False for an empty mesh.

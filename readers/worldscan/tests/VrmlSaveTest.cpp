@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <set>
 #include "corvane/VcGL.h"
+#include "corvane/VgGVariable.h"
+#include "dvpaint/DvPaint.h"
 #include "corvane/VcModel.h"
 #include "VrmlMesh.h"
 #include "dvtestkit/AssimpPeer.h"
@@ -302,5 +305,66 @@ INSTANTIATE_TEST_SUITE_P(Shared, SavedModels, testing::ValuesIn(kSavedModels),
                          [](const testing::TestParamInfo<SavedModel>& i) {
                              return worlds::Identifier(i.param.path);
                          });
+
+// The colours of the viewer's picture of a model: every pixel the flat
+// fill of its meshes drew, the background and what was not drawn left out.
+std::set<uint32_t> PictureColours(dvtest::Loaded& l) {
+    constexpr uint32_t kUndrawn = 0x563412;
+    dvp::DvImage image(400, 300);
+    image.Fill(kUndrawn);
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+    VcGL& gl = *l.gl;
+    gl.model = l.model.get();
+    gl.ReSize(400, 300);
+    gl.displayType = 2;
+    gl.outputKind = 3; // an image: the pass runs in line
+    gl.showAxes = 0;
+    gl.SetHDC(dc.get());
+    l.model->SetMBox();
+    gl.ZoomFit(0);
+    gl.renderMode = 3;
+    l.model->Draw(0);
+    gl.SetHDC(nullptr);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Pixel(x, y) != gl.backColor && image.Pixel(x, y) != kUndrawn)
+                colours.insert(image.Pixel(x, y));
+    return colours;
+}
+
+// The diffuse colours of the materials of an X3D text, as COLORREFs.
+std::vector<uint32_t> X3dColours(const std::string& x3d) {
+    std::vector<uint32_t> colours;
+    for (size_t at = 0; (at = x3d.find("diffuseColor=\"", at)) != std::string::npos; at += 14) {
+        const std::vector<double> c = Numbers(x3d, at + 14);
+        if (c.size() < 3)
+            continue;
+        auto byte = [](double v) { return uint32_t(std::lround(v * 255)) & 0xFF; };
+        colours.push_back(byte(c[0]) | byte(c[1]) << 8 | byte(c[2]) << 16);
+    }
+    return colours;
+}
+
+// A coloured assembly saved as VRML 2.0 (its leaves in the colours the
+// program gives them as it starts): view3dscene's converter reads every
+// shape back in a colour the viewer draws, and every colour the viewer
+// draws comes back.
+TEST(SavedColours, PeerReadsTheColoursTheViewerShows) {
+    DV_NEED_PEER(dvtest::HavePeer("/usr/bin/tovrmlx3d"), "tovrmlx3d (view3dscene's converter)");
+    InitGlobalVar1(nullptr);
+    dvtest::Loaded l = LoadMeshed((fs::path(DV_DATA_DIR) / "step" / "as1-oc-214-mat.stp").string());
+    ASSERT_EQ(l.result, 0);
+    const std::set<uint32_t> shown = PictureColours(l);
+    const fs::path out = Scratch("saved_colours.wrl", "");
+    ASSERT_EQ(Save(&::SaveVRML2, out, *l.model), 0);
+    const dvtest::PeerResult x3d = dvtest::RunPeer({"tovrmlx3d", out.string(), "--encoding=xml"});
+    ASSERT_TRUE(x3d.ran && x3d.status == 0);
+    const std::vector<uint32_t> read = X3dColours(x3d.out);
+    const std::set<uint32_t> saved(read.begin(), read.end());
+    // Red, yellow and green leaves.
+    EXPECT_EQ(saved, (std::set<uint32_t>{0x0000FF, 0x00FFFF, 0x00FF00}));
+    EXPECT_EQ(saved, shown);
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 // the value classes, the Browser object, and programs that must be stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -251,6 +252,14 @@ TEST(Script, RunawayProgramsAreStopped) {
         {"strings", 30, "var s = 'x'; while (true) s += s;", "JS_CallFunctionName(go) failed"},
         {"recurse", 30, "function f() { return f() + 1; } f();", "too much recursion"},
         {"throw", 30, "throw new Error('boom');", "boom"},
+        {"promises", 0.3, "function f() { return Promise.resolve().then(f); } f();",
+         "Script S stopped in go: it ran longer than 0.3 s"},
+        {"await", 0.3, "(async function () { for (;;) await null; })();",
+         "Script S stopped in go: it ran longer than 0.3 s"},
+        {"reject", 30, "Promise.reject(new Error('refused'));",
+         "Script S: a promise was rejected and nothing handled it\njavascript: line 1: refused\n"},
+        {"async throw", 30, "(async function () { await null; null.x; })();",
+         "nothing handled it\njavascript: line 1: null has no properties\n"},
         {"image", 30, "var a = []; a.length = 16384 * 16384; new SFImage(16384, 16384, 4, a);",
          "beyond the memory budget"},
         {"sparse", 30, "var a = []; a.length = 4000000000; Browser.replaceWorld(a);",
@@ -387,4 +396,57 @@ ROUTE S.pos TO X.set_translation)";
         }
     }
     VrmlScriptObject::setBudget(seconds, VrmlScriptObject::budgetBytes());
+}
+
+// Promise reactions and the continuations of async functions run before
+// the event that started them ends, so what they set goes out with it.
+// Both worlds tick for two seconds.
+TEST(Script, PromisesAndAsyncFunctionsRunWithTheirEvent) {
+    struct Row {
+        const char* name;
+        const char* program;
+    } rows[] = {
+        {"promise", R"(javascript:
+            function initialize() { Promise.resolve(1).then(function (v) { ready = v + 1; }); }
+            function fraction(f, t) {
+                n = n + 1; ticks = n;
+                new Promise(function (resolve) { resolve(f); })
+                    .then(function (v) { return 2 * v; })
+                    .then(function (v) { pos = new SFVec3f(v, v, v); });
+            })"},
+        {"async", R"(javascript:
+            async function initialize() { ready = await Promise.resolve(2); }
+            async function doubled(v) { await null; return 2 * v; }
+            async function fraction(f, t) {
+                n = n + 1; ticks = n;
+                var v = await doubled(f);
+                pos = new SFVec3f(v, v, v);
+            })"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        vst::Messages log;
+        ScriptWorld w(std::string(R"(DEF X Transform {}
+            DEF C TimeSensor { cycleInterval 2 startTime 10 }
+            DEF S Script { eventIn SFFloat fraction eventOut SFVec3f pos eventOut SFInt32 ready
+                eventOut SFInt32 ticks field SFInt32 n 0
+                url ")") +
+                      r.program + R"(" }
+            ROUTE C.fraction_changed TO S.fraction
+            ROUTE S.pos TO X.set_translation)");
+        EXPECT_EQ(w.text("S", "ready"), "2");
+        int ticks = 0;
+        for (int i = 0; i <= 20; ++i) {
+            double t = 10 + i * 0.1;
+            SCOPED_TRACE(t);
+            w.scene.update(t);
+            ++ticks;
+            const VrmlSFVec3f* p = vst::Value(w.find("X"), "translation")->toSFVec3f();
+            float expected = float(std::min(1.0, (t - 10) / 2) * 2);
+            EXPECT_NEAR(p->x(), expected, 1e-4);
+            EXPECT_NEAR(p->z(), expected, 1e-4);
+        }
+        EXPECT_EQ(w.text("S", "ticks"), std::to_string(ticks));
+        EXPECT_EQ(log.text, "");
+    }
 }

@@ -171,16 +171,18 @@ void VcSurface::SetMesh(VcFacetList* m) {
 
 void VcSurface::AddMesh(VcFacetList* m) {
     AppendMesh(mesh, m);
+    if (m)
+        m->SetColor(attrib.color);
 }
 
 void VcSurface::DeleteMesh() {
     DeleteMeshes(mesh);
 }
 
+// Every mesh of the surface is shown and written in its colour.
 short VcSurface::SetColor(uint32_t colour) {
     VcEntity::SetColor(colour);
-    if (VcFacetList* m = GetMesh())
-        m->SetColor(colour);
+    EachMesh(mesh, [&](VcFacetList& m) { return m.SetColor(colour); });
     return 0;
 }
 

@@ -189,6 +189,26 @@ TEST(Surface, PicksAnEdgeThenAFacet) {
     EXPECT_EQ(plate->GetSubEntity(12345), plate);
 }
 
+// Every mesh takes the surface's colour, as it comes and when the surface
+// is coloured again, and is written in it.
+TEST(Surface, EveryMeshTakesTheSurfacesColour) {
+    auto s = Plate();
+    s->AddMesh(Mesh(0, 0, 5, 5, 9));
+    s->SetColor(0x0000FF);
+    const std::string vrml = ft::Capture([&](FILE* f) { EXPECT_EQ(s->SaveAsVRML2(f), 0); });
+    const std::string red = "diffuseColor 1.000000 0.000000 0.000000";
+    size_t shapes = 0, reds = 0;
+    for (size_t at = vrml.find("diffuseColor "); at != std::string::npos;
+         at = vrml.find("diffuseColor ", at + 1), ++shapes)
+        reds += vrml.compare(at, red.size(), red) == 0;
+    EXPECT_EQ(shapes, 2u);
+    EXPECT_EQ(reds, 2u);
+    s->AddMesh(Mesh(0, 0, 1, 1));
+    uint32_t colour = 0;
+    s->GetMesh(2)->GetColor(&colour);
+    EXPECT_EQ(colour, 0x0000FFu);
+}
+
 TEST(Surface, MeshWritersGoToEveryMeshAndFailuresComeBack) {
     auto s = Plate();
     s->AddMesh(Mesh(0, 0, 5, 5, 9));

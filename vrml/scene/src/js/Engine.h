@@ -2,6 +2,7 @@
 // What the binding's sources share: the engine of this thread, the budget
 // of an activation, the global object's slots, the value classes and the
 // conversions between field values and engine values.
+#include <js/Promise.h>
 #include <jsapi.h>
 
 #include <string>
@@ -44,6 +45,7 @@ struct Engine {
     // Field values the engine finalised: released outside the collector,
     // since releasing a node may run code of its own.
     std::vector<VrmlField*> released;
+    JS::JobQueue* jobs = nullptr;
     static Engine& get();
     bool start();
     void stop();
@@ -55,6 +57,8 @@ class Budget {
 public:
     explicit Budget(JSContext* cx);
     ~Budget();
+    // Whether this is the outermost activation, which runs the queued jobs.
+    bool outer() const { return outer_; }
     // Why the engine stopped the program, or empty.
     static const std::string& stopReason();
     static void clearStop();
@@ -64,6 +68,18 @@ private:
 };
 
 ScriptJS* ScriptOf(JSContext* cx);
+// Whether the current global belongs to a script that is alive and not
+// stopped.
+bool ScriptRuns(JSContext* cx);
+
+// The engine's job queue (Jobs.cpp): promise reactions and async
+// continuations, run when the outermost activation that queued them has
+// returned, within its budget.
+bool StartJobs(JSContext* cx);
+void StopJobs(JSContext* cx);
+void RunJobs(JSContext* cx);
+// Forgets the jobs and rejections of a script whose global goes.
+void DropJobs(JSContext* cx, JSObject* global);
 // The time stamp of the latest activation of any script of the thread.
 double LatestTimeStamp();
 VrmlNodeScript* NodeOf(JSContext* cx);

@@ -36,6 +36,7 @@ public:
     void activate(double timeStamp, const char* fname, int argc,
                   const VrmlField* const argv[]) override;
     VrmlNodeScript* node() const { return node_; }
+    bool stopped() const { return stopped_; }
     double timeStamp() const { return timeStamp_; }
 
 private:
@@ -233,6 +234,7 @@ bool Engine::start() {
     // the thread's stack does.
     JS_SetNativeStackQuota(cx, 512 * 1024);
     JS_AddInterruptCallback(cx, Interrupt);
+    StartJobs(cx);
     tWatchdog = std::make_unique<Watchdog>(cx, &tRun);
     ++gStarts;
     return true;
@@ -242,6 +244,7 @@ void Engine::stop() {
     if (!cx)
         return;
     tWatchdog.reset();
+    StopJobs(cx);
     JS_DestroyContext(cx);
     cx = nullptr;
     drainReleased();
@@ -283,6 +286,11 @@ ScriptJS* ScriptOf(JSContext* cx) {
         return nullptr;
     JS::Value v = JS::GetReservedSlot(g, SLOT_SCRIPT);
     return v.isUndefined() ? nullptr : static_cast<ScriptJS*>(v.toPrivate());
+}
+
+bool ScriptRuns(JSContext* cx) {
+    ScriptJS* s = ScriptOf(cx);
+    return s && !s->stopped();
 }
 
 VrmlNodeScript* NodeOf(JSContext* cx) {
@@ -349,7 +357,7 @@ void ReportPending(JSContext* cx) {
         text += builder.toStringResult().c_str() ? builder.toStringResult().c_str() : "";
         text += "\n";
     } else {
-        if (r->filename)
+        if (r->filename && *r->filename)
             text += std::string(r->filename) + ", ";
         if (r->lineno)
             text += "line " + std::to_string(r->lineno) + ": ";
@@ -419,13 +427,17 @@ ScriptJS::ScriptJS(VrmlNodeScript* node, const char* program) : node_(node) {
     JS::SourceText<mozilla::Utf8Unit> source;
     JS::RootedValue rv(cx_);
     bool ok = source.init(cx_, program, std::strlen(program), JS::SourceOwnership::Borrowed);
-    if (ok) {
-        Budget b(cx_);
-        ok = JS::Evaluate(cx_, co, source, &rv);
-    }
     if (!ok) {
         ReportPending(cx_);
         theVrmlServices->reportError("JS_EvaluateScript failed\n");
+    } else {
+        Budget b(cx_);
+        if (!JS::Evaluate(cx_, co, source, &rv)) {
+            ReportPending(cx_);
+            theVrmlServices->reportError("JS_EvaluateScript failed\n");
+        }
+        if (b.outer())
+            RunJobs(cx_);
     }
     afterRun("its program");
 }
@@ -495,6 +507,7 @@ void ScriptJS::afterRun(const char* what) {
 ScriptJS::~ScriptJS() {
     Engine& e = Engine::get();
     if (global_) {
+        DropJobs(cx_, *global_);
         JS::SetReservedSlot(*global_, SLOT_SCRIPT, JS::UndefinedValue());
         global_.reset();
     }
@@ -533,14 +546,14 @@ void ScriptJS::activate(double ts, const char* fname, int argc, const VrmlField*
             return;
     }
     JS::RootedValue rv(cx_);
-    bool ok;
     {
         Budget b(cx_);
-        ok = JS_CallFunctionValue(cx_, global, fval, args, &rv);
-    }
-    if (!ok) {
-        ReportPending(cx_);
-        theVrmlServices->reportError("JS_CallFunctionName(%s) failed\n", fname);
+        if (!JS_CallFunctionValue(cx_, global, fval, args, &rv)) {
+            ReportPending(cx_);
+            theVrmlServices->reportError("JS_CallFunctionName(%s) failed\n", fname);
+        }
+        if (b.outer())
+            RunJobs(cx_);
     }
     afterRun(fname);
 }
