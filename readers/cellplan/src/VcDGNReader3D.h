@@ -83,8 +83,16 @@ public:
                         VcNurbCv** out);
 
     // ---- planar faces and cones ----
-    short MakeShape();
+    // A shape; with cellFlag, the hole shapes, ellipses and closed B-splines
+    // of its cell after it are its inner loops. A hole shape met on its own
+    // is drawn as its outline.
+    short MakeShape(short cellFlag = 0);
     short MakeComplexShape(short cellFlag);
+    // The cell's hole elements after its face, each an inner loop's curves;
+    // lines and open B-splines among them are passed over.
+    void ReadHoles(std::vector<VcList*>& inner);
+    // Each vertex pair of the current line string or shape as its own edge.
+    void AddEdges(VcList* into);
     short MakeCone();
 
     // ---- B-splines ----
@@ -191,4 +199,6 @@ private:
     std::vector<std::string> references_; // attachments not read, by name
     // Elements left out: reason, then element type and count.
     std::map<std::string, std::map<int, int>> leftOut_;
+    // Texts drawn in the fallback TrueType face, by the file's font number.
+    std::map<int, int> replacedFonts_;
 };
