@@ -34,10 +34,7 @@ TEST(MarkupTextFace, AFaceNotInstalledTakesTheFallback) {
     named.Draw();
     missing.gl.WaitUntilDrawThread();
     named.gl.WaitUntilDrawThread();
-    int ink = 0;
-    for (bool b : dvtest::Ink(named.image))
-        ink += b;
-    EXPECT_GT(ink, 200);
+    EXPECT_GT(dvtest::InkCount(named.image), 200);
     EXPECT_EQ(dvtest::InkNotIn(missing.image, named.image, 0), 0);
     EXPECT_EQ(dvtest::InkNotIn(named.image, missing.image, 0), 0);
 }

@@ -159,10 +159,7 @@ TEST_P(StrokeTextWithoutFonts, DrawsTheFallbackFace) {
         named.gl.WaitUntilDrawThread();
         if (display != 2 && !stroke.gl.hglrc)
             GTEST_FAIL() << "no OpenGL context on this machine";
-        int ink = 0;
-        for (bool b : dvtest::Ink(named.image))
-            ink += b;
-        EXPECT_GT(ink, 100);
+        EXPECT_GT(dvtest::InkCount(named.image), 100);
         EXPECT_EQ(dvtest::InkNotIn(stroke.image, named.image, 0), 0);
         EXPECT_EQ(dvtest::InkNotIn(named.image, stroke.image, 0), 0);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns each element of a 3D design file into a 3D entity on its level:
-// lines, line strings, curves, arcs and hole ellipses as wires, texts as
-// stroke texts, shapes, complex shapes and solid ellipses as planar faces,
+// lines, line strings, curves, arcs and hole ellipses and shapes as wires,
+// texts as stroke texts, shapes, complex shapes and solid ellipses as planar
+// faces (the holes of a cell after its shape or complex shape cut it),
 // cones, B-spline curves and surfaces, surfaces and solids of projection and
 // revolution as NURBS faces, and reference files as transformed copies. The
 // converters read the components of a complex element themselves. What it

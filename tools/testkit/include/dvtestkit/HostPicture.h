@@ -10,7 +10,6 @@
 
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
-#include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "dvpaint/DvPaint.h"
 #include "dvtestkit/ReaderHarness.h"
@@ -49,19 +48,8 @@ inline Loaded LoadForView(const std::string& path, const HostView& v, const dvp:
     vgGVariable.backColor = host.Pixel(0, 0);
     vgGVariable.entityColor = 0xFFFFFF;
     vgGVariable.blackWhite = 2;
-    Loaded l;
-    VcString p(path.c_str());
-    l.type = VgGetFileType(p, &l.pluginId, 0);
-    if (pluginId >= 0)
-        l.pluginId = pluginId;
-    l.gl = std::make_unique<VcGL>();
-    l.model = std::make_unique<VcModel>();
-    l.model->gl = l.gl.get();
+    Loaded l = LoadFile(path, pluginId, v.width, v.height);
     l.gl->model = l.model.get();
-    l.gl->ReSize(v.width, v.height);
-    VcFile* doc = nullptr;
-    unsigned char added = 0;
-    l.result = l.model->LoadFile(p, l.type, l.pluginId, &doc, &added, 0);
     return l;
 }
 
@@ -98,6 +86,14 @@ inline std::vector<bool> Ink(const dvp::DvImage& img) {
                 24;
         }
     return ink;
+}
+
+// How many pixels are inked.
+inline int InkCount(const dvp::DvImage& img) {
+    int n = 0;
+    for (bool b : Ink(img))
+        n += b;
+    return n;
 }
 
 // Inked pixels of a with no ink of b within reach pixels (the pictures are
