@@ -7,7 +7,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgVectorFont.h"
 
-#include "FwTrueType.h"
+#include "corvane/VgOutlineFont.h"
 #include "flatwork/VcText.h"
 
 namespace flatwork::detail {
@@ -27,10 +27,25 @@ TextUnit MissingUnit() {
     return u;
 }
 
-TextUnit StrokeUnit(const VS_VECTOR_FONT_STRUCT* font, int code) {
+TextUnit OutlineUnit(const VS_OUTLINE_GLYPH* g) {
+    if (!g)
+        return MissingUnit();
+    TextUnit u;
+    u.outline = g;
+    u.advance = g->advance;
+    u.trailing = g->ink ? g->advance - g->right : g->advance;
+    u.bottom = g->ink ? g->bottom : 0.0;
+    u.top = g->ink ? g->top : 0.0;
+    return u;
+}
+
+// A stroke glyph; where the font or its glyph is missing, the character
+// from the fallback face (decoded once, when first needed).
+template <typename Decode>
+TextUnit StrokeUnit(const VS_VECTOR_FONT_STRUCT* font, int code, Decode decode) {
     VS_VECTOR_GLYPH g{};
     if (!font || font->units == 0 || !VgGetVectorGlyph(font, code, &g))
-        return MissingUnit();
+        return OutlineUnit(VgGetOutlineGlyph(VgTextFallbackFace(), decode()));
     TextUnit u;
     u.scale = 1.0 / font->units;
     u.advance = g.advance * u.scale;
@@ -44,16 +59,14 @@ TextUnit StrokeUnit(const VS_VECTOR_FONT_STRUCT* font, int code) {
     return u;
 }
 
-TextUnit OutlineUnit(const TtGlyph* g) {
-    if (!g)
-        return MissingUnit();
-    TextUnit u;
-    u.outline = g;
-    u.advance = g->advance;
-    u.trailing = g->ink ? g->advance - g->right : g->advance;
-    u.bottom = g->ink ? g->bottom : 0.0;
-    u.top = g->ink ? g->top : 0.0;
-    return u;
+// The file name of the double-byte stroke font whose encoding two-byte
+// characters are read in: row 1 entry dbcsFont, else the [LANGUAGE] entry.
+const char* DoubleByteFileName(int dbcsFont) {
+    const int index =
+        dbcsFont >= 0 && dbcsFont < VG_VECTOR_FONTS && vgVectorFont[1][dbcsFont].fileName[0]
+            ? dbcsFont
+            : LanguageFontIndex();
+    return vgVectorFont[1][index].fileName;
 }
 
 } // namespace
@@ -87,12 +100,8 @@ std::vector<TextUnit> TextUnits(const char* text, const VcString& font, int dbcs
     if (!text)
         return units;
     if (!font.IsEmpty()) {
-        const int index =
-            dbcsFont >= 0 && dbcsFont < VG_VECTOR_FONTS && vgVectorFont[1][dbcsFont].fileName[0]
-                ? dbcsFont
-                : LanguageFontIndex();
         const std::string face = font.GetString();
-        for (char32_t c : TtDecode(text, vgVectorFont[1][index].fileName)) {
+        for (char32_t c : VgDecodeText(text, DoubleByteFileName(dbcsFont))) {
             if (c == 13)
                 continue; // half of the line break pair
             if (c == 10) {
@@ -101,7 +110,7 @@ std::vector<TextUnit> TextUnits(const char* text, const VcString& font, int dbcs
                 units.push_back(u);
                 continue;
             }
-            units.push_back(OutlineUnit(TtGetGlyph(face, c)));
+            units.push_back(OutlineUnit(VgGetOutlineGlyph(face, c)));
         }
         return units;
     }
@@ -120,7 +129,12 @@ std::vector<TextUnit> TextUnits(const char* text, const VcString& font, int dbcs
             const int code = wide && strcasecmp(wide->fileName, "JAPsjis.vf") == 0
                                  ? (b[i] - 0x81) * 192 + (b[i + 1] - 0x40)
                                  : (b[i] - 0xA1) * 96 + (b[i + 1] - 0xA1);
-            units.push_back(StrokeUnit(wide, code));
+            const char pair[3] = {char(b[i]), char(b[i + 1]), 0};
+            units.push_back(StrokeUnit(wide, code, [&] {
+                const std::vector<char32_t> c =
+                    VgDecodeText(pair, wide ? wide->fileName : DoubleByteFileName(dbcsFont));
+                return c.size() == 1 ? c[0] : VG_UNDECODABLE;
+            }));
             i += 2;
             continue;
         }
@@ -135,7 +149,8 @@ std::vector<TextUnit> TextUnits(const char* text, const VcString& font, int dbcs
             single = SingleByteFont(sbcsFont);
             singleLooked = true;
         }
-        units.push_back(StrokeUnit(single, int(b[i]) - 32));
+        units.push_back(
+            StrokeUnit(single, int(b[i]) - 32, [&] { return VgStrokeCharacter(b[i]); }));
         ++i;
     }
     return units;

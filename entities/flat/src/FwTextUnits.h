@@ -7,10 +7,9 @@
 #include "corvane/VcString.h"
 
 struct VS_VECTOR_FONT_STRUCT;
+struct VS_OUTLINE_GLYPH;
 
 namespace flatwork::detail {
-
-struct TtGlyph;
 
 struct TextUnit {
     bool lineFeed = false;
@@ -27,12 +26,15 @@ struct TextUnit {
     double scale = 0.01;
     bool unsignedY = true;
     bool signedX = false;
-    // TrueType text: the outline (null draws the missing-glyph mark).
-    const TtGlyph* outline = nullptr;
+    // A TrueType glyph, of the text's face or of the fallback face where a
+    // stroke font or glyph is missing; null: strokes above.
+    const VS_OUTLINE_GLYPH* outline = nullptr;
 };
 
-// The units of the text: stroke glyphs when font is empty, TrueType glyphs of
-// that face otherwise.
+// The units of the text: stroke glyphs when font is empty (a character whose
+// stroke font or glyph is missing takes the fallback face's glyph), TrueType
+// glyphs of that face otherwise. Only a character no installed font has is
+// the missing-glyph mark.
 std::vector<TextUnit> TextUnits(const char* text, const VcString& font, int dbcsFont, int sbcsFont);
 
 // The stroke font of single-byte characters (row 0 entry sbcsFont, else

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "corvane/VcGL.h"
+#include "corvane/VgOutlineFont.h"
 #include "corvane/VgVectorFont.h"
 #include "corvane/VsRecords3D.h"
 #include "flatwork/FwGeom2D.h"
@@ -11,7 +12,6 @@
 
 #include "FwMath.h"
 #include "FwTextUnits.h"
-#include "FwTrueType.h"
 #include "FwView.h"
 
 namespace {
@@ -90,39 +90,15 @@ short VcText::Draw(VcGL* gl) {
         DrawTextBound(gl, m_Text.corner, 2, m_Text.insertPoint, m_Text.angle, m_Text.slant);
         return 0;
     }
-    if (m_Text.font.IsEmpty()) {
-        DrawVector(gl);
+    DrawGlyphs(gl);
+    // TrueType text has no frame.
+    if (m_Text.font.IsEmpty())
         DrawTextBound(gl, m_Text.corner, m_Text.frameType, m_Text.insertPoint, m_Text.angle,
                       m_Text.slant);
-    } else {
-        DrawTrueType(gl);
-    }
     return 1;
 }
 
-void VcText::DrawVector(VcGL* gl) {
-    const double a = m_Text.angle, h = m_Text.height, cw = h * m_Text.widthFactor;
-    const double mirror = m_Text.backward ? -1.0 : 1.0;
-    const VcPoint2D dir(std::cos(Radians(a)), std::sin(Radians(a)));
-    const VcPoint2D down(std::sin(Radians(a)), -std::cos(Radians(a)));
-    double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    VcPoint2D line = m_Text.startPoint, pen = line;
-    for (const TextUnit& u : flatwork::detail::TextUnits(m_Text.text.GetString(), m_Text.font,
-                                                         m_Text.dbcsFont, m_Text.sbcsFont)) {
-        if (u.lineFeed) {
-            line = line + down * (h * (1.0 + m_Text.lineSpace));
-            pen = line;
-            continue;
-        }
-        m_bSehangul = u.signedX ? 1 : 0;
-        _DrawText(gl, identity, u.strokes, u.length, pen, u.unsignedY, u.scale, cw, h, m_Text.slant,
-                  a, dir, mirror, m_Text.reserved);
-        pen = pen + dir * ((u.advance * cw + m_Text.charSpace) * mirror);
-    }
-    m_bSehangul = 0;
-}
-
-void VcText::DrawTrueType(VcGL* gl) {
+void VcText::DrawGlyphs(VcGL* gl) {
     const double a = m_Text.angle, h = m_Text.height, cw = h * m_Text.widthFactor;
     const double mirror = m_Text.backward ? -1.0 : 1.0, lean = Tan(m_Text.slant);
     const VcPoint2D dir(std::cos(Radians(a)), std::sin(Radians(a)));
@@ -171,11 +147,13 @@ void VcText::DrawTrueType(VcGL* gl) {
                 Line(gl, place(t[1]), place(t[2]));
             }
         } else {
-            _DrawText(gl, identity, u.strokes, u.length, pen, 1, u.scale, cw, h, m_Text.slant, a,
-                      dir, mirror, m_Text.reserved);
+            m_bSehangul = u.signedX ? 1 : 0;
+            _DrawText(gl, identity, u.strokes, u.length, pen, u.unsignedY, u.scale, cw, h,
+                      m_Text.slant, a, dir, mirror, m_Text.reserved);
         }
         pen = pen + dir * ((u.advance * cw + m_Text.charSpace) * mirror);
     }
+    m_bSehangul = 0;
 }
 
 short VcText::_DrawText(VcGL* gl, double m[3][3], const unsigned char* strokes, int length,

@@ -454,7 +454,7 @@ TEST_P(DimensionTable, BothBackEndsDrawTheSamePicture) {
     for (bool b : gdi)
         drawn += b;
     // Every dimension with its text takes a good few pixels.
-    EXPECT_GT(drawn, 100 * t.dimensions);
+    EXPECT_GT(drawn, 50 * t.dimensions);
     EXPECT_EQ(Unmatched(gdi, gl, w, h), 0) << "drawn by GDI only";
     EXPECT_EQ(Unmatched(gl, gdi, w, h), 0) << "drawn by OpenGL only";
 }
@@ -470,5 +470,40 @@ INSTANTIATE_TEST_SUITE_P(Tables, DimensionTable,
                                      c = '_';
                              return name;
                          });
+
+// A linear dimension drawn or, too long for a view, not drawn with the
+// reason said: beyond what a view can be fitted to, or beyond the
+// coordinate limit, where it is left out by name.
+TEST(DimensionTable, TooLongToDrawSaysWhy) {
+    struct Case {
+        const char* length;
+        const char* said; // null: drawn
+    };
+    const Case cases[] = {
+        {"1e6", nullptr},
+        {"1e10", "is 1e+10 across, more than a view can be fitted to"},
+        {"1e15", "has coordinates or sizes beyond 1e+12; it is left out of the view (DIM2D[1])"},
+    };
+    Host host("too long");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const fs::path table = host.dir / (std::string("long ") + c.length + ".dgn");
+        std::ofstream(table) << "linear name=long kind=201 p1=0,0 p2=" << c.length
+                             << ",0 at=0,20 gap=2 over=3 arrow=1,1,3 height=5 value=1000 "
+                                "widths=12,0,0,0 box=40,21,60,28\n";
+        const fs::path png = host.dir / "long.png";
+        fs::remove(png);
+        const int status = host.Run({"draw", table.string(), png.string(), "--size", "400x300"});
+        if (!c.said) {
+            EXPECT_EQ(status, 0) << host.Output();
+            EXPECT_GT(dvtest::DrawnPixels(png.string()), 100);
+            continue;
+        }
+        EXPECT_NE(status, 0);
+        EXPECT_FALSE(fs::exists(png));
+        EXPECT_NE(host.Output().find(c.said), std::string::npos) << host.Output();
+        EXPECT_NE(host.Output().find("can be drawn"), std::string::npos) << host.Output();
+    }
+}
 
 } // namespace

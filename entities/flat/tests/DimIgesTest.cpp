@@ -337,10 +337,14 @@ TEST(DimensionIges, EveryKindReadBackByOpenCascade) {
     ExpectSameBox(peerArcs, ourArcs, tol, "arcs");
 
     // Note by note: where it starts, how high and at what angle, in the
-    // order of the drawing; together they cover what the viewer lays out.
+    // order of the drawing; together they cover what the viewer lays out
+    // within a character: a note's box gives each character one cell, the
+    // viewer measures the glyphs of the font it draws.
     ASSERT_EQ(p.notes.size(), pieces.size());
     Box peerNotes;
+    double tallest = 0.0;
     for (size_t i = 0; i < pieces.size(); ++i) {
+        tallest = std::fmax(tallest, pieces[i].height);
         const auto& n = p.notes[i];
         const VS_TEXT& t = pieces[i];
         EXPECT_NEAR(n[0], t.insertPoint.x, tol) << i << " " << t.text.GetString();
@@ -349,7 +353,7 @@ TEST(DimensionIges, EveryKindReadBackByOpenCascade) {
         EXPECT_NEAR(std::remainder(n[5] - t.angle * M_PI / 180, 2 * M_PI), 0, 1e-9) << i;
         AddNote(peerNotes, P(n[0], n[1]), n[3], n[4], n[5]);
     }
-    ExpectSameBox(peerNotes, ourNotes, tol, "notes");
+    ExpectSameBox(peerNotes, ourNotes, tallest, "notes");
 }
 
 } // namespace

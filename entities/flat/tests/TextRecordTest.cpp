@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "corvane/VgOutlineFont.h"
 #include "dvtestkit/DrawScene.h"
 #include "EntityTestUtil.h"
 #include "TextTestSupport.h"
@@ -30,8 +31,8 @@ protected:
     fwtext::TestFonts fonts_;
 };
 
-// A character without a glyph takes the missing-glyph metrics (one
-// character wide); so does every character of a font that is refused.
+// A character that no font has takes the missing-glyph metrics (one
+// character wide); a font that is refused is replaced.
 TEST_F(TextFonts, MissingGlyphsAndRefusedFonts) {
     // "A", then a byte below 32 (no glyph), then a carriage return: stroke
     // text has no line break pair.
@@ -50,8 +51,9 @@ TEST_F(TextFonts, MissingGlyphsAndRefusedFonts) {
     // Falls back to entry 0, which the test fonts hold.
     EXPECT_NEAR(Width(VcText(r)), 6.0 + 5.0, 1e-9);
 
-    // A lying entry (its strokes past the end of the file) is refused, the
-    // font's other glyphs are kept.
+    // A lying entry (its strokes past the end of the file) is refused: the
+    // character takes the fallback face's glyph; the font's other glyphs
+    // are kept.
     std::string lying = fwtext::FontBytes(1, 100,
                                           {{33, {60, 10, 0, 80, fwtext::BoxStrokes(0, 0, 50, 80)}},
                                            {34, {60, 10, 0, 80, fwtext::BoxStrokes(0, 0, 50, 80)}}},
@@ -62,7 +64,9 @@ TEST_F(TextFonts, MissingGlyphsAndRefusedFonts) {
     r = Record("AB", 0, 0, 10);
     r.sbcsFont = 2;
     VcText mixed(r);
-    EXPECT_NEAR(Width(mixed), 6.0 + 10.0, 1e-9);
+    const VS_OUTLINE_GLYPH* b = VgGetOutlineGlyph(VgTextFallbackFace(), U'B');
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(Width(mixed), 6.0 + b->right * 10.0, 1e-9);
     kd::Scene s(2);
     mixed.SetAttrib(0, 0.0, kRed);
     s.Add(new VcText(mixed));

@@ -53,8 +53,8 @@ DV_PLUGIN_ENTRY(LoadCATIA)(char* path, VcModel* model, VcFile** out, VcGL* gl) {
     CatLibrary* lib = VgCatiaLibrary();
     if (!lib) {
         VgTraceLoad(kPlugin, path,
-                    "CATIA V4 files are read through the CATIA V4 model access library "
-                    "(catia), which is not installed: the file cannot be opened");
+                    "this build has no CATIA V4 model access library (catia), through which "
+                    "CATIA V4 files are read: the file cannot be opened");
         return kCannotOpen;
     }
     std::vector<char[kCatNameSize]> names(kNameSlots);

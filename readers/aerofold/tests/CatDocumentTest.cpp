@@ -276,6 +276,6 @@ TEST(CatDocument, WithoutTheAccessLibraryARealFileIsRefusedByName) {
     std::string path = file.string();
     EXPECT_EQ(LoadCATIA(path.data(), nullptr, &out, nullptr), 10);
     EXPECT_EQ(out, nullptr);
-    EXPECT_TRUE(trace.Has("CATIA V4 model access library (catia), which is not installed"))
+    EXPECT_TRUE(trace.Has("this build has no CATIA V4 model access library (catia)"))
         << trace.Text();
 }

@@ -587,7 +587,7 @@ short VcDGNReader2D::MakeLabelLine(const VcPoint2D* p, int n) {
         t.angle = Degrees(u);
         t.adjust = 5;
         t.dbcsFont = 0;
-        ReplaceMissingStrokeFont(t, dim_.record.font);
+        CountMissingStrokeFont(t, dim_.record.font);
         auto* text = new VcText(t, attrib);
         AddDimEntity(text);
     }

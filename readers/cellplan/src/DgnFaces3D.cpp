@@ -13,13 +13,14 @@
 #include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
+#include "massform/Vc3DPolyline.h"
 #include "massform/VcLoop.h"
 
 using namespace cellplan::detail;
 
 namespace {} // namespace
 
-short VcDGNReader3D::MakeShape() {
+short VcDGNReader3D::MakeShape(short cellFlag) {
     const int n = int16_t(current_.Word(36));
     if (n > kDgn3DMaxVertices) {
         LeaveOut(6, "shapes of more than 101 vertices");
@@ -35,6 +36,16 @@ short VcDGNReader3D::MakeShape() {
         if (kept.empty() || !Same(q, kept.back()))
             kept.push_back(q);
     const VS_ATTRIB a = VgDgnElementAttrib(current_);
+    const short level = short(current_.Level());
+    // A hole with no face of its cell before it cuts nothing: its outline.
+    if (current_.Word(32) & 0x8000) {
+        std::vector<VcPoint3D> v;
+        for (const VK_POINT& q : kept)
+            v.push_back(VcPoint3D(q.x, q.y, q.z));
+        VS_3DPOLYLINE rec{int(v.size()), v.data()};
+        AddToLevel(new Vc3DPolyline(rec, a), level);
+        return 0;
+    }
     auto* outer = new VcList();
     for (size_t i = 0; i + 1 < kept.size(); ++i) {
         VcNurbCv* edge = nullptr;
@@ -42,12 +53,61 @@ short VcDGNReader3D::MakeShape() {
         if (edge)
             outer->AddTail(edge);
     }
-    std::vector<VcList*> none;
-    if (!AddPlanarFace(outer, none, a.color, short(current_.Level()))) {
+    std::vector<VcList*> inner;
+    if (cellFlag)
+        ReadHoles(inner);
+    if (!AddPlanarFace(outer, inner, a.color, level)) {
         LeaveOut(6, "shapes whose vertices span no plane");
         return 1;
     }
     return 0;
+}
+
+void VcDGNReader3D::AddEdges(VcList* into) {
+    std::vector<VK_POINT> p;
+    if (!VertexPoints(current_, &p))
+        return;
+    const VS_ATTRIB a = VgDgnElementAttrib(current_);
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        VcNurbCv* e = nullptr;
+        EdgeComponent(p[i], p[i + 1], a.lineType, a.color, &e);
+        if (e)
+            into->AddTail(e);
+    }
+}
+
+void VcDGNReader3D::ReadHoles(std::vector<VcList*>& inner) {
+    while (PeekHoleComponent() && ReadElement() == 0) {
+        int ignored = 0;
+        VcNurbCv* cv = nullptr;
+        switch (current_.Type()) {
+        case 6: {
+            auto* l = new VcList();
+            AddEdges(l);
+            if (l->GetSize() > 0)
+                inner.push_back(l);
+            else
+                delete l;
+            break;
+        }
+        case 15:
+            EllipseComponent(ignored, &cv);
+            break;
+        case 27:
+            if (current_.Byte(40) & 0x80)
+                ClosedBSplineComponent(ignored, &cv);
+            else
+                BSplineComponent(ignored, &cv), delete cv, cv = nullptr;
+            break;
+        default:
+            break;
+        }
+        if (cv) {
+            auto* l = new VcList();
+            l->AddTail(cv);
+            inner.push_back(l);
+        }
+    }
 }
 
 short VcDGNReader3D::MakeComplexShape(short cellFlag) {
@@ -55,19 +115,6 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
     int c = current_.Word(38);
     auto* outer = new VcList();
     uint32_t colour = VgDgnElementAttrib(current_).color;
-    // Each vertex pair of a line string or shape as its own edge.
-    auto edges = [&](VcList* into) {
-        std::vector<VK_POINT> p;
-        if (!VertexPoints(current_, &p))
-            return;
-        const VS_ATTRIB a = VgDgnElementAttrib(current_);
-        for (size_t i = 0; i + 1 < p.size(); ++i) {
-            VcNurbCv* e = nullptr;
-            EdgeComponent(p[i], p[i + 1], a.lineType, a.color, &e);
-            if (e)
-                into->AddTail(e);
-        }
-    };
     int damaged = 0;
     do {
         if (ReadElement() != 0)
@@ -80,7 +127,7 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             break;
         case 4:
         case 6:
-            edges(outer);
+            AddEdges(outer);
             colour = VgDgnElementAttrib(current_).color;
             break;
         case 11:
@@ -106,37 +153,8 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             outer->AddTail(cv);
     } while (c > 0);
     std::vector<VcList*> inner;
-    while (cellFlag && PeekHoleComponent() && ReadElement() == 0) {
-        int ignored = 0;
-        VcNurbCv* cv = nullptr;
-        switch (current_.Type()) {
-        case 6: {
-            auto* l = new VcList();
-            edges(l);
-            if (l->GetSize() > 0)
-                inner.push_back(l);
-            else
-                delete l;
-            break;
-        }
-        case 15:
-            EllipseComponent(ignored, &cv);
-            break;
-        case 27:
-            if (current_.Byte(40) & 0x80)
-                ClosedBSplineComponent(ignored, &cv);
-            else
-                BSplineComponent(ignored, &cv), delete cv, cv = nullptr;
-            break;
-        default:
-            break;
-        }
-        if (cv) {
-            auto* l = new VcList();
-            l->AddTail(cv);
-            inner.push_back(l);
-        }
-    }
+    if (cellFlag)
+        ReadHoles(inner);
     if (damaged > 0)
         LeaveOut(14, "components of complex shapes that are no curves");
     if (!AddPlanarFace(outer, inner, colour, level)) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "corvane/VgOutlineFont.h"
+
 using cellplan::detail::DgnColour;
 
 void VgDgnPoint2D(int x, int y, double scale, VcPoint2D* out) {
@@ -201,4 +203,15 @@ std::string VgDgnResolveReference(const std::string& folder, const std::string& 
     if (!base.empty() && regular(std::filesystem::path(folder) / base))
         return (std::filesystem::path(folder) / base).string();
     return {};
+}
+
+std::vector<std::string> DgnFallbackFontNote(const std::map<int, int>& textsByFont) {
+    if (textsByFont.empty())
+        return {};
+    std::string text;
+    for (const auto& [font, n] : textsByFont)
+        text += (text.empty() ? "" : ", ") + std::to_string(font) + " (" + std::to_string(n) +
+                (n == 1 ? " text)" : " texts)");
+    return {"no stroke font is installed: texts of the file's fonts " + text +
+            " are drawn in the TrueType face " + VgTextFallbackFace()};
 }

@@ -4,7 +4,9 @@
 // entity attributes, and the small vector routines every element converter
 // shares. The numbers and tables of the file itself are the file layer's
 // (dgnfile/DgnElement.h).
+#include <map>
 #include <string>
+#include <vector>
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcPoint2D.h"
@@ -44,3 +46,7 @@ void VgDgnQuatMatrix(const double* q, double* m);
 // machine, else a name written on another system by its last part; empty
 // when there is none.
 std::string VgDgnResolveReference(const std::string& folder, const std::string& name);
+// What the load tells of texts drawn in the fallback TrueType face for want
+// of a stroke font: one line, none when every text had its font. The counts
+// are by the file's font number.
+std::vector<std::string> DgnFallbackFontNote(const std::map<int, int>& textsByFont);

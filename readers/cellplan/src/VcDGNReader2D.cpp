@@ -144,14 +144,7 @@ std::vector<std::string> VcDGNReader2D::LeftOut() const {
 }
 
 std::vector<std::string> VcDGNReader2D::Replaced() const {
-    if (replacedFonts_.empty())
-        return {};
-    std::string text;
-    for (const auto& [font, n] : replacedFonts_)
-        text += (text.empty() ? "" : ", ") + std::to_string(font) + " (" + std::to_string(n) +
-                (n == 1 ? " text)" : " texts)");
-    return {"no stroke font is installed: texts of the file's fonts " + text +
-            " are drawn in the TrueType face " + std::string(FallbackFace())};
+    return DgnFallbackFontNote(replacedFonts_);
 }
 
 namespace {
@@ -532,7 +525,7 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
     t.dbcsFont = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
     if (!std::isfinite(t.height) || !std::isfinite(t.widthFactor) || !Finite(t.insertPoint))
         return 1;
-    ReplaceMissingStrokeFont(t, font);
+    CountMissingStrokeFont(t, font);
     VS_ATTRIB attrib = VgDgnElementAttrib(current);
     attrib.lineType = 0;
     auto* e = new VcText(t, attrib);
@@ -540,18 +533,9 @@ short VcDGNReader2D::MakeText(Vc2DEntity** out) {
     return 0;
 }
 
-const char* VcDGNReader2D::FallbackFace() {
-    const char* face = vgGVariable.docFont.GetString();
-    return face && *face ? face : "DejaVu Sans";
-}
-
-void VcDGNReader2D::ReplaceMissingStrokeFont(VS_TEXT& t, int font) {
-    if (VcText::HasStrokeFonts(t))
-        return;
-    // Height, width factor and slant stay the record's: the face is drawn in
-    // the same cell.
-    t.font = FallbackFace();
-    ++replacedFonts_[font];
+void VcDGNReader2D::CountMissingStrokeFont(const VS_TEXT& t, int font) {
+    if (!VcText::HasStrokeFonts(t))
+        ++replacedFonts_[font];
 }
 
 VcText* VcDGNReader2D::MakeDimensionText(const char* text, const VcPoint2D* direction,
@@ -576,7 +560,7 @@ VcText* VcDGNReader2D::MakeDimensionText(const char* text, const VcPoint2D* dire
     t.angle = std::isfinite(angle) ? angle * 180.0 / M_PI : 0.0;
     t.adjust = 1;
     t.dbcsFont = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
-    ReplaceMissingStrokeFont(t, font);
+    CountMissingStrokeFont(t, font);
     return new VcText(t, attrib);
 }
 

@@ -273,12 +273,8 @@ private:
     std::map<int, int> rejected;
     std::map<int, int> unread;
     std::vector<std::string> references; // attachments not read, by name
-    // Texts that draw in a TrueType face for want of a stroke font, by the
-    // file's font number.
+    // Texts that draw in the fallback TrueType face for want of a stroke
+    // font (a fresh install has none), by the file's font number.
     std::map<int, int> replacedFonts_;
-    // Gives the text the viewer's TrueType face when no stroke font would
-    // draw its characters (a fresh install has none).
-    void ReplaceMissingStrokeFont(VS_TEXT& t, int font);
-    // The viewer's own TrueType face for documents' texts.
-    static const char* FallbackFace();
+    void CountMissingStrokeFont(const VS_TEXT& t, int font);
 };

@@ -15,6 +15,7 @@
 #include "curvanta/eval_exports.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "flatwork/VcText.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
 #include "massform/Vc3DArc.h"
@@ -201,6 +202,8 @@ short VcDGNReader3D::Dispatch() {
     case 2:
         if (PeekElementType() == 14 && ReadElement() == 0)
             return MakeComplexShape(1);
+        if (PeekElementType() == 6 && !PeekHoleComponent() && ReadElement() == 0)
+            return MakeShape(1);
         return 0;
     case 3:
         return MakeLine();
@@ -274,6 +277,8 @@ std::vector<std::string> VcDGNReader3D::LeftOut() const {
                 (text.empty() ? "" : ", ") + std::to_string(type) + " (" + std::to_string(n) + ")";
         lines.push_back(reason + ", by type: " + text);
     }
+    for (std::string& line : DgnFallbackFontNote(replacedFonts_))
+        lines.push_back(std::move(line));
     return lines;
 }
 
@@ -566,6 +571,11 @@ short VcDGNReader3D::MakeText() {
         return 1;
     }
     const short fontClass = (font >= 80 && font <= 85) || font == 111 ? 0 : -1;
+    VS_TEXT fonts;
+    fonts.text = text.c_str();
+    fonts.dbcsFont = fontClass;
+    if (!VcText::HasStrokeFonts(fonts))
+        ++replacedFonts_[font];
     const VS_ATTRIB a = VgDgnElementAttrib(current_);
     VcPoint3D u = P3(x), v = P3(y);
     AddToLevel(new Vc3DText(text.c_str(), height, wf, P3(o), 0.0, 0.0, 0, 0, 0.0, &u, &v, a.color,

@@ -1,7 +1,8 @@
 #pragma once
 // Turns each element of a 3D design file into a 3D entity on its level:
-// lines, line strings, curves, arcs and hole ellipses as wires, texts as
-// stroke texts, shapes, complex shapes and solid ellipses as planar faces,
+// lines, line strings, curves, arcs and hole ellipses and shapes as wires,
+// texts as stroke texts, shapes, complex shapes and solid ellipses as planar
+// faces (the holes of a cell after its shape or complex shape cut it),
 // cones, B-spline curves and surfaces, surfaces and solids of projection and
 // revolution as NURBS faces, and reference files as transformed copies. The
 // converters read the components of a complex element themselves. What it
@@ -83,8 +84,16 @@ public:
                         VcNurbCv** out);
 
     // ---- planar faces and cones ----
-    short MakeShape();
+    // A shape; with cellFlag, the hole shapes, ellipses and closed B-splines
+    // of its cell after it are its inner loops. A hole shape met on its own
+    // is drawn as its outline.
+    short MakeShape(short cellFlag = 0);
     short MakeComplexShape(short cellFlag);
+    // The cell's hole elements after its face, each an inner loop's curves;
+    // lines and open B-splines among them are passed over.
+    void ReadHoles(std::vector<VcList*>& inner);
+    // Each vertex pair of the current line string or shape as its own edge.
+    void AddEdges(VcList* into);
     short MakeCone();
 
     // ---- B-splines ----
@@ -191,4 +200,6 @@ private:
     std::vector<std::string> references_; // attachments not read, by name
     // Elements left out: reason, then element type and count.
     std::map<std::string, std::map<int, int>> leftOut_;
+    // Texts drawn in the fallback TrueType face, by the file's font number.
+    std::map<int, int> replacedFonts_;
 };

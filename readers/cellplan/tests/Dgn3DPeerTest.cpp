@@ -2,7 +2,8 @@
 // peer): the shared folder's file and files GDAL writes here from lines,
 // polygons with holes, points and texts. Element by element, in the file's
 // order: kind, level, points and texts; points GDAL writes as lines of no
-// length are left out by our reader and told.
+// length are left out by our reader and told. What the test host draws of
+// files GDAL writes: a polygon's hole shows through its face, texts read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
 #include "corvane/VcMinMax.h"
+#include "corvane/VgOutlineFont.h"
+#include "dvtestkit/HostPicture.h"
+#include "dvtestkit/HostRun.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
 #include "massform/Vc3DLine.h"
@@ -56,9 +60,41 @@ bool SpansPlane(const std::vector<Pt>& v) {
     return false;
 }
 
+// Whether the loop has one edge per side of GDAL's ring: every edge joins
+// two consecutive vertices of it.
+bool RingIsLoop(const std::vector<Pt>& ring, const VcLoop* loop, double tol) {
+    std::vector<Pt> v;
+    for (const Pt& q : ring)
+        if (v.empty() || !Near(q, v.back()[0], v.back()[1], v.back()[2], 1e-5))
+            v.push_back(q);
+    if (!loop || !loop->modelCurves || v.size() < 3 ||
+        loop->modelCurves->GetSize() != int(v.size()) - 1)
+        return false;
+    unsigned int* cp = loop->modelCurves->GetHeadPosition();
+    while (cp) {
+        auto* c = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(loop->modelCurves->GetNext(cp)));
+        if (!c || !c->curve)
+            return false;
+        const Pt a = Cartesian(c->curve->cpts->data[0]);
+        const Pt b = Cartesian(c->curve->cpts->data[c->curve->cpts->last]);
+        bool found = false;
+        for (size_t j = 0; j + 1 < v.size() && !found; ++j)
+            found = (Near(v[j], a[0], a[1], a[2], tol) && Near(v[j + 1], b[0], b[1], b[2], tol)) ||
+                    (Near(v[j], b[0], b[1], b[2], tol) && Near(v[j + 1], a[0], a[1], a[2], tol));
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 // Our entities against ogrinfo's features of the same file; the counts of
-// what agreed by element type.
-std::map<int, int> Compare(const std::string& path, std::map<int, int>* leftOut) {
+// what agreed by element type (a hole shape that agreed as an inner loop of
+// its face counts in holes, not in its type).
+std::map<int, int> Compare(const std::string& path, std::map<int, int>* leftOut,
+                           int* holes = nullptr) {
+    int ignored = 0;
+    if (!holes)
+        holes = &ignored;
     std::map<int, int> byType;
     bool ran = false;
     const std::vector<dgntest::Feature> peer = dgntest::Ogr(path, &ran);
@@ -128,29 +164,20 @@ std::map<int, int> Compare(const std::string& path, std::map<int, int>* leftOut)
                      Near(v[0], l->startPt.x, l->startPt.y, l->startPt.z, tol) &&
                      Near(v[1], l->endPt.x, l->endPt.y, l->endPt.z, tol);
         } else if (f.type == 6) {
-            // A face bounded by one edge per side: every edge joins two
-            // consecutive vertices of GDAL's ring.
+            // A face bounded by one edge per side; the hole shapes after it
+            // (GDAL writes a polygon's rings as a cell of shapes, the inner
+            // ones flagged as holes) are its inner loops, in their order.
             auto* s = dynamic_cast<VcNurbSf*>(e);
-            const VcLoop* loop = s ? s->outerLoop : nullptr;
-            agrees = loop && loop->modelCurves && v.size() >= 3 &&
-                     loop->modelCurves->GetSize() == int(v.size()) - 1;
-            unsigned int* cp = agrees ? loop->modelCurves->GetHeadPosition() : nullptr;
-            while (agrees && cp) {
-                auto* c =
-                    dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(loop->modelCurves->GetNext(cp)));
-                if (!c || !c->curve) {
+            agrees = s && RingIsLoop(v, s->outerLoop, tol);
+            for (int h = 0; agrees && h < s->innerCount; ++h) {
+                if (!(i + 1 < peer.size() && peer[i + 1].type == 6)) {
                     agrees = false;
                     break;
                 }
-                const Pt a = Cartesian(c->curve->cpts->data[0]);
-                const Pt b = Cartesian(c->curve->cpts->data[c->curve->cpts->last]);
-                bool found = false;
-                for (size_t j = 0; j + 1 < v.size() && !found; ++j)
-                    found = (Near(v[j], a[0], a[1], a[2], tol) &&
-                             Near(v[j + 1], b[0], b[1], b[2], tol)) ||
-                            (Near(v[j], b[0], b[1], b[2], tol) &&
-                             Near(v[j + 1], a[0], a[1], a[2], tol));
-                agrees = found;
+                const dgntest::Feature& hole = peer[++i];
+                agrees = RingIsLoop(hole.points3, s->innerLoops[h], tol);
+                if (agrees)
+                    ++(*holes);
             }
         }
         EXPECT_TRUE(agrees) << path << ": feature " << i << " of type " << f.type;
@@ -199,13 +226,126 @@ TEST(Dgn3DPeer, FilesGdalWritesAgree) {
     ASSERT_TRUE(r.ran && r.status == 0);
     dvtest::TraceCapture trace;
     std::map<int, int> leftOut;
-    auto n = Compare(out.string(), &leftOut);
+    int holes = 0;
+    auto n = Compare(out.string(), &leftOut, &holes);
     EXPECT_EQ(n[4], 2);
-    EXPECT_EQ(n[6], 3); // the hole is a shape of its own
+    EXPECT_EQ(n[6], 2);
+    EXPECT_EQ(holes, 1); // the inner ring cuts its face
     EXPECT_EQ(n[17], 1);
     EXPECT_EQ(leftOut[3], 1);
     EXPECT_TRUE(trace.Has("lines of no length (points) were left out, by type: 3 (1)"))
         << trace.Text();
+}
+
+// GDAL's DGN writer, without a seed of ours: the file ogr2ogr makes of the
+// GeoJSON features.
+fs::path WrittenByGdal(const fs::path& dir, const std::string& features) {
+    const fs::path json = dir / "in.geojson";
+    dvtest::WriteBytes(json, R"({"type":"FeatureCollection","features":[)" + features + "]}");
+    const fs::path out = dir / "written.dgn";
+    const dvtest::PeerResult r =
+        dvtest::RunPeer({"ogr2ogr", "-f", "DGN", "-dsco", "3D=YES", out.string(), json.string()});
+    EXPECT_TRUE(r.ran && r.status == 0) << r.out;
+    return out;
+}
+
+// A square with a square hole shades as a face the hole cuts: the middle of
+// the picture shows the background, the ring the face.
+TEST(Dgn3DPeer, AHoleShowsThroughItsFace) {
+    DV_NEED_PEER(dvtest::HavePeer("ogr2ogr"), "ogr2ogr (GDAL)");
+    const fs::path dir = dvtest::FreshDir("cellplan gdal hole");
+    const fs::path file = WrittenByGdal(
+        dir, R"({"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[
+[[0,0,0],[100,0,0],[100,100,0],[0,100,0],[0,0,0]],
+[[30,30,0],[70,30,0],[70,70,0],[30,70,0],[30,30,0]]]}})");
+    const dvtest::Opened opened = dvtest::Open(&::LoadDGN, file.string());
+    ASSERT_EQ(opened.result, 0);
+    ASSERT_EQ(opened.doc->entList->GetSize(), 1);
+    auto* face = dynamic_cast<VcNurbSf*>(static_cast<VcEntity*>(opened.doc->entList->GetHead()));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->innerCount, 1);
+
+    const fs::path png = dir / "hole.png";
+    const dvtest::HostRun run =
+        dvtest::RunHost({"draw", file.string(), png.string(), "--gl", "--mode", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
+    ASSERT_TRUE(image);
+    const int w = image->Width(), h = image->Height();
+    const dvp::DvColorRef back = image->Pixel(w - 1, 0);
+    EXPECT_EQ(image->Pixel(w / 2, h / 2), back) << "the hole is filled";
+    // Halfway between the hole's side and the square's (the square fills
+    // most of the picture's height), left of the middle.
+    const int ring = w / 2 - int(0.35 * std::min(w, h));
+    EXPECT_NE(image->Pixel(ring, h / 2), back) << "the face is not drawn";
+}
+
+// The texts of a 3D file GDAL writes read as the fallback face's outlines in
+// what the test host draws: the same pixels as each string's glyph outlines
+// laid out here from the face itself.
+TEST(Dgn3DPeer, TextsReadAsTheFallbackFace) {
+    DV_NEED_PEER(dvtest::HavePeer("ogr2ogr"), "ogr2ogr (GDAL)");
+    const std::string face = VgTextFallbackFace();
+    ASSERT_FALSE(VgOutlineFontFile(face, U'8').empty())
+        << "the fallback face " << face << " is missing: run scripts/setup.sh";
+    const fs::path dir = dvtest::FreshDir("cellplan gdal texts");
+    std::string features;
+    const char* texts[] = {"Hello 3D", "LABEL 12", "Dravelin"};
+    for (int i = 0; i < 3; ++i)
+        features += std::string(i ? "," : "") + R"({"type":"Feature","properties":{"Text":")" +
+                    texts[i] + R"("},"geometry":{"type":"Point","coordinates":[0,)" +
+                    std::to_string(12 * i) + ",0]}}";
+    // A line fixes the drawing's extent.
+    features += R"(,{"type":"Feature","properties":{},"geometry":{"type":"LineString",)"
+                R"("coordinates":[[-5,-5,0],[60,40,0]]}})";
+    const fs::path file = WrittenByGdal(dir, features);
+    const dvtest::HostView view{1000, 700, 1, 1};
+    const fs::path png = dir / "host.png";
+    const dvtest::HostRun run =
+        dvtest::RunHost(dvtest::DrawArgs(file.string(), png.string(), view));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::unique_ptr<dvp::DvImage> host(dvp::DvImage::LoadPng(png.string().c_str()));
+    ASSERT_TRUE(host);
+
+    dvtest::Loaded l = dvtest::LoadForView(file.string(), view, *host);
+    ASSERT_EQ(l.result, 0);
+    int replaced = 0;
+    unsigned int* at = l.First()->entList->GetHeadPosition();
+    while (at) {
+        auto* t = dynamic_cast<Vc3DText*>(static_cast<VcEntity*>(l.First()->entList->GetNext(at)));
+        if (!t)
+            continue;
+        // The glyphs' outlines along the text's axes, its box's bottom on the
+        // origin.
+        std::vector<std::pair<VcPoint2D, VcPoint2D>> local;
+        double pen = 0.0, bottom = 0.0;
+        for (const char* c = t->GetString(); *c; ++c) {
+            const VS_OUTLINE_GLYPH* g = VgGetOutlineGlyph(face, char32_t(*c));
+            ASSERT_TRUE(g) << *c;
+            for (const auto& contour : g->contours)
+                for (size_t k = 0; k < contour.size(); ++k) {
+                    const VcPoint2D a = contour[k], b = contour[(k + 1) % contour.size()];
+                    local.push_back({VcPoint2D(pen + a.x * t->GetWidth(), a.y * t->GetHeight()),
+                                     VcPoint2D(pen + b.x * t->GetWidth(), b.y * t->GetHeight())});
+                    bottom = std::min({bottom, local.back().first.y, local.back().second.y});
+                }
+            pen += g->advance * t->GetWidth();
+        }
+        VcPoint3D u, v;
+        t->GetUV(&u, &v);
+        auto place = [&](VcPoint2D p) { return t->GetOrgPt() + u * p.x + v * (p.y - bottom); };
+        unsigned int* sp = t->segments.GetHeadPosition();
+        while (sp)
+            delete static_cast<VS_3DSEGMENT*>(t->segments.GetNext(sp));
+        t->segments.RemoveAll();
+        for (const auto& [a, b] : local)
+            t->segments.AddTail(new VS_3DSEGMENT{place(a), place(b)});
+        ++replaced;
+    }
+    EXPECT_EQ(replaced, 3);
+    const std::unique_ptr<dvp::DvImage> here = dvtest::DrawForView(l, view);
+    EXPECT_EQ(dvtest::InkNotIn(*host, *here, 1), 0) << "drawn by the host only";
+    EXPECT_EQ(dvtest::InkNotIn(*here, *host, 1), 0) << "drawn from the face only";
 }
 
 } // namespace

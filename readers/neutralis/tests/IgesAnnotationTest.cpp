@@ -81,8 +81,8 @@ TEST(IgesNote, AHugeBoxWidthIsTenAndTwoStringsAreAGroupMovedTogether) {
     ASSERT_EQ(wide.Entities().size(), 1u);
     auto* t = dynamic_cast<Vc3DText*>(wide.Entities()[0]);
     ASSERT_TRUE(t);
-    const VcPoint3D* box = t->GetTextBox();
-    EXPECT_NEAR(box[1].x - box[0].x, 10.0, 1e-6);
+    // The width of 10 shared by the two characters.
+    EXPECT_NEAR(2 * t->GetWidth(), 10.0, 1e-6);
 
     const Loaded two = Load(MakeFile({
         E(212, "212,2," + NoteString("2HAB") + "," + NoteString("2HCD", 20) + ";", 0, 3),

@@ -1,6 +1,6 @@
 // I-DEAS drawings, ASCII and binary of both byte orders, written from their
 // layouts and read through the entry into entities whose values the test
-// works out by hand.
+// works out by hand; their texts as the test host draws them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,12 @@
 #include "IdeasTestFiles.h"
 #include "corvane/VcList.h"
 #include "corvane/VcListWalk.h"
+#include "corvane/VcGroup.h"
+#include "corvane/VgOutlineFont.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FallbackText.h"
+#include "dvtestkit/HostPicture.h"
+#include "dvtestkit/HostRun.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
 #include "flatwork/VcArc.h"
@@ -426,6 +431,56 @@ TEST(IdeasDrawing, SymbolsThatMultiplyAreBounded) {
         EXPECT_TRUE(trace.Has("would hold more than 50000 entities")) << trace.Text();
         EXPECT_EQ(Describe(o.doc.get()).size(), 1u);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The stroke texts (no face named) of the list and of its symbols and
+// groups, given the fallback face by name; how many.
+int NameTheFallbackFace(VcList& list) {
+    int n = 0;
+    VgForEach<VcEntity>(list, [&](VcEntity* e) {
+        if (auto* t = dynamic_cast<VcText*>(e)) {
+            if (t->GetText()->font.IsEmpty()) {
+                *t->GetText() = dvtest::InFallbackFace(*t->GetText());
+                ++n;
+            }
+        } else if (auto* s = dynamic_cast<VcSymbol*>(e)) {
+            n += NameTheFallbackFace(*s->GetList());
+        } else if (auto* g = dynamic_cast<VcGroup*>(e)) {
+            n += NameTheFallbackFace(g->children);
+        }
+    });
+    return n;
+}
+
+// What the test host draws of a drawing's texts, on both back ends, is the
+// same pixels as the texts given the fallback face by name: real glyphs,
+// no missing-glyph boxes.
+TEST(IdeasDrawing, TextsReadAsTheFallbackFace) {
+    ASSERT_FALSE(VgOutlineFontFile(VgTextFallbackFace(), U'8').empty())
+        << "the fallback face " << VgTextFallbackFace() << " is missing: run scripts/setup.sh";
+    for (const Form& f : {Form{"ascii16", 16, 0}, Form{"be12", 12, 2}})
+        for (const short display : {short(2), short(1)}) {
+            SCOPED_TRACE(std::string(f.name) + (display == 2 ? " GDI" : " OpenGL"));
+            const fs::path path = WriteSample(f, "texts", Sample(f.version));
+            const dvtest::HostView view{1600, 1200, display, 0};
+            const fs::path png = path.parent_path() / "host.png";
+            dvtest::TraceCapture quiet;
+            const dvtest::HostRun run =
+                dvtest::RunHost(dvtest::DrawArgs(path.string(), png.string(), view));
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            std::unique_ptr<dvp::DvImage> host(dvp::DvImage::LoadPng(png.string().c_str()));
+            ASSERT_TRUE(host);
+            dvtest::Loaded l = dvtest::LoadForView(path.string(), view, *host);
+            ASSERT_EQ(l.result, 0);
+            EXPECT_GT(NameTheFallbackFace(*l.First()->entList), 2);
+            const std::unique_ptr<dvp::DvImage> here = dvtest::DrawForView(l, view);
+            EXPECT_EQ(dvtest::InkNotIn(*host, *here, 1), 0) << "drawn by the host only";
+            EXPECT_EQ(dvtest::InkNotIn(*here, *host, 1), 0) << "drawn in the face only";
+        }
 }
 
 } // namespace

@@ -17,7 +17,7 @@ VcFile* Loaded::First() const {
                                             : nullptr;
 }
 
-Loaded LoadFile(const std::string& path, short pluginId) {
+Loaded LoadFile(const std::string& path, short pluginId, int width, int height) {
     Loaded l;
     VcString p(path.c_str());
     l.type = VgGetFileType(p, &l.pluginId, 0);
@@ -26,6 +26,8 @@ Loaded LoadFile(const std::string& path, short pluginId) {
     l.gl = std::make_unique<VcGL>();
     l.model = std::make_unique<VcModel>();
     l.model->gl = l.gl.get();
+    if (width > 0 && height > 0)
+        l.gl->ReSize(width, height);
     VcFile* doc = nullptr;
     unsigned char added = 0;
     VcString given(path.c_str());

@@ -12,7 +12,9 @@
 // (corvane/VgVectorFont.h): single-byte characters from row 0 entry
 // `sbcsFont` (falling back to entry 0), two-byte characters from row 1
 // entry `dbcsFont` (falling back to the entry of the [LANGUAGE] setting:
-// 0 -> 0, 2 -> 1, 3 -> 2, otherwise 0). A face name draws TrueType glyphs;
+// 0 -> 0, 2 -> 1, 3 -> 2, otherwise 0); a character whose stroke font or
+// glyph is missing draws, and is measured, with the TrueType glyph of the
+// fallback face (corvane/VgOutlineFont.h). A face name draws TrueType glyphs;
 // a face that is not installed, and a character the face lacks, take the
 // face fontconfig finds in its place. TrueType text is measured with its
 // face and drawn like stroke text: width factor, slant, spacings, backward
@@ -158,8 +160,8 @@ public:
     static thread_local short m_bSehangul;
 
 private:
-    void DrawVector(VcGL* gl);
-    void DrawTrueType(VcGL* gl);
+    // The glyphs, strokes and TrueType outlines alike.
+    void DrawGlyphs(VcGL* gl);
 };
 
 // The arc from a to b whose middle lies bulge times half the chord to the

@@ -1,14 +1,17 @@
 // Layout of the 3D stroke text: glyphs of the kernel's vector fonts read,
-// interpreted as strokes and placed in the text's plane.
+// interpreted as strokes and placed in the text's plane; where a stroke font
+// or glyph is missing, the outline of the fallback TrueType face's glyph.
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <strings.h>
 
 #include "corvane/VgGVariable.h"
 #include "corvane/VgGeom2D.h"
+#include "corvane/VgOutlineFont.h"
 #include "corvane/VgVectorFont.h"
 #include "massform/Vc3DText.h"
 #include "MfGeom.h"
@@ -43,6 +46,7 @@ struct Glyph {
     double scale = 0.01;
     int advance = 100;
     bool unsignedY = true;
+    bool missing = true;
 };
 
 // The glyph of code in font (from the kernel's loaded image of the font), or
@@ -52,12 +56,27 @@ Glyph GlyphOf(const VS_VECTOR_FONT_STRUCT* font, int code) {
     if (!font || font->units == 0 || !VgGetVectorGlyph(font, code, &g))
         return Glyph{};
     Glyph out;
+    out.missing = false;
     out.strokes = g.strokes;
     out.length = g.length;
     out.scale = 1.0 / font->units;
     out.advance = g.advance;
     out.unsignedY = font->flag >= 0 && !Vc3DText::m_bSehangul;
     return out;
+}
+
+// The character of the one or two bytes at c, a pair in the encoding of the
+// double-byte font (the one found, else the text's entry of the table).
+char32_t Character(const unsigned char* c, const VS_VECTOR_FONT_STRUCT* font, int dbcsFont) {
+    if (c[0] <= 0x7F)
+        return VgStrokeCharacter(c[0]);
+    const char pair[3] = {char(c[0]), char(c[1]), 0};
+    const char* file = font ? font->fileName
+                       : dbcsFont >= 0 && dbcsFont < VG_VECTOR_FONTS
+                           ? vgVectorFont[1][dbcsFont].fileName
+                           : "";
+    const std::vector<char32_t> decoded = VgDecodeText(pair, file);
+    return decoded.size() == 1 ? decoded[0] : VG_UNDECODABLE;
 }
 
 void Apply(double m[3][3], VcPoint2D& p) {
@@ -200,13 +219,39 @@ short Vc3DText::GetLineArcFromText(const massform::detail::VS_TEXT& t) {
         }
         m_bSehangul = font && std::strstr(font->fontName, "Sehangul") ? 1 : 0;
         const Glyph glyph = GlyphOf(font, code);
-        GetLineArcFromChar(glyph.strokes, glyph.length, pen, glyph.unsignedY, glyph.scale,
-                           t.widthFactor * t.height, t.height, t.slant, t.angle, dir, m,
-                           t.reserved);
-        pen = pen +
-              dir * ((glyph.advance * glyph.scale * t.widthFactor * t.height + t.charSpace) * m);
+        // Without its stroke font or glyph the character takes the fallback
+        // face's outline; only a character no installed font has is the mark.
+        const VS_OUTLINE_GLYPH* outline =
+            glyph.missing
+                ? VgGetOutlineGlyph(VgTextFallbackFace(),
+                                    Character(bytes + i - (b > 0x7F ? 2 : 1), font, t.dbcsFont))
+                : nullptr;
+        double advance = glyph.advance * glyph.scale;
+        if (outline) {
+            GetLineArcFromOutline(*outline, pen, t.widthFactor * t.height, t.height, t.slant,
+                                  t.angle, m);
+            advance = outline->advance;
+        } else {
+            GetLineArcFromChar(glyph.strokes, glyph.length, pen, glyph.unsignedY, glyph.scale,
+                               t.widthFactor * t.height, t.height, t.slant, t.angle, dir, m,
+                               t.reserved);
+        }
+        pen = pen + dir * ((advance * t.widthFactor * t.height + t.charSpace) * m);
     }
     return 0;
+}
+
+void Vc3DText::GetLineArcFromOutline(const VS_OUTLINE_GLYPH& glyph, VcPoint2D pen, double charWidth,
+                                     double h, double slant, double angle, double m) {
+    for (const std::vector<VcPoint2D>& contour : glyph.contours)
+        for (size_t k = 0; k < contour.size(); ++k) {
+            const VcPoint2D& a = contour[k];
+            const VcPoint2D& b = contour[(k + 1) % contour.size()];
+            VS_LINE l{VcPoint2D(pen.x + a.x * m, pen.y + a.y),
+                      VcPoint2D(pen.x + b.x * m, pen.y + b.y), 151};
+            GetTextLine(charWidth, h, &l, slant, angle, pen, m, 0);
+            AddLineToList(&l);
+        }
 }
 
 void Vc3DText::GetLineArcFromChar(const unsigned char* strokes, int length, VcPoint2D pen,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VgOutlineFont.h"
 #include "massform/Vc3DLine.h"
 #include "massform/Vc3DText.h"
 #include "MassformTestUtil.h"
@@ -32,6 +33,13 @@ protected:
         return b;
     }
     static int Segments(Vc3DText& t) { return t.segments.GetSize(); }
+    // The segments of a TrueType glyph's outline: one per contour point.
+    static int Points(const VS_OUTLINE_GLYPH& g) {
+        int n = 0;
+        for (const auto& c : g.contours)
+            n += int(c.size());
+        return n;
+    }
     // The box of segments from..to-1 (the glyphs of the test font have four).
     static VcMinMax Part(Vc3DText& t, int from, int to) {
         VcMinMax b;
@@ -82,14 +90,17 @@ TEST_F(Text, LinesStackDownByTheHeightAndGap) {
     EXPECT_EQ(Segments(*stacked), 8);
     EXPECT_TRUE(Near(Part(*stacked, 0, 4).min, {0, 11, 0}, 1e-12));
     EXPECT_TRUE(Near(Box(*stacked).max, {6, 21, 0}, 1e-12));
-    // A double-byte character stays whole on its line (the font is not
-    // there: its mark of five strokes).
+    // A double-byte character stays whole on its line (its stroke font is
+    // not there: the outline of the fallback face's Hangul glyph).
     auto wide = Make("\xB0\xA1"
                      "A",
                      {}, 0, 1);
-    EXPECT_EQ(Segments(*wide), 5 + 4);
-    EXPECT_NEAR(Part(*wide, 0, 5).min.y, 11, 1e-12);
-    EXPECT_NEAR(Part(*wide, 5, 9).min.y, 0, 1e-12);
+    const VS_OUTLINE_GLYPH* ga = VgGetOutlineGlyph(VgTextFallbackFace(), U'\uAC00');
+    ASSERT_TRUE(ga) << "no installed font has Hangul: run scripts/setup.sh";
+    const int n = Segments(*wide) - 4;
+    EXPECT_EQ(n, Points(*ga));
+    EXPECT_NEAR(Part(*wide, 0, n).min.y, 11 + ga->bottom * 10, 1e-9);
+    EXPECT_NEAR(Part(*wide, n, n + 4).min.y, 0, 1e-12);
 
     EXPECT_EQ(Vc3DText::GetLineNum(""), 1);
     EXPECT_EQ(Vc3DText::GetLineNum(nullptr), 1);
@@ -136,13 +147,24 @@ TEST_F(Text, PlacementByPositionPlaneAndRotation) {
 }
 
 TEST_F(Text, MissingGlyphsAndSignedFonts) {
-    // A tab has no glyph: the box with diagonals, 10 wide, advancing 10.
+    // A tab has no glyph in any font: the box with diagonals, 10 wide,
+    // advancing 10.
     auto tab = Make("\tA");
     EXPECT_EQ(Segments(*tab), 5 + 4);
     EXPECT_TRUE(Near(Box(*tab).max, {16, 10, 0}, 1e-9));
-    // A font number outside the table gives the mark, not a crash.
-    Vc3DText far("A", 10.0, 1.0, VcPoint3D(), kPi / 2, 0, 0, 0, 0, nullptr, nullptr, 0u, 0, 0, 99);
-    EXPECT_EQ(Segments(far), 5);
+    // A font number outside the table takes the fallback face, not a crash;
+    // so do the dimension signs, as their symbols.
+    const std::string face = VgTextFallbackFace();
+    for (const auto& [text, character] :
+         {std::pair{"A", U'A'}, {"\\", U'\u00D8'}, {"^", U'\u00B0'}, {"`", U'\u00B1'}}) {
+        Vc3DText far(text, 10.0, 1.0, VcPoint3D(), kPi / 2, 0, 0, 0, 0, nullptr, nullptr, 0u, 0, 0,
+                     99);
+        const VS_OUTLINE_GLYPH* g = VgGetOutlineGlyph(face, character);
+        ASSERT_TRUE(g) << text;
+        EXPECT_EQ(Segments(far), Points(*g)) << text;
+        EXPECT_NEAR(Box(far).min.x, g->left * 10, 1e-9) << text;
+        EXPECT_NEAR(Box(far).max.x, g->right * 10, 1e-9) << text;
+    }
 }
 
 TEST_F(Text, NotFiniteSizesWriteNothing) {

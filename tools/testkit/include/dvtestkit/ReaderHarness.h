@@ -27,8 +27,9 @@ struct Loaded {
 
 // Detects the file's type and plug-in and loads it into a new model with a
 // rendering context, as a view opens a file. With pluginId given (not -1)
-// the detected id is replaced by it.
-Loaded LoadFile(const std::string& path, short pluginId = -1);
+// the detected id is replaced by it. With a width and height the context
+// is sized so before the load, as a view's window is.
+Loaded LoadFile(const std::string& path, short pluginId = -1, int width = 0, int height = 0);
 
 // Serves `pluginId` by the module `library` (a name such as "neutralis.dll")
 // while it lives; the table gets its former library back afterwards, with

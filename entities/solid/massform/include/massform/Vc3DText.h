@@ -1,7 +1,9 @@
 #pragma once
 // 3D stroke text (type 318). At construction the string is laid out once
 // with the kernel's vector stroke fonts in the text's own plane and turned
-// into plain 3D segments; from then on the text is drawn, boxed and
+// into plain 3D segments (a character whose stroke font or glyph is missing,
+// as on a machine without stroke fonts, gives the outline of the fallback
+// TrueType face's glyph: corvane/VgOutlineFont.h); from then on the text is drawn, boxed and
 // transformed as those segments. The string and the placement are kept for
 // the IGES writer, which writes the text back as a general note (212) on a
 // matrix of its plane (124). A label text (type 346) keeps only a string
@@ -17,6 +19,7 @@
 namespace massform::detail {
 struct VS_TEXT;
 }
+struct VS_OUTLINE_GLYPH;
 
 // One stroke of a laid-out text, in model coordinates.
 struct VS_3DSEGMENT {
@@ -121,6 +124,10 @@ protected:
     void GetLineArcFromChar(const unsigned char* strokes, int length, VcPoint2D pen, int unsignedY,
                             double scale, double charWidth, double h, double slant, double angle,
                             VcPoint2D dir, double mirrorSign, int reserved);
+    // The contours of a TrueType glyph (cell units) from pen position pen,
+    // as segments slanted, scaled and turned like strokes.
+    void GetLineArcFromOutline(const VS_OUTLINE_GLYPH& glyph, VcPoint2D pen, double charWidth,
+                               double h, double slant, double angle, double mirrorSign);
     // One stroke segment slanted, scaled and turned about the pen.
     void GetTextLine(double charWidth, double h, VS_LINE* line, double slant, double angle,
                      VcPoint2D pen, double mirrorSign, int reserved);

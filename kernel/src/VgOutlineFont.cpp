@@ -1,4 +1,4 @@
-#include "FwTrueType.h"
+#include "corvane/VgOutlineFont.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -16,7 +16,7 @@
 #include <mutex>
 #include <utility>
 
-namespace flatwork::detail {
+#include "corvane/VgGVariable.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const char* EncodingOf(const char* file) {
 
 char32_t DecodePair(iconv_t cd, unsigned char b1, unsigned char b2) {
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return kTtUndecodable;
+        return VG_UNDECODABLE;
     char in[2] = {char(b1), char(b2)};
     unsigned char out[8] = {};
     char* ip = in;
@@ -44,7 +44,7 @@ char32_t DecodePair(iconv_t cd, unsigned char b1, unsigned char b2) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &ip, &inLeft, &op, &outLeft) == size_t(-1) || inLeft != 0 ||
         sizeof out - outLeft != 4)
-        return kTtUndecodable;
+        return VG_UNDECODABLE;
     return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
            char32_t(out[3]) << 24;
 }
@@ -165,8 +165,8 @@ struct Library {
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
     // The fonts fontconfig orders for a face name, best first.
     std::map<std::string, FcFontSet*> sorted;
-    std::map<std::pair<std::string, char32_t>, std::unique_ptr<TtGlyph>> glyphs;
-    std::map<std::pair<std::string, char32_t>, const TtGlyph*> byFace;
+    std::map<std::pair<std::string, char32_t>, std::unique_ptr<VS_OUTLINE_GLYPH>> glyphs;
+    std::map<std::pair<std::string, char32_t>, const VS_OUTLINE_GLYPH*> byFace;
 
     Library() {
         config = FcInitLoadConfigAndFonts();
@@ -247,19 +247,19 @@ struct Library {
         return false;
     }
 
-    const TtGlyph* Make(const std::string& file, int index, char32_t c) {
+    const VS_OUTLINE_GLYPH* Make(const std::string& file, int index, char32_t c) {
         auto key = std::make_pair(file + '#' + std::to_string(index), c);
         auto it = glyphs.find(key);
         if (it != glyphs.end())
             return it->second.get();
         Face* f = FaceOf(file, index);
-        std::unique_ptr<TtGlyph> g;
+        std::unique_ptr<VS_OUTLINE_GLYPH> g;
         const FT_UInt at = f && f->face ? FT_Get_Char_Index(f->face, FT_ULong(c)) : 0;
         if (at != 0 &&
             FT_Load_Glyph(f->face, at, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ==
                 0 &&
             f->face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-            g = std::make_unique<TtGlyph>();
+            g = std::make_unique<VS_OUTLINE_GLYPH>();
             g->advance = double(f->face->glyph->metrics.horiAdvance) / f->cell;
             Flattener flat;
             FT_Outline_Funcs funcs{};
@@ -283,8 +283,9 @@ struct Library {
                 }
             }
             g->pieces = Trapezoids(flat.contours);
+            g->contours = std::move(flat.contours);
         }
-        const TtGlyph* raw = g.get();
+        const VS_OUTLINE_GLYPH* raw = g.get();
         glyphs[key] = std::move(g);
         return raw;
     }
@@ -301,7 +302,7 @@ Library& Fonts() {
 
 } // namespace
 
-std::vector<char32_t> TtDecode(const char* text, const char* dbcsFileName) {
+std::vector<char32_t> VgDecodeText(const char* text, const char* dbcsFileName) {
     std::vector<char32_t> out;
     if (!text)
         return out;
@@ -323,8 +324,8 @@ std::vector<char32_t> TtDecode(const char* text, const char* dbcsFileName) {
     return out;
 }
 
-const TtGlyph* TtGetGlyph(const std::string& face, char32_t character) {
-    if (character == kTtUndecodable || character < 32)
+const VS_OUTLINE_GLYPH* VgGetOutlineGlyph(const std::string& face, char32_t character) {
+    if (character == VG_UNDECODABLE || character < 32)
         return nullptr;
     Library& lib = Fonts();
     std::lock_guard<std::mutex> lock(lib.lock);
@@ -334,13 +335,13 @@ const TtGlyph* TtGetGlyph(const std::string& face, char32_t character) {
         return it->second;
     std::string file;
     int index = 0;
-    const TtGlyph* g =
+    const VS_OUTLINE_GLYPH* g =
         lib.FontFor(face, character, &file, &index) ? lib.Make(file, index, character) : nullptr;
     lib.byFace[key] = g;
     return g;
 }
 
-std::string TtFontFile(const std::string& face, char32_t character) {
+std::string VgOutlineFontFile(const std::string& face, char32_t character) {
     Library& lib = Fonts();
     std::lock_guard<std::mutex> lock(lib.lock);
     std::string file;
@@ -348,4 +349,20 @@ std::string TtFontFile(const std::string& face, char32_t character) {
     return lib.FontFor(face, character, &file, &index) ? file : std::string();
 }
 
-} // namespace flatwork::detail
+char32_t VgStrokeCharacter(unsigned char byte) {
+    switch (byte) {
+    case '\\':
+        return U'\u00D8';
+    case '^':
+        return U'\u00B0';
+    case '`':
+        return U'\u00B1';
+    default:
+        return char32_t(byte);
+    }
+}
+
+std::string VgTextFallbackFace() {
+    const char* face = vgGVariable.docFont.GetString();
+    return face && *face ? face : "DejaVu Sans";
+}
