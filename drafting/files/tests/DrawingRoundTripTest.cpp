@@ -20,6 +20,7 @@
 #include "PnTestModel.h"
 #include "pnfiling/PnMdlFile.h"
 #include "pnstore/PnDbHatch.h"
+#include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbImage.h"
 #include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbMlineStyleTable.h"
@@ -107,6 +108,11 @@ void AddTheOtherKinds(PnDbModel& m) {
     auto* dimText = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT");
     m.TextStyleTable()->Add(dimText);
     mdltest::AddEveryKind(m, dimText);
+    // As drawn, each keeps its own block under the drawing's standard style.
+    PnDbDimStyleTableRecord* standardDims = m.DimStyleTable()->Style("STANDARD");
+    const PnDbEntList* dims = m.TopPart()->PartData()->EntList(7);
+    for (POSITION p = dims->GetHeadPosition(); p;)
+        static_cast<PnDbDimension*>(dims->GetNext(p))->SetTableRecordOnly(standardDims);
     m.SetMBoxAll();
 }
 
@@ -145,18 +151,21 @@ std::vector<std::uint8_t> Bytes(Form form, const std::string& path, const std::s
     return b;
 }
 
-// Where two descriptions part: the first line of each that differs.
+// Where two descriptions part: the first word of each that differs, with
+// the words before it on its line.
 std::string Parting(const std::string& a, const std::string& b) {
     std::istringstream x(a), y(b);
     std::string l, m;
-    while (true) {
-        const bool more = static_cast<bool>(std::getline(x, l)),
-                   other = static_cast<bool>(std::getline(y, m));
-        if (!more && !other)
-            return "";
-        if (l != m || more != other)
-            return "was: " + l.substr(0, 400) + "\nnow: " + m.substr(0, 400);
+    std::string line;
+    while (x >> l) {
+        if (!(y >> m))
+            return "now ends before: " + l;
+        if (l != m)
+            return "after: " + line.substr(line.size() > 300 ? line.size() - 300 : 0) +
+                   "\nwas: " + l + "\nnow: " + m;
+        line += l + " ";
     }
+    return y >> m ? "was ends before: " + m : "";
 }
 
 // Where two files part: the offset and the bytes from there, empty when
