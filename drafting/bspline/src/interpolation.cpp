@@ -267,7 +267,7 @@ namespace {
 // (the collocation of a cubic at its knots): elimination down the band in
 // double, without pivots, solves them exactly as far as rounding goes, in
 // time linear in m and with no matrix of m * m.
-bool cubicSolveBand(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
+bool CubicSolveBand(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
                     int dims, SsCONTROL* out) {
     if (m < 2)
         return false;
@@ -316,7 +316,7 @@ short bspcv_cubic_c1inp3dBody(int m, const double* t, const SsPOINT* p, SsPOINT 
     std::vector<SsCONTROL> q(m > 0 ? m : 0);
     for (int i = 0; i < m; ++i)
         q[i] = asControl(p[i]);
-    return cubicSolveBand(m, t, q.data(), asVector(d0), asVector(d1), 3, out) ? 1 : 0;
+    return CubicSolveBand(m, t, q.data(), asVector(d0), asVector(d1), 3, out) ? 1 : 0;
 }
 
 } // namespace
@@ -331,7 +331,7 @@ namespace {
 
 short bspcv_cubic_c1inp4dBody(int m, const double* t, const SsCONTROL* p, SsCONTROL d0,
                               SsCONTROL d1, SsCONTROL* out) {
-    return cubicSolveBand(m, t, p, d0, d1, 4, out) ? 1 : 0;
+    return CubicSolveBand(m, t, p, d0, d1, 4, out) ? 1 : 0;
 }
 
 } // namespace
