@@ -60,8 +60,10 @@ TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
          {{120, 120, true}, {480, 120, false}, {420, 60, true}}},
         {"negative",
          "%FSLAX24Y24*%%MOIN*%%IPNEG*%%ADD10C,0.1*%D10*X0Y0D02*X10000Y0D01*M02*",
-         // The film about the line, and the line cleared out of it.
-         {{5, 31, true}, {300, 32, false}, {300, 3, false}, {690, 31, true}}},
+         // The film is the box of the line, 660 by 60 pixels: left only in
+         // its corners, about the line's round ends, once the line is
+         // cleared out of it.
+         {{1, 1, true}, {658, 58, true}, {5, 30, false}, {330, 3, false}, {654, 30, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
