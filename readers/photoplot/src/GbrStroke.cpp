@@ -316,8 +316,10 @@ short GbrStrokeArc::Draw(VcGL* gl) {
     }
     // Any other tip, or a pen wider than the arc: the swept outline chord
     // by chord, each filled on its own.
+    // At most so many chords: a hull of each is filled on its own.
+    constexpr int kMostChords = 512;
     const double reach = std::max(tip.Reach().x, tip.Reach().y);
-    const int n = Steps(sweep, R + std::max(reach, pixel), tol);
+    const int n = std::min(kMostChords, Steps(sweep, R + std::max(reach, pixel), tol));
     VcPoint2D from = s;
     for (int i = 1; i <= n; ++i) {
         const VcPoint2D to = i == n ? e : Polar(c, R, a0 + sweep * i / n);

@@ -154,6 +154,24 @@ TEST(Interpreter, ClockwiseArcRunsFromTheEnd) {
     EXPECT_NEAR(arcs[0].arc.r, 1.0, kTol);
 }
 
+TEST(Interpreter, ArcEndOffItsCircleKeepsTheStartRadius) {
+    // Both senses, both quadrant modes: the radius is where the draw
+    // begins, the end point gives only the end angle.
+    GbrRun run(kHead + "X1000Y0D02*G75*G03X0Y800I-1000J0D01*X-500Y0D02*G02X0Y400I500J0D01*"
+                       "G74*X1000Y0D02*G03X0Y800I1000J0D01*");
+    auto arcs = run.sink.Of("arc");
+    ASSERT_EQ(arcs.size(), 3u);
+    for (const GbrEvent& e : {arcs[0], arcs[2]}) {
+        EXPECT_NEAR(e.arc.r, 1.0, kTol);
+        EXPECT_NEAR(e.arc.start, 0.0, kTol);
+        EXPECT_NEAR(e.arc.end, 90.0, kTol);
+    }
+    // Clockwise from 180 to 90 degrees is counter-clockwise from 90 to 180.
+    EXPECT_NEAR(arcs[1].arc.r, 0.5, kTol);
+    EXPECT_NEAR(arcs[1].arc.start, 90.0, kTol);
+    EXPECT_NEAR(arcs[1].arc.end, 180.0, kTol);
+}
+
 TEST(Interpreter, SingleQuadrantOffsetsHaveNoSign) {
     // From (1, 0) counter-clockwise to (0, 1) with I 1 and J 0 written as
     // distances: the centre is (0, 0), not (2, 0).
