@@ -137,6 +137,17 @@ short Fill(VcGL* gl, uint32_t colour, std::vector<std::vector<VcPoint2D>>& rings
     return gl->DrawFilledLoops(loops.data(), int(loops.size()));
 }
 
+// A copy of the entity moved by the matrix (with its tip), or null when the
+// matrix moves nothing.
+template <class Entity> Vc2DEntity* CopyMoved(const Entity& e, double (*m)[3]) {
+    auto* copy = new Entity(e);
+    if (copy->Move(m) != 0) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
 short FillOne(VcGL* gl, uint32_t colour, std::vector<VcPoint2D> ring) {
     std::vector<std::vector<VcPoint2D>> rings{std::move(ring)};
     return Fill(gl, colour, rings);
@@ -251,12 +262,7 @@ short GbrStrokeLine::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* GbrStrokeLine::Copy(double (*m)[3]) {
-    auto* copy = new GbrStrokeLine(*this);
-    if (copy->Move(m) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return CopyMoved(*this, m);
 }
 
 GbrStrokeArc::GbrStrokeArc(const GbrArc& a, const GbrTip& t, VS_ATTRIB pen)
@@ -267,7 +273,7 @@ GbrStrokeArc::GbrStrokeArc(const GbrArc& a, const GbrTip& t, VS_ATTRIB pen)
 short GbrStrokeArc::Draw(VcGL* gl) {
     const double pixel = PixelOf(gl);
     if (!(pixel > 0.0) || !(arc.radius >= 0.0))
-        return 1;
+        return 0;
     const double tol = 0.05 * pixel;
     const VcPoint2D c = arc.center;
     const double R = arc.radius;
@@ -288,7 +294,7 @@ short GbrStrokeArc::Draw(VcGL* gl) {
                 CirclePoints(c, R - r, tol, &rings[1]);
             }
             Fill(gl, attrib.color, rings);
-            return 1;
+            return 0;
         }
         if (R - r > 0.0) {
             // The band between the two arcs with its round ends: one ring
@@ -303,7 +309,7 @@ short GbrStrokeArc::Draw(VcGL* gl) {
             if (apart) {
                 ArcPoints(s, r, a0 + kPi, kPi, tol, &ring);
                 FillOne(gl, attrib.color, std::move(ring));
-                return 1;
+                return 0;
             }
             FillOne(gl, attrib.color, std::move(ring));
             for (const VcPoint2D& end : {s, e}) {
@@ -311,7 +317,7 @@ short GbrStrokeArc::Draw(VcGL* gl) {
                 CirclePoints(end, r, tol, &cap);
                 FillOne(gl, attrib.color, std::move(cap));
             }
-            return 1;
+            return 0;
         }
     }
     // Any other tip, or a pen wider than the arc: the swept outline chord
@@ -328,7 +334,7 @@ short GbrStrokeArc::Draw(VcGL* gl) {
             FillOne(gl, attrib.color, std::move(ring));
         from = to;
     }
-    return 1;
+    return 0;
 }
 
 short GbrStrokeArc::Move(double (*m)[3]) {
@@ -339,12 +345,7 @@ short GbrStrokeArc::Move(double (*m)[3]) {
 }
 
 Vc2DEntity* GbrStrokeArc::Copy(double (*m)[3]) {
-    auto* copy = new GbrStrokeArc(*this);
-    if (copy->Move(m) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return CopyMoved(*this, m);
 }
 
 GbrDisc::GbrDisc(VcPoint2D centre, double radius)
@@ -361,12 +362,7 @@ short GbrDisc::Draw(VcGL* gl) {
 }
 
 Vc2DEntity* GbrDisc::Copy(double (*m)[3]) {
-    auto* copy = new GbrDisc(*this);
-    if (copy->Move(m) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return CopyMoved(*this, m);
 }
 
 const GbrTip* GbrTipOfEntity(const VcEntity* e) {

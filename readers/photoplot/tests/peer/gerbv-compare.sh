@@ -9,7 +9,8 @@
 # document must equal the box of gerbv's drawn pixels within one pixel: one
 # bar for every file. Within a pixel, because gerbv's bitmaps put strokes and
 # pads on whole pixels (widths rounded, ends and centres moved onto the pixel
-# grid, small rectangles a pixel narrower), while the reader draws them at
+# grid, small rectangle pads up to a pixel and a half narrower), even with
+# smoothing, while the reader draws them at
 # their true size: an edge a pixel from the other picture's edge counts as
 # shared; the overlap of the pixels themselves is printed beside it. Files
 # gerbv does not draw are listed and not compared; files the reader draws
