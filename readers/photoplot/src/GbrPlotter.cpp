@@ -94,17 +94,31 @@ Vc2DEntity* MemberEntity(const GbrMember& m) {
 // its pen's width for a round one): a stroke covers that much more than
 // its geometry.
 void GrowByPen(VcMinMax& box, Vc2DEntity* e) {
-    VcPoint2D reach(e->attrib.width / 2.0, e->attrib.width / 2.0);
-    if (const GbrTip* tip = GbrTipOfEntity(e))
-        reach = tip->Reach();
-    if (!(reach.x > 0.0 || reach.y > 0.0) || !std::isfinite(reach.x) || !std::isfinite(reach.y))
+    if (GbrAddSweptBox(e, &box))
+        return;
+    const double half = e->attrib.width / 2.0;
+    if (!(half > 0.0) || !std::isfinite(half))
         return;
     VcMinMax b;
     e->GetMBox(&b);
     if (!b.IsFinite() || b.min.x > b.max.x)
         return;
-    box.AddToMinMax(b.min.x - reach.x, b.min.y - reach.y, 0.0);
-    box.AddToMinMax(b.max.x + reach.x, b.max.y + reach.y, 0.0);
+    box.AddToMinMax(b.min.x - half, b.min.y - half, 0.0);
+    box.AddToMinMax(b.max.x + half, b.max.y + half, 0.0);
+}
+
+// A symbol's box with what its stroked members (moire rings and cross
+// hairs) cover beyond their geometry, so that the flashes placing it do.
+void GrowSymbolByPens(VcSymbol* symbol, const std::vector<Vc2DEntity*>& members) {
+    if (!(symbol->minPt.x <= symbol->maxPt.x))
+        return;
+    VcMinMax box;
+    box.AddToMinMax(symbol->minPt.x, symbol->minPt.y, 0.0);
+    box.AddToMinMax(symbol->maxPt.x, symbol->maxPt.y, 0.0);
+    for (Vc2DEntity* e : members)
+        GrowByPen(box, e);
+    symbol->minPt.Set(box.min.x, box.min.y);
+    symbol->maxPt.Set(box.max.x, box.max.y);
 }
 
 } // namespace
@@ -171,6 +185,7 @@ VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen&
     else
         std::snprintf(name, sizeof name, "D%d", dcode);
     symbol->SetName(VcString(name));
+    std::vector<Vc2DEntity*> members;
     for (const GbrMember& m : shape.members) {
         Vc2DEntity* e = MemberEntity(m);
         if (!e)
@@ -182,12 +197,14 @@ VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen&
             doc_.clearObjects = true;
         e->SetMBox();
         symbol->AddEntity(e);
+        members.push_back(e);
     }
     if (shape.kind == GbrShapeKind::Template)
         symbol->SetAttrib(0, 0.0, GbrLayerColor(pen.layer));
     else if (shape.kind == GbrShapeKind::Dot)
         symbol->SetAttrib(0, 0.0, kByInstance);
     symbol->SetMBox();
+    GrowSymbolByPens(symbol, members);
     return symbol;
 }
 

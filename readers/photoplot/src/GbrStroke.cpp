@@ -365,12 +365,28 @@ Vc2DEntity* GbrDisc::Copy(double (*m)[3]) {
     return CopyMoved(*this, m);
 }
 
-const GbrTip* GbrTipOfEntity(const VcEntity* e) {
-    if (const auto* line = dynamic_cast<const GbrStrokeLine*>(e))
-        return &line->tip;
-    if (const auto* arc = dynamic_cast<const GbrStrokeArc*>(e))
-        return &arc->tip;
-    return nullptr;
+bool GbrAddSweptBox(Vc2DEntity* e, VcMinMax* box) {
+    const GbrTip* tip = nullptr;
+    if (auto* line = dynamic_cast<GbrStrokeLine*>(e)) {
+        if (line->tip.shape == 'B') {
+            for (const VcPoint2D& p : GbrSweptSegment(line->tip, line->start, line->end, 0.0, 1.0))
+                box->AddToMinMax(p.x, p.y, 0.0);
+            return true;
+        }
+        tip = &line->tip;
+    } else if (auto* arc = dynamic_cast<GbrStrokeArc*>(e)) {
+        tip = &arc->tip;
+    } else {
+        return false;
+    }
+    VcMinMax b;
+    e->GetMBox(&b);
+    const VcPoint2D reach = tip->Reach();
+    if (!b.IsFinite() || b.min.x > b.max.x || !std::isfinite(reach.x) || !std::isfinite(reach.y))
+        return true;
+    box->AddToMinMax(b.min.x - reach.x, b.min.y - reach.y, 0.0);
+    box->AddToMinMax(b.max.x + reach.x, b.max.y + reach.y, 0.0);
+    return true;
 }
 
 } // namespace photoplot::detail

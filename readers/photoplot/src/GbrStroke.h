@@ -67,7 +67,9 @@ public:
     Vc2DEntity* Copy(double (*m)[3]) override;
 };
 
-// The tip of a stroke made here, else null.
-const GbrTip* GbrTipOfEntity(const VcEntity* e);
+// What a stroke made here covers added to the box: its geometry's box
+// grown by its tip's reach (a bar: its four corners); false for any other
+// entity.
+bool GbrAddSweptBox(Vc2DEntity* e, VcMinMax* box);
 
 } // namespace photoplot::detail

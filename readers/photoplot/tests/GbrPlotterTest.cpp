@@ -163,6 +163,9 @@ TEST(Plotter, BoxesOfSweptApertures) {
         {"%ADD10R,0.4X0.2*%%SRX2Y1I3J0*%D10*X0Y0D02*X1000D01*%SR*%", -0.2, -0.1, 4.2, 0.1},
         {"%ADD10R,0.4X0.2*%%MIB1*%D10*X1000Y0D02*X2000D01*M02*", -2.2, -0.1, -0.8, 0.1},
         {"%IPNEG*%%ADD10R,0.4X0.2*%D10*X0Y0D02*X1000D01*", -0.2, -0.1, 1.2, 0.1},
+        // A moire's outer ring with its width, its cross hairs with theirs.
+        {"%AMM*6,0,0,5,0.3,0.3,3,0.2,6,0*%%ADD10M*%D10*X0Y0D03*", -3.0, -3.0, 3.0, 3.0},
+        {"%AMM*6,0,0,5,0.3,0.3,3,0.2,4,0*%%ADD10M*%D10*X1000Y0D03*", -1.5, -2.5, 3.5, 2.5},
     };
     for (const Case& c : cases) {
         Plot p(kHead + c.text);

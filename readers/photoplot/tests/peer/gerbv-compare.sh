@@ -63,7 +63,9 @@ known() {
 # comment (no extension: known by its content), a region of 5,000 teeth,
 # rounded-rectangle pads of a macro of variables (as Mentor boards have
 # them), a board outline of a zero-width aperture, a region of two
-# contours that overlap and a ring, and strokes of a rectangle.
+# contours that overlap and a ring, strokes of a rectangle, and moire
+# targets, turned and repeated (cross hairs within the rings: gerbv's
+# picture ends at the rings).
 written="$work/written"
 mkdir -p "$written"
 printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%ADD10C,0.02*%%\nD10*\nG75*\nX5000Y0D02*\nG02I-5000J0D01*\nG36*\nX15000Y0D02*\nG03I-3000J0D01*\nG37*\nM02*\n' >"$written/full-circle.gbx"
@@ -80,6 +82,7 @@ printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%AMRNDREC*\n0 Rounded rectangle: width, hei
 printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%ADD10C,0.0000*%%\n%%ADD11C,0.01*%%\nD10*\nX0Y0D02*\nX10000Y0D01*\nX10000Y5000D01*\nX0Y5000D01*\nX0Y0D01*\nD11*\nX2000Y2000D02*\nX8000Y3000D01*\nM02*\n' >"$written/hairline-outline.gbx"
 printf '%%FSLAX24Y24*%%\n%%MOIN*%%\nG01*\nG36*\nX0Y0D02*\nX10000D01*\nY10000D01*\nX0D01*\nY0D01*\nX5000Y5000D02*\nX15000D01*\nY15000D01*\nX5000D01*\nY5000D01*\nX30000Y0D02*\nX40000D01*\nY10000D01*\nX30000D01*\nY0D01*\nX32000Y2000D02*\nX32000Y8000D01*\nX38000Y8000D01*\nX38000Y2000D01*\nX32000Y2000D01*\nG37*\nM02*\n' >"$written/region-overlapping-contours.gbx"
 printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%ADD10R,0.05X0.02*%%\nD10*\nX0Y0D02*\nX10000Y0D01*\nX10000Y6000D01*\nX2000Y1000D01*\nM02*\n' >"$written/rectangle-strokes.gbx"
+printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%AMMOIRE*\n6,0,0,0.5,0.03,0.03,3,0.01,0.45,0*%%\n%%AMTURNED*\n6,0,0,0.5,0.03,0.03,3,0.01,0.45,30*%%\n%%ADD10MOIRE*%%\n%%ADD11TURNED*%%\nD10*\nX0Y0D03*\n%%SRX2Y1I0.8J0*%%\nD11*\nX0Y6000D03*\n%%SR*%%\nM02*\n' >"$written/moire.gbx"
 
 failed=0
 printf '%-42s %-6s %-9s %-9s %-7s %-7s %s\n' file result ours gerbv iou1 iou verdict
