@@ -1,5 +1,6 @@
 // The drawing order of a part data and the edits of it, the queries over
 // its lists and the style merges that need no dimension.
+#include <algorithm>
 #include <vector>
 
 #include "pnstore/PnDbHatch.h"
@@ -86,34 +87,40 @@ PnDbEntity* PnDbPartData::HitTestItem(const PnGePoint& p, double tol) const {
 
 // ---- drawing order -----------------------------------------------------------
 
-POSITION PnDbPartData::AddEntToOrderList(PnDbEntity* entity) {
+POSITION PnDbPartData::LinkOrder(PnDbEntity* entity, bool atHead) {
     if (!entity || entity->Owner() != this)
         return nullptr;
     RemoveEntFromOrderList(entity);
-    entity->SetOrderPos(m_pOrder->AddTail(entity));
+    entity->SetOrderPos(atHead ? m_pOrder->AddHead(entity) : m_pOrder->AddTail(entity));
     return entity->OrderPos();
+}
+
+void PnDbPartData::LinkOrder(const PnDbEntList* list, bool atHead, bool polylines) {
+    if (!list)
+        return;
+    std::vector<PnDbEntity*> all = Members(list);
+    // At the head the last goes first, so that the list keeps its order.
+    if (atHead)
+        std::reverse(all.begin(), all.end());
+    for (PnDbEntity* e : all)
+        if (polylines || !IsPolyline(e))
+            LinkOrder(e, atHead);
+}
+
+POSITION PnDbPartData::AddEntToOrderList(PnDbEntity* entity) {
+    return LinkOrder(entity, false);
 }
 
 void PnDbPartData::AddEntToOrderList(const PnDbEntList* list) {
-    if (list)
-        for (PnDbEntity* e : Members(list))
-            AddEntToOrderList(e);
+    LinkOrder(list, false, true);
 }
 
 POSITION PnDbPartData::InsertEntToOrderList(PnDbEntity* entity) {
-    if (!entity || entity->Owner() != this)
-        return nullptr;
-    RemoveEntFromOrderList(entity);
-    entity->SetOrderPos(m_pOrder->AddHead(entity));
-    return entity->OrderPos();
+    return LinkOrder(entity, true);
 }
 
 void PnDbPartData::InsertEntToOrderList(const PnDbEntList* list) {
-    if (!list)
-        return;
-    const std::vector<PnDbEntity*> all = Members(list);
-    for (auto e = all.rbegin(); e != all.rend(); ++e)
-        InsertEntToOrderList(*e);
+    LinkOrder(list, true, true);
 }
 
 void PnDbPartData::RemoveEntFromOrderList(PnDbEntity* entity) {
@@ -218,20 +225,11 @@ void PnDbPartData::SendPolylines(short toHead) {
 }
 
 void PnDbPartData::AddGeoEntitiesToOrderList(const PnDbEntList* list) {
-    if (!list)
-        return;
-    for (PnDbEntity* e : Members(list))
-        if (!IsPolyline(e))
-            AddEntToOrderList(e);
+    LinkOrder(list, false, false);
 }
 
 void PnDbPartData::InsertGeoEntitiesToOrderList(const PnDbEntList* list) {
-    if (!list)
-        return;
-    const std::vector<PnDbEntity*> all = Members(list);
-    for (auto e = all.rbegin(); e != all.rend(); ++e)
-        if (!IsPolyline(*e))
-            InsertEntToOrderList(*e);
+    LinkOrder(list, true, false);
 }
 
 // ---- boxes and explosion -------------------------------------------------------

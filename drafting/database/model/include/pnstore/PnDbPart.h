@@ -281,6 +281,11 @@ private:
 
     // 1 when the entity is filed here with a node in the drawing order.
     bool Ordered(const PnDbEntity* entity) const;
+    // Into the drawing order at the head or the tail (a node it has is
+    // dropped first); a list's entities keep their order, its polylines
+    // taken or not.
+    POSITION LinkOrder(PnDbEntity* entity, bool atHead);
+    void LinkOrder(const PnDbEntList* list, bool atHead, bool polylines);
     // The group's entities out of the drawing order and back at its tail
     // or head, in their kind list's order.
     void SendGroup(short kind, bool toTail);
