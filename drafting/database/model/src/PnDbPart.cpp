@@ -355,13 +355,14 @@ void PnDbPartData::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lin
     });
 }
 
-void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    for (PnDbEntList* list : m_lists)
-        list->MergeLayer(gl, from, to);
-    ForEachPart(*this, [&](PnDbPart* part) {
-        if (part->PartData())
-            part->PartData()->MergeLayer(gl, from, to);
-    });
+void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
+                              short skipOwn) {
+    if (!skipOwn)
+        for (std::int16_t kind : pnstore::detail::kPartListOrder)
+            if (kind != 13)
+                EntList(kind)->MergeLayer(gl, from, to);
+    // The content below is redrawn where each instance places it.
+    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLayer(gl, from, to); });
 }
 
 void PnDbPartData::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {

@@ -149,8 +149,10 @@ public:
     // in external parts; with lineTypedOnly only the arcs and the unbounded
     // lines the layer's line type shows on. Journalled through the model.
     void SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lineTypedOnly = 0);
-    // Moves the users of one record to another; the surface form redraws them.
-    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    // Moves the users of one record to another; the surface form redraws
+    // them (unless skipOwn) and then the content of every part through it.
+    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
+                    short skipOwn = 0);
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
     // The users of a style record of that type (6 text, 7 dimension, 8
@@ -384,6 +386,9 @@ public:
                      PnDbSymbolTableRecord* newRecord);
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
     void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
+    // The layer merge's redraw of the content through this instance, in
+    // every draw mode.
+    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     // The box of the part data's entities through the matrix.
     void SetMBox() override;
     // Every box below recomputed first.
@@ -504,8 +509,9 @@ private:
     // starts from -9).
     short ContentColour(const PnGL& gl, bool current, bool keepCurrent,
                         bool ownColour = true) const;
-    // Counts the visit; false when the draw mode passes this instance over.
-    bool CountVisit(const PnGL& gl, bool& current, short& skipOwn);
+    // Counts the visit; false when the draw mode passes this instance over
+    // (unless every mode draws).
+    bool CountVisit(const PnGL& gl, bool& current, short& skipOwn, bool everyMode = false);
 
     PnDbPartData* m_pPartData = nullptr;
     PnGeMatrix m_matrix;
