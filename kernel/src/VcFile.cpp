@@ -712,10 +712,12 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
                 corvane::detail::Progress(gl, 1, begun, n, 1, 1);
             }
             ++begun;
-            e->MakeMesh(gl, 0.1);
+            if (corvane::detail::MeshableBox(e))
+                e->MakeMesh(gl, 0.1);
             return true;
         });
-        return !aborted;
+        // The last entity may have given its mesh up to the abort too.
+        return !aborted && !corvane::detail::AbortRequested(gl);
     };
     int32_t begun = 0;
     if (gl)
