@@ -48,6 +48,7 @@ const dvp::MenuResource kMenus[] = {
     {129, 1, 57607, "&Print...\tCtrl+P"},
     {129, 1, 57609, "Print Pre&view"},
     {129, 1, 57606, "P&rint Setup..."},
+    {129, 1, 32893, "Print &Area and Layout..."},
     {129, 1, 0, nullptr},
     {129, 1, 0, "&Export"},
     {129, 2, 32895, "&IGES..."},

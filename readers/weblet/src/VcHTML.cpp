@@ -67,6 +67,8 @@ const char* VgWebletKindText(const char* path) {
         {".pdf", "Acrobat"},        {".doc", "MS Word"},   {".docx", "MS Word"},
         {".xls", "MS Excel"},       {".xlsx", "MS Excel"}, {".ppt", "MS PowerPoint"},
         {".pptx", "MS PowerPoint"}, {".rtf", "RTF"},
+        {".odt", "OpenDocument Text"}, {".ods", "OpenDocument Spreadsheet"},
+        {".odp", "OpenDocument Presentation"},
     };
     for (const Row& r : kRows)
         if (ext == r.ext)
