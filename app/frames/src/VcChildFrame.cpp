@@ -94,8 +94,11 @@ VcChildFrame::VcChildFrame() {
     });
     OnCommand(dvui::ID_FILE_CLOSE, [this] { PostMessage(dvui::WM_CLOSE); });
     // Two commands of the tool strips that the frame swallows.
-    OnCommand(5145, [] {});
-    OnCommand(5146, [] {});
+    for (unsigned id : {5145u, 5146u}) {
+        OnCommand(id, [] {});
+        NoEntry(id, "the strips' buttons send it while a restricted model refuses them; the "
+                    "frame swallows it");
+    }
 }
 
 bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {

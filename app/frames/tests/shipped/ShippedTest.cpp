@@ -383,7 +383,7 @@ TEST_F(Shipped, TheFilePaneOpensAModelAPageAndOfficeDocumentsByADoubleClick) {
         int ms;
     };
     for (const Step& step : {Step{"model.stl", 60000}, Step{"page.html", 60000},
-                             Step{"letter.odt", 240000}, Step{"letter.docx", 240000}}) {
+                             Step{"letter.odt", 120000}, Step{"letter.docx", 120000}}) {
         SCOPED_TRACE(step.file);
         ASSERT_TRUE(DoubleClickFile(step.file)) << Tree();
         EXPECT_TRUE(WindowOpens(step.file, step.ms))
@@ -395,6 +395,95 @@ TEST_F(Shipped, TheFilePaneOpensAModelAPageAndOfficeDocumentsByADoubleClick) {
         if (std::string(step.file) == "page.html")
             ExpectThePageAsADocument(this, [this] { return Screen(); }, requests_);
     }
+}
+
+// The tests' FTP server (plain) over the folder; its port, 0 when it
+// cannot run here.
+int ServeFtp(QProcess& server, const fs::path& root, const fs::path& dir) {
+    dvtest::PeerResult probe = dvtest::RunPeer({"/usr/bin/python3", "-c", "import pyftpdlib"});
+    if (!probe.ran || probe.status != 0)
+        return 0;
+    const fs::path ready = dir / "ftp-port";
+    server.setStandardOutputFile(QString::fromStdString((dir / "ftp.log").string()));
+    server.setStandardErrorFile(QString::fromStdString((dir / "ftp.log").string()),
+                                QIODevice::Append);
+    server.start("/usr/bin/python3",
+                 {QString::fromUtf8(DV_SOURCE_DIR "/app/frames/tests/ftp/serve.py"),
+                  QString::fromStdString(root.string()), "plain",
+                  QString::fromStdString(ready.string())});
+    if (!Until([&] { return fs::exists(ready) && fs::file_size(ready) > 0; }, 120000))
+        return 0;
+    return std::atoi(std::string(std::istreambuf_iterator<char>(std::ifstream(ready).rdbuf()), {})
+                         .c_str());
+}
+
+TEST_F(Shipped, TheFtpPaneOpensADownloadedModelWhenTheUserSaysYes) {
+    const fs::path served = dir_ / "served";
+    fs::create_directories(served);
+    Write(served / "part.stl", "solid part\n facet normal 0 0 1\n  outer loop\n"
+                               "   vertex 0 0 0\n   vertex 40 0 0\n   vertex 0 30 0\n"
+                               "  endloop\n endfacet\nendsolid part\n");
+    QProcess server;
+    const int port = ServeFtp(server, served, dir_);
+    DV_NEED_PEER(port > 0, "pyftpdlib (python3-pyftpdlib)");
+
+    Start({});
+    const xs::Node tab = a11y_->Find(App(), "page tab", "FTP");
+    ASSERT_TRUE(tab.Valid()) << Tree();
+    ASSERT_TRUE(a11y_->Mouse(tab, "b1c"));
+    xs::Node sites;
+    ASSERT_TRUE(Until(
+        [&] {
+            sites = a11y_->Find(App(), "tree item", "Ftp");
+            return sites.Valid() && a11y_->Extents(sites).width() > 0;
+        },
+        20000))
+        << Tree();
+    // A new site, as the empty list offers it on a double click.
+    ASSERT_TRUE(a11y_->Mouse(sites, "b1d"));
+    xs::Node dialog;
+    ASSERT_TRUE(Until(
+        [&] {
+            dialog = a11y_->Find(App(), "dialog", "FTP Site");
+            return dialog.Valid();
+        },
+        20000))
+        << Tree();
+    ASSERT_TRUE(a11y_->Type(a11y_->Find(dialog, "text", "Name:"), "loopback"));
+    ASSERT_TRUE(a11y_->Type(a11y_->Find(dialog, "text", "Host:"), "127.0.0.1"));
+    ASSERT_TRUE(a11y_->Type(a11y_->Find(dialog, "text", "Port:"), QString::number(port)));
+    ASSERT_TRUE(a11y_->Act(a11y_->Find(dialog, "check box", "Anonymous")));
+    ASSERT_TRUE(a11y_->Act(a11y_->Find(dialog, "check box", "TLS")));
+    ASSERT_TRUE(a11y_->Act(a11y_->Find(dialog, "push button", "OK")));
+
+    // The file, double-clicked, comes down; the user is asked and says Yes.
+    xs::Node row;
+    ASSERT_TRUE(Until(
+        [&] {
+            row = a11y_->Find(App(), "cell", "part.stl");
+            return row.Valid() && a11y_->Extents(row).width() > 0;
+        },
+        60000))
+        << Boxes() << Tree();
+    ASSERT_TRUE(a11y_->Mouse(row, "b1d"));
+    xs::Node yes;
+    ASSERT_TRUE(Until(
+        [&] {
+            yes = a11y_->Find(App(), "push button", "Yes");
+            return yes.Valid();
+        },
+        60000))
+        << Boxes() << Tree();
+    EXPECT_NE(Boxes().find("part.stl"), std::string::npos) << "the question names the file: " << Boxes();
+    ASSERT_TRUE(a11y_->Act(yes));
+    EXPECT_TRUE(WindowOpens("part.stl", 60000))
+        << "no window for it; windows:\n"
+        << ::testing::PrintToString(Windows()) << "\nboxes:\n"
+        << Boxes() << "\nthe program said:\n"
+        << Output();
+    EXPECT_EQ(Boxes(), "");
+    server.kill();
+    server.waitForFinished(30000);
 }
 
 TEST_F(Shipped, APageNamedOnTheCommandLineIsDrawnWithoutItsScript) {
