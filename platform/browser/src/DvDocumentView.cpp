@@ -227,9 +227,27 @@ public:
         return PrintOn(printer) && QFileInfo(QString::fromStdString(file)).size() > 0;
     }
     bool SavePicture(const std::string& png) override {
-        const QSizeF points = doc_->pagePointSize(CurrentPage() - 1);
-        const QImage page = doc_->render(CurrentPage() - 1, (points * 2).toSize());
-        return !page.isNull() && page.save(QString::fromStdString(png), "PNG");
+        // The current page fitted into the window, as the view shows it.
+        QSizeF size = doc_->pagePointSize(CurrentPage() - 1);
+        if (size.isEmpty())
+            return false;
+        // A window never shown: the page at twice its size in points.
+        const QSize window = view_->size().isEmpty() ? (size * 2).toSize() : view_->size();
+        size.scale(QSizeF(window), Qt::KeepAspectRatio);
+        const QImage page = doc_->render(CurrentPage() - 1, size.toSize());
+        if (page.isNull())
+            return false;
+        QImage picture(window, QImage::Format_RGB32);
+        picture.fill(QColor(128, 128, 128));
+        QPainter painter(&picture);
+        // The paper is white where the document leaves it clear.
+        const QRect paper(QPoint((window.width() - page.width()) / 2,
+                                 (window.height() - page.height()) / 2),
+                          page.size());
+        painter.fillRect(paper, Qt::white);
+        painter.drawImage(paper.topLeft(), page);
+        painter.end();
+        return picture.save(QString::fromStdString(png), "PNG");
     }
 
 private:
