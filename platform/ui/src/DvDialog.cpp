@@ -234,9 +234,9 @@ bool DvParseUserNumber(const std::string& text, double& value) {
     const QString typed = QString::fromStdString(text).trimmed();
     if (typed.isEmpty())
         return false;
-    // The environment's locale, as the user set it (the C library's
-    // numeric locale is kept plain for files).
-    QLocale user = QLocale::system();
+    // The user's locale (the environment's, unless the program set one);
+    // the C library's numeric locale is kept plain for files.
+    QLocale user;
     user.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = user.toDouble(typed, &ok);
