@@ -2,7 +2,6 @@
 #include "corvane/VgSettingsSave.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,7 @@
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvProcess.h"
 
 #include "corvane/VgMessage.h"
 #include "corvane/VgVectorFont.h"
@@ -290,19 +290,7 @@ bool FileExists(const std::string& path) {
 // The office suite that shows word processor, spreadsheet and presentation
 // files here: LibreOffice's program on the search path.
 bool OfficeSuiteInstalled() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        const std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/soffice").c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return !dvp::FindProgram("soffice", {}).empty();
 }
 
 bool ProgramIn(const char* key, const char* value, const char* program) {

@@ -96,9 +96,9 @@ int DrawDocumentWindow(VcModel& model, const char* file, const char* out, int wi
     using SavePictureFn = short (*)(VcFile*, const char*, int, int);
     auto* doc = static_cast<VcFile*>(model.files.GetHead());
     dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_WEBLET, 0);
-    auto save = module ? reinterpret_cast<SavePictureFn>(
-                             dvp::ModuleSymbol(module, "HTMLSavePicture"))
-                       : nullptr;
+    auto save = module
+                    ? reinterpret_cast<SavePictureFn>(dvp::ModuleSymbol(module, "HTMLSavePicture"))
+                    : nullptr;
     if (!doc || !save) {
         std::fprintf(stderr, "dvhost: %s has no picture to draw\n", file);
         return 1;

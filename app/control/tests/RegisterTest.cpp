@@ -170,8 +170,7 @@ TEST(ControlHost, ScriptsExportIntoApprovedFoldersAndADirectPrintReplacesNoFile)
         },
         60000));
     auto invoke = [&](const char* member, const std::string& args) {
-        return CallControl(daemon.Address(), "Invoke",
-                           {member, "1", QString::fromStdString(args)});
+        return CallControl(daemon.Address(), "Invoke", {member, "1", QString::fromStdString(args)});
     };
     const std::string model = (approved / "lines.dgn").string();
     EXPECT_EQ(invoke("LoadFile", "[<'" + model + "'>]"), "(<int16 0>, 0, [<'" + model + "'>])\n");

@@ -57,35 +57,32 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What went wrong with the server (host:port), in the user's words; the
-// library's own text for the rest. Empty for a failure to say otherwise.
+// What went wrong with the server (host:port), in the user's words; empty
+// where the library's own text has to serve.
 std::string FailureText(CURLcode rc, const char* detail, const std::string& server) {
-    switch (rc) {
-    case CURLE_USE_SSL_FAILED:
-        return "The FTP server " + server +
-               " offers no encrypted (TLS) connection. Turn encryption off for this site "
-               "to connect without it.";
-    case CURLE_SSL_CONNECT_ERROR:
+    struct Said {
+        CURLcode code;
+        const char* text; // after "The FTP server HOST:PORT"
+    };
+    static constexpr Said kSaid[] = {
+        {CURLE_USE_SSL_FAILED, " offers no encrypted (TLS) connection. Turn encryption off for "
+                               "this site to connect without it."},
+        {CURLE_PEER_FAILED_VERIFICATION,
+         " is not the one its certificate names, or its certificate cannot be trusted."},
+        {CURLE_COULDNT_RESOLVE_HOST, " is not known: its name cannot be looked up."},
+        {CURLE_COULDNT_CONNECT, " cannot be reached: nothing answers there."},
+        {CURLE_LOGIN_DENIED, " refused the user name or the password."},
+        {CURLE_OPERATION_TIMEDOUT, " did not answer in time."},
+        {CURLE_REMOTE_ACCESS_DENIED, " refused access to that folder or file."},
+        {CURLE_REMOTE_FILE_NOT_FOUND, " has no such file or folder."},
+    };
+    for (const Said& said : kSaid)
+        if (said.code == rc)
+            return "The FTP server " + server + said.text;
+    if (rc == CURLE_SSL_CONNECT_ERROR)
         return "No encrypted (TLS) connection to the FTP server " + server +
                " could be made: " + (detail && *detail ? detail : "the handshake failed") + ".";
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return "The FTP server " + server + " is not the one its certificate names, or its "
-               "certificate cannot be trusted.";
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return "The FTP server " + server + " is not known: its name cannot be looked up.";
-    case CURLE_COULDNT_CONNECT:
-        return "The FTP server " + server + " cannot be reached: nothing answers there.";
-    case CURLE_LOGIN_DENIED:
-        return "The FTP server " + server + " refused the user name or the password.";
-    case CURLE_OPERATION_TIMEDOUT:
-        return "The FTP server " + server + " did not answer in time.";
-    case CURLE_REMOTE_ACCESS_DENIED:
-        return "The FTP server " + server + " refused access to that folder or file.";
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-        return "The file or folder is not on the FTP server " + server + ".";
-    default:
-        return {};
-    }
+    return {};
 }
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
@@ -612,7 +609,8 @@ void VcFtpDownloadDlg::Work(void* handle) {
         } else {
             why = FailureText(rc, errors, wrapper->Server());
             if (why.empty())
-                why = dvui::DvLoadString(61597) + " " + (errors[0] ? errors : curl_easy_strerror(rc));
+                why =
+                    dvui::DvLoadString(61597) + " " + (errors[0] ? errors : curl_easy_strerror(rc));
         }
         if (result != 1)
             std::remove(name.data());

@@ -28,8 +28,8 @@ protected:
     static void AddResources(std::set<unsigned>& out) {
         dvp::DvModule texts = dvui::DvGetResourceModule();
         std::uint32_t count = 0;
-        auto table = reinterpret_cast<dvp::MenuTableFunc>(
-            dvp::ModuleSymbol(texts, dvp::kMenuTableEntry));
+        auto table =
+            reinterpret_cast<dvp::MenuTableFunc>(dvp::ModuleSymbol(texts, dvp::kMenuTableEntry));
         const dvp::MenuResource* rows = table ? table(&count) : nullptr;
         for (std::uint32_t i = 0; rows && i < count; ++i)
             if (rows[i].command)
@@ -93,8 +93,8 @@ TEST_F(CommandReach, EveryCommandOfTheViewAndTheFramesHasAnEntryOrAReason) {
                 found = reached.count(id) != 0;
             const char* why = t.table->WhyNoEntry(first);
             if (!found && !why)
-                unreached << t.owner << ": " << first << (first != last ? "-" + std::to_string(last) : "")
-                          << "\n";
+                unreached << t.owner << ": " << first
+                          << (first != last ? "-" + std::to_string(last) : "") << "\n";
             // A reason for a command that has an entry is out of date.
             if (found && why)
                 unreached << t.owner << ": " << first << " has an entry but says: " << why << "\n";

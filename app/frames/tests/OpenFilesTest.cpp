@@ -105,10 +105,10 @@ TEST_F(Opening, AFailedLoadShowsItsMessageAndLeavesNoFrame) {
 // in the compare as everywhere; one without a reason says so.
 TEST_F(Opening, AFailedLoadNamesTheFileAndTheReadersReason) {
     ASSERT_TRUE(Start());
-    const std::string good = at::Write(dir_ / "good.stl",
-                                       "solid a\n facet normal 0 0 1\n  outer loop\n"
-                                       "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
-                                       "  endloop\n endfacet\nendsolid a\n");
+    const std::string good =
+        at::Write(dir_ / "good.stl", "solid a\n facet normal 0 0 1\n  outer loop\n"
+                                     "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
+                                     "  endloop\n endfacet\nendsolid a\n");
     const std::string bad =
         at::Write(dir_ / "bad.stl", "solid x\n facet normal a b c\nendsolid x\n");
     {

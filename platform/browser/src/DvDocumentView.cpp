@@ -241,9 +241,9 @@ public:
         picture.fill(QColor(128, 128, 128));
         QPainter painter(&picture);
         // The paper is white where the document leaves it clear.
-        const QRect paper(QPoint((window.width() - page.width()) / 2,
-                                 (window.height() - page.height()) / 2),
-                          page.size());
+        const QRect paper(
+            QPoint((window.width() - page.width()) / 2, (window.height() - page.height()) / 2),
+            page.size());
         painter.fillRect(paper, Qt::white);
         painter.drawImage(paper.topLeft(), page);
         painter.end();

@@ -110,13 +110,15 @@ public:
     // The first node under n of that role whose name holds the text.
     Node Find(const Node& n, const QString& role, const QString& name) {
         std::vector<Node> found;
-        Walk(n, [&](const Node& c) { return Role(c) == role && Name(c).contains(name); }, found);
+        Walk(
+            n, [&](const Node& c) { return Role(c) == role && Name(c).contains(name); }, found);
         return found.empty() ? Node{} : found.front();
     }
     // The names of every node under n of that role.
     std::vector<std::string> Names(const Node& n, const QString& role) {
         std::vector<Node> found;
-        Walk(n, [&](const Node& c) { return Role(c) == role; }, found);
+        Walk(
+            n, [&](const Node& c) { return Role(c) == role; }, found);
         std::vector<std::string> out;
         for (const Node& f : found)
             out.push_back(Name(f).toStdString());
@@ -134,7 +136,8 @@ public:
             if (!action.isEmpty() &&
                 First(name).toString().compare(action, Qt::CaseInsensitive) != 0)
                 continue;
-            QDBusMessage done = Call(n, "org.a11y.atspi.Action", "DoAction", {QVariant::fromValue(i)});
+            QDBusMessage done =
+                Call(n, "org.a11y.atspi.Action", "DoAction", {QVariant::fromValue(i)});
             return done.type() == QDBusMessage::ReplyMessage;
         }
         return false;

@@ -15,21 +15,18 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "Atspi.h"
 #include "BusDaemon.h"
+#include "x/Xvfb.h"
 #include "dvtestkit/PeerProgram.h"
 
 namespace {
@@ -69,32 +66,9 @@ public:
         fs::remove_all(root);
         fs::create_directories(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all);
-        int fds[2];
-        if (pipe(fds) != 0)
+        display = xt::StartXvfb(&server_);
+        if (display.empty())
             return;
-        server_ = fork();
-        if (server_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            if (int null = open("/dev/null", O_RDWR); null >= 0) {
-                dup2(null, STDIN_FILENO);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
-        display = ":" + number;
         // The accessibility bus is started by the session bus and finds the
         // display and its folder in this environment.
         setenv("DISPLAY", display.c_str(), 1);
@@ -103,10 +77,7 @@ public:
     }
     void TearDown() override {
         bus.reset();
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
+        xt::StopXvfb(server_);
         if (::testing::UnitTest::GetInstance()->Passed())
             fs::remove_all(root);
     }
@@ -205,13 +176,14 @@ protected:
     void Start(const QStringList& args) {
         program_ = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DRAVELIN_TEST_OPTIONS", "DRAVELIN_TEST_MODULES", "WAYLAND_DISPLAY",
-                                 "QT_QPA_PLATFORM"})
+        for (const char* name : {"DRAVELIN_TEST_OPTIONS", "DRAVELIN_TEST_MODULES",
+                                 "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         env.insert("DISPLAY", QString::fromStdString(gSession->display));
         env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(gSession->bus->Address()));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((gSession->root / "runtime").string()));
+        env.insert("XDG_RUNTIME_DIR",
+                   QString::fromStdString((gSession->root / "runtime").string()));
         env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         // Qt's accessibility bridge on, as a screen reader turns it on.
         env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
@@ -226,7 +198,7 @@ protected:
         program_->setProcessChannelMode(QProcess::MergedChannels);
         program_->start(QString::fromUtf8(DV_APP_DIR "/dravelin"), args);
         ASSERT_TRUE(program_->waitForStarted(30000));
-        ASSERT_TRUE(Until([this] { return a11y_->Find(App(), "frame", "Dravelin").Valid(); }, 60000))
+        ASSERT_TRUE(Await("frame", "Dravelin", 60000).Valid())
             << "the main window never showed; the program said:\n"
             << Output();
     }
@@ -263,7 +235,8 @@ protected:
         std::string out;
         for (const QString role : {"alert", "dialog"}) {
             std::vector<xs::Node> boxes;
-            a11y_->Walk(App(), [&](const xs::Node& n) { return a11y_->Role(n) == role; }, boxes);
+            a11y_->Walk(
+                App(), [&](const xs::Node& n) { return a11y_->Role(n) == role; }, boxes);
             for (const xs::Node& box : boxes)
                 for (const std::string& text : a11y_->Names(box, "label"))
                     if (!text.empty())
@@ -283,17 +256,45 @@ protected:
         return QImage(QString::fromStdString(shot.string()));
     }
     std::string Tree() { return a11y_->Dump(App()); }
+    // The page drawn with its own picture, its script not run and nothing
+    // asked of a server.
+    void ExpectThePageAsADocument() {
+        Colours seen;
+        Until(
+            [&] {
+                seen = Count(Screen());
+                return seen.red >= 240 * 160 / 2;
+            },
+            60000);
+        EXPECT_GE(seen.red, 240 * 160 / 2) << "the page's own picture is on the screen";
+        EXPECT_EQ(seen.green, 0) << "the page's script ran";
+        Pump(1000);
+        EXPECT_EQ(requests_, 0) << "the page asked a server for its parts";
+    }
+    // The first node of that role and name once it shows (on the screen,
+    // when onScreen), within ms; invalid when it never did.
+    xs::Node Await(const QString& role, const QString& name, int ms, bool onScreen = false) {
+        xs::Node found;
+        Until(
+            [&] {
+                found = a11y_->Find(App(), role, name);
+                return found.Valid() && (!onScreen || a11y_->Extents(found).width() > 0);
+            },
+            ms);
+        return found;
+    }
 
     // The folder chosen in the FILE pane's tree as a keyboard user does:
     // the root clicked, then each part typed and opened with the right
     // arrow key.
     bool ChooseFolder(const fs::path& folder) {
         std::vector<xs::Node> roots;
-        a11y_->Walk(App(),
-                    [&](const xs::Node& n) {
-                        return a11y_->Role(n) == "tree item" && a11y_->Name(n) == "/";
-                    },
-                    roots);
+        a11y_->Walk(
+            App(),
+            [&](const xs::Node& n) {
+                return a11y_->Role(n) == "tree item" && a11y_->Name(n) == "/";
+            },
+            roots);
         if (roots.empty() || !a11y_->Mouse(roots.front(), "b1c"))
             return false;
         Pump(500);
@@ -312,12 +313,13 @@ protected:
         Until(
             [&] {
                 std::vector<xs::Node> rows;
-                a11y_->Walk(App(),
-                            [&](const xs::Node& n) {
-                                return a11y_->Role(n) == "tree item" &&
-                                       a11y_->Name(n).toStdString() == name;
-                            },
-                            rows);
+                a11y_->Walk(
+                    App(),
+                    [&](const xs::Node& n) {
+                        return a11y_->Role(n) == "tree item" &&
+                               a11y_->Name(n).toStdString() == name;
+                    },
+                    rows);
                 row = rows.empty() ? xs::Node{} : rows.front();
                 return row.Valid();
             },
@@ -332,24 +334,6 @@ protected:
     QTcpServer watch_;
     int requests_ = 0;
 };
-
-// The page drawn with its own picture, its script not run and nothing
-// asked of a server.
-void ExpectThePageAsADocument(Shipped* t, const std::function<QImage()>& screen,
-                              const int& requests) {
-    Colours seen;
-    Until(
-        [&] {
-            seen = Count(screen());
-            return seen.red >= 240 * 160 / 2;
-        },
-        60000);
-    EXPECT_GE(seen.red, 240 * 160 / 2) << "the page's own picture is on the screen";
-    EXPECT_EQ(seen.green, 0) << "the page's script ran";
-    Pump(1000);
-    EXPECT_EQ(requests, 0) << "the page asked a server for its parts";
-    (void)t;
-}
 
 // LibreOffice writes the office documents of the test.
 bool WriteOfficeDocuments(const fs::path& folder) {
@@ -393,7 +377,7 @@ TEST_F(Shipped, TheFilePaneOpensAModelAPageAndOfficeDocumentsByADoubleClick) {
             << Output();
         EXPECT_EQ(Boxes(), "");
         if (std::string(step.file) == "page.html")
-            ExpectThePageAsADocument(this, [this] { return Screen(); }, requests_);
+            ExpectThePageAsADocument();
     }
 }
 
@@ -413,8 +397,8 @@ int ServeFtp(QProcess& server, const fs::path& root, const fs::path& dir) {
                   QString::fromStdString(ready.string())});
     if (!Until([&] { return fs::exists(ready) && fs::file_size(ready) > 0; }, 120000))
         return 0;
-    return std::atoi(std::string(std::istreambuf_iterator<char>(std::ifstream(ready).rdbuf()), {})
-                         .c_str());
+    return std::atoi(
+        std::string(std::istreambuf_iterator<char>(std::ifstream(ready).rdbuf()), {}).c_str());
 }
 
 TEST_F(Shipped, TheFtpPaneOpensADownloadedModelWhenTheUserSaysYes) {
@@ -431,24 +415,12 @@ TEST_F(Shipped, TheFtpPaneOpensADownloadedModelWhenTheUserSaysYes) {
     const xs::Node tab = a11y_->Find(App(), "page tab", "FTP");
     ASSERT_TRUE(tab.Valid()) << Tree();
     ASSERT_TRUE(a11y_->Mouse(tab, "b1c"));
-    xs::Node sites;
-    ASSERT_TRUE(Until(
-        [&] {
-            sites = a11y_->Find(App(), "tree item", "Ftp");
-            return sites.Valid() && a11y_->Extents(sites).width() > 0;
-        },
-        20000))
-        << Tree();
+    const xs::Node sites = Await("tree item", "Ftp", 20000, true);
+    ASSERT_TRUE(sites.Valid()) << Tree();
     // A new site, as the empty list offers it on a double click.
     ASSERT_TRUE(a11y_->Mouse(sites, "b1d"));
-    xs::Node dialog;
-    ASSERT_TRUE(Until(
-        [&] {
-            dialog = a11y_->Find(App(), "dialog", "FTP Site");
-            return dialog.Valid();
-        },
-        20000))
-        << Tree();
+    const xs::Node dialog = Await("dialog", "FTP Site", 20000);
+    ASSERT_TRUE(dialog.Valid()) << Tree();
     ASSERT_TRUE(a11y_->Type(a11y_->Find(dialog, "text", "Name:"), "loopback"));
     ASSERT_TRUE(a11y_->Type(a11y_->Find(dialog, "text", "Host:"), "127.0.0.1"));
     ASSERT_TRUE(a11y_->Type(a11y_->Find(dialog, "text", "Port:"), QString::number(port)));
@@ -457,24 +429,13 @@ TEST_F(Shipped, TheFtpPaneOpensADownloadedModelWhenTheUserSaysYes) {
     ASSERT_TRUE(a11y_->Act(a11y_->Find(dialog, "push button", "OK")));
 
     // The file, double-clicked, comes down; the user is asked and says Yes.
-    xs::Node row;
-    ASSERT_TRUE(Until(
-        [&] {
-            row = a11y_->Find(App(), "cell", "part.stl");
-            return row.Valid() && a11y_->Extents(row).width() > 0;
-        },
-        60000))
-        << Boxes() << Tree();
+    const xs::Node row = Await("cell", "part.stl", 60000, true);
+    ASSERT_TRUE(row.Valid()) << Boxes() << Tree();
     ASSERT_TRUE(a11y_->Mouse(row, "b1d"));
-    xs::Node yes;
-    ASSERT_TRUE(Until(
-        [&] {
-            yes = a11y_->Find(App(), "push button", "Yes");
-            return yes.Valid();
-        },
-        60000))
-        << Boxes() << Tree();
-    EXPECT_NE(Boxes().find("part.stl"), std::string::npos) << "the question names the file: " << Boxes();
+    const xs::Node yes = Await("push button", "Yes", 60000);
+    ASSERT_TRUE(yes.Valid()) << Boxes() << Tree();
+    EXPECT_NE(Boxes().find("part.stl"), std::string::npos)
+        << "the question names the file: " << Boxes();
     ASSERT_TRUE(a11y_->Act(yes));
     EXPECT_TRUE(WindowOpens("part.stl", 60000))
         << "no window for it; windows:\n"
@@ -490,7 +451,7 @@ TEST_F(Shipped, APageNamedOnTheCommandLineIsDrawnWithoutItsScript) {
     WritePage(dir_, watch_.serverPort());
     Start({QString::fromStdString((dir_ / "page.html").string())});
     EXPECT_TRUE(WindowOpens("page.html", 60000)) << Tree() << Output();
-    ExpectThePageAsADocument(this, [this] { return Screen(); }, requests_);
+    ExpectThePageAsADocument();
     EXPECT_EQ(Boxes(), "");
 }
 

@@ -189,6 +189,7 @@ protected:
     void OnCommand(unsigned id, std::function<void()> handler);
     void OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler);
     void OnCommandRange(unsigned first, unsigned last, std::function<void(unsigned)> handler);
+    // Why the command has no menu or bar entry (DvCommandTable::NoEntry).
     void NoEntry(unsigned id, const char* why);
     // This window's own table only.
     bool HandleOwnCommand(unsigned id, DvCmdUI* ui);
@@ -196,8 +197,6 @@ protected:
 public:
     // This window's own table.
     const DvCommandTable& CommandTable() const;
-
-protected:
 
 private:
     std::unique_ptr<Impl> impl_;
