@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <unistd.h>
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlBus.h"
@@ -159,6 +160,9 @@ TEST(ControlHost, ScriptsExportIntoApprovedFoldersAndADirectPrintReplacesNoFile)
     env.insert("DBUS_STARTER_ADDRESS", QString::fromStdString(daemon.Address()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The web engine's sandbox does not run for root (as in CI).
+    if (geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     started.setProcessEnvironment(env);
     started.setWorkingDirectory(QString::fromStdString(work.string()));
     started.start(QString::fromStdString(host), {});
@@ -180,7 +184,7 @@ TEST(ControlHost, ScriptsExportIntoApprovedFoldersAndADirectPrintReplacesNoFile)
     const fs::path pdf = work / "lines.pdf";
     at::Write(pdf, "kept");
     EXPECT_EQ(invoke("DirectPrint", "@av []"), "(<false>, 0, @av [])\n");
-    EXPECT_EQ(at::Read(pdf), "kept");
+    EXPECT_TRUE(at::Read(pdf) == "kept") << "the file that was there was replaced";
     fs::remove(pdf);
     EXPECT_EQ(invoke("DirectPrint", "@av []"), "(<true>, 0, @av [])\n");
     EXPECT_EQ(at::Read(pdf).rfind("%PDF-", 0), 0u) << "the print was written";
@@ -192,6 +196,11 @@ TEST(ControlHost, ScriptsExportIntoApprovedFoldersAndADirectPrintReplacesNoFile)
     EXPECT_GT(fs::exists(inside) ? fs::file_size(inside) : 0, 0u) << "nothing exported";
     invoke("SaveAsDVM", "[<'" + outside + "'>]");
     EXPECT_FALSE(fs::exists(outside)) << "exported outside the approved folders";
+
+    // A web page opens in the host as any document does.
+    const std::string page = at::Write(approved / "page.html", "<html><body>A page</body></html>");
+    EXPECT_EQ(invoke("LoadFile", "[<'" + page + "'>]"), "(<int16 0>, 0, [<'" + page + "'>])\n");
+    EXPECT_EQ(started.state(), QProcess::Running) << "the host ended on a web page";
 
     started.terminate();
     ASSERT_TRUE(started.waitForFinished(60000));
