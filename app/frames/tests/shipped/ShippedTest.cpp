@@ -189,10 +189,6 @@ protected:
         env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         // No print system: nothing reaches a printer of the machine.
         env.insert("CUPS_SERVER", QString::fromStdString((dir_ / "no-cups.sock").string()));
-        // The tests run as root in CI, where the web engine's sandbox cannot
-        // run; the user turns it off as a root user must.
-        if (geteuid() == 0)
-            env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         program_->setProcessEnvironment(env);
         program_->setWorkingDirectory(QString::fromStdString(dir_.string()));
         program_->setProcessChannelMode(QProcess::MergedChannels);
