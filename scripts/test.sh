@@ -354,8 +354,8 @@ planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
 app/control/fuzz/run.sh
 app/control/fuzz/run-script.sh
-app/frames/fuzz/run.sh preview
-app/frames/fuzz/run.sh package
+app/docframe/fuzz/run.sh preview
+app/docframe/fuzz/run.sh package
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null

@@ -6,15 +6,23 @@ set -u
 check="$(cd "$(dirname "$0")/.." && pwd)/check-boundaries.sh"
 . "$(dirname "$0")/testlib.sh"
 
-# A tree that keeps every rule: a program header with its guard, a view
-# file through its host, a reader that runs nothing.
+# A tree that keeps every rule: a program header with its guard, a
+# document frame header with its own, the control's frame on the document
+# frame's, a view file through its host, a reader that runs nothing.
 clean() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/app/frames/src" "$work/tree/app/view/src" "$work/tree/kernel/src" \
-        "$work/tree/readers/r/src" "$work/tree/platform/src"
+        "$work/tree/readers/r/src" "$work/tree/platform/src" "$work/tree/app/docframe/src" \
+        "$work/tree/app/docframe/include/dravelin_docframe" "$work/tree/app/control/src"
     printf '#pragma once\n' >"$work/tree/app/frames/src/VcProgramOnly.h"
     printf '#pragma once\n#include "VcProgramOnly.h"\n' >"$work/tree/app/frames/src/VcMainFrame.h"
     printf '#include "VcMainFrame.h"\n' >"$work/tree/app/frames/src/VcMainFrame.cpp"
+    docframe=$work/tree/app/docframe/include/dravelin_docframe
+    printf '#pragma once\n' >"$docframe/VcDocFrameOnly.h"
+    printf '#pragma once\n#include "VcDocFrameOnly.h"\n' >"$docframe/VcChildFrame.h"
+    printf '#include "dravelin_docframe/VcChildFrame.h"\nvoid Close(VcFrameHost* h);\n' \
+        >"$work/tree/app/docframe/src/VcChildFrame.cpp"
+    printf '#include "dravelin_docframe/VcChildFrame.h"\n' >"$work/tree/app/control/src/VcControlFrame.h"
     printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n' \
         >"$work/tree/app/view/src/VcView.cpp"
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
@@ -46,6 +54,14 @@ plant app/frames/src/VcStatusBar.cpp '#include "VcApp.h"' "$frames"
 plant app/view/src/VcViewMeasure.cpp 'VcMainFrame* frame = nullptr;' "through its host"
 plant app/view/src/VcViewTools.cpp 'auto* app = VcGetApp();' "through its host"
 plant app/frames/src/VcToolBar.h '#pragma once' "includes VcProgramOnly.h"
+plant app/docframe/src/VcPanes.cpp '#include "dravelin_docframe/VcChildFrame.h"' "$frames"
+plant app/docframe/src/VcPanes.cpp 'auto* app = VcGetApp();' "through its frame host"
+plant app/docframe/src/VcProgressWnd.cpp 'VcApp* app = nullptr;' "through its frame host"
+alone="the program's headers are the program's alone"
+plant app/control/src/DravelinX.cpp '#include "VcMainFrame.h"' "$alone"
+plant app/control/src/DravelinX.cpp '#include "../../frames/src/VcMainFrame.h"' "$alone"
+plant app/docframe/src/VcPanes.cpp '#include "VcMainFrame.h"' "$alone"
+plant app/docframe/include/dravelin_docframe/VcPanes.h '#pragma once' "includes VcDocFrameOnly.h"
 plant kernel/src/VcGL.cpp 'EGLDisplay d = eglGetDisplay(nullptr);' "EGL belongs to platform/"
 plant kernel/src/VcGL.h '#include <EGL/egl.h>' "EGL belongs to platform/"
 processes="processes and signals belong to platform/"

@@ -27,13 +27,13 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
-#include "VcControlBars.h"
+#include "dravelin_docframe/VcControlBars.h"
 #include "VcControlFrame.h"
 #include "VcControlKeys.h"
 #include "VcFilesAndPrint.h"
-#include "VgPackageOpen.h"
-#include "VgUnzip.h"
-#include "VcProgressWnd.h"
+#include "dravelin_docframe/VgPackageOpen.h"
+#include "dravelin_docframe/VgUnzip.h"
+#include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {
 

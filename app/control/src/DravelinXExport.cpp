@@ -20,9 +20,9 @@
 #include "dravelin_control/DravelinX.h"
 #include "VcControlFrame.h"
 #include "VcExportMembers.h"
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 #include "VcScanOptionsDlg.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 namespace vcx {
 

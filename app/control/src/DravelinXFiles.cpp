@@ -21,9 +21,9 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvControls.h"
 #include "VcControlFrame.h"
-#include "VcEntityTree.h"
+#include "dravelin_docframe/VcEntityTree.h"
 #include "VcFilesAndPrint.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcPanes.h"
 
 namespace fs = std::filesystem;
 

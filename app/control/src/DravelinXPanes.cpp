@@ -10,7 +10,7 @@
 #include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
 #include "VcExplorer1.h"
-#include "VcFtp.h"
+#include "dravelin_docframe/VcFtp.h"
 
 struct VcControlPanes {
     std::unique_ptr<VcControlOutputDlg> output;

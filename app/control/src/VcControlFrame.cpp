@@ -11,8 +11,8 @@
 #include "dravelin_control/VcControlModule.h"
 #include "dravelin_view/VcCompareView.h"
 #include "dvui/DvMsg.h"
-#include "VcOptionDlg.h"
-#include "VcSettingsDlgs.h"
+#include "dravelin_docframe/VcOptionDlg.h"
+#include "dravelin_docframe/VcSettingsDlgs.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ constexpr unsigned kColorBar = 147;
 } // namespace
 
 VcControlFrame::VcControlFrame() {
+    frameHost = &controlHost_;
     // File Open waits while the control is kept in step with its peers.
     OnCommand(dvui::ID_FILE_OPEN, [this] {
         if (control)
@@ -133,24 +134,20 @@ bool VcControlFrame::FooterHeightInMillimetres() const {
     return control && control->filesAndPrint.footerHeightUnit == 1;
 }
 
-std::string VcControlFrame::RegistryKeyName() const {
+std::string VcControlFrameHost::RegistryKeyName() const {
     return "KVT";
 }
 
-dvui::DvWnd* VcControlFrame::MainWindow() const {
-    return control;
+dvui::DvWnd* VcControlFrameHost::MainWindow() const {
+    return frame_.control;
 }
 
-bool VcControlFrame::OpenDocument(const VcString& path) {
-    return control && control->OpenFile(path, 1, nullptr, 0, 0) == 0;
+bool VcControlFrameHost::OpenDocument(const VcString& path) {
+    return frame_.control && frame_.control->OpenFile(path, 1, nullptr, 0, 0) == 0;
 }
 
-void VcControlFrame::AddToRecentFiles(const VcString&) {
-    // The control keeps no recent files: its host decides what is opened.
-}
-
-VcToolWindows& VcControlFrame::ToolWindows() {
-    return VcControlModule::Instance().ToolWindows();
+VcToolWindows* VcControlFrameHost::ToolWindows() {
+    return &VcControlModule::Instance().ToolWindows();
 }
 
 bool VcControlFrame::HasToolItemOfKind(short kind) const {

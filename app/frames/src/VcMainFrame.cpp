@@ -21,10 +21,10 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvQt.h"
 #include "VcApp.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "dravelin_view/VcCommandStates.h"
-#include "VcExplorerPane.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcExplorerPane.h"
+#include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcViewAccess.h"
 
 namespace {

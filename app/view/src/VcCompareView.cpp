@@ -12,7 +12,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using dravelin::detail::FirstDocument;
 

@@ -17,7 +17,7 @@
 #include "dvpaint/DvPaint.h"
 #include "dvui/DvQt.h"
 #include "VcEHMeasure.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using dravelin::detail::ResourceText;
 

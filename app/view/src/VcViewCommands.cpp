@@ -31,7 +31,7 @@
 #include "dvui/DvFrame.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcEHNavigate.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 namespace {

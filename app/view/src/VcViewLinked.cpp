@@ -11,7 +11,7 @@
 #include "corvane/VcString.h"
 
 #include "VcSaveDialog.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcView.h"
 
 using dravelin::detail::Documents;

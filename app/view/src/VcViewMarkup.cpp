@@ -23,7 +23,7 @@
 
 #include "handlerkit/VcEH.h"
 #include "dvui/DvDialog.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 using namespace dravelin::detail;
