@@ -172,7 +172,9 @@ void VcControlFrame::SyncCommand(const std::string& line) {
 void VcControlFrame::MousePressed(short button, unsigned flags, int x, int y) {
     if (!control)
         return;
-    const int event = button == 1 ? 4 : button == 2 ? 5 : 6;
+    const int event = button == 1   ? VD_EVENT_VIEW_L_BUTTON_DOWN
+                      : button == 2 ? VD_EVENT_VIEW_R_BUTTON_DOWN
+                                    : VD_EVENT_VIEW_L_BUTTON_DBL_CLK;
     control->FireEvent(event, {DvVariant(static_cast<std::int32_t>(flags)),
                                DvVariant(static_cast<std::int32_t>(x)),
                                DvVariant(static_cast<std::int32_t>(y))});
@@ -181,7 +183,7 @@ void VcControlFrame::MousePressed(short button, unsigned flags, int x, int y) {
 void VcControlFrame::MarkupModeSwitched(short on) {
     if (!control || control->ApplyingPeerLine())
         return;
-    control->FireEvent(9, {DvVariant(on)});
+    control->FireEvent(VD_EVENT_MARKUP_MODE, {DvVariant(on)});
     if (on == 1 && control->markupDownloadMode == 1) {
         const std::vector<std::string> docs = control->DocumentPaths(this);
         control->FetchMarkupFile(control->documentURL.c_str(),
@@ -191,17 +193,17 @@ void VcControlFrame::MarkupModeSwitched(short on) {
 
 void VcControlFrame::MarkupSaved() {
     if (control)
-        control->FireEvent(8);
+        control->FireEvent(VD_EVENT_MARKUP_IS_SAVED);
 }
 
 void VcControlFrame::UserViewAdded(const std::string& name) {
     if (control)
-        control->FireEvent(11, {DvVariant(name)});
+        control->FireEvent(VD_EVENT_SET_USER_DEFINED_VIEW, {DvVariant(name)});
 }
 
 void VcControlFrame::PointPicked(double x, double y, double z) {
     if (control)
-        control->FireEvent(1, {DvVariant(x), DvVariant(y), DvVariant(z)});
+        control->FireEvent(VD_EVENT_PICK_POSITION, {DvVariant(x), DvVariant(y), DvVariant(z)});
 }
 
 bool VcControlFrame::SaveAllowed() {
@@ -232,7 +234,7 @@ void VcControlFrame::FailLog(const char* code) {
     control->props.kid = control->filesAndPrint.KeyOf(
         shown && shown->view ? static_cast<const VcFile*>(shown->view->model.files.GetHead())
                              : nullptr);
-    control->FireEvent(10);
+    control->FireEvent(VD_EVENT_FAIL_LOG);
 }
 
 void VcControlFrame::OnDestroy() {
