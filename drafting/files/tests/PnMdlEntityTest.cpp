@@ -359,6 +359,8 @@ TEST(MdlRecords, SplinesKeepWeightsAndTheirKnotsAreNormalised) {
             EXPECT_DOUBLE_EQ(back->ControlAt(i).w, spline->ControlAt(i).w);
             EXPECT_DOUBLE_EQ(back->ControlAt(i).x, spline->ControlAt(i).x);
         }
+        // The record holds the knots as the reader gives them back.
+        EXPECT_EQ(b, Record(1, [&](PsMdlWriter& out) { GfWriteSpline(out, back); }));
     }
     // Orders and counts no curve holds fail the read.
     for (auto [k, n] : {std::pair{0, 4}, {21, 4}, {3, -1}, {3, 40000}, {3, 0x7FFFFFF}}) {
@@ -540,6 +542,48 @@ TEST(MdlDrawings, WhatHasNoRecordIsCounted) {
     pntest::TestModel back;
     ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
     EXPECT_EQ(DescribeList(back.Top(), 100).size(), 1u);
+}
+
+// The records stand in the drawing order, whatever their kinds: the
+// drawing read back draws as it did, the pieces of a multi-line where it
+// stood, and writes the same file again.
+TEST(MdlDrawings, RecordsFollowTheDrawingOrder) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("order.mdl");
+    std::vector<std::string> expected;
+    {
+        pntest::TestModel t;
+        PnDbLayerTableRecord* zero = t.Layer0();
+        auto* point = new PnDbPosition(nullptr, 1, nullptr, 0, 1, zero, P(1, 1), 0);
+        PnDbMline* mline = MakeMline(zero);
+        auto* line = new PnDbLine(nullptr, 2, nullptr, 0, 1, zero, P(0, 0), P(2, 2));
+        for (PnDbEntity* e : std::initializer_list<PnDbEntity*>{point, mline, line})
+            t.model.AddEntity(e);
+        expected.push_back(Describe(point));
+        PnObList pieces;
+        mline->ExplodeMline(pieces, nullptr);
+        for (POSITION p = pieces.GetHeadPosition(); p;) {
+            auto* piece = static_cast<PnDbEntity*>(pieces.GetNext(p));
+            expected.push_back(Describe(piece));
+            delete piece;
+        }
+        expected.push_back(Describe(line));
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    std::vector<std::string> order;
+    const PnDbEntList* list = back.Top()->OrderList();
+    for (POSITION p = list->GetHeadPosition(); p;)
+        order.push_back(Describe(static_cast<const PnDbEntity*>(list->GetNext(p))));
+    EXPECT_EQ(order, expected);
+    const std::string again = dir.File("again.mdl");
+    ASSERT_EQ(GfSaveModel(again, &back.model), kMdlDone);
+    Bytes first = ReadBytes(path);
+    Bytes second = ReadBytes(again);
+    ASSERT_EQ(second.size(), first.size());
+    std::copy(first.begin() + 26, first.begin() + 40, second.begin() + 26);
+    EXPECT_TRUE(second == first);
 }
 
 // A damaged number (NaN or endless) in a record is read as 0 and the load

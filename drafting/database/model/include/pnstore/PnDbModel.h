@@ -551,7 +551,8 @@ public:
     // Files. Saves go through a private file beside the target, which
     // replaces it only once it is complete: a failed or interrupted save
     // leaves the earlier file as it was. Reads never write to the file.
-    // 1 done, 0 not (the reason in LastFileReport()).
+    // 1 done, 0 not (the reason in LastFileReport()). A saved file names
+    // itself, whatever the drawing is called.
     // A drawing shown in a view of its document (not a symbol library)
     // ends its MDB file with a preview: the thumbnail's BMP bytes, their u32
     // size and a 15-byte marker.
@@ -730,6 +731,8 @@ private:
     double m_dWidth = 0.0;
     double m_dScale = 1.0;
     std::string m_fileName;
+    // The file a save is writing, named in its header; empty otherwise.
+    std::string m_savingTo;
     std::int16_t m_nSymLib = 0;
     std::vector<PnDbModel*> m_symLibs;
     PnDbRecordMap* m_pCopyMap = nullptr;
