@@ -350,7 +350,7 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
 }
 
 // The control point i along the direction of line j across it.
-SsCONTROL& controlAt(SURFACE* sf, bool inU, int line, int i) {
+SsCONTROL& ControlAt(SURFACE* sf, bool inU, int line, int i) {
     return inU ? sf->control[static_cast<long long>(line) * sf->nu + i]
                : sf->control[static_cast<long long>(i) * sf->nu + line];
 }
@@ -359,15 +359,15 @@ SsCONTROL& controlAt(SURFACE* sf, bool inU, int line, int i) {
 // start + its period: the same points, the seam moved to `start` (a
 // parameter anywhere, as a loop across the seam gives it). Null when the
 // two ends do not meet in their weights too, or the cut cannot be made.
-SURFACE* seamMoved(const SURFACE* sf, bool inU, double start) {
+SURFACE* SeamMoved(const SURFACE* sf, bool inU, double start) {
     const Range r = rangeOf(sf);
     const double lo = inU ? r.ua : r.va, hi = inU ? r.ub : r.vb, period = hi - lo;
     const int n = inU ? sf->nu : sf->nv, k = inU ? sf->ku : sf->kv;
     const int lines = inU ? sf->nv : sf->nu;
     auto* self = const_cast<SURFACE*>(sf);
     for (int j = 0; j < lines; ++j)
-        if (std::fabs(controlAt(self, inU, j, 0).w - controlAt(self, inU, j, n - 1).w) >
-            1e-9 * std::fabs(controlAt(self, inU, j, 0).w))
+        if (std::fabs(ControlAt(self, inU, j, 0).w - ControlAt(self, inU, j, n - 1).w) >
+            1e-9 * std::fabs(ControlAt(self, inU, j, 0).w))
             return nullptr;
     const double cut = bsp_param_wrap(lo, hi, start);
     SURFACE *first = nullptr, *second = nullptr;
@@ -406,9 +406,9 @@ SURFACE* seamMoved(const SURFACE* sf, bool inU, double start) {
         std::copy(other, other + (inU ? sf->nv + sf->kv : sf->nu + sf->ku), otherOut);
         for (int j = 0; j < lines; ++j) {
             for (int i = 0; i < nb; ++i)
-                controlAt(out, inU, j, i) = controlAt(second, inU, j, i);
+                ControlAt(out, inU, j, i) = ControlAt(second, inU, j, i);
             for (int i = 1; i < na; ++i)
-                controlAt(out, inU, j, nb - 1 + i) = controlAt(first, inU, j, i);
+                ControlAt(out, inU, j, nb - 1 + i) = ControlAt(first, inU, j, i);
         }
         out->type = sf->type;
         out->uclosed = sf->uclosed;
@@ -423,7 +423,7 @@ SURFACE* seamMoved(const SURFACE* sf, bool inU, double start) {
 // of its range: the surface taken from where the loops leave off, the seam
 // in the middle of what they leave out. Null when the loops lie within the
 // range, wholly off it, or run round more than once.
-SURFACE* acrossSeam(const TRIMSF* tsf) {
+SURFACE* AcrossSeam(const TRIMSF* tsf) {
     SURFACE* work = nullptr;
     for (bool inU : {true, false}) {
         const SURFACE* sf = work ? work : tsf->sf;
@@ -449,7 +449,7 @@ SURFACE* acrossSeam(const TRIMSF* tsf) {
         if ((from >= lo - margin && to <= hi + margin) || to - from > period * (1 + 1e-9) ||
             to <= lo || from >= hi)
             continue;
-        SURFACE* moved = seamMoved(sf, inU, from - 0.5 * (period - (to - from)));
+        SURFACE* moved = SeamMoved(sf, inU, from - 0.5 * (period - (to - from)));
         if (!moved)
             continue;
         bsp_sfdel(work);
@@ -488,7 +488,7 @@ short bsp_trimsf_facet(TRIMSF* tsf, double tol, TRIMMESH** out) {
     }
     // Loops across the seam of a closed surface are meshed on the surface
     // taken from where they start; the mesh keeps their parameters.
-    if (SURFACE* moved = acrossSeam(tsf)) {
+    if (SURFACE* moved = AcrossSeam(tsf)) {
         TRIMSF work = *tsf;
         work.sf = moved;
         work.mesh = nullptr;
