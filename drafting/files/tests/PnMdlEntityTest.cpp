@@ -160,15 +160,32 @@ std::vector<std::string> DescribeList(const PnDbPartData* data, std::int16_t lis
     return out;
 }
 
-// The lines and arcs an entity becomes when it has no record of its own.
-void Exploded(PnDbEntity* e, std::vector<std::string>& out) {
-    PnObList pieces;
-    e->Explode(pieces, nullptr);
+// The pieces described, then freed.
+void DescribePieces(PnObList& pieces, std::vector<std::string>& out) {
     for (POSITION p = pieces.GetHeadPosition(); p;) {
         auto* piece = static_cast<PnDbEntity*>(pieces.GetNext(p));
         out.push_back(Describe(piece));
         delete piece;
     }
+    pieces.RemoveAll();
+}
+
+// The lines and arcs an entity becomes when it has no record of its own.
+void Exploded(PnDbEntity* e, std::vector<std::string>& out) {
+    PnObList pieces;
+    e->Explode(pieces, nullptr);
+    DescribePieces(pieces, out);
+}
+
+// The drawing read from `first` saved again gives the same file but for
+// the date.
+void ExpectTheSameFileAgain(PnDbModel& back, const Bytes& first, mdltest::TempDir& dir) {
+    const std::string again = dir.File("again.mdl");
+    ASSERT_EQ(GfSaveModel(again, &back), kMdlDone);
+    Bytes second = ReadBytes(again);
+    ASSERT_EQ(second.size(), first.size());
+    std::copy(first.begin() + 26, first.begin() + 40, second.begin() + 26);
+    EXPECT_TRUE(second == first);
 }
 
 PnDbLayerTableRecord* AddLayer(PnDbModel& m, const std::string& name) {
@@ -427,11 +444,7 @@ struct Drawing {
         t.model.AddEntity(mline);
         PnObList pieces;
         mline->ExplodeMline(pieces, nullptr);
-        for (POSITION p = pieces.GetHeadPosition(); p;) {
-            auto* piece = static_cast<PnDbEntity*>(pieces.GetNext(p));
-            expected[0].push_back(Describe(piece));
-            delete piece;
-        }
+        DescribePieces(pieces, expected[0]);
         for (int i = 0; i < 3; ++i) {
             auto* point = new PnDbPosition(nullptr, static_cast<std::int16_t>(i + 1), nullptr, 0, 1,
                                            notes, P(i, -i), i);
@@ -472,13 +485,7 @@ TEST(MdlDrawings, EveryGeometryKindSurvivesSaveAndLoad) {
         // The layers come before the entities, so the names match.
         EXPECT_EQ(DescribeList(back.Top(), 100), expected[0]);
         EXPECT_EQ(DescribeList(back.Top(), 0), expected[1]);
-        // Saved again, the drawing read gives the same file but for the date.
-        const std::string again = dir.File("again.mdl");
-        ASSERT_EQ(GfSaveModel(again, &back.model), kMdlDone);
-        Bytes second = ReadBytes(again);
-        ASSERT_EQ(second.size(), b.size());
-        std::copy(b.begin() + 26, b.begin() + 40, second.begin() + 26);
-        EXPECT_TRUE(second == b);
+        ExpectTheSameFileAgain(back.model, b, dir);
     }
     GfMdlHost().saveFormat = 3;
 }
@@ -562,11 +569,7 @@ TEST(MdlDrawings, RecordsFollowTheDrawingOrder) {
         expected.push_back(Describe(point));
         PnObList pieces;
         mline->ExplodeMline(pieces, nullptr);
-        for (POSITION p = pieces.GetHeadPosition(); p;) {
-            auto* piece = static_cast<PnDbEntity*>(pieces.GetNext(p));
-            expected.push_back(Describe(piece));
-            delete piece;
-        }
+        DescribePieces(pieces, expected);
         expected.push_back(Describe(line));
         ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
     }
@@ -577,13 +580,7 @@ TEST(MdlDrawings, RecordsFollowTheDrawingOrder) {
     for (POSITION p = list->GetHeadPosition(); p;)
         order.push_back(Describe(static_cast<const PnDbEntity*>(list->GetNext(p))));
     EXPECT_EQ(order, expected);
-    const std::string again = dir.File("again.mdl");
-    ASSERT_EQ(GfSaveModel(again, &back.model), kMdlDone);
-    Bytes first = ReadBytes(path);
-    Bytes second = ReadBytes(again);
-    ASSERT_EQ(second.size(), first.size());
-    std::copy(first.begin() + 26, first.begin() + 40, second.begin() + 26);
-    EXPECT_TRUE(second == first);
+    ExpectTheSameFileAgain(back.model, ReadBytes(path), dir);
 }
 
 // A damaged number (NaN or endless) in a record is read as 0 and the load
