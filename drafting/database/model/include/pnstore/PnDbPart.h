@@ -433,6 +433,12 @@ public:
     void SetMBoxAll();
 
     PnDbPartData* PartData() const { return m_pPartData; }
+    // The part whose part data holds this part (for shared content the one
+    // that owns it); null for the top part and a part in no part data.
+    PnDbPart* Parent() const;
+    // `parent` becomes the parent when it places the part data holding
+    // this part (it then owns that part data); otherwise nothing changes.
+    void SetParent(PnDbPart* parent);
     // Leaves the old part data and places this one (1; 0 for null).
     short SetPartData(PnDbPartData* data);
     const std::string& Name() const;
