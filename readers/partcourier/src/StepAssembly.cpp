@@ -167,6 +167,24 @@ VcTMat Relative(const VcTMat& from, const VcTMat& to) {
     return from.Inverse() * to;
 }
 
+bool Holds(const p21::Instance* rep, const p21::Instance* item) {
+    const p21::Design& design = rep->GetDesign();
+    for (const p21::Value& v : rep->GetList("items"))
+        if (item && design.Resolve(v) == item)
+            return true;
+    return false;
+}
+
+// Whether the items stand the other way round from the reps: item 1 held by
+// rep_2 alone, or item 2 by rep_1 alone (writers that swap the reps keep
+// the items in their own order). An item both hold (a shared origin) or
+// neither holds tells nothing; items that tell nothing are read in the
+// standard order.
+bool ItemsSwapped(const p21::Instance* r1, const p21::Instance* r2, const p21::Instance* item1,
+                  const p21::Instance* item2) {
+    return (!Holds(r1, item1) && Holds(r2, item1)) || (!Holds(r2, item2) && Holds(r1, item2));
+}
+
 void FinishLeaf(VcGroup* leaf, VcTMat a, VcGroup* parent, int& k) {
     leaf->Transform(a);
     leaf->tmat = a;
@@ -305,8 +323,16 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
                 load.Note(usage, "the usage's placement cannot be read; it is left out");
                 return;
             }
-            const VcTMat t1 = StepPlacementMatrix(load, transform->GetRef("transform_item_1"));
-            const VcTMat t2 = StepPlacementMatrix(load, transform->GetRef("transform_item_2"));
+            // t1 the item that lies in rep_1, t2 the one in rep_2: writers
+            // that swap the reps keep the items in their own order.
+            const p21::Instance* item1 = transform->GetRef("transform_item_1");
+            const p21::Instance* item2 = transform->GetRef("transform_item_2");
+            const bool held = Holds(r1, item1) != Holds(r2, item1) ||
+                              Holds(r1, item2) != Holds(r2, item2);
+            if (ItemsSwapped(r1, r2, item1, item2))
+                std::swap(item1, item2);
+            const VcTMat t1 = StepPlacementMatrix(load, item1);
+            const VcTMat t2 = StepPlacementMatrix(load, item2);
             // Placed by item 2 (the component is rep_1), or by item 1.
             const VcTMat by2 = Relative(t1, t2);
             const VcTMat by1 = Relative(t2, t1);
@@ -348,7 +374,9 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
             } else if (!reversed && IsBrepRep(r2)) {
                 leaf(r2, by1);
             } else if (hasUsages) {
-                subassembly(reversed ? by1 : (t2.IsIdentity() ? by1 : by2), false);
+                // Items that tell no side: an identity item 2 says the
+                // placement stands in item 1.
+                subassembly(reversed || (!held && t2.IsIdentity()) ? by1 : by2, false);
             } else {
                 // A part whose placed representation leads to its B-rep.
                 const p21::Instance* found = StepFindRepRelationship(walk, component);

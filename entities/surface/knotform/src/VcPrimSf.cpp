@@ -248,6 +248,14 @@ short VcPrimSf::SetMBox() {
     return result;
 }
 
+void VcPrimSf::SetLoopsByRole(bool byRole) {
+    if (byRole == loopsByRole_)
+        return;
+    loopsByRole_ = byRole;
+    bulgeKnown_ = false;
+    SetMBox();
+}
+
 void VcPrimSf::AddBulge() {
     const bool onSphere = kind == VD_PRIM_SPHERE && sphere;
     const bool onTorus = kind == VD_PRIM_TORUS && torus;

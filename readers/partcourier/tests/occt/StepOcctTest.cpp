@@ -121,9 +121,8 @@ void Sort(std::vector<Placement>& v, double tol) {
     });
 }
 
-void Compare(const std::string& relative) {
-    SCOPED_TRACE(relative);
-    const std::string path = dvtest::DataPath(relative).string();
+void ComparePath(const std::string& path) {
+    SCOPED_TRACE(path);
     const Reading occt = ReadWithOcct(path);
     ASSERT_TRUE(occt.read);
 
@@ -164,7 +163,88 @@ void Compare(const std::string& relative) {
             EXPECT_NEAR(ours[i][k], theirs[i][k], k >= 9 ? tol : 1e-9) << i << " " << k;
 }
 
+void Compare(const std::string& relative) {
+    ComparePath(dvtest::DataPath(relative).string());
+}
+
+// One part placed in an assembly through a context-dependent shape
+// representation, its relationship naming the part as rep_1 (partFirst) or
+// as rep_2, and its items standing in the reps' order (itemsByReps) or the
+// other way round. Each item lies in one representation only; the
+// assembly's is turned and moved, so a placement taken from the wrong side
+// or inverted shows. (The part's item is its origin: for one that is not,
+// Open CASCADE moves the part by the assembly's item first and the inverse
+// of the part's after, where the reader takes the part's item onto the
+// assembly's.)
+std::string CdsrFile(bool partFirst, bool itemsByReps) {
+    const char* rel = partFirst ? "#20,#33" : "#33,#20";
+    const bool partItemFirst = partFirst == itemsByReps;
+    const char* items = partItemFirst ? "#21,#31" : "#31,#21";
+    return steptest::Part21(
+        "#901=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+        "#902=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
+        "#903=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
+        "#904=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#901,'','');\n"
+        "#905=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#904))"
+        "GLOBAL_UNIT_ASSIGNED_CONTEXT((#901,#902,#903))REPRESENTATION_CONTEXT('',''));\n"
+        "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=DIRECTION('',(0.,0.,1.));\n"
+        "#3=DIRECTION('',(1.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
+        "#5=SPHERICAL_SURFACE('',#4,10.);\n#6=CARTESIAN_POINT('',(0.,0.,10.));\n"
+        "#7=VERTEX_POINT('',#6);\n#8=VERTEX_LOOP('',#7);\n#9=FACE_BOUND('',#8,.T.);\n"
+        "#10=ADVANCED_FACE('',(#9),#5,.T.);\n#11=CLOSED_SHELL('',(#10));\n"
+        "#12=MANIFOLD_SOLID_BREP('',#11);\n"
+        // The part's item: its origin, an instance of its own.
+        "#21=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
+        "#20=ADVANCED_BREP_SHAPE_REPRESENTATION('part',(#12,#21),#905);\n"
+        // The assembly's: at (0, 200, 0), turned 90 degrees about z.
+        "#30=CARTESIAN_POINT('',(0.,200.,0.));\n#34=DIRECTION('',(0.,1.,0.));\n"
+        "#31=AXIS2_PLACEMENT_3D('',#30,#2,#34);\n#32=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
+        "#33=SHAPE_REPRESENTATION('assembly',(#32,#31),#905);\n"
+        "#800=APPLICATION_CONTEXT('');\n#801=PRODUCT_CONTEXT('',#800,'');\n"
+        "#802=PRODUCT_DEFINITION_CONTEXT('',#800,'');\n#810=PRODUCT('A','A','',(#801));\n"
+        "#811=PRODUCT_DEFINITION_FORMATION('','',#810);\n"
+        "#812=PRODUCT_DEFINITION('','',#811,#802);\n#813=PRODUCT_DEFINITION_SHAPE('','',#812);\n"
+        "#814=SHAPE_DEFINITION_REPRESENTATION(#813,#33);\n#820=PRODUCT('P','P','',(#801));\n"
+        "#821=PRODUCT_DEFINITION_FORMATION('','',#820);\n"
+        "#822=PRODUCT_DEFINITION('','',#821,#802);\n#823=PRODUCT_DEFINITION_SHAPE('','',#822);\n"
+        "#824=SHAPE_DEFINITION_REPRESENTATION(#823,#20);\n"
+        "#830=NEXT_ASSEMBLY_USAGE_OCCURRENCE('I1','I1','',#812,#822,$);\n"
+        "#831=PRODUCT_DEFINITION_SHAPE('','',#830);\n"
+        "#832=ITEM_DEFINED_TRANSFORMATION('',''," +
+        std::string(items) +
+        ");\n"
+        "#833=(REPRESENTATION_RELATIONSHIP('',''," +
+        rel +
+        ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#832)"
+        "SHAPE_REPRESENTATION_RELATIONSHIP());\n"
+        "#834=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#833,#831);\n");
+}
+
+struct CdsrOrder {
+    const char* name;
+    bool partFirst;
+    bool itemsByReps;
+};
+
 } // namespace
+
+class StepOcctCdsr : public ::testing::TestWithParam<CdsrOrder> {};
+
+// The part is placed where Open CASCADE places it, whichever side of the
+// relationship names it and whichever way its items stand.
+TEST_P(StepOcctCdsr, PartPlacedAsOpenCascadePlacesIt) {
+    const CdsrOrder& o = GetParam();
+    ComparePath(steptest::WriteFile("step-cdsr", std::string(o.name) + ".stp",
+                                    CdsrFile(o.partFirst, o.itemsByReps))
+                    .string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StepOcctCdsr,
+                         ::testing::Values(CdsrOrder{"part_rep1_items_by_reps", true, true},
+                                           CdsrOrder{"part_rep1_items_swapped", true, false},
+                                           CdsrOrder{"part_rep2_items_by_reps", false, true},
+                                           CdsrOrder{"part_rep2_items_swapped", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class StepOcct : public ::testing::TestWithParam<std::string> {};
 
