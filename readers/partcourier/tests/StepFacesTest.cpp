@@ -102,13 +102,14 @@ TEST(StepFaces, BoundsThatCannotBeRead) {
                        "#30=ADVANCED_FACE('',(#24,#21,#26),#9,.T.);\n"
                        "#31=ADVANCED_FACE('',(#21,#22),#9,.T.);\n"
                        "#32=ADVANCED_FACE('',(),#9,.T.);\n");
-    // A loop of a kind not read and an edge loop without edges leave their
-    // entries empty; the others keep the face's order.
+    // The outer bound comes first, listed second as it is; a loop of a kind
+    // not read and an edge loop without edges leave their entries empty,
+    // in the face's order.
     VcLoop** loops = StepBoundsToLoops(f.load, f.At(30), 3, 30);
     ASSERT_NE(loops, nullptr);
-    EXPECT_EQ(loops[0], nullptr);
-    ASSERT_NE(loops[1], nullptr);
-    EXPECT_EQ(CurveCount(loops[1]), 3u);
+    ASSERT_NE(loops[0], nullptr);
+    EXPECT_EQ(CurveCount(loops[0]), 3u);
+    EXPECT_EQ(loops[1], nullptr);
     EXPECT_EQ(loops[2], nullptr);
     DeleteLoops(loops, 3);
     // A bound whose loop does not resolve: the face has no loops at all.

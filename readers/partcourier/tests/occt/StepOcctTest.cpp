@@ -41,6 +41,7 @@ struct Reading {
     std::vector<Placement> solids;
     double diagonal = 0.0;
     Bnd_Box vertices; // the box of the shape's vertices, placed
+    Bnd_Box shape;    // of its faces over their (u, v) ranges, without tolerances
 };
 
 // Open CASCADE keeps blocks of its own to the end of the process: what it
@@ -88,6 +89,7 @@ Reading ReadWithOcct(const std::string& path) {
     BRepBndLib::Add(shape, box);
     if (!box.IsVoid())
         r.diagonal = std::sqrt(box.SquareExtent());
+    BRepBndLib::AddOptimal(shape, r.shape, Standard_False, Standard_False);
     return r;
 }
 
@@ -121,10 +123,30 @@ void Sort(std::vector<Placement>& v, double tol) {
     });
 }
 
+// The share of Open CASCADE's diagonal by which the model's box may stand
+// off its box.
+constexpr double kBoxShare = 1e-5;
+
 void ComparePath(const std::string& path) {
     SCOPED_TRACE(path);
     const Reading occt = ReadWithOcct(path);
     ASSERT_TRUE(occt.read);
+
+    // The model as the entry loads it spans Open CASCADE's box.
+    {
+        const dvtest::Opened opened = dvtest::Open(&::LoadSTEP, path);
+        ASSERT_EQ(opened.result, 0);
+        ASSERT_FALSE(occt.shape.IsVoid());
+        VcMinMax box;
+        opened.doc->SetMBox();
+        opened.doc->GetMBox(&box);
+        double b[6];
+        occt.shape.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+        const double a[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+        const double tol = kBoxShare * std::sqrt(occt.shape.SquareExtent());
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(a[k], b[k], tol) << "coordinate " << k;
+    }
 
     auto design = partcourier::p21::Design::Read(path);
     VcFile doc;
