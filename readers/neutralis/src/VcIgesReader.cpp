@@ -279,8 +279,6 @@ void VcIgesReader::BuildTopLevel(int i) {
         Report(i, "its geometry is not finite: left out");
         return;
     }
-    if (de.IsBlanked())
-        entity->visible = 0;
     ++built_;
     if (document_)
         document_->AddEntity(entity.release());
