@@ -107,6 +107,15 @@ TEST(IgesLoad, AnInchFileLoadsInMillimetres) {
     ASSERT_TRUE(arc);
     EXPECT_NEAR(arc->radius, 3 * 25.4, 1e-9);
     ExpectNear(arc->center, P(5.5, 5.25, 3) * 25.4, 1e-9);
+    // A Global section without units is read in the standard's inches, and
+    // says so.
+    std::string none = kGlobalInch;
+    none.replace(none.find("1,4HINCH,"), 9, ",,");
+    const Loaded unnamed = Load(MakeFile(Mixed(), none));
+    ExpectNear(unnamed.doc->mbox.max, inch.doc->mbox.max, 1e-9);
+    EXPECT_NE(Joined(unnamed.messages).find("names no units: inches assumed"), std::string::npos)
+        << Joined(unnamed.messages);
+    EXPECT_EQ(Joined(inch.messages).find("names no units"), std::string::npos);
 }
 
 TEST(IgesLoad, OnlyTopLevelEntriesBuildEachOnceAndBlankedOnesAsAnyOther) {

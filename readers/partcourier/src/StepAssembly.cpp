@@ -59,6 +59,7 @@ struct StepAssemblyWalk {
     std::unordered_map<Id, std::size_t> mappedNext;      // first not yet used, per representation
     std::unordered_map<Id, const p21::Instance*> plainRelOf; // rep → first SRR without transform
     std::unordered_map<Id, const p21::Instance*> anyRelOf;   // rep → first relationship
+    std::unordered_map<Id, InstanceList> plainRelsOf;        // rep → every SRR without transform
 
     std::vector<Id> path; // product definitions being walked, root first
     std::int64_t groups = 0;
@@ -76,6 +77,34 @@ struct StepAssemblyWalk {
         return false;
     }
     bool MayGoInto(const p21::Instance* usage, const p21::Instance* child, int depth);
+    // The first plain relationship of rep whose other side is a B-rep.
+    const p21::Instance* BrepRelationship(const p21::Instance* rep) const {
+        const auto rels = plainRelsOf.find(rep->Id());
+        if (rels == plainRelsOf.end())
+            return nullptr;
+        for (const Instance* rel : rels->second) {
+            const p21::Instance* r1 = rel->GetRef("rep_1");
+            if (IsBrepRep(r1 == rep ? rel->GetRef("rep_2") : r1))
+                return rel;
+        }
+        return nullptr;
+    }
+    // The part's representation links shapes beside the one shown (a
+    // surface model beside its B-rep): each is said as left out.
+    void SayOtherShapes(const p21::Instance* rep, const p21::Instance* shown,
+                        const p21::Instance* parent) {
+        const auto rels = plainRelsOf.find(rep->Id());
+        if (rels == plainRelsOf.end())
+            return;
+        for (const Instance* rel : rels->second) {
+            const p21::Instance* r1 = rel->GetRef("rep_1");
+            const p21::Instance* other = r1 == rep ? rel->GetRef("rep_2") : r1;
+            if (other && other != shown && other != rep && !IsShapeOf(parent, other)) {
+                load.Note(other, "the part's shape beside the B-rep it shows is not shown");
+                load.LeftOut(std::string(other->TypeName()) + " of a part beside its B-rep");
+            }
+        }
+    }
     VcGroup* NewGroup(const std::string& label);
     void Step(std::int64_t& current) { load.Progress(++current, total); }
 };
@@ -115,8 +144,10 @@ void StepAssemblyWalk::Gather() {
             if (!rep)
                 continue;
             anyRelOf.try_emplace(rep->Id(), rel);
-            if (plain)
+            if (plain) {
                 plainRelOf.try_emplace(rep->Id(), rel);
+                plainRelsOf[rep->Id()].push_back(rel);
+            }
         }
     }
 }
@@ -378,15 +409,21 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
                 // placement stands in item 1.
                 subassembly(reversed || (!held && t2.IsIdentity()) ? by1 : by2, false);
             } else {
-                // A part whose placed representation leads to its B-rep.
-                const p21::Instance* found = StepFindRepRelationship(walk, component);
+                // A part whose placed representation leads to its B-rep:
+                // the link to a B-rep wherever it stands among the part's
+                // links, else the first.
+                const p21::Instance* found = walk.BrepRelationship(component);
+                if (!found)
+                    found = StepFindRepRelationship(walk, component);
                 const p21::Instance* rep2 = found ? found->GetRef("rep_2") : nullptr;
                 const p21::Instance* rep1 = found ? found->GetRef("rep_1") : nullptr;
-                if (IsBrepRep(rep2))
-                    leaf(rep2, place);
-                else if (IsBrepRep(rep1))
-                    leaf(rep1, place);
-                else {
+                const p21::Instance* shown = IsBrepRep(rep2)   ? rep2
+                                             : IsBrepRep(rep1) ? rep1
+                                                               : nullptr;
+                if (shown) {
+                    leaf(shown, place);
+                    walk.SayOtherShapes(component, shown, product);
+                } else {
                     // A shape this reader does not convert (a surface
                     // model, wireframe): said, by the kind that holds it.
                     const p21::Instance* other = rep1 == component ? rep2 : rep1;

@@ -326,6 +326,13 @@ TEST_F(StepAssembly, APartShapedByAKindNotShownIsCounted) {
     a.UsageCDSR(top, part, partRep, topRep, origin, origin);
     AssemblyLoad l(a.Text());
     EXPECT_EQ(l.f.load.LeftOutText(), "1 manifold_surface_shape_representation of a part");
+    // Beside a B-rep, which is shown, the surface model is said too.
+    const int brep = a.Rep("ADVANCED_BREP_SHAPE_REPRESENTATION", {a.Solid()});
+    a.Link(partRep, brep);
+    AssemblyLoad both(a.Text());
+    EXPECT_EQ(steptest::Tree(both.Doc()), "top(part)");
+    EXPECT_EQ(both.f.load.LeftOutText(),
+              "1 manifold_surface_shape_representation of a part beside its B-rep");
 }
 
 TEST_F(StepAssembly, ShapesThroughMappedItems) {
