@@ -1,5 +1,6 @@
 #include "WorkTriangulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shapelet/WorkSurface.h"
@@ -16,10 +17,22 @@ struct GridStep {
     int count;
 };
 
-// The coarsest step of the tables that is not coarser than angle (the
-// finest when angle is below them all), so that the chords stay within the
-// tolerance the angle was made for.
+// A closed direction is cut into no more cells than this: a tolerance far
+// below the surface's size would make the grid outgrow memory.
+constexpr int kMaxCells = 4096;
+
+// The coarsest step of the tables that is not coarser than angle, so that
+// the chords stay within the tolerance the angle was made for. Below the
+// finest step of the tables, the turn is cut into as many equal cells as
+// the angle asks (a multiple of four, so quarter turns stay cell lines):
+// the finest step of the tables alone would leave a fine tolerance unmet.
 GridStep gridStep(double angle) {
+    if (std::isfinite(angle) && angle > 0.0 && angle < VcFacetUtil::conicDegreeStep[0]) {
+        const double turn = 4.0 / kTwoOverPi; // 2 pi
+        const int count =
+            int(std::min(std::ceil(turn / angle / 4.0) * 4.0, double(kMaxCells)));
+        return {4.0 / count, count};
+    }
     int i = 16;
     while (i > 0 && !(VcFacetUtil::conicDegreeStep[i] <= angle))
         --i;

@@ -199,7 +199,10 @@ TEST(WorkTriangulator, GridOfEachKind) {
         {WORK_PLANE, 1.5, 0, 0, 1, 5, 5, 0, 0},
         {WORK_CYLINDER, s15, 1, 0, 8, 0.5, 5, 0, 0},
         {WORK_CONE, s16, 1, 0, 6, 2.0 / 3.0, 5, 0, 0},
-        {WORK_CYLINDER, 0.05, 1, 0, 68, 4.0 / 68, 5, 0, 0},
+        // Below the tables' finest step (68 to the turn): as many equal
+        // cells as the angle asks, a multiple of four, up to 4096.
+        {WORK_CYLINDER, 0.05, 1, 0, 128, 4.0 / 128, 5, 0, 0},
+        {WORK_CYLINDER, 1e-6, 1, 0, 4096, 4.0 / 4096, 5, 0, 0},
         // Between two steps of the tables the finer one: 0.9 takes 45
         // degrees, not the nearer 60, so the chords stay within the tolerance.
         {WORK_CYLINDER, 0.9, 1, 0, 8, 0.5, 5, 0, 0},
