@@ -217,7 +217,7 @@ void freeLoop(VK_CURVE** loop, int n) {
 
 // The model-space curve of one smooth (u, v) piece: its samples on the
 // surface interpolated into a new heap curve (a line through two).
-VK_CURVE* modelPiece(VK_SURFACE* sf, const VK_CURVE* uv, double tol) {
+VK_CURVE* ModelPiece(VK_SURFACE* sf, const VK_CURVE* uv, double tol) {
     VK_POINT* samples;
     int last;
     if (VK_NURB_ModelLoopSample(sf, uv, tol, &samples, &last) != 0) {
@@ -248,12 +248,12 @@ VK_CURVE* modelPiece(VK_SURFACE* sf, const VK_CURVE* uv, double tol) {
 // polyline) is interpolated piece by piece between them and the pieces
 // joined there: one cubic through the corners would swing past them, off
 // the face and beyond its box.
-bool modelCurve(VK_SURFACE* sf, VK_CURVE* uv, double tol, VK_CURVE** out) {
+bool ModelCurve(VK_SURFACE* sf, VK_CURVE* uv, double tol, VK_CURVE** out) {
     ScratchPool scratch;
     VK_CURVE** pieces = nullptr;
     int lastPiece = 0;
     if (VK_NURB_SplitCvAtBreaks(uv, &pieces, &lastPiece, scratch) != 0 || lastPiece == 0) {
-        *out = modelPiece(sf, uv, tol);
+        *out = ModelPiece(sf, uv, tol);
         return *out != nullptr;
     }
     std::vector<VK_CURVE*> made;
@@ -263,7 +263,7 @@ bool modelCurve(VK_SURFACE* sf, VK_CURVE* uv, double tol, VK_CURVE** out) {
         }
     };
     for (int i = 0; i <= lastPiece; ++i) {
-        VK_CURVE* c = modelPiece(sf, pieces[i], tol);
+        VK_CURVE* c = ModelPiece(sf, pieces[i], tol);
         if (!c) {
             release();
             return false;
@@ -271,7 +271,8 @@ bool modelCurve(VK_SURFACE* sf, VK_CURVE* uv, double tol, VK_CURVE** out) {
         made.push_back(c);
     }
     VK_CURVE* joined = AllocCvStruct(nullptr);
-    const bool ok = joined && VK_NURB_MakeCvComposite(lastPiece, made.data(), joined, 0.0, 0.0) == 0;
+    const bool ok =
+        joined && VK_NURB_MakeCvComposite(lastPiece, made.data(), joined, 0.0, 0.0) == 0;
     release();
     if (!ok) {
         deleteHeapCurve(joined);
@@ -431,7 +432,7 @@ short MakeModelLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out) {
     }
     try {
         for (int k = 0; k <= n; ++k) {
-            if (!curveSizesOk(curves[k]) || !modelCurve(sf, curves[k], tol, &result[k])) {
+            if (!curveSizesOk(curves[k]) || !ModelCurve(sf, curves[k], tol, &result[k])) {
                 freeLoop(result, n);
                 return 1;
             }

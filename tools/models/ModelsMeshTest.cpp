@@ -368,8 +368,7 @@ std::vector<Stray> Strays(VcModel& model, double tolerance, int faces,
                 if (!mesh)
                     return;
                 const auto own = faceTolerance.find(face->GetID());
-                const double allowed =
-                    own == faceTolerance.end() ? documentTolerance : own->second;
+                const double allowed = own == faceTolerance.end() ? documentTolerance : own->second;
                 std::size_t seen = 0;
                 const std::size_t stride =
                     std::max<std::size_t>(1, mesh->TriangleCount() / perFace);
@@ -416,14 +415,15 @@ void Compare(const std::string& relative) {
     double ourDeviation = 0.0;
     pos = loaded.model->files.GetHeadPosition();
     while (pos)
-        ourDeviation = std::max(
-            ourDeviation,
-            dvtest::OursDeviation(static_cast<VcFile*>(loaded.model->files.GetNext(pos))->entList,
-                                  std::max<std::size_t>(1, ours.facets.size() / kSampled), seen,
-                                  tolerance));
+        ourDeviation =
+            std::max(ourDeviation,
+                     dvtest::OursDeviation(
+                         static_cast<VcFile*>(loaded.model->files.GetNext(pos))->entList,
+                         std::max<std::size_t>(1, ours.facets.size() / kSampled), seen, tolerance));
     // Each face within the tolerance it was meshed for.
     const std::vector<Stray> strays = Strays(*loaded.model, tolerance, ours.faces, traces.Lines());
-    EXPECT_TRUE(strays.empty()) << strays.size() << " faces stray beyond their tolerance, the first "
+    EXPECT_TRUE(strays.empty()) << strays.size()
+                                << " faces stray beyond their tolerance, the first "
                                 << strays.front().face << " by " << strays.front().distance
                                 << " (tolerance " << strays.front().allowed << ") at "
                                 << strays.front().at.x << " " << strays.front().at.y << " "

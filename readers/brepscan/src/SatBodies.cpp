@@ -165,9 +165,8 @@ void SatTranslator::FaceWalk(const SatShell& shell, VcGroup* group) {
         }
         // A face whose lengths pass what can be drawn (units of a huge
         // scale) has no box and shows nothing: left out, and said.
-        auto* made = group->GetNum() > before
-                         ? static_cast<VcEntity*>(group->children.GetTail())
-                         : nullptr;
+        auto* made =
+            group->GetNum() > before ? static_cast<VcEntity*>(group->children.GetTail()) : nullptr;
         VcMinMax box;
         if (made) {
             made->SetMBox();
@@ -175,9 +174,9 @@ void SatTranslator::FaceWalk(const SatShell& shell, VcGroup* group) {
         }
         // (A face without loops, boxed by nothing, is kept as it was made.)
         const auto* surface = dynamic_cast<const VcSurface*>(made);
-        const bool empty = (box.min.x > box.max.x || box.min.y > box.max.y ||
-                            box.min.z > box.max.z) &&
-                           surface && surface->outerLoop;
+        const bool empty =
+            (box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z) && surface &&
+            surface->outerLoop;
         if (made && (empty || !box.IsFinite() || !box.IsWithinLimit())) {
             delete static_cast<VcEntity*>(group->children.RemoveTail());
             Note("face record " + std::to_string(face->number) +

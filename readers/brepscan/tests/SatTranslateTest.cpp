@@ -456,8 +456,8 @@ TEST(SatTranslate, FacesThatGiveNothingAreReported) {
 
     // Units past any length a number holds give faces of no box: the load
     // fails, saying so, and shows no empty model.
-    std::string huge = Text({400, "plane-surface $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I",
-                             {kSquare}});
+    std::string huge =
+        Text({400, "plane-surface $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I", {kSquare}});
     const std::size_t second = huge.find('\n') + 1;
     const std::size_t third = huge.find('\n', second) + 1;
     huge.replace(third, huge.find('\n', third) + 1 - third, "1e300 1e-06 1e-10\n");

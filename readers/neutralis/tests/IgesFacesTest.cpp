@@ -190,8 +190,7 @@ TEST(IgesTrimmedSurface, WhatItLeavesOutIsSaidWithWhy) {
              return f;
          },
          "its base surface (DE 1) gives no surface (its entry was skipped): the face is left out"},
-        {"a dependent face no shell uses",
-         [&] { return trimmed("142,0,1,0,0,1;", dependent); },
+        {"a dependent face no shell uses", [&] { return trimmed("142,0,1,0,0,1;", dependent); },
          "DE 5 (type 144): it is marked as a dependent face, but no shell or other entity uses it"},
     };
     for (const Case& c : cases) {

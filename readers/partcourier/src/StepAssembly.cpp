@@ -358,8 +358,8 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
             // that swap the reps keep the items in their own order.
             const p21::Instance* item1 = transform->GetRef("transform_item_1");
             const p21::Instance* item2 = transform->GetRef("transform_item_2");
-            const bool held = Holds(r1, item1) != Holds(r2, item1) ||
-                              Holds(r1, item2) != Holds(r2, item2);
+            const bool held =
+                Holds(r1, item1) != Holds(r2, item1) || Holds(r1, item2) != Holds(r2, item2);
             if (ItemsSwapped(r1, r2, item1, item2))
                 std::swap(item1, item2);
             const VcTMat t1 = StepPlacementMatrix(load, item1);

@@ -364,8 +364,8 @@ void VcNurbSf::AddBulge() {
     struct Best {
         double value = -1e300, u = 0, v = 0;
     } best[3][2];
-    const double edge[3][2] = {{mbox.min.x, mbox.max.x}, {mbox.min.y, mbox.max.y},
-                               {mbox.min.z, mbox.max.z}};
+    const double edge[3][2] = {
+        {mbox.min.x, mbox.max.x}, {mbox.min.y, mbox.max.y}, {mbox.min.z, mbox.max.z}};
     const double slack = 1e-9 * (mbox.max - mbox.min).GetLength();
     for (int i = 0; i <= kGrid; ++i)
         for (int j = 0; j <= kGrid; ++j) {
@@ -375,7 +375,8 @@ void VcNurbSf::AddBulge() {
                 continue;
             bool beyond = false;
             for (int k = 0; k < 3; ++k)
-                beyond = beyond || coord(p, k) < edge[k][0] - slack || coord(p, k) > edge[k][1] + slack;
+                beyond =
+                    beyond || coord(p, k) < edge[k][0] - slack || coord(p, k) > edge[k][1] + slack;
             if (!beyond || !Inside(rings, u, v))
                 continue;
             for (int k = 0; k < 3; ++k)
@@ -385,7 +386,8 @@ void VcNurbSf::AddBulge() {
                         best[k][side] = {value, u, v};
                 }
         }
-    double* bound[3][2] = {{&bulge_.min.x, &bulge_.max.x}, {&bulge_.min.y, &bulge_.max.y},
+    double* bound[3][2] = {{&bulge_.min.x, &bulge_.max.x},
+                           {&bulge_.min.y, &bulge_.max.y},
                            {&bulge_.min.z, &bulge_.max.z}};
     for (int k = 0; k < 3; ++k)
         for (int side = 0; side < 2; ++side) {
@@ -402,8 +404,8 @@ void VcNurbSf::AddBulge() {
                         const double u = std::clamp(b.u + a * su, range[0], range[1]);
                         const double v = std::clamp(b.v + c * sv, range[2], range[3]);
                         VK_POINT p;
-                        if ((a || c) && at(u, v, p) && (side ? coord(p, k) : -coord(p, k)) > b.value &&
-                            Inside(rings, u, v)) {
+                        if ((a || c) && at(u, v, p) &&
+                            (side ? coord(p, k) : -coord(p, k)) > b.value && Inside(rings, u, v)) {
                             b = {side ? coord(p, k) : -coord(p, k), u, v};
                             moved = true;
                         }

@@ -258,10 +258,10 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
                 std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6);
             return std::string(digits, r.ptr);
         };
-        std::string text = "NURBS surface " + std::to_string(GetID()) +
-                                 ": meshed at tolerance " + number(tol) + ", not " +
-                                 number(wanted) + ": the finer mesh would pass " +
-                                 std::to_string(kMaxFaceTriangles) + " triangles\n";
+        std::string text = "NURBS surface " + std::to_string(GetID()) + ": meshed at tolerance " +
+                           number(tol) + ", not " + number(wanted) +
+                           ": the finer mesh would pass " + std::to_string(kMaxFaceTriangles) +
+                           " triangles\n";
         VgObjTrace(text.data());
     }
     return 0;

@@ -127,7 +127,7 @@ std::unique_ptr<WorkSurface> VcPrimSf::BoundFacetter(double tol) {
     if (!facetter)
         return nullptr;
     if (loopsByRole_)
-        facetter->orientLoops(count, boundary.lines());
+        facetter->OrientLoops(count, boundary.lines());
     facetter->setEdge(count, boundary.lines());
     if (kind == VD_PRIM_TORUS)
         facetter->CheckVibNCorrect(0);
@@ -155,7 +155,7 @@ VcFacetList* VcPrimSf::Facet(double tol, VcGL* gl) {
         if (!facetter)
             return nullptr;
         if (loopsByRole_)
-            facetter->orientLoops(count, lines);
+            facetter->OrientLoops(count, lines);
         facetter->setEdge(count, lines);
         if (gl)
             facetter->stopCheck = [gl] { return gl->DrawAborted(); };

@@ -343,9 +343,10 @@ VK_SURFACE* VcPrimSf::ToNurbTorus() {
     // The surface's normal away from the tube's middle where the face's
     // sense agrees with the torus's, towards it where it does not.
     VK_POINT p{}, du{}, dv{}, n{};
-    const double u = 0.25 * (out->knotsU->data[out->degreeU] +
-                             3 * out->knotsU->data[out->net->lastRow + 1]);
-    const double v = 0.5 * (out->knotsV->data[out->degreeV] + out->knotsV->data[out->net->lastCol + 1]);
+    const double u =
+        0.25 * (out->knotsU->data[out->degreeU] + 3 * out->knotsU->data[out->net->lastRow + 1]);
+    const double v =
+        0.5 * (out->knotsV->data[out->degreeV] + out->knotsV->data[out->net->lastCol + 1]);
     if (bsp_sfPtNNorm(out, u, v, &p, &du, &dv, &n) == 0) {
         const VK_POINT axisFoot = Along(O, Z, Dot({p.x - O.x, p.y - O.y, p.z - O.z}, Z));
         const VK_POINT radial = Unit({p.x - axisFoot.x, p.y - axisFoot.y, p.z - axisFoot.z});

@@ -116,7 +116,7 @@ std::vector<WorkPointUV> mapLoop(WorkSurface& surface, WorkPolyline3d& line) {
 // Twice the signed area the loop's (u, v) encloses, each closed direction
 // unwound along the loop (so a loop across a seam is whole); 0 for one that
 // winds round a closed direction or has fewer than 3 points with a u.
-double windingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, bool vPeriodic) {
+double WindingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, bool vPeriodic) {
     const double uPeriod = surface.uMax - surface.uMin, vPeriod = surface.vMax - surface.vMin;
     auto unwind = [](double d, bool periodic, double period) {
         if (periodic && period > 0.0)
@@ -146,7 +146,8 @@ double windingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, b
         du += su;
         dv += sv;
     }
-    if ((uPeriodic && std::fabs(du) > 0.5 * uPeriod) || (vPeriodic && std::fabs(dv) > 0.5 * vPeriod))
+    if ((uPeriodic && std::fabs(du) > 0.5 * uPeriod) ||
+        (vPeriodic && std::fabs(dv) > 0.5 * vPeriod))
         return 0.0;
     return area;
 }
@@ -162,13 +163,13 @@ void reverse(WorkPolyline3d& line) {
 
 } // namespace
 
-void WorkSurface::orientLoops(int count, WorkPolyline3d* input) {
+void WorkSurface::OrientLoops(int count, WorkPolyline3d* input) {
     const bool uPeriodic = isUClosed() != 0;
     // The same closed directions as the seams setEdge cuts at.
     const bool vPeriodic =
         isVClosed() != 0 && getType() == WORK_TORUS && vMin == 0.0 && vMax == 4.0;
     for (int i = 0; input && i < count; ++i) {
-        const double area = windingArea(*this, input[i], uPeriodic, vPeriodic);
+        const double area = WindingArea(*this, input[i], uPeriodic, vPeriodic);
         if (i == 0 ? area < 0.0 : area > 0.0)
             reverse(input[i]);
     }

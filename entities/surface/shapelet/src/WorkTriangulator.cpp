@@ -29,8 +29,7 @@ constexpr int kMaxCells = 4096;
 GridStep gridStep(double angle) {
     if (std::isfinite(angle) && angle > 0.0 && angle < VcFacetUtil::conicDegreeStep[0]) {
         const double turn = 4.0 / kTwoOverPi; // 2 pi
-        const int count =
-            int(std::min(std::ceil(turn / angle / 4.0) * 4.0, double(kMaxCells)));
+        const int count = int(std::min(std::ceil(turn / angle / 4.0) * 4.0, double(kMaxCells)));
         return {4.0 / count, count};
     }
     int i = 16;

@@ -159,7 +159,7 @@ TEST(WorkSurface, OrientLoopsByTheirRole) {
         Loops3d in(rings);
         WorkPolyline3d& line = in.lines[c.outer ? 0 : 1];
         const VcPoint3D first = *line.pointAt(0), second = *line.pointAt(1);
-        c.surface->orientLoops(in.count, in.lines.get());
+        c.surface->OrientLoops(in.count, in.lines.get());
         const int n = line.size();
         if (c.turned) {
             EXPECT_EQ(*line.pointAt(n - 1), first);

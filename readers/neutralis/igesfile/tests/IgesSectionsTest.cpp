@@ -171,11 +171,19 @@ TEST(IgesGlobal, UnitsFromFlagOrName) {
         bool message;
     };
     const Case cases[] = {
-        {"1,4HINCH", 25.4, false}, {"2,2HMM", 1.0, false},   {"3,4HINCH", 25.4, false},
-        {"3,2HMM", 1.0, false},    {"6,1HM", 1000.0, false}, {"4,2HFT", 304.8, false},
-        {"9,2HUM", 0.001, false},  {"10,2HCM", 10.0, false}, {"0,2HMM", 1.0, false},
+        {"1,4HINCH", 25.4, false},
+        {"2,2HMM", 1.0, false},
+        {"3,4HINCH", 25.4, false},
+        {"3,2HMM", 1.0, false},
+        {"6,1HM", 1000.0, false},
+        {"4,2HFT", 304.8, false},
+        {"9,2HUM", 0.001, false},
+        {"10,2HCM", 10.0, false},
+        {"0,2HMM", 1.0, false},
         // Neither given: the standard's inches, said.
-        {",", 25.4, true},         {"3,3HFOO", 25.4, true},  {"42,", 25.4, true},
+        {",", 25.4, true},
+        {"3,3HFOO", 25.4, true},
+        {"42,", 25.4, true},
     };
     for (const Case& c : cases) {
         File f;

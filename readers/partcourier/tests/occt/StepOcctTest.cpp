@@ -203,12 +203,7 @@ std::string CdsrFile(bool partFirst, bool itemsByReps) {
     const bool partItemFirst = partFirst == itemsByReps;
     const char* items = partItemFirst ? "#21,#31" : "#31,#21";
     return steptest::Part21(
-        "#901=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-        "#902=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
-        "#903=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
-        "#904=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#901,'','');\n"
-        "#905=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#904))"
-        "GLOBAL_UNIT_ASSIGNED_CONTEXT((#901,#902,#903))REPRESENTATION_CONTEXT('',''));\n"
+        steptest::kMillimetreContext +
         "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=DIRECTION('',(0.,0.,1.));\n"
         "#3=DIRECTION('',(1.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
         "#5=SPHERICAL_SURFACE('',#4,10.);\n#6=CARTESIAN_POINT('',(0.,0.,10.));\n"

@@ -169,12 +169,7 @@ std::string HoleByTheRimFile(double gap, double degrees) {
     const double d = 47.5 - 2.0 - gap, e = 47.5 - gap;
     const std::string dir = "(" + Real(c) + "," + Real(s) + ",0.)";
     return steptest::Part21(
-        "#901=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
-        "#902=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
-        "#903=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
-        "#904=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#901,'','');\n"
-        "#905=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#904))"
-        "GLOBAL_UNIT_ASSIGNED_CONTEXT((#901,#902,#903))REPRESENTATION_CONTEXT('',''));\n"
+        steptest::kMillimetreContext +
         "#1=DIRECTION('',(0.,0.,1.));\n#2=DIRECTION('',(1.,0.,0.));\n"
         "#3=CARTESIAN_POINT('',(0.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#3,#1,#2);\n"
         "#5=PLANE('',#4);\n#6=CARTESIAN_POINT('',(47.5,0.,0.));\n#7=VERTEX_POINT('',#6);\n"
@@ -268,12 +263,11 @@ class StepSilhouetteCloseUp : public ::testing::TestWithParam<CloseUp> {};
 TEST_P(StepSilhouetteCloseUp, OursAgreesWithOpenCascadesMeshThere) {
     const CloseUp& c = GetParam();
     const std::string name = dvtest::Identifier(c.path);
-    const std::string path =
-        std::string(c.path).starts_with("step/")
-            ? dvtest::DataPath(c.path).string()
-            : steptest::WriteFile("step-closeups", name + ".stp",
-                                  HoleByTheRimFile(kRimGap, kRimDegrees))
-                  .string();
+    const std::string path = std::string(c.path).starts_with("step/")
+                                 ? dvtest::DataPath(c.path).string()
+                                 : steptest::WriteFile("step-closeups", name + ".stp",
+                                                       HoleByTheRimFile(kRimGap, kRimDegrees))
+                                       .string();
     Pictures p;
     ShadeBoth(path, p, c.width);
     if (::testing::Test::HasFatalFailure())

@@ -72,12 +72,10 @@ inline void ReachOfLoop(const VcLoop* loop, const double range[4], const bool cl
                         ((lo[d] < a && hi[d] > a) || (lo[d] < b && hi[d] > b));
     }
     LoopPoints(loop, [&](const VK_POINT& P) {
-        const double du = acrossSeam[0]
-                              ? 0.0
-                              : std::max(range[0] - P.x, P.x - range[1]) / (range[1] - range[0]);
-        const double dv = acrossSeam[1]
-                              ? 0.0
-                              : std::max(range[2] - P.y, P.y - range[3]) / (range[3] - range[2]);
+        const double du =
+            acrossSeam[0] ? 0.0 : std::max(range[0] - P.x, P.x - range[1]) / (range[1] - range[0]);
+        const double dv =
+            acrossSeam[1] ? 0.0 : std::max(range[2] - P.y, P.y - range[3]) / (range[3] - range[2]);
         if (std::max(du, dv) > r.worst) {
             r.worst = std::max(du, dv);
             r.where = name + (du > dv ? " in u" : " in v");

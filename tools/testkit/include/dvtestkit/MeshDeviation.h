@@ -100,7 +100,8 @@ struct NurbsGrid {
                 // share of its size for the bulge of the surface between.
                 const std::optional<VK_POINT> p[5] = {
                     nodes_[Index(i, j)], nodes_[Index(i + 1, j)], nodes_[Index(i, j + 1)],
-                    nodes_[Index(i + 1, j + 1)], At(U(2 * i + 1, 2 * kSteps), V(2 * j + 1, 2 * kSteps))};
+                    nodes_[Index(i + 1, j + 1)],
+                    At(U(2 * i + 1, 2 * kSteps), V(2 * j + 1, 2 * kSteps))};
                 Box& b = cells_[std::size_t(i) * kSteps + j];
                 for (const std::optional<VK_POINT>& q : p) {
                     if (!q) {
@@ -115,7 +116,8 @@ struct NurbsGrid {
                 }
                 if (!b.whole)
                     continue;
-                const double size = std::hypot(b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]);
+                const double size =
+                    std::hypot(b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]);
                 for (int k = 0; k < 3; ++k) {
                     b.lo[k] -= kBulge * size;
                     b.hi[k] += kBulge * size;
@@ -196,7 +198,8 @@ private:
     // upper end.
     std::optional<VK_POINT> At(double u, double v) const {
         VK_POINT p{};
-        if (VK_NURB_CalcPtNurbSf(surface, u, v, u >= hi_[0] ? 2 : 1, v >= hi_[1] ? 2 : 1, &p) != 0 ||
+        if (VK_NURB_CalcPtNurbSf(surface, u, v, u >= hi_[0] ? 2 : 1, v >= hi_[1] ? 2 : 1, &p) !=
+                0 ||
             !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return std::nullopt;
         return p;

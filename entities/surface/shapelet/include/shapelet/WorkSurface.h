@@ -94,7 +94,7 @@ public:
     // face on its left, every other loop on its right. Only a loop that
     // closes in the (u, v) domain has a side of its own; one that winds
     // round a closed direction (a band's rim) is left as it runs.
-    void orientLoops(int count, WorkPolyline3d* loops);
+    void OrientLoops(int count, WorkPolyline3d* loops);
     // Snaps loops that nearly follow a constant-parameter line onto it: the
     // line v = const for direction 0, u = const otherwise.
     void CheckVibNCorrect(short direction);
