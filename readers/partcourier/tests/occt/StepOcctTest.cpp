@@ -127,26 +127,28 @@ void Sort(std::vector<Placement>& v, double tol) {
 // off its box.
 constexpr double kBoxShare = 1e-5;
 
+// The model as the entry loads it spans Open CASCADE's box.
+void CompareBox(const std::string& path, const Reading& occt) {
+    const dvtest::Opened opened = dvtest::Open(&::LoadSTEP, path);
+    ASSERT_EQ(opened.result, 0);
+    ASSERT_FALSE(occt.shape.IsVoid());
+    VcMinMax box;
+    opened.doc->SetMBox();
+    opened.doc->GetMBox(&box);
+    double b[6];
+    occt.shape.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+    const double a[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+    const double tol = kBoxShare * std::sqrt(occt.shape.SquareExtent());
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(a[k], b[k], tol) << "coordinate " << k;
+}
+
 void ComparePath(const std::string& path) {
     SCOPED_TRACE(path);
     const Reading occt = ReadWithOcct(path);
     ASSERT_TRUE(occt.read);
 
-    // The model as the entry loads it spans Open CASCADE's box.
-    {
-        const dvtest::Opened opened = dvtest::Open(&::LoadSTEP, path);
-        ASSERT_EQ(opened.result, 0);
-        ASSERT_FALSE(occt.shape.IsVoid());
-        VcMinMax box;
-        opened.doc->SetMBox();
-        opened.doc->GetMBox(&box);
-        double b[6];
-        occt.shape.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
-        const double a[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
-        const double tol = kBoxShare * std::sqrt(occt.shape.SquareExtent());
-        for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(a[k], b[k], tol) << "coordinate " << k;
-    }
+    CompareBox(path, occt);
 
     auto design = partcourier::p21::Design::Read(path);
     VcFile doc;
@@ -261,6 +263,119 @@ INSTANTIATE_TEST_SUITE_P(Orders, StepOcctCdsr,
                                            CdsrOrder{"part_rep1_items_swapped", true, false},
                                            CdsrOrder{"part_rep2_items_by_reps", false, true},
                                            CdsrOrder{"part_rep2_items_swapped", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// One face bounded by one circle on an analytic surface, the bound written
+// in either sense: the face is the region Open CASCADE takes, the inside of
+// a circle that closes in the surface's (u, v) (whatever its sense), the
+// side its sense gives of one that winds round the surface (a latitude).
+struct OneBound {
+    const char* name;
+    const char* surface; // the record #5 over the placement #4
+    double centre[3], axis[3], ref[3], radius;
+    const char* bound; // FACE_BOUND or FACE_OUTER_BOUND
+    bool sense;
+};
+
+void PrintTo(const OneBound& b, std::ostream* os) {
+    *os << b.name;
+}
+
+std::string OneBoundFile(const OneBound& b) {
+    auto v = [](const double* p) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%.15g,%.15g,%.15g)", p[0], p[1], p[2]);
+        return std::string(text);
+    };
+    const double start[3] = {b.centre[0] + b.radius * b.ref[0], b.centre[1] + b.radius * b.ref[1],
+                             b.centre[2] + b.radius * b.ref[2]};
+    char radius[40];
+    std::snprintf(radius, sizeof radius, "%.15g", b.radius);
+    return steptest::Part21(
+        steptest::kMillimetreContext +
+        "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=DIRECTION('',(0.,0.,1.));\n"
+        "#3=DIRECTION('',(1.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n#5=" +
+        b.surface + ";\n#6=CARTESIAN_POINT(''," + v(start) + ");\n#7=VERTEX_POINT('',#6);\n" +
+        "#8=CARTESIAN_POINT(''," + v(b.centre) + ");\n#9=DIRECTION(''," + v(b.axis) +
+        ");\n#10=DIRECTION(''," + v(b.ref) + ");\n#11=AXIS2_PLACEMENT_3D('',#8,#9,#10);\n" +
+        "#12=CIRCLE('',#11," + radius + ");\n#13=EDGE_CURVE('',#7,#7,#12,.T.);\n" +
+        "#14=ORIENTED_EDGE('',*,*,#13,.T.);\n#15=EDGE_LOOP('',(#14));\n#16=" + b.bound +
+        "('',#15," + (b.sense ? ".T." : ".F.") +
+        ");\n#17=ADVANCED_FACE('',(#16),#5,.T.);\n#18=OPEN_SHELL('',(#17));\n"
+        "#19=SHELL_BASED_SURFACE_MODEL('',(#18));\n"
+        "#20=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('',(#19),#905);\n"
+        "#800=APPLICATION_CONTEXT('');\n#801=PRODUCT_CONTEXT('',#800,'');\n"
+        "#802=PRODUCT_DEFINITION_CONTEXT('',#800,'');\n#810=PRODUCT('P','P','',(#801));\n"
+        "#811=PRODUCT_DEFINITION_FORMATION('','',#810);\n"
+        "#812=PRODUCT_DEFINITION('','',#811,#802);\n#813=PRODUCT_DEFINITION_SHAPE('','',#812);\n"
+        "#814=SHAPE_DEFINITION_REPRESENTATION(#813,#20);\n");
+}
+
+const double kC = 8.660254037844386; // sqrt(75): circles of radius 5 on a sphere of 10
+
+const OneBound kOneBounds[] = {
+    {"sphere_latitude_as_written",
+     "SPHERICAL_SURFACE('',#4,10.)",
+     {0, 0, kC},
+     {0, 0, 1},
+     {1, 0, 0},
+     5,
+     "FACE_BOUND",
+     true},
+    {"sphere_latitude_reversed",
+     "SPHERICAL_SURFACE('',#4,10.)",
+     {0, 0, kC},
+     {0, 0, 1},
+     {1, 0, 0},
+     5,
+     "FACE_BOUND",
+     false},
+    {"sphere_latitude_outer_reversed",
+     "SPHERICAL_SURFACE('',#4,10.)",
+     {0, 0, kC},
+     {0, 0, 1},
+     {1, 0, 0},
+     5,
+     "FACE_OUTER_BOUND",
+     false},
+    {"cylinder_patch_clockwise",
+     "CYLINDRICAL_SURFACE('',#4,10.)",
+     {0, 10, 0},
+     {0, 1, 0},
+     {1, 0, 0},
+     3,
+     "FACE_BOUND",
+     false},
+    {"plane_disc_clockwise",
+     "PLANE('',#4)",
+     {0, 0, 0},
+     {0, 0, 1},
+     {1, 0, 0},
+     5,
+     "FACE_BOUND",
+     false},
+};
+
+} // namespace
+
+class StepOcctOneBound : public ::testing::TestWithParam<OneBound> {};
+
+TEST_P(StepOcctOneBound, TheFaceIsTheRegionOpenCascadeTakes) {
+    const OneBound& b = GetParam();
+    const std::string path =
+        steptest::WriteFile("step-one-bound", std::string(b.name) + ".stp", OneBoundFile(b))
+            .string();
+    // Open CASCADE adds the seam edges and poles the file does not hold: its
+    // vertices are not the file's, its box is the face's.
+    const Reading occt = ReadWithOcct(path);
+    ASSERT_TRUE(occt.read);
+    EXPECT_EQ(occt.faces, 1);
+    CompareBox(path, occt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, StepOcctOneBound, ::testing::ValuesIn(kOneBounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class StepOcct : public ::testing::TestWithParam<std::string> {};
