@@ -116,12 +116,24 @@ constexpr short kMsgWriteFailed = static_cast<short>(62706u);
 constexpr short kMsgPathLength = static_cast<short>(62862u);
 
 const ExportRow kExports[] = {
-    {VD_MEMBER_SAVE_AS_3DS, Format::Tds, ".3ds", VD_PLUGIN_TRISPORT, {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
+    {VD_MEMBER_SAVE_AS_3DS,
+     Format::Tds,
+     ".3ds",
+     VD_PLUGIN_TRISPORT,
+     {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
     {VD_MEMBER_SAVE_AS_VRML, Format::Vrml, ".wrl", VD_PLUGIN_WORLDSCAN, {0, 1, 1, 1, 0, 1}},
-    {VD_MEMBER_SAVE_AS_STL, Format::Stl, ".stl", VD_PLUGIN_STEREOPORT, {0, kMsgPathLength, -1, -1, 0, 1}},
+    {VD_MEMBER_SAVE_AS_STL,
+     Format::Stl,
+     ".stl",
+     VD_PLUGIN_STEREOPORT,
+     {0, kMsgPathLength, -1, -1, 0, 1}},
     {VD_MEMBER_SAVE_AS_IGES, Format::Iges, ".igs", 0, {1, 1, 1, -1, 0, 1}},
     {VD_MEMBER_SAVE_AS_DVM, Format::Dvm, ".dvm", 0, {0, 1, 0, 0, 1, 0}},
-    {VD_MEMBER_SAVE_AS_DWF, Format::Dwf, ".dwf", VD_PLUGIN_NETSHEET, {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
+    {VD_MEMBER_SAVE_AS_DWF,
+     Format::Dwf,
+     ".dwf",
+     VD_PLUGIN_NETSHEET,
+     {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
 };
 
 short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {

@@ -67,7 +67,7 @@ bool VcControlFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
     const auto* first = static_cast<const VcFile*>(view->model.files.GetHead());
     const char* path = first ? first->path.GetString() : nullptr;
     const bool zip = path && (std::strstr(path, ".zip") || std::strstr(path, ".ZIP"));
-    const bool kindAllows = type != VD_DOC_MEDIA && type != 37 && type != VD_DOC_HTML && !zip;
+    const bool kindAllows = !VdTypeIn(type, {VD_DOC_MEDIA, VD_DOC_QWL, VD_DOC_HTML}) && !zip;
     if (kindAllows && control->Tabs().GetItemCount() > 0) {
         ui->Enable(true);
         ui->SetCheck(view->gl.markupMode == 1 ? 1 : 0);

@@ -21,6 +21,7 @@
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgGVariable.h"
@@ -38,6 +39,7 @@
 #include "dravelin_view/VcSmallDialogs.h"
 #include "dravelin_view/VcTransform.h"
 #include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewEHDB.h"
 #include "dravelin_view/VcViewToolWindows.h"
 #include "dravelin_docframe/VcPanes.h"
 
@@ -57,13 +59,18 @@ bool In(short type, std::initializer_list<short> set) {
 
 // Documents whose entities are not listed (pictures, pages, office files).
 bool Unlisted(short type, bool model2D) {
-    return In(type, {80, 16, 33, 19, 6, 29, 43, 51, 5, 8, 9, 60, 92, 49, 32, 96, 97, 66, 67}) ||
-           (type == 4 && model2D);
+    return VdTypeIn(type,
+                    {VD_DOC_RASTER, VD_DOC_GERBER, VD_DOC_HWP, VD_DOC_HPGL, VD_DOC_MDL, VD_DOC_MDW,
+                     VD_DOC_DWF, VD_DOC_SOLIDWORKS_DRAWING, VD_DOC_MDR, VD_DOC_DWG, VD_DOC_DXF,
+                     VD_DOC_PAGES, VD_DOC_DGN_2D, VD_DOC_MEDIA, VD_DOC_WATERMARK,
+                     VD_DOC_IDEAS_ASCII, VD_DOC_IDEAS_DRAWING, VD_DOC_HTML, VD_DOC_CGM}) ||
+           (type == VD_DOC_CATIA && model2D);
 }
 
 // Documents that cannot be shown and hidden.
 bool NoVisibility(short type) {
-    return In(type, {33, 32, 60, 80, 66, 37});
+    return VdTypeIn(
+        type, {VD_DOC_HWP, VD_DOC_WATERMARK, VD_DOC_PAGES, VD_DOC_RASTER, VD_DOC_HTML, VD_DOC_QWL});
 }
 
 // The find dialog searches through the tree's own name search.
@@ -579,7 +586,9 @@ void VcEntityTree::SwitchPanes(QTreeWidgetItem* item) {
     const short type = v->handlers.GetActiveEHType();
     if (type >= 18 && type <= 23)
         v->handlers.ActivateEH(
-            v->model.Is3DFile() || v->model.IsFacetFile() ? 1 : (v->model.fileType == 33 ? 4 : 5),
+            v->model.Is3DFile() || v->model.IsFacetFile()
+                ? VD_EH_DYNAMIC
+                : (v->model.fileType == VD_DOC_HWP ? VD_EH_PAN : VD_EH_ZOOMWINDOW),
             0, 1, 0);
     v->comparePane = v->linkedViews[0];
     if (v->linkedLayout != 0)
@@ -591,7 +600,10 @@ void VcEntityTree::Collapse(QTreeWidgetItem* item) {
     item->setExpanded(false);
     qDeleteAll(item->takeChildren());
     auto* doc = ObjectOf<VcFile>(item);
-    if (doc && !In(doc->fileType, {80, 19, 16, 8, 6, 92, 44, 9, 96, 97, 43, 67}))
+    if (doc &&
+        !VdTypeIn(doc->fileType, {VD_DOC_RASTER, VD_DOC_HPGL, VD_DOC_GERBER, VD_DOC_DWG, VD_DOC_MDL,
+                                  VD_DOC_DGN_2D, VD_DOC_ISO_NC, VD_DOC_DXF, VD_DOC_IDEAS_ASCII,
+                                  VD_DOC_IDEAS_DRAWING, VD_DOC_DWF, VD_DOC_CGM}))
         AddPlaceholder(item);
     filling_ = false;
 }
@@ -847,15 +859,22 @@ void VcEntityTree::OnContextMenu(const QPoint& at) {
                 continue;
             if (id == ID_TREE_TRANSPARENCY) {
                 const bool shaded = !model2D && v->gl.renderMode == 3;
-                const bool counted = !many && !model2D && !In(t, {51, 19, 8, 9, 6, 33});
+                const bool counted = !many && !model2D &&
+                                     !VdTypeIn(t, {VD_DOC_SOLIDWORKS_DRAWING, VD_DOC_HPGL,
+                                                   VD_DOC_DWG, VD_DOC_DXF, VD_DOC_MDL, VD_DOC_HWP});
                 if (!shaded || !d3 || NoVisibility(t) || !shown || !counted)
                     continue;
             }
             if (id == ID_TRANSFORM_ADD && (!d3 || NoVisibility(t) || !shown))
                 continue;
-            if (id == ID_TREE_FILE_INFO && In(t, {80, 33, 19, 6, 29, 8, 9, 60, 49, 32, 66, 37}))
+            if (id == ID_TREE_FILE_INFO &&
+                VdTypeIn(t, {VD_DOC_RASTER, VD_DOC_HWP, VD_DOC_HPGL, VD_DOC_MDL, VD_DOC_MDW,
+                             VD_DOC_DWG, VD_DOC_DXF, VD_DOC_PAGES, VD_DOC_MEDIA, VD_DOC_WATERMARK,
+                             VD_DOC_HTML, VD_DOC_QWL}))
                 continue;
-            if (id == ID_TREE_VIEW_COMMAND && In(t, {80, 33, 29, 60, 49, 32, 66, 37}))
+            if (id == ID_TREE_VIEW_COMMAND &&
+                VdTypeIn(t, {VD_DOC_RASTER, VD_DOC_HWP, VD_DOC_MDW, VD_DOC_PAGES, VD_DOC_MEDIA,
+                             VD_DOC_WATERMARK, VD_DOC_HTML, VD_DOC_QWL}))
                 continue;
         }
         if (entity && id == ID_TRANSFORM_CHOSEN && !entity->visible)

@@ -128,7 +128,7 @@ short VcDwgPreview::LoadPreview(const std::string& path) {
     damage_.clear();
     VcString p(path.c_str());
     short plugin = 0;
-    if (VgGetFileType(p, &plugin, 0) == -1)
+    if (VgGetFileType(p, &plugin, 0) == VD_DOC_UNREADABLE)
         return 0;
     VcPreviewResult result;
     auto picture = std::make_unique<VcPreviewBitmap>();

@@ -542,7 +542,8 @@ void VcMarkupFileView::OnItemPress(QTreeWidgetItem* item) {
     const bool markupMode = view->gl.markupMode != 0;
     if (KindOf(item) == VD_ITEM_MARKUP_FILE) {
         const short type = view->model.fileType;
-        if (type == 66 || type == 32 || type == 49 || !ObjectOf<VcMarkupFile>(item))
+        if (VdTypeIn(type, {VD_DOC_HTML, VD_DOC_WATERMARK, VD_DOC_MEDIA}) ||
+            !ObjectOf<VcMarkupFile>(item))
             return;
         const short flag = view->gl.markupMode;
         if (flag == 0 || flag == 1) {

@@ -27,6 +27,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "corvane/VcMinMax.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
@@ -363,7 +364,7 @@ QWidget* VcHeaderFooterPage::Build(dvui::DvDialog* dialog, QWidget* parent) {
     grid->addWidget(face, 5, 1);
     grid->addWidget(size, 5, 2);
     grid->addWidget(more, 5, 3);
-    if (view && view->model.fileType == 32) {
+    if (view && view->model.fileType == VD_DOC_WATERMARK) {
         face->setEnabled(false);
         size->setEnabled(false);
         more->setEnabled(false);
@@ -770,7 +771,7 @@ void VcPenWidthNameDlg::OnOK() {
 
 VcPrintSetupDlg::VcPrintSetupDlg(VcView* v, VcHeaderFooter** r) : view(v), record(r) {
     document = view && view->model.IsDocFile() == 1;
-    noPenPage = view && (view->model.fileType == 6 || view->model.fileType == 29);
+    noPenPage = view && VdTypeIn(view->model.fileType, {VD_DOC_MDL, VD_DOC_MDW});
     coords.view = view;
     headerFooter.view = view;
     CreateModeless(view);
@@ -867,7 +868,7 @@ void VcPrintSetupDlg::ApplyAll() {
             headerFooter.Save(*record);
             const bool longHeader = (*record)->headerText.GetLength() > 90;
             const bool longFooter = (*record)->footerText.GetLength() > 90;
-            if (longHeader || (view && view->model.fileType != 32 && longFooter))
+            if (longHeader || (view && view->model.fileType != VD_DOC_WATERMARK && longFooter))
                 VgMessageBox(62863);
         }
         headerFooter.changed = 0;
