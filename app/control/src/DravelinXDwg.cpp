@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
@@ -27,12 +28,9 @@ std::vector<VcFile*> DwgDocuments(VcView* view) {
     std::vector<VcFile*> out;
     if (!view || view->model.fileType != VD_DOC_DWG)
         return out;
-    unsigned int* pos = view->model.files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-        if (doc && doc->fileType == VD_DOC_DWG)
-            out.push_back(doc);
-    }
+    VgForEachWhere<VcFile>(
+        view->model.files, [](VcFile* doc) { return doc && doc->fileType == VD_DOC_DWG; },
+        [&out](VcFile* doc) { out.push_back(doc); });
     return out;
 }
 

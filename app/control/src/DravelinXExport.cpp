@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcLibrary.h"
 #include "corvane/VcPluginContract.h"
@@ -178,11 +179,10 @@ short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
         int count = 0;
         // 4. every document meshed
         auto mesh = [&] {
-            unsigned int* pos = model.files.GetHeadPosition();
-            while (pos) {
-                view->PrepareMeshForExport(static_cast<VcFile*>(model.files.GetNext(pos)));
+            VgForEach<VcFile>(model.files, [&](VcFile* doc) {
+                view->PrepareMeshForExport(doc);
                 ++count;
-            }
+            });
         };
         switch (row.format) {
         case Format::Tds:

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
@@ -211,9 +212,7 @@ void ForgetGone(DravelinX& x) {
     for (VcControlFrame* f : x.Frames())
         if (f->view) {
             live.insert(f->view);
-            unsigned int* pos = f->view->model.files.GetHeadPosition();
-            while (pos)
-                live.insert(f->view->model.files.GetNext(pos));
+            VgForEach<VcFile>(f->view->model.files, [&live](VcFile* doc) { live.insert(doc); });
         }
     std::erase_if(x.filesAndPrint.viewFlags, [&](const auto& e) { return !live.count(e.first); });
     std::erase_if(x.filesAndPrint.keys, [&](const auto& e) { return !live.count(e.first); });
@@ -251,9 +250,7 @@ short DeleteInBox(VcControlFrame* frame, VcView* view, VcFile* first,
             for (unsigned int* at : caught)
                 delete static_cast<VcEntity*>(list->RemoveAt(at));
             if (VcFileView* pane = frame->FileView()) {
-                unsigned int* doc = view->model.files.GetHeadPosition();
-                while (doc)
-                    pane->AddFile(static_cast<VcFile*>(view->model.files.GetNext(doc)));
+                VgForEach<VcFile>(view->model.files, [pane](VcFile* doc) { pane->AddFile(doc); });
             }
         }
     }
@@ -406,13 +403,9 @@ bool VcFilesAndPrint::FrameMembers(DravelinX& x, const VcDispatchMember& member,
         *result = VgI2(0);
         if (!frame || !view)
             return true;
-        VcFile* doc = nullptr;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos && !doc) {
-            auto* d = static_cast<VcFile*>(view->model.files.GetNext(pos));
-            if (d && strcasecmp(PathOf(d).c_str(), path.c_str()) == 0)
-                doc = d;
-        }
+        VcFile* doc = VgFindIf<VcFile>(view->model.files, [&path](VcFile* d) {
+            return d && strcasecmp(PathOf(d).c_str(), path.c_str()) == 0;
+        });
         if (!doc)
             return true;
         // The last document of a frame goes as Unload takes it.

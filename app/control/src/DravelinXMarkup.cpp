@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
@@ -47,12 +48,10 @@ VcMarkupFile* LoadedFile(VcView* view) {
     if (!view || !view->model.markup)
         return nullptr;
     if (!view->model.markup->GetCurMarkupFile()) {
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos) {
-            auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-            if (doc && !doc->markupFile)
-                view->model.markup->LoadMarkupFile(doc, &view->gl);
-        }
+        VgForEach<VcFile>(view->model.files, [view](VcFile& doc) {
+            if (!doc.markupFile)
+                view->model.markup->LoadMarkupFile(&doc, &view->gl);
+        });
     }
     return view->model.markup->GetCurMarkupFile();
 }
@@ -60,26 +59,17 @@ VcMarkupFile* LoadedFile(VcView* view) {
 VcMarkupLayer* LayerAt(VcMarkupFile* file, std::int32_t index) {
     if (!file || index < 0 || index >= file->layers.GetSize())
         return nullptr;
-    unsigned int* pos = file->layers.GetHeadPosition();
-    for (std::int32_t i = 0; pos; ++i) {
-        auto* layer = static_cast<VcMarkupLayer*>(file->layers.GetNext(pos));
-        if (i == index)
-            return layer;
-    }
-    return nullptr;
+    std::int32_t i = 0;
+    return VgFindIf<VcMarkupLayer>(file->layers, [&](VcMarkupLayer*) { return i++ == index; });
 }
 
 // A layer of exactly that name (FindLayer also matches users).
 VcMarkupLayer* Named(VcMarkupFile* file, const std::string& name) {
     if (!file || name.empty())
         return nullptr;
-    unsigned int* pos = file->layers.GetHeadPosition();
-    while (pos) {
-        auto* layer = static_cast<VcMarkupLayer*>(file->layers.GetNext(pos));
-        if (layer && strcasecmp(layer->name, name.c_str()) == 0)
-            return layer;
-    }
-    return nullptr;
+    return VgFindIf<VcMarkupLayer>(file->layers, [&name](VcMarkupLayer* layer) {
+        return layer && strcasecmp(layer->name, name.c_str()) == 0;
+    });
 }
 
 std::int32_t EntityCount(const VcMarkupLayer* layer) {

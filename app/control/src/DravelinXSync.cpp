@@ -9,6 +9,7 @@
 #include <optional>
 #include <strings.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
@@ -140,17 +141,12 @@ std::string BaseName(const VcFile* doc) {
 VcEntity* EntityById(VcList* list, std::uint32_t id, int depth = 0) {
     if (!list || depth > 64)
         return nullptr;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
-        if (!e)
-            continue;
-        if (e->GetID() == id)
-            return e;
-        if (VcEntity* inner = EntityById(e->GetEntList(), id, depth + 1))
-            return inner;
-    }
-    return nullptr;
+    VcEntity* found = nullptr;
+    VgForEach<VcEntity>(*list, [&](VcEntity& e) {
+        found = e.GetID() == id ? &e : EntityById(e.GetEntList(), id, depth + 1);
+        return !found;
+    });
+    return found;
 }
 
 VcMarkupFile* CurrentMarkup(VcView* view) {
@@ -275,18 +271,17 @@ bool ApplyViewLine(VcControlFrame& frame, VcView& view, const std::string& verb,
             const double id = ReadReal(f.Word());
             const long shown = ReadInt(f.Word());
             const std::string name = f.Bracketed();
-            unsigned int* pos = view.model.files.GetHeadPosition();
-            while (pos) {
-                auto* doc = static_cast<VcFile*>(view.model.files.GetNext(pos));
-                if (!doc || BaseName(doc) != name || id < 0 || id > 4294967295.0)
-                    continue;
-                if (VcEntity* e = EntityById(doc->entList, static_cast<std::uint32_t>(id))) {
-                    e->visible = static_cast<uint8_t>(shown != 0 ? 1 : 0);
-                    view.entitiesHidden = 1;
-                    view.Host().ShownChanged(true);
-                    break;
-                }
-            }
+            VgForEach<VcFile>(view.model.files, [&](VcFile& doc) {
+                if (BaseName(&doc) != name || id < 0 || id > 4294967295.0)
+                    return true;
+                VcEntity* e = EntityById(doc.entList, static_cast<std::uint32_t>(id));
+                if (!e)
+                    return true;
+                e->visible = static_cast<uint8_t>(shown != 0 ? 1 : 0);
+                view.entitiesHidden = 1;
+                view.Host().ShownChanged(true);
+                return false;
+            });
         } else if (Is(what, "SWAP") || Is(what, "SHOWALL")) {
             view.OnShowHidden(Is(what, "SWAP"));
         }
@@ -297,16 +292,12 @@ bool ApplyViewLine(VcControlFrame& frame, VcView& view, const std::string& verb,
         const std::string flag = f.Word();
         const std::string name = f.Bracketed();
         const auto shown = static_cast<uint8_t>(ReadInt(flag) != 0 ? 1 : 0);
-        unsigned int* pos = view.model.files.GetHeadPosition();
-        while (pos) {
-            auto* doc = static_cast<VcFile*>(view.model.files.GetNext(pos));
-            if (BaseName(doc) != name)
-                continue;
+        if (VcFile* doc = VgFindIf<VcFile>(view.model.files,
+                                           [&name](VcFile* d) { return BaseName(d) == name; })) {
             doc->shown = shown;
             if (doc->markupFile)
                 doc->markupFile->shown = shown;
             view.entitiesHidden = 1;
-            break;
         }
         redraw();
         return true;

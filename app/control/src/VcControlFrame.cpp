@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgMessage.h"
@@ -151,12 +152,9 @@ VcToolWindows* VcControlFrameHost::ToolWindows() {
 }
 
 bool VcControlFrame::HasToolItemOfKind(short kind) const {
-    for (const VcList* list : {&rightButtons, &bottomButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos)
-            if (static_cast<VcToolItem*>(list->GetNext(pos))->kind == kind)
-                return true;
-    }
+    for (const VcList* list : {&rightButtons, &bottomButtons})
+        if (VgFindIf<VcToolItem>(*list, [kind](VcToolItem* item) { return item->kind == kind; }))
+            return true;
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgMessage.h"
@@ -226,18 +227,17 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     QApplication::restoreOverrideCursor();
 
     if (appended) {
-        unsigned int* pos = model.files.GetHeadPosition();
-        while (pos && result == 0) {
-            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
-            if (model.listedFlag == 0) {
-                // Several documents of one file: only a movie hides the bar.
-                workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
-                SetUpForDocument(noButtons);
-            }
-            ListDocument(d);
-            model.listedFlag = 1;
-            view->ZoomFitAll();
-        }
+        if (result == 0)
+            VgForEach<VcFile>(model.files, [&](VcFile* d) {
+                if (model.listedFlag == 0) {
+                    // Several documents of one file: only a movie hides the bar.
+                    workspaceShown = model.fileType == VD_DOC_MEDIA ? 0 : 1;
+                    SetUpForDocument(noButtons);
+                }
+                ListDocument(d);
+                model.listedFlag = 1;
+                view->ZoomFitAll();
+            });
     } else if (result == 0 && doc) {
         ShowLoadedDocument(doc, noButtons);
     }
@@ -428,22 +428,17 @@ VcToolItem* VcChildFrame::AddButton(bool right, short kind, unsigned commandId, 
 }
 
 void VcChildFrame::Invalidate(bool erase) {
-    for (VcList* list : {&rightButtons, &bottomButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos) {
-            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+    for (VcList* list : {&rightButtons, &bottomButtons})
+        VgForEach<VcToolItem>(*list, [](VcToolItem* item) {
             if (item->upBitmap && item->upBitmap != item->faceBitmap && item->Button())
                 item->LoadBitmaps(item->upBitmap);
-        }
-    }
+        });
     DvMDIChildWnd::Invalidate(erase);
 }
 
 void VcChildFrame::DeleteButtons() {
     for (VcList* list : {&rightButtons, &bottomButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos)
-            delete static_cast<VcToolItem*>(list->GetNext(pos));
+        VgForEach<VcToolItem>(*list, [](VcToolItem* item) { delete item; });
         list->RemoveAll();
     }
     labelWidth = 0;
@@ -556,33 +551,24 @@ short VcChildFrame::CreateToolButtons(short type, short noButtons) {
 }
 
 void VcChildFrame::ShowToolButtons(int showState) {
-    unsigned int* pos = bottomButtons.GetHeadPosition();
-    while (pos)
-        static_cast<VcToolItem*>(bottomButtons.GetNext(pos))->Show(showState);
+    VgForEach<VcToolItem>(bottomButtons, [showState](VcToolItem* item) { item->Show(showState); });
     hScroll.ShowWindow(showState);
     bottomShow = showState;
 }
 
 void VcChildFrame::ShowViewButtons(int showState) {
-    unsigned int* pos = rightButtons.GetHeadPosition();
-    while (pos)
-        static_cast<VcToolItem*>(rightButtons.GetNext(pos))->Show(showState);
+    VgForEach<VcToolItem>(rightButtons, [showState](VcToolItem* item) { item->Show(showState); });
     vScroll.ShowWindow(showState);
     rightShow = showState;
 }
 
 short VcChildFrame::FindToolButton(unsigned commandId, VcToolItem** button, short selector) {
     auto search = [commandId, button](const VcList& list) {
-        unsigned int* pos = list.GetHeadPosition();
-        while (pos) {
-            auto* item = static_cast<VcToolItem*>(list.GetNext(pos));
-            if (item->commandId == commandId) {
-                if (button)
-                    *button = item;
-                return true;
-            }
-        }
-        return false;
+        VcToolItem* item = VgFindIf<VcToolItem>(
+            list, [commandId](VcToolItem* i) { return i->commandId == commandId; });
+        if (item && button)
+            *button = item;
+        return item != nullptr;
     };
     if (selector & 0xFF)
         return search(rightButtons) ? 0 : 1;
@@ -615,25 +601,21 @@ void VcChildFrame::RecalcPaneLayout(int cx, int cy) {
     view->MoveWindow(left, 0, cx - rightStrip - left, cy - bottomStrip);
 
     int x = left;
-    unsigned int* pos = bottomButtons.GetHeadPosition();
-    while (pos) {
-        auto* item = static_cast<VcToolItem*>(bottomButtons.GetNext(pos));
+    VgForEach<VcToolItem>(bottomButtons, [&](VcToolItem* item) {
         int w = item->kind == 1 || item->kind == 2 ? labelWidth + pageTextWidth : squareButtonWidth;
         item->Move({x, cy - bottomStrip, x + w, cy - bottomStrip + buttonSize}, true);
         x += w;
-    }
+    });
     bottomX = x;
     if (hScroll.IsCreated())
         hScroll.MoveWindow(x, cy - bottomStrip, std::max(0, cx - rightStrip - x), bottomStrip);
 
     int y = 0;
-    pos = rightButtons.GetHeadPosition();
-    while (pos) {
-        auto* item = static_cast<VcToolItem*>(rightButtons.GetNext(pos));
+    VgForEach<VcToolItem>(rightButtons, [&](VcToolItem* item) {
         int h = item->kind == 1 || item->kind == 2 ? textButtonHeight : rightStrip;
         item->Move({cx - rightStrip, y, cx, y + h}, true);
         y += h;
-    }
+    });
     rightY = y;
     if (vScroll.IsCreated())
         vScroll.MoveWindow(cx - rightStrip, y, rightStrip, std::max(0, cy - bottomStrip - y));
@@ -652,16 +634,20 @@ void VcChildFrame::UpdateTitle() {
         // One assembly: the model's own file.
         title = VgDocumentFileName(VcString(model.path));
     } else {
-        unsigned int* pos = model.files.GetHeadPosition();
-        title = VgDocumentFileName(static_cast<VcFile*>(model.files.GetNext(pos))->path);
-        while (pos) {
-            auto* d = static_cast<VcFile*>(model.files.GetNext(pos));
+        bool first = true;
+        VgForEach<VcFile>(model.files, [&](VcFile* d) {
+            if (first) {
+                title = VgDocumentFileName(d->path);
+                first = false;
+                return true;
+            }
             if (title.size() > 120) {
                 title += " + ...";
-                break;
+                return false;
             }
             title += " + " + VgDocumentFileName(d->path);
-        }
+            return true;
+        });
     }
     SetTitle(title.c_str());
 }
@@ -776,17 +762,13 @@ bool VcChildFrame::FileSelectionIsDocument() const {
 }
 
 void VcChildFrame::SetToolImage(short kind, unsigned image) {
-    for (VcList* list : {&bottomButtons, &rightButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos) {
-            auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
-            if (item && item->kind == kind) {
-                item->upBitmap = image;
-                Invalidate();
-                return;
-            }
+    for (VcList* list : {&bottomButtons, &rightButtons})
+        if (VcToolItem* item = VgFindIf<VcToolItem>(
+                *list, [kind](VcToolItem* i) { return i && i->kind == kind; })) {
+            item->upBitmap = image;
+            Invalidate();
+            return;
         }
-    }
 }
 
 void VcChildFrame::YieldWorkspaceToSection() {
@@ -840,9 +822,7 @@ short VcChildFrame::ShowCompare() {
         files->ClearFiles();
         // The model item first, then the first and the second document.
         std::vector<VcFile*> docs;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos)
-            docs.push_back(static_cast<VcFile*>(view->model.files.GetNext(pos)));
+        VgForEach<VcFile>(view->model.files, [&docs](VcFile* d) { docs.push_back(d); });
         for (auto d = docs.rbegin(); d != docs.rend(); ++d)
             files->AddFile(*d);
         if (tree && files->RootItem())
@@ -869,12 +849,10 @@ void VcChildFrame::MarkupChanged() {
         return;
     // Files the pane does not list yet join it; listed ones follow their
     // layers and entities.
-    unsigned int* pos = view->model.files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-        VcMarkupFile* file = doc ? doc->markupFile : nullptr;
+    VgForEach<VcFile>(view->model.files, [&](VcFile& doc) {
+        VcMarkupFile* file = doc.markupFile;
         if (!file)
-            continue;
+            return;
         QTreeWidgetItem* listed = nullptr;
         for (int i = 0; i < root->childCount() && !listed; ++i)
             if (root->child(i)->data(0, VD_ROLE_OBJECT).value<quintptr>() == quintptr(file))
@@ -883,7 +861,7 @@ void VcChildFrame::MarkupChanged() {
             pane->AddMarkupFile(file, 1);
         else
             pane->Follow(listed);
-    }
+    });
     pane->Refresh();
 }
 
@@ -912,13 +890,8 @@ namespace {
 
 // The button of the command in one list only.
 VcToolItem* ButtonIn(const VcList& list, unsigned command) {
-    unsigned int* pos = list.GetHeadPosition();
-    while (pos) {
-        auto* item = static_cast<VcToolItem*>(list.GetNext(pos));
-        if (item && item->commandId == command)
-            return item;
-    }
-    return nullptr;
+    return VgFindIf<VcToolItem>(list,
+                                [command](VcToolItem* i) { return i && i->commandId == command; });
 }
 
 } // namespace

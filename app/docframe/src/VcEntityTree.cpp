@@ -419,14 +419,9 @@ void VcEntityTree::ToggleDocument(QTreeWidgetItem* item) {
     if (hide && doc->markupFile) {
         doc->markupFile->shown = 0;
         if (db && db->GetCurMarkupFile() == doc->markupFile && db->files.GetSize() > 1) {
-            unsigned int* pos = db->files.GetHeadPosition();
-            while (pos) {
-                auto* f = static_cast<VcMarkupFile*>(db->files.GetNext(pos));
-                if (f && f->shown) {
-                    db->SetCurMarkupFile(f);
-                    break;
-                }
-            }
+            if (auto* f = VgFindIf<VcMarkupFile>(db->files,
+                                                 [](VcMarkupFile* m) { return m && m->shown; }))
+                db->SetCurMarkupFile(f);
         }
     }
     Changed();

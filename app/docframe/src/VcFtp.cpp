@@ -29,6 +29,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcString.h"
 #include "corvane/VgMessage.h"
 
@@ -743,13 +744,11 @@ int VcFtpView::OnCreate() {
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("Ftp")));
     tree_->addTopLevelItem(root);
-    unsigned int* pos = vgGVariable.ftpSessions.GetHeadPosition();
-    while (pos) {
-        auto* site = static_cast<VcFtpSite*>(vgGVariable.ftpSessions.GetNext(pos));
+    VgForEach<VcFtpSite>(vgGVariable.ftpSessions, [root](VcFtpSite* site) {
         if (livePanes == 1) // nothing is connected at the start
             site->connected = 0;
         root->addChild(new QTreeWidgetItem(QStringList(QString::fromUtf8(site->name))));
-    }
+    });
     QObject::connect(tree_, &QTreeWidget::itemDoubleClicked,
                      [this](QTreeWidgetItem* item, int) { OnSiteTreeNotify(item, 1327); });
     QObject::connect(tree_, &QWidget::customContextMenuRequested, [this](const QPoint& p) {
@@ -820,13 +819,8 @@ bool VcFtpView::ConnectedTo(const VcFtpSite& site) const {
 }
 
 VcFtpSite* VcFtpView::FindSite(const std::string& name) const {
-    unsigned int* pos = vgGVariable.ftpSessions.GetHeadPosition();
-    while (pos) {
-        auto* site = static_cast<VcFtpSite*>(vgGVariable.ftpSessions.GetNext(pos));
-        if (name == site->name)
-            return site;
-    }
-    return nullptr;
+    return VgFindIf<VcFtpSite>(vgGVariable.ftpSessions,
+                               [&name](VcFtpSite* site) { return name == site->name; });
 }
 
 QTreeWidgetItem* VcFtpView::ItemOf(const std::string& name) const {

@@ -185,18 +185,16 @@ short VcUserDefinedView::FillViews(QTreeWidgetItem* item) {
         return 0;
     if (item->data(0, VD_ROLE_KIND).toInt() != VD_ITEM_VIEWS_ROOT)
         return 1;
-    unsigned int* pos = view->model.views.GetHeadPosition();
-    while (pos) {
-        auto* record = static_cast<VS_VIEW_RECORD*>(view->model.views.GetNext(pos));
-        if (!record || !record->name[0])
-            continue;
-        const std::string name(record->name, strnlen(record->name, sizeof record->name));
+    VgForEach<VS_VIEW_RECORD>(view->model.views, [item](VS_VIEW_RECORD& record) {
+        if (!record.name[0])
+            return;
+        const std::string name(record.name, strnlen(record.name, sizeof record.name));
         auto* child = new QTreeWidgetItem(QStringList(QString::fromStdString(name)));
         child->setData(0, VD_ROLE_KIND, int(VD_ITEM_SAVED_VIEW));
-        child->setData(0, VD_ROLE_OBJECT, QVariant::fromValue(quintptr(record)));
+        child->setData(0, VD_ROLE_OBJECT, QVariant::fromValue(quintptr(&record)));
         child->setData(0, VD_ROLE_STATE, 2);
         item->addChild(child);
-    }
+    });
     return 1;
 }
 

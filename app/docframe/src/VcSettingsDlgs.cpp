@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgSettingsSave.h"
 #include "corvane/VgUtil.h"
@@ -421,15 +422,13 @@ bool VcApertureDlg::OnInitDialog() {
     list->setHorizontalHeaderLabels(
         {QStringLiteral("D-Code"), QStringLiteral("INCH"), QStringLiteral("MM")});
     list->setColumnWidth(0, 60);
-    unsigned int* pos = vgGVariable.apertureList.GetHeadPosition();
-    while (pos) {
-        auto* a = static_cast<VS_GBR_APER*>(vgGVariable.apertureList.GetNext(pos));
+    VgForEach<VS_GBR_APER>(vgGVariable.apertureList, [this](VS_GBR_APER* a) {
         const int row = list->rowCount();
         list->insertRow(row);
         list->setItem(row, 0, new QTableWidgetItem(QStringLiteral("D%1").arg(a->number)));
         list->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(vk::Fixed(a->inch, 4))));
         list->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(vk::Fixed(a->mm, 4))));
-    }
+    });
     QObject::connect(list, &QTableWidget::currentCellChanged, [this](int row, int, int, int) {
         int c;
         double i, m;
@@ -672,9 +671,7 @@ void VcApertureDlg::OnOK() {
     if (!ok)
         return;
     VcList& apertures = vgGVariable.apertureList;
-    unsigned int* pos = apertures.GetHeadPosition();
-    while (pos)
-        delete static_cast<VS_GBR_APER*>(apertures.GetNext(pos));
+    VgForEach<VS_GBR_APER>(apertures, [](VS_GBR_APER* a) { delete a; });
     apertures.RemoveAll();
     for (int r = 0; r < RowCount(); ++r) {
         int c;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
 
@@ -92,9 +93,7 @@ void VcWorkspaceBar::SetActiveView(int tab) {
     VcView* view = child ? child->view : nullptr;
     if (view && (label == "Markup" || label == "View")) {
         bool first = true;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos) {
-            auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
+        VgForEach<VcFile>(view->model.files, [&](VcFile* doc) {
             if (label == "Markup") {
                 if (!doc->markupFile && view->model.markup)
                     view->model.markup->LoadMarkupFile(doc, &view->gl);
@@ -104,7 +103,7 @@ void VcWorkspaceBar::SetActiveView(int tab) {
                 defined->AddView(doc);
             }
             first = false;
-        }
+        });
     }
     if (dvui::DvWnd* old = GetView(activeTab))
         old->ShowWindow(dvui::SW_HIDE);

@@ -229,11 +229,9 @@ void VcApp::OptionsApplied(const VcOptionDlg& d) {
         VcView* view = child ? child->view : nullptr;
         if (!view)
             continue;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        if (pos)
-            if (auto* first = static_cast<VcFile*>(view->model.files.GetNext(pos)))
-                first->OnIP_Display_Alias_Set(unsigned(d.general.aliasMode),
-                                              unsigned(d.general.aliasLevel), 0);
+        if (auto* first = static_cast<VcFile*>(view->model.files.GetHead()))
+            first->OnIP_Display_Alias_Set(unsigned(d.general.aliasMode),
+                                          unsigned(d.general.aliasLevel), 0);
         view->gl.backColor = d.general.backColor;
         view->Invalidate(true);
     }

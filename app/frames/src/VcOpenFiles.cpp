@@ -13,6 +13,7 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
@@ -251,11 +252,10 @@ void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
             auto* child = dynamic_cast<VcChildFrame*>(c);
             if (!child || child == leaving || !child->view)
                 continue;
-            unsigned int* pos = child->view->model.files.GetHeadPosition();
-            while (pos)
-                if (auto* doc = static_cast<VcFile*>(child->view->model.files.GetNext(pos));
-                    doc && std::string(doc->path.GetString()).rfind(prefix, 0) == 0)
-                    return true;
+            if (VgFindIf<VcFile>(child->view->model.files, [&prefix](VcFile* doc) {
+                    return doc && std::string(doc->path.GetString()).rfind(prefix, 0) == 0;
+                }))
+                return true;
         }
         return false;
     };

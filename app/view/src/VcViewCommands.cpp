@@ -337,10 +337,8 @@ void VcView::OnShowHidden(bool swap) {
             ShowOrSwap(doc, doc->entList, swap);
         }
     } else {
-        unsigned int* pos = model.files.GetHeadPosition();
-        while (pos)
-            if (auto* doc = static_cast<VcFile*>(model.files.GetNext(pos)))
-                ShowOrSwap(doc, doc->GetDrawList(), swap);
+        VgForEach<VcFile>(model.files,
+                          [swap](VcFile& doc) { ShowOrSwap(&doc, doc.GetDrawList(), swap); });
     }
     model.mbox.InitValue();
     model.GetMBox(&model.mbox);
@@ -378,9 +376,7 @@ void VcView::OnCopyToClipboard() {
             VgMessageBox(kProtectedMessage);
             return;
         }
-        unsigned int* pos = model.files.GetHeadPosition();
-        while (pos)
-            static_cast<VcFile*>(model.files.GetNext(pos))->OnCopyClipBoard();
+        VgForEach<VcFile>(model.files, [](VcFile* doc) { doc->OnCopyClipBoard(); });
         Host().FailLog("C");
         return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcModel.h"
 
 #include "dvui/DvControls.h"
@@ -24,10 +25,7 @@ inline VcFile* FirstDocument(const VcModel& model) {
 // The model's documents in model order.
 inline std::vector<VcFile*> Documents(const VcModel& model) {
     std::vector<VcFile*> out;
-    unsigned int* pos = model.files.GetHeadPosition();
-    while (pos)
-        if (auto* doc = static_cast<VcFile*>(model.files.GetNext(pos)))
-            out.push_back(doc);
+    VgForEach<VcFile>(model.files, [&out](VcFile& doc) { out.push_back(&doc); });
     return out;
 }
 
