@@ -206,6 +206,12 @@ constexpr unsigned ID_SEARCH_NEXT = 32916;
 constexpr unsigned ID_FILE_PRINT = 57607;
 constexpr short kOfficePlugin = 43;
 
+// The command to the view, when there is one to take it.
+void SendToView(VcView* view, unsigned command) {
+    if (view && view->IsCreated())
+        view->SendCommand(command);
+}
+
 } // namespace
 
 const std::vector<VcDispatchMember>& VgControlMembers() {
@@ -393,17 +399,13 @@ bool DravelinX::CallProperties(const VcDispatchMember& member, unsigned kind,
 bool DravelinX::CallSearch(const VcDispatchMember& member, std::vector<DvVariant>& args,
                            DvVariant* result) {
     VcView* view = current_ ? current_->view : nullptr;
-    auto sendToView = [&](unsigned command) {
-        if (view && view->IsCreated())
-            view->SendCommand(command);
-    };
     switch (member.dispid) {
     case VD_MEMBER_SEARCH_DIALOG:
         if (!view) {
             *result = DvVariant(false);
             return true;
         }
-        sendToView(ID_SEARCH_DIALOG);
+        SendToView(view, ID_SEARCH_DIALOG);
         *result = DvVariant(true);
         return true;
     case VD_MEMBER_SEARCH:
@@ -412,12 +414,12 @@ bool DravelinX::CallSearch(const VcDispatchMember& member, std::vector<DvVariant
         return true;
     case VD_MEMBER_FIRST: // and Prev: one body
     case VD_MEMBER_PREV:
-        sendToView(ID_SEARCH_PREVIOUS);
+        SendToView(view, ID_SEARCH_PREVIOUS);
         *result = DvVariant(true);
         return true;
     case VD_MEMBER_LAST: // and Next: one body
     case VD_MEMBER_NEXT:
-        sendToView(ID_SEARCH_NEXT);
+        SendToView(view, ID_SEARCH_NEXT);
         *result = DvVariant(true);
         return true;
     case VD_MEMBER_NEXT_TEXT:
@@ -442,10 +444,6 @@ bool DravelinX::CallSearch(const VcDispatchMember& member, std::vector<DvVariant
 bool DravelinX::CallControl(const VcDispatchMember& member, std::vector<DvVariant>& args,
                             DvVariant* result) {
     VcView* view = current_ ? current_->view : nullptr;
-    auto sendToView = [&](unsigned command) {
-        if (view && view->IsCreated())
-            view->SendCommand(command);
-    };
     switch (member.dispid) {
     case VD_MEMBER_LOAD_FILE: {
         const std::string path = args[0].ToString();
@@ -466,7 +464,7 @@ bool DravelinX::CallControl(const VcDispatchMember& member, std::vector<DvVarian
         *result = DvVariant(props.statusBar);
         return true;
     case VD_MEMBER_PRINT:
-        sendToView(ID_FILE_PRINT);
+        SendToView(view, ID_FILE_PRINT);
         return true;
     case VD_MEMBER_OPEN_URL:
         *result = DvVariant(OpenURL(args[0].ToString().c_str()));
