@@ -8,7 +8,8 @@
 #   from compiling against it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
-#   (app/view, app/frames); tests are free to use all of them.
+#   (app/view, app/frames); tests are free to use all of them, but run
+#   programs through the platform's process runner, not a shell.
 # Prints each breach and fails when there is one.
 set -u
 root=${1:-$(dirname "$0")/..}
@@ -67,6 +68,13 @@ search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $oth
 process='(^|[^.>:_[:alnum:]])((std)?::)?((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
 # shellcheck disable=SC2086
 search "$process" $others | report "processes and signals belong to platform/" && status=1
+# Tests run programs through the platform's process runner (dvp::RunProgram),
+# never through a shell.
+# shellcheck disable=SC2086
+find $others platform -type d -name tests 2>/dev/null | sort | while IFS= read -r d; do
+    grep -rnE --include='*.cpp' --include='*.h' '(^|[^.>:_[:alnum:]])((std)?::)?(system|popen)[[:space:]]*\(' "$d" |
+        grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
+done | report "tests run programs through the platform's process runner" && status=1
 search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |
     report "Qt belongs to platform/ and the program's UI classes" && status=1
 

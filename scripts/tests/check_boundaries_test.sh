@@ -7,7 +7,8 @@ check="$(cd "$(dirname "$0")/.." && pwd)/check-boundaries.sh"
 . "$(dirname "$0")/testlib.sh"
 
 # A tree that keeps every rule: a program header with its guard, a view
-# file through its host, a reader that runs nothing.
+# file through its host, a reader that runs nothing, a test that runs a
+# program through the platform's runner.
 clean() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/app/frames/src" "$work/tree/app/view/src" "$work/tree/kernel/src" \
@@ -20,6 +21,9 @@ clean() {
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
         >"$work/tree/readers/r/src/Entry.cpp"
     printf '#include <unistd.h>\nint Start() { return ::fork(); }\n' >"$work/tree/platform/src/Run.cpp"
+    mkdir -p "$work/tree/readers/r/tests"
+    printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
+        >"$work/tree/readers/r/tests/RunTest.cpp"
 }
 
 clean
@@ -54,6 +58,9 @@ for call in 'fork();' '::fork();' 'vfork();' 'std::system("rm x");' 'system("rm 
     'FILE* p = popen("ls", "r");' '::waitpid(pid, &s, 0);' 'sigaction(SIGINT, &a, nullptr);' \
     'signal(SIGPIPE, SIG_IGN);' 'std::raise(SIGTERM);' 'kill(pid, 9);'; do
     plant readers/r/src/Entry.cpp "int Run() { $call }" "$processes"
+done
+for call in 'std::system("gzip -c a > b");' 'FILE* p = popen("ls", "r");'; do
+    plant drafting/database/model/tests/LoadSaveTest.cpp "int Run() { $call }" "process runner"
 done
 plant readers/r/src/Draw.cpp '#include <QImage>' "Qt belongs to platform/"
 plant kernel/src/VcView.cpp '#include <QtWidgets/QWidget>' "Qt belongs to platform/"
