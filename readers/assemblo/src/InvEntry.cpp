@@ -17,6 +17,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgKitText.h"
 #include "corvane/VgReaderKit.h"
+#include "corvane/VcListWalk.h"
 
 using namespace assemblo::detail;
 namespace fs = std::filesystem;
@@ -102,8 +103,7 @@ int LoadPart(const char* path, VcFile& doc, InvWalk& w, IApprenticeServer& serve
             return kServerCallFailed;
     }
     if (coloured)
-        for (unsigned* p = doc.entList->GetHeadPosition(); p;)
-            static_cast<VcEntity*>(doc.entList->GetNext(p))->SetColor(colour);
+        VgForEach<VcEntity>(doc.entList, [&](VcEntity* e) { e->SetColor(colour); });
     server.Close();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "corvane/VcTMat.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgKitText.h"
+#include "corvane/VcListWalk.h"
 #include "ugfile/PkFrustrum.h"
 #include "ugfile/UgPartScanner.h"
 
@@ -79,8 +80,7 @@ VcUG::VcUG() {
 }
 
 VcUG::~VcUG() {
-    for (unsigned* p = entList->GetHeadPosition(); p;)
-        delete static_cast<VcEntity*>(entList->GetNext(p));
+    VgForEach<VcEntity>(entList, [](VcEntity* e) { delete e; });
     entList->RemoveAll();
 }
 

@@ -8,15 +8,14 @@
 #include "SdLoad.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgUtil.h"
+#include "corvane/VcListWalk.h"
 
 namespace {
 
 void DeleteEntities(VcList* list) {
     if (!list)
         return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(list->GetNext(pos));
+    VgForEach<VcEntity>(list, [](VcEntity* e) { delete e; });
     list->RemoveAll();
 }
 
@@ -80,12 +79,10 @@ VcSdWork2D::VcSdWork2D() : VcFile(VD_DOC_SOLIDWORKS_DRAWING) {
 }
 
 VcSdWork2D::~VcSdWork2D() {
-    unsigned int* pos = sheetLists.GetHeadPosition();
-    while (pos) {
-        auto* list = static_cast<VcList*>(sheetLists.GetNext(pos));
+    VgForEach<VcList>(sheetLists, [](VcList* list) {
         DeleteEntities(list);
         delete list;
-    }
+    });
     sheetLists.RemoveAll();
     entList = nullptr;
 }
