@@ -51,7 +51,7 @@ VcSdWorkPart::~VcSdWorkPart() {
     DeleteEntities(entList);
 }
 
-short VcSdWorkPart::Load(VcString& path) {
+VdReadResult VcSdWorkPart::Load(VcString& path) {
     messages.clear();
     return swiftpart::detail::LoadDisplayLists(path.GetString(), *this, messages);
 }
@@ -87,7 +87,7 @@ VcSdWork2D::~VcSdWork2D() {
     entList = nullptr;
 }
 
-short VcSdWork2D::Load(VcString& path) {
+VdReadResult VcSdWork2D::Load(VcString& path) {
     messages.clear();
     return swiftpart::detail::LoadDisplayLists(path.GetString(), *this, messages);
 }
