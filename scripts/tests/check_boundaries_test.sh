@@ -7,8 +7,9 @@ check="$(cd "$(dirname "$0")/.." && pwd)/check-boundaries.sh"
 . "$(dirname "$0")/testlib.sh"
 
 # A tree that keeps every rule: a program header with its guard, a view
-# file through its host, a reader that runs nothing, a test that runs a
-# program through the platform's runner.
+# file through its host, a reader that runs nothing and has its file layer
+# (the template needs none), a test that runs a program through the
+# platform's runner.
 clean() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/app/frames/src" "$work/tree/app/view/src" "$work/tree/kernel/src" \
@@ -21,7 +22,13 @@ clean() {
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
         >"$work/tree/readers/r/src/Entry.cpp"
     printf '#include <unistd.h>\nint Start() { return ::fork(); }\n' >"$work/tree/platform/src/Run.cpp"
-    mkdir -p "$work/tree/readers/r/tests"
+    mkdir -p "$work/tree/readers/r/tests" "$work/tree/readers/r/rfile/include/rfile" \
+        "$work/tree/readers/r/rfile/src" "$work/tree/readers/_template"
+    printf 'dv_reader_plugin(r\n    ID 1\n    FILE_LAYER rfile)\ntarget_link_libraries(rfile PUBLIC ZLIB::ZLIB\n    dvplatform) # outside libraries and the platform\n' \
+        >"$work/tree/readers/r/CMakeLists.txt"
+    printf '#pragma once\n#include <zlib.h>\n#include "rfile/RRecords.h"\n#include "dvplatform/DvImplode.h"\n' \
+        >"$work/tree/readers/r/rfile/src/RParser.cpp"
+    printf '#pragma once\n' >"$work/tree/readers/r/rfile/include/rfile/RRecords.h"
     printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
         >"$work/tree/readers/r/tests/RunTest.cpp"
 }
@@ -62,6 +69,17 @@ done
 for call in 'std::system("gzip -c a > b");' 'FILE* p = popen("ls", "r");'; do
     plant drafting/database/model/tests/LoadSaveTest.cpp "int Run() { $call }" "process runner"
 done
+layer="a reader names its file layer (FILE_LAYER) and holds it"
+plant readers/r2/CMakeLists.txt 'dv_reader_plugin(r2 ID 2 LINKS flatwork)' "$layer"
+plant readers/r2/CMakeLists.txt 'dv_reader_plugin(r2 ID 2 FILE_LAYER r2file)' "$layer"
+links="a file layer links nothing of this project but the platform"
+plant readers/r/CMakeLists.txt 'target_link_libraries(rfile PUBLIC corvane)' "$links"
+plant readers/r/CMakeLists.txt 'target_link_libraries(rfile PRIVATE PkgConfig::X
+    flatwork)' "$links"
+plant readers/r/rfile/src/RParser.cpp '#include "corvane/VgReaderKit.h"' \
+    "a file layer includes no other library's header but the platform's"
+plant readers/r/rfile/include/rfile/RRecords.h '  #  include "flatwork/VcLine.h"' \
+    "a file layer includes no other library's header but the platform's"
 plant readers/r/src/Draw.cpp '#include <QImage>' "Qt belongs to platform/"
 plant kernel/src/VcView.cpp '#include <QtWidgets/QWidget>' "Qt belongs to platform/"
 

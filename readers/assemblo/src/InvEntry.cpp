@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "InvConvert.h"
+#include "assemblo/assemblo.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcGroup.h"
