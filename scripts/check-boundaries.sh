@@ -11,10 +11,12 @@
 #   (app/view, app/frames); tests are free to use all of them, but run
 #   programs through the platform's process runner, not a shell;
 # - every reader has its file layer, which links nothing of this project but
-#   the platform.
+#   the platform;
+# - document types, kinds and entity codes are compared by name.
 # Prints each breach and fails when there is one.
 set -u
-root=${1:-$(dirname "$0")/..}
+here=$(cd "$(dirname "$0")" && pwd)
+root=${1:-$here/..}
 cd "$root" || exit 2
 
 # grep over the sources of the folders given (those that exist), tests,
@@ -127,6 +129,18 @@ printf '%s\n' "$layers" | while read -r kind dir layer; do
         "$dir/$layer/include" "$dir/$layer/src" |
         grep -vE "#[[:space:]]*include[[:space:]]*\"($layer|dvplatform)/"
 done | report "a file layer includes no other library's header but the platform's" && status=1
+
+# Document types, kinds and entity codes are compared by name (VD_DOC_...,
+# VD_KIND_..., VD_..._TYPE), never as bare numbers (bare-codes.awk says how
+# they are recognised), in the folders that have been named so far; the
+# frames, the view and the control follow.
+named_codes="kernel entities nurbs markup vrml readers platform drafting tools bench app/conference
+    app/handlerkit"
+# shellcheck disable=SC2086
+for d in $named_codes; do
+    [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'
+done | sort | xargs -r awk -f "$here/bare-codes.awk" |
+    report "document types, kinds and entity codes are compared by name" && status=1
 
 [ "$status" -eq 0 ] && echo "layers kept"
 exit "$status"

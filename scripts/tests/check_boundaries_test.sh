@@ -29,6 +29,25 @@ clean() {
     printf '#pragma once\n#include <zlib.h>\n#include "rfile/RRecords.h"\n#include "dvplatform/DvImplode.h"\n' \
         >"$work/tree/readers/r/rfile/src/RParser.cpp"
     printf '#pragma once\n' >"$work/tree/readers/r/rfile/include/rfile/RRecords.h"
+    # Codes by name; numbers beside them that are no codes; a test and the
+    # view (not named yet) may still compare numbers.
+    printf '%s\n' 'bool Drawn(VcFile* d, int n) {' \
+        '    if (d->fileType == VD_DOC_DWG && n == 3 && d->GetFileType() != VD_DOC_DXF)' \
+        '        return true; // not fileType == 32' \
+        '    const char* s = "fileType == 32";' \
+        '    switch (d->entList->GetHead()->GetEntType()) {' \
+        '    case VD_LINE_TYPE:' \
+        '        return true;' \
+        '    }' \
+        '    switch (n) {' \
+        '    case 3:' \
+        '        return d->dimKind != VD_KIND_2D;' \
+        '    }' \
+        '    return false;' \
+        '}' >"$work/tree/kernel/src/VcDraw.cpp"
+    mkdir -p "$work/tree/kernel/tests"
+    printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/kernel/tests/DrawTest.cpp"
+    printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/app/view/src/VcViewType.cpp"
     printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
         >"$work/tree/readers/r/tests/RunTest.cpp"
 }
@@ -80,6 +99,22 @@ plant readers/r/rfile/src/RParser.cpp '#include "corvane/VgReaderKit.h"' \
     "a file layer includes no other library's header but the platform's"
 plant readers/r/rfile/include/rfile/RRecords.h '  #  include "flatwork/VcLine.h"' \
     "a file layer includes no other library's header but the platform's"
+codes="document types, kinds and entity codes are compared by name"
+plant kernel/src/VcFile.cpp 'bool Watermark(VcFile* f) { return f->fileType == 32; }' "$codes"
+plant readers/r/src/Entry.cpp 'bool Kind(VcModel& m) { return 4 != m.dimKind; }' "$codes"
+plant readers/r/src/Entry.cpp 'if (e.GetEntType() >= 340) x();' "$codes"
+plant readers/r/src/Entry.cpp 'const bool ok = type != VD_DOC_MEDIA && type != 37;' "$codes"
+plant readers/r/src/Entry.cpp 'short t = model.fileType;
+bool Paged() { return t == 66 || t == 49; }' "$codes"
+plant readers/r/src/Entry.cpp 'short t = VgGetFileType(path, &plugin, 0);
+if (t < 0) return;' "$codes"
+plant readers/r/src/Entry.cpp 'switch (doc->fileType) {
+case VD_DOC_DWG:
+    break;
+case 32: {
+    break;
+}
+}' "$codes"
 plant readers/r/src/Draw.cpp '#include <QImage>' "Qt belongs to platform/"
 plant kernel/src/VcView.cpp '#include <QtWidgets/QWidget>' "Qt belongs to platform/"
 
