@@ -30,6 +30,7 @@ clang libclang-rt-14-dev
 libvncserver-dev libldap-dev slapd ldap-utils
 dbus-daemon dbus-bin libglib2.0-bin
 libxcb1-dev
+at-spi2-core
 "
 LOCALE_NAME="de_DE.UTF-8"
 

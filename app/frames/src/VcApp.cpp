@@ -206,14 +206,6 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     toolWindows.makePrintSetup = [this](VcView* view) {
         return VgMakePrintSetup(view, &headerFooter);
     };
-    vgFtpOpener = [this](const std::string& path) {
-        if (VgIsZipPackage(path.c_str()))
-            OpenZipPackage(path.c_str(), 0, nullptr);
-        else if (VgIsAssemblyListFile(path.c_str()))
-            OpenAssemblyListFile(path.c_str(), 0, nullptr);
-        else
-            OpenFile(VcString(path.c_str()), 0);
-    };
 }
 
 void VcApp::OptionsApplied(const VcOptionDlg& d) {
@@ -318,6 +310,17 @@ bool VcApp::InitInstance() {
         SetExitCode(1);
         return false;
     }
+    // The panes open what they list through the application. Set here, not
+    // in the constructor: the program's application object is built before
+    // the panes' file initialises this variable, which would empty it.
+    vgFtpOpener = [this](const std::string& path) {
+        if (VgIsZipPackage(path.c_str()))
+            OpenZipPackage(path.c_str(), 0, nullptr);
+        else if (VgIsAssemblyListFile(path.c_str()))
+            OpenAssemblyListFile(path.c_str(), 0, nullptr);
+        else
+            OpenFile(VcString(path.c_str()), 0);
+    };
     // 6. and 7. No windows yet; the kernel's messages come to us.
     progressWnd = nullptr;
     statusBar = nullptr;
@@ -394,6 +397,7 @@ int VcApp::ExitInstance() {
     VgShowWindowFunc = nullptr;
     VgTraceFunc = nullptr;
     VgPostToUiFunc = nullptr;
+    vgFtpOpener = nullptr;
     FreeOverlays();
     return DvWinApp::ExitInstance();
 }

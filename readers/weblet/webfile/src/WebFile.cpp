@@ -12,16 +12,21 @@ namespace {
 struct Row {
     const char* ext;
     WebKind kind;
-    const char* text; // null: shown as "HTML"
+    const char* text;
 };
 
 constexpr Row kRows[] = {
-    {".pdf", WebKind::Pdf, "Acrobat"},           {".doc", WebKind::Office, "MS Word"},
-    {".docx", WebKind::Office, "MS Word"},       {".xls", WebKind::Office, "MS Excel"},
-    {".xlsx", WebKind::Office, "MS Excel"},      {".ppt", WebKind::Office, "MS PowerPoint"},
-    {".pptx", WebKind::Office, "MS PowerPoint"}, {".rtf", WebKind::Office, "RTF"},
-    {".odt", WebKind::Office, nullptr},          {".ods", WebKind::Office, nullptr},
-    {".odp", WebKind::Office, nullptr},
+    {".pdf", WebKind::Pdf, "Acrobat"},
+    {".doc", WebKind::Office, "MS Word"},
+    {".docx", WebKind::Office, "MS Word"},
+    {".xls", WebKind::Office, "MS Excel"},
+    {".xlsx", WebKind::Office, "MS Excel"},
+    {".ppt", WebKind::Office, "MS PowerPoint"},
+    {".pptx", WebKind::Office, "MS PowerPoint"},
+    {".rtf", WebKind::Office, "RTF"},
+    {".odt", WebKind::Office, "OpenDocument Text"},
+    {".ods", WebKind::Office, "OpenDocument Spreadsheet"},
+    {".odp", WebKind::Office, "OpenDocument Presentation"},
 };
 
 const Row* RowOf(const char* path) {
@@ -43,7 +48,7 @@ WebKind KindOf(const char* path) {
 
 const char* KindText(const char* path) {
     const Row* r = RowOf(path);
-    return r && r->text ? r->text : "HTML";
+    return r ? r->text : "HTML";
 }
 
 } // namespace webfile
