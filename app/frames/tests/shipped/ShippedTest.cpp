@@ -62,7 +62,9 @@ public:
         static char name[] = "dravelin_shipped_tests";
         static char* argv[] = {name, nullptr};
         new QCoreApplication(argc, argv);
-        root = fs::path(DV_TEST_TMP) / ("shipped-" + std::to_string(getpid()));
+        // A folder of its own beside the tests' common one, which other tests
+        // fill with thousands of entries the file pane would list.
+        root = fs::path(DV_TEST_TMP).parent_path() / "shipped-tests" / std::to_string(getpid());
         fs::remove_all(root);
         fs::create_directories(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all);
