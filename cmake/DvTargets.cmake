@@ -300,9 +300,9 @@ function(dv_fuzz_target name)
         set(A_TEST ${name}.FuzzCorpus)
     endif()
     add_test(NAME ${A_TEST} COMMAND ${name} ${folders})
-    if(A_LABEL)
-        set_tests_properties(${A_TEST} PROPERTIES LABELS ${A_LABEL})
-    endif()
+    # Every fuzz target's files are hostile ones: run in the optimised build
+    # too (label hostile).
+    set_tests_properties(${A_TEST} PROPERTIES LABELS "${A_LABEL};hostile")
 endfunction()
 
 # dv_planted_fuzz_target(NAME SOURCE file ANCHOR text PLANT text
