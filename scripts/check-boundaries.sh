@@ -8,14 +8,17 @@
 #   from compiling against it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
-#   (app/view, app/frames); tests are free to use all of them.
+#   (app/view, app/frames); tests and fuzz targets are free to use all of
+#   them;
+# - every reader (a folder of readers/ but the template) has a fuzz/ folder:
+#   its fuzz targets, their seeds and their run scripts.
 # Prints each breach and fails when there is one.
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
 
 # grep over the sources of the folders given (those that exist), tests,
-# build folders and comment lines left out.
+# fuzz targets, build folders and comment lines left out.
 search() {
     pattern=$1
     shift
@@ -26,7 +29,7 @@ search() {
     [ -n "$dirs" ] || return 0
     # shellcheck disable=SC2086
     grep -rnE --include='*.cpp' --include='*.h' --include='*.c' \
-        --exclude-dir=tests --exclude-dir='build*' "$pattern" $dirs |
+        --exclude-dir=tests --exclude-dir=fuzz --exclude-dir='build*' "$pattern" $dirs |
         grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
 }
 
@@ -69,6 +72,12 @@ process='(^|[^.>:_[:alnum:]])((std)?::)?((fork|vfork|execv|execve|execvp|execvpe
 search "$process" $others | report "processes and signals belong to platform/" && status=1
 search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |
     report "Qt belongs to platform/ and the program's UI classes" && status=1
+
+for reader in readers/*/; do
+    [ -d "$reader" ] || continue
+    [ "$reader" = readers/_template/ ] && continue
+    [ -d "${reader}fuzz" ] || echo "${reader%/}:1:"
+done | report "every reader has a fuzz/ folder (see readers/_template)" && status=1
 
 [ "$status" -eq 0 ] && echo "layers kept"
 exit "$status"

@@ -23,6 +23,8 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
+#include <cmath>
+
 namespace dvb {
 
 namespace {
@@ -207,8 +209,18 @@ public:
         return PrintOn(printer) && QFileInfo(QString::fromStdString(file)).size() > 0;
     }
     bool SavePicture(const std::string& png) override {
-        const QSizeF points = doc_->pagePointSize(CurrentPage() - 1);
-        const QImage page = doc_->render(CurrentPage() - 1, (points * 2).toSize());
+        // Twice the page's size in points, but never more pixels than a
+        // picture of the viewer holds: a file's page may claim any size.
+        QSizeF size = doc_->pagePointSize(CurrentPage() - 1) * 2;
+        constexpr double kMostPixels = 64.0 * 1024 * 1024, kMostSide = 32768;
+        if (!(size.width() > 0 && size.height() > 0))
+            return false;
+        const double area = size.width() * size.height();
+        if (area > kMostPixels)
+            size *= std::sqrt(kMostPixels / area);
+        if (size.width() > kMostSide || size.height() > kMostSide)
+            size.scale(kMostSide, kMostSide, Qt::KeepAspectRatio);
+        const QImage page = doc_->render(CurrentPage() - 1, size.toSize());
         return !page.isNull() && page.save(QString::fromStdString(png), "PNG");
     }
 
