@@ -162,14 +162,19 @@ TEST(WebletKind, TheFileTypeComesFromTheExtension) {
 
 } // namespace
 
-// A page may claim any size: its picture is drawn within what the viewer
-// holds (64 Mi pixels), not at twice the size it claims.
+// A page may claim any size: without a window to fit, its picture is drawn
+// within what the viewer holds (64 Mi pixels), not at twice the size it
+// claims.
 TEST_F(Weblet, AHugePageIsSavedAsAPictureOfBoundedSize) {
     Write(dir / "huge.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
                             "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
                             "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 9000] >> "
                             "endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
-    auto doc = Load(dir / "huge.pdf");
+    QWidget none;
+    none.resize(0, 0);
+    VcFile* out = nullptr;
+    ASSERT_EQ(::LoadHTML(&none, &out, (dir / "huge.pdf").c_str(), nullptr), 0);
+    std::unique_ptr<VcHTML> doc(dynamic_cast<VcHTML*>(out));
     ASSERT_TRUE(doc && doc->view);
     const fs::path png = dir / "huge.png";
     ASSERT_TRUE(doc->view->SavePicture(png.string()));

@@ -205,6 +205,7 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
         if (gpGUIManager)
             gpGUIManager->SetRunProgressing("Saving File...", 0, 10, 1);
         pnmodel::Progress(0);
+        const pnmodel::SavingTo named(m_savingTo, path);
         Serialize(ar);
         pnmodel::Progress(10);
         ar.Flush();
@@ -382,7 +383,7 @@ void PnDbModel::Serialize(PnArchive& ar) {
             throw PnArchiveException(PnArchiveException::badData,
                                      "model: handle table size " + std::to_string(size));
         ResetContent();
-        SetStubManager(new PnDbStubManager(size));
+        SetStubManager(PnDbStubManager::OfStoredSize(size));
     }
     PnDbCurrentModel scope(this);
     PnDbObject::Serialize(ar);
@@ -400,7 +401,7 @@ void PnDbModel::Serialize(PnArchive& ar) {
     const double v = VersionNumber();
     std::string storedName = m_fileName;
     if (storing)
-        ar << m_fileName;
+        ar << (m_savingTo.empty() ? m_fileName : m_savingTo);
     else
         ar >> storedName;
     if (v >= 2.0) {
@@ -475,8 +476,12 @@ void PnDbModel::Serialize(PnArchive& ar) {
     TableForm(ar, m_pLayerTable, this);
     if (!storing && m_pLayerTable && !m_pLayerTable->GetAt("0"))
         m_pLayerTable->Init(std::string());
+    if (!storing)
+        ClearLayerCounts();
     TableForm(ar, m_pHatchTable, this);
     TableForm(ar, m_pTextStyleTable, this);
+    if (!storing)
+        ClearTextStyleCounts();
     TableForm(ar, m_pDimStyleTable, this);
     TableForm(ar, m_pMlineStyleTable, this);
     TableForm(ar, m_pSymDefTable, this);
@@ -494,7 +499,6 @@ void PnDbModel::Serialize(PnArchive& ar) {
         return;
     }
     NewTable();
-    ClearLayerCounts();
     DeleteTopPart();
     const std::uint32_t before = ar.MapCount();
     auto* top = ar.ReadObjectOf<PnDbPart>();

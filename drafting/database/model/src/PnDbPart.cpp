@@ -8,14 +8,18 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDbFCS.h"
+#include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
@@ -291,9 +295,9 @@ PnDbPart::~PnDbPart() {
 void PnDbPart::SetMBox() {
     PnGePoint lo(GfEmptyBoxMin());
     PnGePoint hi(GfEmptyBoxMax());
-    for (std::int16_t kind : {0, 6, 7, 8, 10, 11, 13, 14, 16, 100, 101, 102, 1000})
-        m_pPartData->EntList(kind)->GetMBox(lo, hi);
-    if (lo.x <= hi.x)
+    if (m_pPartData)
+        m_pPartData->GetMBox(lo, hi);
+    if (lo.x <= hi.x && lo.y <= hi.y)
         gfBoxTransform(m_matrix, lo, hi);
     SetBox(lo, hi);
 }
@@ -353,13 +357,14 @@ void PnDbPartData::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lin
     });
 }
 
-void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    for (PnDbEntList* list : m_lists)
-        list->MergeLayer(gl, from, to);
-    ForEachPart(*this, [&](PnDbPart* part) {
-        if (part->PartData())
-            part->PartData()->MergeLayer(gl, from, to);
-    });
+void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
+                              short skipOwn) {
+    if (!skipOwn)
+        for (std::int16_t kind : pnstore::detail::kPartListOrder)
+            if (kind != 13)
+                EntList(kind)->MergeLayer(gl, from, to);
+    // The content below is redrawn where each instance places it.
+    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLayer(gl, from, to); });
 }
 
 void PnDbPartData::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
@@ -380,7 +385,31 @@ void PnDbPartData::MergeStyle(short type, const PnDbSymbolTableRecord* from,
                               PnDbSymbolTableRecord* to) {
     if (!from)
         return;
-    ForEachEntity([&](PnDbEntity* e) { e->ReplaceStyle(type, from, to); });
+    ClearUpdateStyleStatus();
+    switch (type) {
+    case 6:
+        MergeTextStyle(dynamic_cast<const PnDbTextStyleTableRecord*>(from),
+                       dynamic_cast<PnDbTextStyleTableRecord*>(to));
+        return;
+    case 7:
+        MergeDimStyle(dynamic_cast<const PnDbDimStyleTableRecord*>(from),
+                      dynamic_cast<PnDbDimStyleTableRecord*>(to), 0);
+        return;
+    case 8:
+        MergeHatchPattern(dynamic_cast<const PnDbHatchPatternTableRecord*>(from),
+                          dynamic_cast<PnDbHatchPatternTableRecord*>(to));
+        return;
+    case 10:
+        MergeSymDef(dynamic_cast<const PnDbSymDefTableRecord*>(from),
+                    dynamic_cast<PnDbSymDefTableRecord*>(to));
+        return;
+    case 14:
+        MergeMlineStyle(dynamic_cast<const PnDbMlineStyleTableRecord*>(from),
+                        dynamic_cast<PnDbMlineStyleTableRecord*>(to), 0);
+        return;
+    default:
+        ForEachEntity([&](PnDbEntity* e) { e->ReplaceStyle(type, from, to); });
+    }
 }
 
 int PnDbPartData::CountStyleUsers(short type, const PnDbSymbolTableRecord* style) const {
@@ -444,24 +473,63 @@ short PnDbPartData::RemovePart(const PnDbPart* part) {
     }
     const bool several = m_parts.size() > 1;
     const auto next = m_parts.erase(at);
-    ClearNoRef();
-    for (std::size_t i = 0; i < m_parts.size(); ++i)
-        IncreaseNoRef();
     if (several && Owner() == part)
         SetOwner(next != m_parts.end() ? *next : m_parts.front());
+    // The count is the placing parts', the leaving one still among them.
+    ClearNoRef();
+    for (std::size_t i = 0; i <= m_parts.size(); ++i)
+        IncreaseNoRef();
+    DecreaseNoRef();
+    return 1;
+}
+
+short PnDbPartData::DecreaseNoRef() {
+    const short done = PnDbSymbolTableRecord::DecreaseNoRef();
     // The last part to leave takes the part data with it, and its user-data
     // record (no earlier: the other parts still show it); an external one
     // that no loaded drawing owns would be left to no one.
-    if (m_parts.empty() && !m_bModelOwned) {
-        PnDbModel* model = CurModel();
-        std::uint32_t table = 0;
-        std::uint32_t record = 0;
-        if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
-            if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
-                t->DeleteRcd(record);
-        delete this;
+    if (NoReferenced() != 0 || m_bModelOwned)
+        return done;
+    PnDbModel* model = CurModel();
+    std::uint32_t table = 0;
+    std::uint32_t record = 0;
+    if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
+        if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
+            t->DeleteRcd(record);
+    delete this;
+    return done;
+}
+
+PnDbEntList* PnDbPartData::SetEntList(std::int16_t kind, PnDbEntList* list) {
+    const int slot = SlotOf(kind);
+    if (slot < 0 || !list || list == m_lists[slot] || list == m_pOrder)
+        return nullptr;
+    for (POSITION p = list->GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+        // Entities of another drawing order stay where they are.
+        if (!e || FilingSlot(e) != slot || e->OrderPos())
+            return nullptr;
     }
-    return 1;
+    PnDbEntList* old = m_lists[slot];
+    for (POSITION p = old->GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(old->GetNext(p));
+        RemoveEntFromOrderList(e);
+        e->SetOwner(nullptr);
+    }
+    m_lists[slot] = list;
+    list->SetListOwner(this);
+    old->SetListOwner(nullptr);
+    for (POSITION p = list->GetHeadPosition(); p;) {
+        const POSITION at = p;
+        auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+        e->SetOwner(this);
+        e->SetPos(at);
+        if (e->EntType() == 13 && m_nShared)
+            static_cast<PnDbPart*>(e)->DeclareShare();
+        AddEntToOrderList(e);
+    }
+    MarkDocument();
+    return old;
 }
 
 short PnDbPartData::DeclareShare() {
@@ -475,7 +543,9 @@ short PnDbPartData::DeclareUnshare(const PnDbObject* owner) {
         SetOwner(owner);
         SetPart(dynamic_cast<const PnDbPart*>(owner));
     }
+    // Cleared first: a part in shared content is not unshared alone.
     m_nShared = 0;
+    ForEachPart(*this, [](PnDbPart* part) { part->DeclareUnshare(); });
     return 1;
 }
 
@@ -503,6 +573,8 @@ void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
     max = GfEmptyBoxMax();
     for (std::int16_t kind : kListOrder)
         EntList(kind)->GetMBox(min, max);
+    m_minBox = min;
+    m_maxBox = max;
 }
 
 void PnDbPartData::Xform(const PnGeMatrix& m) {
@@ -1090,6 +1162,33 @@ PnDbPartData* ExternalData(const std::string& path, PnDbPart* part, PnArchive& a
 
 } // namespace
 
+void PnDbPart::UndoDataIO(char op, PnArchive& ar, void* data) {
+    if (op != PnUndo::kEntGeometry) {
+        PnDbEntity::UndoDataIO(op, ar, data);
+        return;
+    }
+    PnGeMatrix m;
+    if (ar.IsStoring()) {
+        // A step journalled without its transform (a stretch) keeps the
+        // identity for unshared content: only the box is renewed then.
+        if (IsShared())
+            m = m_matrix;
+        else if (data && !static_cast<const PnGeMatrix*>(data)->Inverse(m))
+            m = PnGeMatrix();
+        MatrixForm(ar, m);
+        return;
+    }
+    MatrixForm(ar, m);
+    // So that the step can be redone.
+    if (PnDbModel* model = CurModel(); model && model->Undo())
+        model->Undo()->WriteUndoEnt(PnUndo::kEntGeometry, this, &m);
+    if (IsShared())
+        m_matrix = m;
+    else if (m_pPartData && !m.IsEqualTo(PnGeMatrix::m_Identity, 0.0))
+        m_pPartData->Xform(m);
+    SetMBox();
+}
+
 Pelor::ErrorStatus PnDbPart::MdbSerialize(PnMdbFiler* filer) {
     if (filer->IsStoring())
         m_nOffset = static_cast<std::int32_t>(filer->GetPosition());
@@ -1270,3 +1369,129 @@ void PnDbPart::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, i
     if (++m_nVisit == visit && m_pPartData)
         m_pPartData->ResetMBoxByStyle(style, kinds, visit);
 }
+
+// ---- walks that treat each part data once ---------------------------------
+
+namespace {
+
+using pnstore::detail::Members;
+
+// The identification mark of a walk: false when the part data was treated.
+bool FirstVisit(PnDbPartData& data) {
+    if (data.SeqId() != 0)
+        return false;
+    data.SetSeqId(1);
+    return true;
+}
+
+// The internal part data placed here, each once by the caller's marks.
+template <class F> void ForEachInnerData(const PnDbPartData& data, F f) {
+    ForEachPart(data, [&](PnDbPart* part) {
+        if (part->PartData() && !part->IsExternal())
+            f(*part->PartData());
+    });
+}
+
+// The part data placed here for the conversions: external content too (the
+// application's module may be going away), its marks cleared again after,
+// since the caller's clearing does not reach another drawing's content.
+template <class F> void ForEachConverted(const PnDbPartData& data, F f) {
+    ForEachPart(data, [&](PnDbPart* part) {
+        if (PnDbPartData* inner = part->PartData()) {
+            f(*inner);
+            if (part->IsExternal())
+                inner->ClearId();
+        }
+    });
+}
+
+// The entities of one kind that `make` replaces, each by what it makes, in
+// both lists; the number replaced.
+template <class Make> int ReplaceAll(PnDbPartData& data, std::int16_t kind, Make make) {
+    int n = 0;
+    for (PnDbEntity* e : Members(data.EntList(kind)))
+        if (PnDbEntity* r = make(e); r && r != e) {
+            // The replacement took the entity's handle, owner and drawing-
+            // order node; it joins the list of its own kind.
+            data.KindListOf(e)->SubtractObject(e);
+            data.KindListOf(r)->AddObject(r);
+            delete e;
+            ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+void PnDbPartData::GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) {
+    if (!FirstVisit(*this))
+        return;
+    for (PnDbEntity* e : Members(EntList(10)))
+        if (PnDbSymDefTableRecord* def = GfSymDefOf(e)) {
+            if (def->IsExternal())
+                out.push_back(def);
+            def->GetExternSymDefList(out);
+        }
+    ForEachInnerData(*this, [&](PnDbPartData& data) { data.GetExternSymDefList(out); });
+}
+
+void PnDbPartData::EnrollListData(PnDbModel* model, short withSymbols) {
+    if (!model || !FirstVisit(*this))
+        return;
+    for (const std::int16_t kind : {100, 6, 8, 7, 11, 10, 14, 101, 1000, 102, 0, 16, 13})
+        model->EnrollEntities(Members(EntList(kind)), withSymbols);
+}
+
+int PnDbPartData::ConvertUdEntToPrxEnt(const std::string& app) {
+    if (!FirstVisit(*this))
+        return 0;
+    int n = ReplaceAll(*this, 1000, [&](PnDbEntity* e) { return GfProxyOfUdEnt(e, app); });
+    ForEachConverted(*this, [&](PnDbPartData& data) { n += data.ConvertUdEntToPrxEnt(app); });
+    return n;
+}
+
+int PnDbPartData::ConvertPrxEntToUdEnt(const std::string& app) {
+    if (!FirstVisit(*this))
+        return 0;
+    int n = ReplaceAll(*this, 102, [&](PnDbEntity* e) { return GfUdEntOfProxy(e, app); });
+    ForEachConverted(*this, [&](PnDbPartData& data) { n += data.ConvertPrxEntToUdEnt(app); });
+    return n;
+}
+
+void PnDbPartData::DrawScaleChangeCurrentData(double ratio) {
+    for (PnDbEntity* e : Members(EntList(6)))
+        if (auto* text = dynamic_cast<PnDbText*>(e))
+            text->UpdateWithDrawScale(ratio);
+    for (PnDbEntity* e : Members(EntList(7)))
+        if (auto* dim = dynamic_cast<PnDbDimension*>(e);
+            dim && dim->DimEntType() >= 201 && dim->DimEntType() <= 215)
+            dim->UpdateWithDrawScale(ratio);
+    for (PnDbEntity* e : Members(EntList(11)))
+        if (auto* frame = dynamic_cast<PnDbFCS*>(e))
+            frame->UpdateWithDrawScale(ratio);
+}
+
+void PnDbPart::DrawScaleChangeCurrentData(double ratio) {
+    if (!m_pPartData || m_pPartData->IsExternal() || !FirstVisit(*m_pPartData))
+        return;
+    m_pPartData->DrawScaleChangeCurrentData(ratio);
+    ForEachPart(*m_pPartData, [&](PnDbPart* sub) { sub->DrawScaleChangeCurrentData(ratio); });
+}
+
+void PnDbPart::EnrollListData(PnDbModel* model, short withSymbols) {
+    if (m_nVisit != 0)
+        return;
+    m_nVisit = 1;
+    if (m_pPartData && !m_pPartData->IsExternal())
+        m_pPartData->EnrollListData(model, withSymbols);
+}
+
+void PnDbPartData::SubFreeDefinedLineTypeEntityInLayer(PnDbLayerTableRecord* layer, short) {
+    SubFreeLayerWithEntity(layer, 1);
+}
+
+Pelor::ErrorStatus PnDbPartData::SaveMdbFile(const char*, short) {
+    return Pelor::eOk;
+}
+
+void PnDbPartData::EnqGeoEntities(PnPtrList&) {}
