@@ -23,17 +23,11 @@ IPoint Point(dvtest::FuzzBytes& in) {
     return {in.Number(), in.Number(), in.Number()};
 }
 
-template <class T> IH<T> Pick(dvtest::FuzzBytes& in, const std::vector<IH<T>>& pool) {
-    if (pool.empty() || in.Below(8) == 0)
-        return nullptr;
-    return pool[std::size_t(in.Below(int(pool.size())))];
-}
-
 template <class T, class U>
 IH<TList<T>> Picks(dvtest::FuzzBytes& in, const std::vector<IH<U>>& pool, int most) {
     std::vector<IH<T>> items;
     for (int n = in.Count(most); n > 0; --n)
-        items.push_back(Pick(in, pool));
+        items.push_back(in.Pick(pool));
     return List<T>(std::move(items));
 }
 
@@ -112,7 +106,7 @@ void Record(dvtest::FuzzBytes& in, Pools& p) {
     }
     case 1: {
         auto u = std::make_shared<TEdgeUse>();
-        u->edge = Pick(in, p.edges);
+        u->edge = in.Pick(p.edges);
         u->opposed = in.Bool();
         p.uses.push_back(u);
         break;
@@ -168,7 +162,7 @@ void Record(dvtest::FuzzBytes& in, Pools& p) {
         // cycle.
         auto o = std::make_shared<TOccurrence>();
         o->name = in.Below(4) ? "o" + std::to_string(p.occurrences.size()) : in.Text(12);
-        if (IH<TDefinition> d = Pick(in, p.definitions))
+        if (IH<TDefinition> d = in.Pick(p.definitions))
             o->definition = d;
         o->subs = Picks<IOccurrence>(in, p.occurrences, 4);
         o->bodies = Picks<IBody>(in, p.bodies, 2);

@@ -44,20 +44,13 @@ std::vector<KPoint> Points(dvtest::FuzzBytes& in, int most) {
     return v;
 }
 
-// One of the pool, or now and then none.
-template <class T> KH<T> Pick(dvtest::FuzzBytes& in, const std::vector<KH<T>>& pool) {
-    if (pool.empty() || in.Below(8) == 0)
-        return nullptr;
-    return pool[std::size_t(in.Below(int(pool.size())))];
-}
-
 // A list of the pool's items, or now and then no list at all.
 template <class T, class U> KList<T> Picks(dvtest::FuzzBytes& in, const std::vector<KH<U>>& pool) {
     if (in.Below(16) == 0)
         return std::nullopt;
     std::vector<KH<T>> v;
     for (int n = in.Count(8); n > 0; --n)
-        v.push_back(Pick(in, pool));
+        v.push_back(in.Pick(pool));
     return v;
 }
 
@@ -81,11 +74,11 @@ void Record(dvtest::FuzzBytes& in, Pools& p) {
         break;
     case 2:
         p.curves.push_back(
-            std::make_shared<TArc>(in.Number(), in.Number(), in.Number(), Pick(in, p.csys)));
+            std::make_shared<TArc>(in.Number(), in.Number(), in.Number(), in.Pick(p.csys)));
         break;
     case 3:
         p.curves.push_back(std::make_shared<TEllipse>(in.Number(), in.Number(), in.Number(),
-                                                      in.Number(), Pick(in, p.csys)));
+                                                      in.Number(), in.Pick(p.csys)));
         break;
     case 4: {
         auto b = std::make_shared<TBspline>();
@@ -98,14 +91,14 @@ void Record(dvtest::FuzzBytes& in, Pools& p) {
         break;
     }
     case 5:
-        p.curves.push_back(std::make_shared<TOtherCurve>(in.Below(10), Pick(in, p.bsplines)));
+        p.curves.push_back(std::make_shared<TOtherCurve>(in.Below(10), in.Pick(p.bsplines)));
         break;
     case 6: {
         auto e = std::make_shared<TEdge>();
-        e->def->curve = Pick(in, p.curves);
+        e->def->curve = in.Pick(p.curves);
         for (int side = 0; side < 2; ++side) {
             e->traversal[side] = in.Below(3) - 1;
-            e->faces[side] = Pick(in, p.faces);
+            e->faces[side] = in.Pick(p.faces);
         }
         p.edges.push_back(e);
         break;
@@ -133,14 +126,14 @@ void Record(dvtest::FuzzBytes& in, Pools& p) {
     case 9:
         switch (in.Below(3)) {
         case 0:
-            p.surfaces.push_back(std::make_shared<TPlane>(Pick(in, p.csys)));
+            p.surfaces.push_back(std::make_shared<TPlane>(in.Pick(p.csys)));
             break;
         case 1:
-            p.surfaces.push_back(std::make_shared<TSurface>(in.Below(12), Pick(in, p.patches)));
+            p.surfaces.push_back(std::make_shared<TSurface>(in.Below(12), in.Pick(p.patches)));
             break;
         default:
             p.surfaces.push_back(
-                std::make_shared<TGenericSurface>(in.Below(12), Pick(in, p.patches)));
+                std::make_shared<TGenericSurface>(in.Below(12), in.Pick(p.patches)));
         }
         break;
     case 10: {
@@ -148,7 +141,7 @@ void Record(dvtest::FuzzBytes& in, Pools& p) {
         f->id = in.Below(1000) - 10;
         f->orientation = in.Below(3) - 1;
         f->state = State(in);
-        f->surface = Pick(in, p.surfaces);
+        f->surface = in.Pick(p.surfaces);
         f->loops = Picks<KLoop>(in, p.loops);
         std::vector<KH<KStrip>> strips;
         for (int n = in.Count(3); n > 0; --n) {

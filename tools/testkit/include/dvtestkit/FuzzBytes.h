@@ -22,6 +22,12 @@ public:
     int Below(int n) { return n > 0 ? int(Word() % unsigned(n)) : 0; }
     // Counts up to most, small ones likelier.
     int Count(int most) { return Below(most + 1) & Below(most + 1); }
+    // One of the items made so far, or now and then none (T's default).
+    template <class T> T Pick(const std::vector<T>& made) {
+        if (made.empty() || Below(8) == 0)
+            return T();
+        return made[std::size_t(Below(int(made.size())))];
+    }
     // One of the values given.
     template <class T> T OneOf(const std::vector<T>& values) {
         return values[std::size_t(Below(int(values.size())))];
