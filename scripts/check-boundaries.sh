@@ -8,8 +8,11 @@
 #   from compiling against it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
-#   (app/view, app/frames); tests are free to use all of them, but run
-#   programs through the platform's process runner, not a shell;
+#   (app/view, app/frames); tests and fuzz targets are free to use all of
+#   them, but tests run programs through the platform's process runner, not
+#   a shell;
+# - every reader (a folder of readers/ but the template) has a fuzz/ folder:
+#   its fuzz targets, their seeds and their run scripts;
 # - every reader has its file layer, which links nothing of this project but
 #   the platform;
 # - document types, kinds and entity codes are compared by name.
@@ -20,7 +23,7 @@ root=${1:-$here/..}
 cd "$root" || exit 2
 
 # grep over the sources of the folders given (those that exist), tests,
-# build folders and comment lines left out.
+# fuzz targets, build folders and comment lines left out.
 search() {
     pattern=$1
     shift
@@ -31,7 +34,7 @@ search() {
     [ -n "$dirs" ] || return 0
     # shellcheck disable=SC2086
     grep -rnE --include='*.cpp' --include='*.h' --include='*.c' \
-        --exclude-dir=tests --exclude-dir='build*' "$pattern" $dirs |
+        --exclude-dir=tests --exclude-dir=fuzz --exclude-dir='build*' "$pattern" $dirs |
         grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
 }
 
@@ -81,6 +84,12 @@ find $others platform -type d -name tests 2>/dev/null | sort | while IFS= read -
 done | report "tests run programs through the platform's process runner" && status=1
 search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |
     report "Qt belongs to platform/ and the program's UI classes" && status=1
+
+for reader in readers/*/; do
+    [ -d "$reader" ] || continue
+    [ "$reader" = readers/_template/ ] && continue
+    [ -d "${reader}fuzz" ] || echo "${reader%/}:1:"
+done | report "every reader has a fuzz/ folder (see readers/_template)" && status=1
 
 # Every reader but the template has a file layer: the folder its
 # CMakeLists.txt names with FILE_LAYER, holding include/<layer>/ and src/.

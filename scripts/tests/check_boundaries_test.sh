@@ -13,7 +13,8 @@ check="$(cd "$(dirname "$0")/.." && pwd)/check-boundaries.sh"
 clean() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/app/frames/src" "$work/tree/app/view/src" "$work/tree/kernel/src" \
-        "$work/tree/readers/r/src" "$work/tree/platform/src"
+        "$work/tree/readers/r/src" "$work/tree/readers/r/fuzz" "$work/tree/readers/_template/src" \
+        "$work/tree/platform/src"
     printf '#pragma once\n' >"$work/tree/app/frames/src/VcProgramOnly.h"
     printf '#pragma once\n#include "VcProgramOnly.h"\n' >"$work/tree/app/frames/src/VcMainFrame.h"
     printf '#include "VcMainFrame.h"\n' >"$work/tree/app/frames/src/VcMainFrame.cpp"
@@ -117,6 +118,21 @@ case 32: {
 }' "$codes"
 plant readers/r/src/Draw.cpp '#include <QImage>' "Qt belongs to platform/"
 plant kernel/src/VcView.cpp '#include <QtWidgets/QWidget>' "Qt belongs to platform/"
+# A reader without fuzz targets, a new one and one whose fuzz/ is gone, each
+# fails the tree naming the reader.
+fuzz="every reader has a fuzz/ folder"
+for reader in newreader r; do
+    clean
+    mkdir -p "$work/tree/readers/$reader/src"
+    rm -rf "$work/tree/readers/$reader/fuzz"
+    out=$(sh "$check" "$work/tree" 2>&1) && fail "readers/$reader without fuzz/ passes"
+    printf '%s\n' "$out" | grep -F "readers/$reader:" | grep -qF "$fuzz" ||
+        fail "readers/$reader without fuzz/ fails, but not for \"$fuzz\": $out"
+done
+# Fuzz targets, like tests, may use what the program's layers may not.
+clean
+printf '#include <QtWidgets/QApplication>\n' >"$work/tree/readers/r/fuzz/Fuzz.cpp"
+out=$(sh "$check" "$work/tree" 2>&1) || fail "a fuzz target with Qt fails: $out"
 
 [ "$failures" -eq 0 ] && echo "every planted breach fails the check"
 [ "$failures" -eq 0 ]
