@@ -11,14 +11,22 @@
 #   header of the document frame the one that keeps the view from it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
-#   (app/view, app/frames); tests are free to use all of them.
+#   (app/view, app/frames); tests and fuzz targets are free to use all of
+#   them, but tests run programs through the platform's process runner, not
+#   a shell;
+# - every reader (a folder of readers/ but the template) has a fuzz/ folder:
+#   its fuzz targets, their seeds and their run scripts;
+# - every reader has its file layer, which links nothing of this project but
+#   the platform;
+# - document types, kinds and entity codes are compared by name.
 # Prints each breach and fails when there is one.
 set -u
-root=${1:-$(dirname "$0")/..}
+here=$(cd "$(dirname "$0")" && pwd)
+root=${1:-$here/..}
 cd "$root" || exit 2
 
 # grep over the sources of the folders given (those that exist), tests,
-# build folders and comment lines left out.
+# fuzz targets, build folders and comment lines left out.
 search() {
     pattern=$1
     shift
@@ -29,7 +37,7 @@ search() {
     [ -n "$dirs" ] || return 0
     # shellcheck disable=SC2086
     grep -rnE --include='*.cpp' --include='*.h' --include='*.c' \
-        --exclude-dir=tests --exclude-dir='build*' "$pattern" $dirs |
+        --exclude-dir=tests --exclude-dir=fuzz --exclude-dir='build*' "$pattern" $dirs |
         grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
 }
 
@@ -88,8 +96,81 @@ search '#include <EGL/|(^|[^_[:alnum:]])egl[A-Z][[:alnum:]]*[[:space:]]*\(' $oth
 process='(^|[^.>:_[:alnum:]])((std)?::)?((fork|vfork|execv|execve|execvp|execvpe|execl|execlp|execle|posix_spawnp?|popen|waitpid|sigaction|sigaltstack|system)[[:space:]]*\(|signal[[:space:]]*\([[:space:]]*SIG|raise[[:space:]]*\([[:space:]]*(SIG|sig)|kill[[:space:]]*\([[:space:]]*(getpid|pid|[0-9-]))'
 # shellcheck disable=SC2086
 search "$process" $others | report "processes and signals belong to platform/" && status=1
+# Tests run programs through the platform's process runner (dvp::RunProgram),
+# never through a shell.
+# shellcheck disable=SC2086
+find $others platform -type d -name tests 2>/dev/null | sort | while IFS= read -r d; do
+    grep -rnE --include='*.cpp' --include='*.h' '(^|[^.>:_[:alnum:]])((std)?::)?(system|popen)[[:space:]]*\(' "$d" |
+        grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'
+done | report "tests run programs through the platform's process runner" && status=1
 search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |
     report "Qt belongs to platform/ and the program's UI classes" && status=1
+
+for reader in readers/*/; do
+    [ -d "$reader" ] || continue
+    [ "$reader" = readers/_template/ ] && continue
+    [ -d "${reader}fuzz" ] || echo "${reader%/}:1:"
+done | report "every reader has a fuzz/ folder (see readers/_template)" && status=1
+
+# Every reader but the template has a file layer: the folder its
+# CMakeLists.txt names with FILE_LAYER, holding include/<layer>/ and src/.
+# The layer links nothing of this project but the platform (the outside
+# libraries a format is read through, as imported targets, are its own) and
+# includes no other library's header.
+layers=$(for dir in readers/*/; do
+    [ -d "$dir" ] || continue
+    dir=${dir%/}
+    [ "$dir" = readers/_template ] && continue
+    layer=$(sed -nE 's/(^|.*[[:space:](])FILE_LAYER[[:space:]]+([[:alnum:]_]+).*/\2/p' \
+        "$dir/CMakeLists.txt" 2>/dev/null | head -n 1)
+    if [ -z "$layer" ]; then
+        echo "missing $dir/CMakeLists.txt:1: names no FILE_LAYER"
+    elif [ ! -d "$dir/$layer/include/$layer" ] || ! ls "$dir/$layer"/src/*.cpp >/dev/null 2>&1; then
+        echo "missing $dir/CMakeLists.txt:1: FILE_LAYER $layer: $dir/$layer holds no include/$layer/ and src/*.cpp"
+    else
+        echo "layer $dir $layer"
+    fi
+done)
+printf '%s\n' "$layers" | sed -n 's/^missing //p' |
+    report "a reader names its file layer (FILE_LAYER) and holds it: include/<layer>/ and src/" &&
+    status=1
+printf '%s\n' "$layers" | while read -r kind dir layer; do
+    [ "$kind" = layer ] || continue
+    # The words of the calls that link the layer, but keywords and
+    # imported targets.
+    awk -v layer="$layer" -v file="$dir/CMakeLists.txt" '
+        { text = $0; sub(/#.*/, "", text) }
+        !open && text ~ "target_link_libraries[(][[:space:]]*" layer "([[:space:]]|$)" {
+            open = 1; at = FNR; sub(/.*target_link_libraries[(][[:space:]]*[[:alnum:]_]+/, "", text)
+        }
+        open {
+            done = sub(/[)].*/, "", text)
+            n = split(text, words, /[[:space:]]+/)
+            for (i = 1; i <= n; i++)
+                if (words[i] != "" && words[i] !~ /::/ && words[i] !~ /^(PUBLIC|PRIVATE|INTERFACE)$/ &&
+                    words[i] != "dvplatform")
+                    print file ":" at ": " layer " links " words[i]
+            if (done) open = 0
+        }' "$dir/CMakeLists.txt"
+done | report "a file layer links nothing of this project but the platform" && status=1
+printf '%s\n' "$layers" | while read -r kind dir layer; do
+    [ "$kind" = layer ] || continue
+    grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' \
+        "$dir/$layer/include" "$dir/$layer/src" |
+        grep -vE "#[[:space:]]*include[[:space:]]*\"($layer|dvplatform)/"
+done | report "a file layer includes no other library's header but the platform's" && status=1
+
+# Document types, kinds and entity codes are compared by name (VD_DOC_...,
+# VD_KIND_..., VD_..._TYPE), never as bare numbers (bare-codes.awk says how
+# they are recognised), in the folders that have been named so far; the
+# frames, the view and the control follow.
+named_codes="kernel entities nurbs markup vrml readers platform drafting tools bench app/conference
+    app/handlerkit"
+# shellcheck disable=SC2086
+for d in $named_codes; do
+    [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'
+done | sort | xargs -r awk -f "$here/bare-codes.awk" |
+    report "document types, kinds and entity codes are compared by name" && status=1
 
 [ "$status" -eq 0 ] && echo "layers kept"
 exit "$status"
