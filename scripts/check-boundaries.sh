@@ -162,10 +162,9 @@ done | report "a file layer includes no other library's header but the platform'
 
 # Document types, kinds and entity codes are compared by name (VD_DOC_...,
 # VD_KIND_..., VD_..._TYPE), never as bare numbers (bare-codes.awk says how
-# they are recognised), in the folders that have been named so far; the
-# frames, the view and the control follow.
+# they are recognised).
 named_codes="kernel entities nurbs markup vrml readers platform drafting tools bench app/conference
-    app/handlerkit"
+    app/handlerkit app/view app/docframe app/frames app/control"
 # shellcheck disable=SC2086
 for d in $named_codes; do
     [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'

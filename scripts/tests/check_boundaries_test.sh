@@ -38,8 +38,9 @@ clean() {
     printf '#pragma once\n#include <zlib.h>\n#include "rfile/RRecords.h"\n#include "dvplatform/DvImplode.h"\n' \
         >"$work/tree/readers/r/rfile/src/RParser.cpp"
     printf '#pragma once\n' >"$work/tree/readers/r/rfile/include/rfile/RRecords.h"
-    # Codes by name; numbers beside them that are no codes; a test and the
-    # view (not named yet) may still compare numbers.
+    # Codes by name; numbers beside them that are no codes, also in a switch
+    # over a call whose words hold a code's name; a test may still compare
+    # numbers.
     printf '%s\n' 'bool Drawn(VcFile* d, int n) {' \
         '    if (d->fileType == VD_DOC_DWG && n == 3 && d->GetFileType() != VD_DOC_DXF)' \
         '        return true; // not fileType == 32' \
@@ -52,11 +53,15 @@ clean() {
         '    case 3:' \
         '        return d->dimKind != VD_KIND_2D;' \
         '    }' \
+        '    const short t = d->fileType;' \
+        '    switch (Open(d->path)) {' \
+        '    case 2:' \
+        '        return t == VD_DOC_DWG;' \
+        '    }' \
         '    return false;' \
         '}' >"$work/tree/kernel/src/VcDraw.cpp"
     mkdir -p "$work/tree/kernel/tests"
     printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/kernel/tests/DrawTest.cpp"
-    printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/app/view/src/VcViewType.cpp"
     printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
         >"$work/tree/readers/r/tests/RunTest.cpp"
 }
@@ -125,6 +130,12 @@ plant readers/r/src/Entry.cpp 'short t = model.fileType;
 bool Paged() { return t == 66 || t == 49; }' "$codes"
 plant readers/r/src/Entry.cpp 'short t = VgGetFileType(path, &plugin, 0);
 if (t < 0) return;' "$codes"
+plant app/view/src/VcViewType.cpp 'bool T(VcFile* d) { return d->fileType == 32; }' "$codes"
+plant app/docframe/src/VcPanes.cpp 'if (type == VD_DOC_HTML || type == 49) return;' "$codes"
+plant app/control/src/VcControlFrame.cpp 'switch (e->GetEntType()) {
+case 30:
+    break;
+}' "$codes"
 plant readers/r/src/Entry.cpp 'switch (doc->fileType) {
 case VD_DOC_DWG:
     break;

@@ -204,7 +204,6 @@ constexpr unsigned ID_SEARCH_DIALOG = 32914;
 constexpr unsigned ID_SEARCH_PREVIOUS = 32915;
 constexpr unsigned ID_SEARCH_NEXT = 32916;
 constexpr unsigned ID_FILE_PRINT = 57607;
-constexpr short kOfficePlugin = 43;
 
 // The command to the view, when there is one to take it.
 void SendToView(VcView* view, unsigned command) {
@@ -425,7 +424,8 @@ bool DravelinX::CallSearch(const VcDispatchMember& member, std::vector<DvVariant
     case VD_MEMBER_NEXT_TEXT:
     case VD_MEMBER_PREV_TEXT: {
         VcFile* first = view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
-        dvp::DvModule module = first ? vgGVariable.library.GetInstance(kOfficePlugin, 0) : nullptr;
+        dvp::DvModule module =
+            first ? vgGVariable.library.GetInstance(VD_PLUGIN_PAGEFILTER, 0) : nullptr;
         using Step = short (*)(VcFile*);
         auto step =
             module ? reinterpret_cast<Step>(dvp::ModuleSymbol(

@@ -256,9 +256,10 @@ std::string VcEntityTree::EntityText(const VcEntity* entity) {
 }
 
 short VcEntityTree::KindOfType(short type) {
-    if (In(type, {30, 337, 340, 341, 342, 344, 345}))
+    if (In(type, {VD_GROUP_TYPE, VD_WITNESS_GROUP_TYPE, VD_CATIA_SOLID_TYPE, VD_CATIA_SKIN_TYPE,
+                  VD_CATIA_CCV_TYPE, VD_CATIA_LITE_FACE_TYPE, VD_CATIA_MOCKUP_SOLID_TYPE}))
         return VD_ITEM_CONTAINER;
-    return type == 42 ? VD_ITEM_PART : VD_ITEM_ENTITY;
+    return type == VD_PART_TYPE ? VD_ITEM_PART : VD_ITEM_ENTITY;
 }
 
 short VcEntityTree::AddFile(VcFile* document, QTreeWidgetItem* parent) {

@@ -40,6 +40,7 @@
 #include "handlerkit/VcEH.h"
 
 #include "dravelin_view/VcHeaderFooter.h"
+#include "dravelin_view/VcViewEHDB.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_docframe/VcDialogKit.h"
 #include "dvui/DvDialog.h"
@@ -48,7 +49,6 @@ namespace {
 
 constexpr const char* kPenHeader = "PEN WIDTH SETTING";
 constexpr unsigned kWindowTool = 10;
-constexpr short kZoomWindowTool = 5;
 
 QDialog* DialogWidget(dvui::DvDialog* d) {
     return qobject_cast<QDialog*>(dvui::DvFrameWidget(d));
@@ -879,8 +879,8 @@ void VcPrintSetupDlg::ApplyAll() {
         TakeCoordinates();
         if (view) {
             for (int twice = 0; twice < 2; ++twice) {
-                view->handlers.ActivateEH(kZoomWindowTool, 1, 1, 0);
-                view->ActivateEHOnLinkedViews(kZoomWindowTool, 1, 1);
+                view->handlers.ActivateEH(VD_EH_ZOOMWINDOW, 1, 1, 0);
+                view->ActivateEHOnLinkedViews(VD_EH_ZOOMWINDOW, 1, 1);
             }
         }
     }

@@ -97,13 +97,13 @@ int ZoomAmount(bool in) {
 // Groups pass showing and swapping on to their children.
 bool IsGroupType(short type) {
     switch (type) {
-    case 30:
-    case 337:
-    case 340:
-    case 341:
-    case 342:
-    case 344:
-    case 345:
+    case VD_GROUP_TYPE:
+    case VD_WITNESS_GROUP_TYPE:
+    case VD_CATIA_SOLID_TYPE:
+    case VD_CATIA_SKIN_TYPE:
+    case VD_CATIA_CCV_TYPE:
+    case VD_CATIA_LITE_FACE_TYPE:
+    case VD_CATIA_MOCKUP_SOLID_TYPE:
         return true;
     default:
         return false;
