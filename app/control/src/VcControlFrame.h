@@ -1,7 +1,8 @@
 #pragma once
-// The program's child frame as a plain frame of the control: one per open
-// file. It is its view's host and answers for the control where the
-// program's frame answers for the application.
+// The document window's child frame as a plain frame of the control: one
+// per open file. It is its view's host, and its frame host is the control,
+// which answers where the program's application object answers for the
+// program's frames.
 #include "dravelin_docframe/VcChildFrame.h"
 #include "dravelin_docframe/VcControlBars.h"
 #include "dravelin_docframe/VcFrameHost.h"
