@@ -42,7 +42,7 @@ FNR == 1 {
         sub(/[[:space:]]*[!=]=.*/, "", v)
         bad = line ~ ("(^|[^[:alnum:]_.>])" v op num "([^[:alnum:]_.]|$)")
     }
-    if (inSwitch < 0 && line ~ ("switch[[:space:]]*\\(.*" e))
+    if (inSwitch < 0 && line ~ ("switch[[:space:]]*\\((.*[^[:alnum:]_])?" e "([^[:alnum:]_(]|$)"))
         inSwitch = depth
     if (inSwitch >= 0 && line ~ ("case[[:space:]]+" num "[[:space:]]*:"))
         bad = 1

@@ -1,11 +1,14 @@
 #!/bin/sh
 # The layering rules a compiler does not check, by grep over the sources:
-# - every file of the program but the frame and application classes (and
-#   the control's frame, made from the program's) reaches
-#   the application and the frames through the view's host: it includes none
-#   of their headers; the view library (app/view) does not even name them,
-#   and every header of the program carries the guard that keeps the view
-#   from compiling against it;
+# - every file of the program and of the document frame but the frame and
+#   application classes reaches the application and the frames through the
+#   hosts (the view's, the frame's): it includes none of their headers; the
+#   view library (app/view) does not even name them, nor does the document
+#   frame (app/docframe) name the application; the program's headers are the
+#   program's alone (the view, the document frame, the control and the
+#   libraries under them include none), every header of the program carries
+#   the guard that keeps the others from compiling against it, and every
+#   header of the document frame the one that keeps the view from it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
 #   (app/view, app/frames); tests and fuzz targets are free to use all of
@@ -50,20 +53,38 @@ report() {
 
 status=0
 
-# The embeddable control's frame is the program's frame made over; the
-# package opening the program and the control share, and the frames' own
-# docking bars, work on the frames as their classes do.
-frame_owners='^(app/frames/src/((VcApp|VcOpenFiles|VgPackageOpen|VcMainFrame|VcChildFrame|VcWorkspaceBar|VcControlBars|VcProgressWnd|VcTestOptions)\.(cpp|h)|main\.cpp)|app/control/src/VcControlFrame\.(cpp|h)):'
-search '#include "(VcApp|VcMainFrame|VcChildFrame)\.h"' app | grep -vE "$frame_owners" |
+# The package opening the program and the control share, and the frames'
+# own docking bars, work on the frames as their classes do. The control is
+# a client of the document frame's public headers, as of the view's.
+frame_owners='^(app/frames/src/((VcApp|VcOpenFiles|VcMainFrame|VcTestOptions)\.(cpp|h)|main\.cpp)|app/docframe/(src|include/dravelin_docframe)/(VcChildFrame|VgPackageOpen|VcWorkspaceBar|VcControlBars)\.(cpp|h)):'
+search '#include "(dravelin_docframe/)?(VcApp|VcMainFrame|VcChildFrame)\.h"' app/frames app/docframe \
+    app/view | grep -vE "$frame_owners" |
     report "only the frame and application classes include this header" && status=1
 search 'VcGetApp\(|VcChildFrame|VcMainFrame' app/view |
     report "the view reaches its frame and the application through its host" && status=1
+search 'VcGetApp\(|(^|[^_[:alnum:]])VcApp([^_[:alnum:]]|$)|VcMainFrame' app/docframe |
+    report "the document frame reaches the application through its frame host" && status=1
+program_headers=$(for header in app/frames/src/*.h; do
+    [ -e "$header" ] && basename "$header" .h
+done | paste -sd '|' -)
+if [ -n "$program_headers" ]; then
+    search "#include \"([^\"]*/)?($program_headers)\\.h\"" app/view app/docframe app/control \
+        app/handlerkit app/conference |
+        report "the program's headers are the program's alone" && status=1
+fi
 for header in app/frames/src/*.h; do
     [ -e "$header" ] || continue
     [ "$header" = app/frames/src/VcProgramOnly.h ] && continue
     grep -q '^#include "VcProgramOnly.h"' "$header" ||
         echo "$header:1:"
 done | report "every header of the program includes VcProgramOnly.h, so the view cannot" && status=1
+for header in app/docframe/include/dravelin_docframe/*.h; do
+    [ -e "$header" ] || continue
+    [ "$header" = app/docframe/include/dravelin_docframe/VcDocFrameOnly.h ] && continue
+    grep -q '^#include "VcDocFrameOnly.h"' "$header" ||
+        echo "$header:1:"
+done | report "every header of the document frame includes VcDocFrameOnly.h, so the view cannot" &&
+    status=1
 
 others="app kernel entities nurbs drafting readers markup vrml tools"
 # shellcheck disable=SC2086
@@ -141,10 +162,9 @@ done | report "a file layer includes no other library's header but the platform'
 
 # Document types, kinds and entity codes are compared by name (VD_DOC_...,
 # VD_KIND_..., VD_..._TYPE), never as bare numbers (bare-codes.awk says how
-# they are recognised), in the folders that have been named so far; the
-# frames, the view and the control follow.
+# they are recognised).
 named_codes="kernel entities nurbs markup vrml readers platform drafting tools bench app/conference
-    app/handlerkit"
+    app/handlerkit app/view app/docframe app/frames app/control"
 # shellcheck disable=SC2086
 for d in $named_codes; do
     [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'

@@ -440,8 +440,8 @@ planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
 app/control/fuzz/run.sh
 app/control/fuzz/run-script.sh
-app/frames/fuzz/run.sh preview
-app/frames/fuzz/run.sh package
+app/docframe/fuzz/run.sh preview
+app/docframe/fuzz/run.sh package
 readers/pictport/fuzz/run.sh
 past:readers/pictport/fuzz/run.sh
 readers/pagefilter/fuzz/run.sh

@@ -6,18 +6,26 @@ set -u
 check="$(cd "$(dirname "$0")/.." && pwd)/check-boundaries.sh"
 . "$(dirname "$0")/testlib.sh"
 
-# A tree that keeps every rule: a program header with its guard, a view
-# file through its host, a reader that runs nothing and has its file layer
-# (the template needs none), a test that runs a program through the
-# platform's runner.
+# A tree that keeps every rule: a program header with its guard, a
+# document frame header with its own, the control's frame on the document
+# frame's, a view file through its host, a reader that runs nothing and has
+# its file layer (the template needs none), a test that runs a program
+# through the platform's runner.
 clean() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/app/frames/src" "$work/tree/app/view/src" "$work/tree/kernel/src" \
         "$work/tree/readers/r/src" "$work/tree/readers/r/fuzz" "$work/tree/readers/_template/src" \
-        "$work/tree/platform/src"
+        "$work/tree/platform/src" "$work/tree/app/docframe/src" \
+        "$work/tree/app/docframe/include/dravelin_docframe" "$work/tree/app/control/src"
     printf '#pragma once\n' >"$work/tree/app/frames/src/VcProgramOnly.h"
     printf '#pragma once\n#include "VcProgramOnly.h"\n' >"$work/tree/app/frames/src/VcMainFrame.h"
     printf '#include "VcMainFrame.h"\n' >"$work/tree/app/frames/src/VcMainFrame.cpp"
+    docframe=$work/tree/app/docframe/include/dravelin_docframe
+    printf '#pragma once\n' >"$docframe/VcDocFrameOnly.h"
+    printf '#pragma once\n#include "VcDocFrameOnly.h"\n' >"$docframe/VcChildFrame.h"
+    printf '#include "dravelin_docframe/VcChildFrame.h"\nvoid Close(VcFrameHost* h);\n' \
+        >"$work/tree/app/docframe/src/VcChildFrame.cpp"
+    printf '#include "dravelin_docframe/VcChildFrame.h"\n' >"$work/tree/app/control/src/VcControlFrame.h"
     printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n' \
         >"$work/tree/app/view/src/VcView.cpp"
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
@@ -30,8 +38,9 @@ clean() {
     printf '#pragma once\n#include <zlib.h>\n#include "rfile/RRecords.h"\n#include "dvplatform/DvImplode.h"\n' \
         >"$work/tree/readers/r/rfile/src/RParser.cpp"
     printf '#pragma once\n' >"$work/tree/readers/r/rfile/include/rfile/RRecords.h"
-    # Codes by name; numbers beside them that are no codes; a test and the
-    # view (not named yet) may still compare numbers.
+    # Codes by name; numbers beside them that are no codes, also in a switch
+    # over a call whose words hold a code's name; a test may still compare
+    # numbers.
     printf '%s\n' 'bool Drawn(VcFile* d, int n) {' \
         '    if (d->fileType == VD_DOC_DWG && n == 3 && d->GetFileType() != VD_DOC_DXF)' \
         '        return true; // not fileType == 32' \
@@ -44,11 +53,15 @@ clean() {
         '    case 3:' \
         '        return d->dimKind != VD_KIND_2D;' \
         '    }' \
+        '    const short t = d->fileType;' \
+        '    switch (Open(d->path)) {' \
+        '    case 2:' \
+        '        return t == VD_DOC_DWG;' \
+        '    }' \
         '    return false;' \
         '}' >"$work/tree/kernel/src/VcDraw.cpp"
     mkdir -p "$work/tree/kernel/tests"
     printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/kernel/tests/DrawTest.cpp"
-    printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/app/view/src/VcViewType.cpp"
     printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
         >"$work/tree/readers/r/tests/RunTest.cpp"
 }
@@ -77,6 +90,14 @@ plant app/frames/src/VcStatusBar.cpp '#include "VcApp.h"' "$frames"
 plant app/view/src/VcViewMeasure.cpp 'VcMainFrame* frame = nullptr;' "through its host"
 plant app/view/src/VcViewTools.cpp 'auto* app = VcGetApp();' "through its host"
 plant app/frames/src/VcToolBar.h '#pragma once' "includes VcProgramOnly.h"
+plant app/docframe/src/VcPanes.cpp '#include "dravelin_docframe/VcChildFrame.h"' "$frames"
+plant app/docframe/src/VcPanes.cpp 'auto* app = VcGetApp();' "through its frame host"
+plant app/docframe/src/VcProgressWnd.cpp 'VcApp* app = nullptr;' "through its frame host"
+alone="the program's headers are the program's alone"
+plant app/control/src/DravelinX.cpp '#include "VcMainFrame.h"' "$alone"
+plant app/control/src/DravelinX.cpp '#include "../../frames/src/VcMainFrame.h"' "$alone"
+plant app/docframe/src/VcPanes.cpp '#include "VcMainFrame.h"' "$alone"
+plant app/docframe/include/dravelin_docframe/VcPanes.h '#pragma once' "includes VcDocFrameOnly.h"
 plant kernel/src/VcGL.cpp 'EGLDisplay d = eglGetDisplay(nullptr);' "EGL belongs to platform/"
 plant kernel/src/VcGL.h '#include <EGL/egl.h>' "EGL belongs to platform/"
 processes="processes and signals belong to platform/"
@@ -109,6 +130,12 @@ plant readers/r/src/Entry.cpp 'short t = model.fileType;
 bool Paged() { return t == 66 || t == 49; }' "$codes"
 plant readers/r/src/Entry.cpp 'short t = VgGetFileType(path, &plugin, 0);
 if (t < 0) return;' "$codes"
+plant app/view/src/VcViewType.cpp 'bool T(VcFile* d) { return d->fileType == 32; }' "$codes"
+plant app/docframe/src/VcPanes.cpp 'if (type == VD_DOC_HTML || type == 49) return;' "$codes"
+plant app/control/src/VcControlFrame.cpp 'switch (e->GetEntType()) {
+case 30:
+    break;
+}' "$codes"
 plant readers/r/src/Entry.cpp 'switch (doc->fileType) {
 case VD_DOC_DWG:
     break;

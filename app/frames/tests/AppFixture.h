@@ -21,9 +21,9 @@
 #include "dvui/DvQt.h"
 #include "AppTestSupport.h"
 #include "VcApp.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "VcMainFrame.h"
-#include "VcPickers.h"
+#include "dravelin_docframe/VcPickers.h"
 
 namespace at {
 
