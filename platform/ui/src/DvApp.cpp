@@ -12,6 +12,12 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "dvplatform/DvKeyStore.h"
 
@@ -151,6 +157,28 @@ void DvRecentFileList::WriteList() const {
     }
 }
 
+namespace {
+
+// Sanitizer builds: the GL driver the shared context loads is unloaded as
+// the application ends, before the leak check, and its known leaks then
+// have no module name to be suppressed by. It stays loaded to the end.
+void KeepGLDriverForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& d : drivers)
+        dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+} // namespace
+
 // ---- DvWinApp ----
 
 DvWinApp::DvWinApp(const char* appName) : appName_(appName ? appName : "") {
@@ -177,6 +205,7 @@ bool DvStartWidgets(const char* programName) {
         static std::string name = programName ? programName : "dravelin";
         static char* argv[] = {name.data(), nullptr};
         new QApplication(argc, argv);
+        KeepGLDriverForLeakCheck();
         // Qt takes the locale from the environment; numbers in files and
         // on command lines are read and written the plain way.
         std::setlocale(LC_NUMERIC, "C");
@@ -195,6 +224,7 @@ int DvWinApp::Run(int argc, char** argv) {
         // Set before the application object, as DvStartWidgets says.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         owned = std::make_unique<QApplication>(qtArgc, qtArgv);
+        KeepGLDriverForLeakCheck();
     }
     // Qt takes the locale from the environment; numbers in files, settings
     // and command lines are read and written the C library's plain way.

@@ -105,6 +105,8 @@ std::uint32_t PnStdFile::Read(void* buffer, std::uint32_t n) {
 }
 
 void PnStdFile::Write(const void* buffer, std::uint32_t n) {
+    if (m_pFile && n == 0)
+        return; // an empty string's text may be no pointer at all
     if (!m_pFile || std::fwrite(buffer, 1, n, m_pFile) != n)
         throw PnFileException(m_path + ": write error");
 }

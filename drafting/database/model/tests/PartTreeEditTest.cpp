@@ -108,18 +108,29 @@ TEST(PartTree, NoPartIsPutInsideItself) {
     EXPECT_EQ(tr.b->MovePart(&loose), 0);
 }
 
+// The part of that name a part data holds directly.
+const PnDbPart* PartNamed(const PnDbPartData* data, const std::string& name) {
+    for (POSITION p = data->OrderList()->GetHeadPosition(); p;) {
+        const auto* part = dynamic_cast<const PnDbPart*>(
+            static_cast<const PnDbEntity*>(data->OrderList()->GetNext(p)));
+        if (part && part->Name() == name)
+            return part;
+    }
+    return nullptr;
+}
+
 TEST(PartTree, CopiesAndMovesAreUndoneAndRedone) {
     Tree tr;
-    PnDbPart* copied = nullptr;
     pntest::ExpectUndoRedo(tr.t.model.Undo(),
                            {
-                               {"copy A into B", [&] { copied = tr.b->CopyPart(tr.a); }},
+                               {"copy A into B", [&] { EXPECT_NE(tr.b->CopyPart(tr.a), nullptr); }},
                                {"move A1 into B", [&] { EXPECT_EQ(tr.b->MovePart(tr.a1), 1); }},
                                {"move B into A", [&] { EXPECT_EQ(tr.a->MovePart(tr.b), 1); }},
                            },
                            [&] { return Describe(tr.t.Top()); });
-    // After the redos: the copy has content of its own, the moved parts
-    // name their new holders.
+    // After the redos: the copy (made again by the redo) has content of its
+    // own, the moved parts name their new holders.
+    const PnDbPart* copied = PartNamed(tr.b->PartData(), "A");
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied->PartData(), tr.a->PartData());
     EXPECT_EQ(tr.a1->Owner(), tr.b->PartData());
