@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vrmlscene/VrmlField.h"
@@ -255,7 +256,8 @@ public:
     const char* getName() const { return name_.c_str(); }
 
     // PROTO parts.
-    void addNode(VrmlNode* node);
+    // The nodes of the body, each once, after those it has.
+    void addNodes(const std::vector<VrmlNode*>& nodes);
     void addIS(const char* isFieldName, VrmlNode* implNode, const char* implFieldName);
     const std::vector<VrmlISMapping>* fieldIS(const char* fieldName) const;
     VrmlNode* firstNode();
@@ -310,5 +312,9 @@ public:
 private:
     std::vector<VrmlNodeType*> types_;
     std::vector<VrmlNode*> nodes_;
+    // The same by name (nodes in the order of nodes_): a world of many
+    // names and prototypes is read without a search of them all per name.
+    std::unordered_map<std::string, VrmlNodeType*> typeNamed_;
+    std::unordered_map<std::string, std::vector<VrmlNode*>> named_;
     VrmlNameTable* parent_;
 };
