@@ -1,6 +1,7 @@
 #include "vrmlscene/VrmlNode.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -142,7 +143,7 @@ void VrmlNode::copyRoutes(VrmlNameTable* table) const {
     VrmlNode* copy = name_ ? table->findNode(name_) : nullptr;
     if (!copy)
         return;
-    for (const VrmlRoute& r : routes_) {
+    for (const VrmlRoute& r : routes()) {
         const char* to = r.toNode->name();
         if (*to)
             if (VrmlNode* dest = table->findNode(to))
@@ -150,24 +151,48 @@ void VrmlNode::copyRoutes(VrmlNameTable* table) const {
     }
 }
 
+namespace {
+
+// Below this many routes a search of them is cheaper than their keys.
+constexpr size_t kRoutesSearched = 16;
+
+std::string RouteKey(const std::string& from, const VrmlNode* to, const std::string& toEventIn) {
+    return from + '\n' + std::to_string(reinterpret_cast<std::uintptr_t>(to)) + '\n' + toEventIn;
+}
+
+} // namespace
+
 void VrmlNode::addRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn) {
-    for (const VrmlRoute& r : routes_)
-        if (r.toNode == toNode && r.fromEventOut == fromEventOut && r.toEventIn == toEventIn)
+    if (routeKeys_) {
+        if (!routeKeys_->insert(RouteKey(fromEventOut, toNode, toEventIn)).second)
             return;
-    routes_.insert(routes_.begin(), VrmlRoute{fromEventOut, toNode, toEventIn});
+    } else {
+        for (const VrmlRoute& r : routes_)
+            if (r.toNode == toNode && r.fromEventOut == fromEventOut && r.toEventIn == toEventIn)
+                return;
+        if (routes_.size() + 1 >= kRoutesSearched) {
+            routeKeys_ = std::make_unique<std::unordered_set<std::string>>();
+            for (const VrmlRoute& r : routes_)
+                routeKeys_->insert(RouteKey(r.fromEventOut, r.toNode, r.toEventIn));
+            routeKeys_->insert(RouteKey(fromEventOut, toNode, toEventIn));
+        }
+    }
+    routes_.push_back(VrmlRoute{fromEventOut, toNode, toEventIn});
 }
 
 void VrmlNode::deleteRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn) {
     for (auto it = routes_.begin(); it != routes_.end(); ++it)
         if (it->toNode == toNode && it->fromEventOut == fromEventOut &&
             it->toEventIn == toEventIn) {
+            if (routeKeys_)
+                routeKeys_->erase(RouteKey(it->fromEventOut, toNode, it->toEventIn));
             routes_.erase(it);
             return;
         }
 }
 
 void VrmlNode::eventOut(double timeStamp, const char* eventOut, const VrmlField& value) {
-    for (const VrmlRoute& r : routes_)
+    for (const VrmlRoute& r : routes())
         if (r.fromEventOut == eventOut && scene_)
             scene_->queueEvent(timeStamp, value.clone(), r.toNode, r.toEventIn.c_str());
 }

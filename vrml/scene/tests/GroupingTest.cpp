@@ -138,8 +138,8 @@ TEST(Grouping, SwitchesSharedManyTimesOverJoinOnce) {
     }
 }
 
-// Worlds that name, use and define many things load in about the time
-// their text takes to read: a cost per child, name or prototype that grew
+// Worlds that name, use, define and route many things load in about the time
+// their text takes to read: a cost per child, name, prototype or route that grew
 // with what came before made these take minutes. Sizes are those at which
 // that showed plainly and that load at once now.
 TEST(Grouping, WorldsOfManyUsesNamesAndPrototypesLoadWhole) {
@@ -208,6 +208,23 @@ TEST(Grouping, WorldsOfManyUsesNamesAndPrototypesLoadWhole) {
         vst::World w(text);
         ASSERT_EQ(w.nodes->size(), 2 * names);
         EXPECT_EQ((*w.nodes)[2 * names - 1]->toGroup()->childAt(0), w.find("N0"));
+        EXPECT_EQ(log.text, "");
+    }
+    {
+        // One sensor driving many interpolators, each route given twice.
+        const int routes = n / 2;
+        std::string text = "DEF T TimeSensor { }\n";
+        for (int i = 0; i < routes; ++i) {
+            const std::string route =
+                "ROUTE T.fraction_changed TO I" + std::to_string(i) + ".set_fraction\n";
+            text += "DEF I" + std::to_string(i) + " PositionInterpolator { }\n" + route + route;
+        }
+        vst::Messages log;
+        vst::World w(text);
+        VrmlNode* t = w.find("T");
+        ASSERT_EQ(t->routes().size(), size_t(routes));
+        EXPECT_EQ(t->routes()[0].toNode, w.find(("I" + std::to_string(routes - 1)).c_str()));
+        EXPECT_EQ(t->routes()[routes - 1].toNode, w.find("I0"));
         EXPECT_EQ(log.text, "");
     }
 }

@@ -3,8 +3,11 @@
 // library reports through.
 #include <cstdarg>
 #include <iosfwd>
+#include <memory>
+#include <ranges>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vrmlscene/VrmlField.h"
@@ -165,8 +168,8 @@ public:
 
     void addRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
     void deleteRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
-    const std::vector<VrmlRoute>& routes() const {
-        return routes_;
+    auto routes() const {
+        return std::views::reverse(routes_);
     } // newest first
     void eventOut(double timeStamp, const char* eventOut, const VrmlField& fieldValue);
     const VrmlField* getEventOut(const char* eventOutName) const;
@@ -181,7 +184,10 @@ protected:
     bool visited_ = false;
 
 private:
-    std::vector<VrmlRoute> routes_;
+    std::vector<VrmlRoute> routes_; // oldest first
+    // The routes by their ends once there are many: a node that sends to
+    // many others takes each route without a search of those before.
+    std::unique_ptr<std::unordered_set<std::string>> routeKeys_;
     int refCount_ = 0;
     char* name_ = nullptr;
 };
