@@ -247,6 +247,7 @@ fi
 HOSTILE_TARGETS="
 dvhost
 dvdeep_tests
+corvane_deep_tests
 dvsweep_tests
 pnstore_deep_tests
 aerofold_fuzz

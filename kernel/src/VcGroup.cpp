@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "corvane/VcListWalk.h"
@@ -11,6 +12,7 @@
 #include "VcPickKinds.h"
 #include "VgDeviceInt.h"
 #include "VgDvmOut.h"
+#include "dvplatform/DvStack.h"
 
 namespace {
 
@@ -19,9 +21,19 @@ bool Shown(const VcEntity* e) {
     return e->visible == 1;
 }
 
+// Whether a walk may go into a group's members. A model whose groups nest
+// deeper than the thread's stack holds, whatever reader made it, is walked
+// as deep as the stack allows and no deeper: the document's check on opening
+// hides and tells what lies deeper, and a writer that meets it fails.
+bool Room() {
+    return dvp::StackHasRoom();
+}
+
 // The visible children's writers in turn; the first failure ends the walk
 // and is the group's result, so a full disk is never reported as written.
 template <class Write> short EachShownChild(const VcList& children, Write write) {
+    if (!Room())
+        return 1;
     short result = 0;
     VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
         result = write(e);
@@ -41,11 +53,26 @@ VcGroup::VcGroup(short type, short lineType, double width, uint32_t color) : Vc3
 }
 
 VcGroup::~VcGroup() {
-    VgForEach<VcEntity>(children, [](VcEntity* e) { delete e; });
+    // The members of plain groups below are taken up here, not in their own
+    // ends: groups nested to any depth end without a recursion as deep.
+    std::vector<VcEntity*> todo;
+    VgForEach<VcEntity>(children, [&](VcEntity* e) { todo.push_back(e); });
     children.RemoveAll();
+    while (!todo.empty()) {
+        VcEntity* e = todo.back();
+        todo.pop_back();
+        if (e && typeid(*e) == typeid(VcGroup)) {
+            auto* g = static_cast<VcGroup*>(e);
+            VgForEach<VcEntity>(g->children, [&](VcEntity* c) { todo.push_back(c); });
+            g->children.RemoveAll();
+        }
+        delete e;
+    }
 }
 
 short VcGroup::SetAttrib(VS_ATTRIB& a) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) { e->SetAttrib(a); });
     VcEntity::SetAttrib(a);
     ownAttrib = 1;
@@ -58,6 +85,8 @@ short VcGroup::SetAttrib(short lineType, double width, uint32_t color) {
 }
 
 short VcGroup::SetColor(uint32_t color) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) { e->SetColor(color); });
     attrib.color = color;
     ownAttrib = 1;
@@ -65,6 +94,8 @@ short VcGroup::SetColor(uint32_t color) {
 }
 
 short VcGroup::SetMBox() {
+    if (!Room())
+        return 0;
     if (boxMode == 0) {
         mbox.InitValue();
         VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
@@ -92,6 +123,8 @@ short VcGroup::Draw(VcGL* gl) {
 }
 
 short VcGroup::DrawOrigin(VcGL* gl) {
+    if (!Room())
+        return 0;
     corvane::detail::SettingPen(gl, attrib.lineType, VgClampToInt(attrib.width, kVgPenWidthLimit),
                                 attrib.color);
     VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
@@ -105,6 +138,8 @@ short VcGroup::DrawOrigin(VcGL* gl) {
 }
 
 short VcGroup::DrawTransparency(VcGL* gl) {
+    if (!Room())
+        return 0;
     float alpha = corvane::detail::Alpha(gl);
     VgForEachWhere<VcEntity>(children, Shown, [&](VcEntity* e) {
         if (ownAttrib != 1)
@@ -117,6 +152,8 @@ short VcGroup::DrawTransparency(VcGL* gl) {
 }
 
 short VcGroup::DrawForPicking(VcGL* gl) {
+    if (!Room())
+        return 0;
     bool transparentPass = corvane::detail::TransparentPass(gl);
     VgForEach<VcEntity>(children, [&](VcEntity* e) {
         if (e->transparent && !transparentPass)
@@ -141,6 +178,8 @@ short VcGroup::SaveAsRAW(FILE* f) {
 
 // -1, the children's own mark of a failed 3DS write, as soon as one fails.
 int32_t VcGroup::SaveAs3DS(FILE* f, int32_t offset, int& count) {
+    if (!Room())
+        return -1;
     EachShownChild(children, [&](VcEntity* e) {
         offset = e->SaveAs3DS(f, offset, count);
         return short(offset < 0 ? 1 : 0);
@@ -149,6 +188,8 @@ int32_t VcGroup::SaveAs3DS(FILE* f, int32_t offset, int& count) {
 }
 
 int32_t VcGroup::SaveAs3DSMat(FILE* f, int32_t offset, int& count) {
+    if (!Room())
+        return -1;
     EachShownChild(children, [&](VcEntity* e) {
         offset = e->SaveAs3DSMat(f, offset, count);
         return short(offset < 0 ? 1 : 0);
@@ -173,6 +214,8 @@ short VcGroup::SaveAsVRML2(FILE* f) {
 }
 
 short VcGroup::ExportToDVM(std::fstream& out) {
+    if (!Room())
+        return 1;
     char text[VD_ENTNAME_SIZE];
     GetEntName(text);
     corvane::detail::PutMarker(out, "SOG");
@@ -184,6 +227,8 @@ short VcGroup::ExportToDVM(std::fstream& out) {
 }
 
 int32_t VcGroup::IsSame(VcEntity* other, VcGL* gl, double tol, unsigned char) {
+    if (!Room())
+        return 1;
     if (!other || other->entType != entType)
         return 1;
     if (children.IsEmpty())
@@ -203,6 +248,8 @@ int32_t VcGroup::IsSame(VcEntity* other, VcGL* gl, double tol, unsigned char) {
 }
 
 VcEntity* VcGroup::GetSubEntity(unsigned wanted) {
+    if (!Room())
+        return nullptr;
     unsigned int* pos = children.GetHeadPosition();
     while (pos) {
         auto* child = static_cast<VcEntity*>(children.GetNext(pos));
@@ -216,22 +263,30 @@ VcEntity* VcGroup::GetSubEntity(unsigned wanted) {
 }
 
 short VcGroup::Transform(VcTMat& m) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) { e->Transform(m); });
     return 0;
 }
 
 short VcGroup::Pick(VcGL* gl, short mode, VcPoint2D* p, VcPoint3D* out) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) { e->Pick(gl, mode, p, out); });
     return 0;
 }
 
 short VcGroup::Intersect(VcGL* gl, double* plane, VcList* results, VcList* lines) {
+    if (!Room())
+        return 0;
     VgForEachWhere<VcEntity>(children, Shown,
                              [&](VcEntity* e) { e->Intersect(gl, plane, results, lines); });
     return 0;
 }
 
 short VcGroup::Multi_Intersect(VcGL* gl, VS_POLYLINE poly, VcList* results, VcList* lines) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(children,
                         [&](VcEntity* e) { e->Multi_Intersect(gl, poly, results, lines); });
     return 0;
@@ -239,6 +294,8 @@ short VcGroup::Multi_Intersect(VcGL* gl, VS_POLYLINE poly, VcList* results, VcLi
 
 uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                                const char* status, uint32_t reserved) {
+    if (!Room())
+        return 0;
     if (!status)
         status = "00000000";
     bool asGroup = vgGVariable.igesWriteGroup == 1;
@@ -276,6 +333,8 @@ uint32_t VcGroup::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_
 }
 
 short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
+    if (!Room())
+        return 0;
     const int32_t n = children.GetSize();
     if (gl) {
         corvane::detail::ProgressTitle(gl, "", 1);
@@ -297,12 +356,16 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
 }
 
 short VcGroup::MakeAproxPoly(double tolerance) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(children, [&](VcEntity* e) { e->MakeAproxPoly(tolerance); });
     return 0;
 }
 
 unsigned VcGroup::GetSurfaceInfo(int& surfaces, int& facets, double& area, double& volume,
                                  VcPoint3D* moment) {
+    if (!Room())
+        return 0;
     VgForEach<VcEntity>(
         children, [&](VcEntity* e) { e->GetSurfaceInfo(surfaces, facets, area, volume, moment); });
     return 0;

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "dvplatform/DvModule.h"
+#include "dvplatform/DvStack.h"
 
 #include "corvane/VcGroup.h"
 #include "corvane/VcListWalk.h"
@@ -58,8 +60,27 @@ void Tell(const char* format, ...) {
 struct OutOfView {
     int notFinite = 0;
     int tooFar = 0;
+    int tooDeep = 0;   // groups nested deeper than the stack holds a walk
     std::string names; // of the first entities too far
 };
+
+// A group's box again from its shown members' boxes, which are up to date
+// already: a walk of all below it at every level would be as slow as the
+// nesting is deep, squared.
+void BoxFromMembers(VcGroup* group) {
+    if (typeid(*group) != typeid(VcGroup) || group->boxMode != 0) {
+        group->SetMBox();
+        return;
+    }
+    group->mbox.InitValue();
+    VgForEach<VcEntity>(group->children, [&](VcEntity* e) {
+        if (e->visible != 1)
+            return;
+        VcMinMax box;
+        e->GetMBox(&box);
+        group->mbox.AddToMinMax(&box);
+    });
+}
 
 // Hides the members of list that lie out of view; true when one was.
 bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
@@ -68,8 +89,16 @@ bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
         if (e->visible != 1)
             return;
         if (auto* group = dynamic_cast<VcGroup*>(e)) {
+            // A group nested deeper than this walk can go is hidden: every
+            // walk of the shown groups stops above it.
+            if (!dvp::StackHasRoom()) {
+                ++out.tooDeep;
+                group->visible = 0;
+                hidden = true;
+                return;
+            }
             if (LeaveOutMembers(&group->children, true, out)) {
-                group->SetMBox();
+                BoxFromMembers(group);
                 hidden = true;
             }
             return;
@@ -117,6 +146,10 @@ void LeaveOutOfView(VcFile* doc) {
         Tell("%d entities of %s have coordinates that are not finite numbers; they are left out "
              "of the view.",
              out.notFinite, name);
+    if (out.tooDeep > 0)
+        Tell("%d %s of %s %s too deeply for the stack; what %s is left out of the view.",
+             out.tooDeep, out.tooDeep == 1 ? "group" : "groups", name,
+             out.tooDeep == 1 ? "nests" : "nest", out.tooDeep == 1 ? "it holds" : "they hold");
     if (out.tooFar > 0) {
         VgCLocaleScope numbers;
         Tell("%d %s of %s %s coordinates or sizes beyond %g; %s left out of the view (%s%s).",

@@ -9,6 +9,8 @@
 //   rotation DEG        the document's rotation
 //   box X0 Y0 Z0 X1 Y1 Z1, hidden X0 ...   a visible or hidden box entity
 //                       (numbers may be "inf" or "nan")
+//   nest N              the entities after it in a chain of N plain groups
+//                       (0: more than the thread's stack could walk)
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include <string>
 
 #include "dvplatform/DvModule.h"
+#include "dvplatform/DvStack.h"
+#include "corvane/VcGroup.h"
 
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
@@ -37,6 +41,7 @@ Outcome Build(std::istream& in, short defaultType) {
     Outcome o;
     auto* doc = new kt::TestDoc(defaultType);
     bool wanted = true;
+    VcGroup* into = nullptr; // the foot of the chain the entities go into
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -62,6 +67,19 @@ Outcome Build(std::istream& in, short defaultType) {
             doc->transparent = static_cast<uint8_t>(b);
         } else if (key == "rotation") {
             words >> doc->rotation;
+        } else if (key == "nest") {
+            long levels = 0;
+            words >> levels;
+            if (levels <= 0)
+                levels = long(dvp::Stack().size ? dvp::Stack().size : 8 << 20) / 16 + 1;
+            auto* top = new VcGroup();
+            into = top;
+            for (long i = 1; i < levels; ++i) {
+                auto* g = new VcGroup();
+                into->children.AddTail(g);
+                into = g;
+            }
+            doc->AddEntity(top);
         } else if (key == "box" || key == "hidden") {
             // Read in the C form whatever the process's locale, "inf" and
             // "nan" too; a word that is no number is 0.
@@ -78,9 +96,15 @@ Outcome Build(std::istream& in, short defaultType) {
             e->facetCount = 12; // a meshed box
             if (key == "hidden")
                 e->visible = 0;
-            doc->AddEntity(e);
+            if (into)
+                into->AddTail(e);
+            else
+                doc->AddEntity(e);
         }
     }
+    // A reader boxes what it made once it is whole.
+    if (into)
+        doc->SetMBox();
     if (wanted)
         o.doc = doc;
     else

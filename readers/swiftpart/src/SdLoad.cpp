@@ -49,6 +49,10 @@ VdReadResult LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::st
     case VdSdKind::None:
         break;
     }
+    if (!out.failure.empty()) {
+        messages.push_back(out.failure);
+        return VdReadResult::NotParsed;
+    }
     out.Tell(messages);
     if (made == 0) {
         messages.push_back("the display lists hold nothing to show");

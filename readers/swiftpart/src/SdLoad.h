@@ -25,9 +25,11 @@ inline constexpr uint64_t kLargestFile = uint64_t(1) << 30;
 // is not Made has its reason in messages.
 VdReadResult LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& messages);
 
-// What a conversion left out, counted by kind.
+// What a conversion left out, counted by kind; and why it failed, when it
+// made what no one may walk.
 struct SdLeftOut {
     std::map<std::string, int> counts;
+    std::string failure;
     void Add(const std::string& what, int n = 1) {
         if (n > 0)
             counts[what] += n;
@@ -79,8 +81,10 @@ struct SdComponentPath {
     std::vector<std::string> chain;
 };
 SdComponentPath SplitComponentPath(const std::string& name);
-// Puts group under the chain's groups of list (made where missing).
-void InsertComponentGroup(VcList* list, const std::vector<std::string>& chain, VcGroup* group);
+// Puts group under the chain's groups of list (made where missing), each
+// level's box grown by it. False, with nothing added and group not taken,
+// when the chain nests deeper than the stack leaves room for.
+bool InsertComponentGroup(VcList* list, const std::vector<std::string>& chain, VcGroup* group);
 
 // Drawing texts: line breaks as CR LF and the symbol codes as their bytes.
 std::string SdTextForSheet(const std::string& stored);

@@ -7,6 +7,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
 #include "corvane/VcListWalk.h"
+#include "dvplatform/DvStack.h"
 #include "massform/Vc3DPolyline.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -212,7 +213,11 @@ int ConvertAssembly(const SdAssemblyStream& s, unsigned version, VcFile& doc, Sd
                 c.Bodies(*e->tessellation, visual, &e->component->transform, GroupSink(*g));
             }
             g->SetMBox();
-            InsertComponentGroup(doc.entList, path.chain, g);
+            if (!InsertComponentGroup(doc.entList, path.chain, g)) {
+                delete g;
+                out.failure = "components nest too deeply for the stack";
+                break;
+            }
             ++groups;
         }
     }
@@ -252,31 +257,55 @@ SdComponentPath SplitComponentPath(const std::string& name) {
     return p;
 }
 
-void InsertComponentGroup(VcList* list, const std::vector<std::string>& chain, VcGroup* group) {
-    VcGroup* parent = nullptr;
-    for (const std::string& name : chain) {
-        VcList* level = parent ? &parent->children : list;
-        VcGroup* found = dynamic_cast<VcGroup*>(VgFindIf<VcEntity>(*level, [&](VcEntity* e) {
-            auto* g = dynamic_cast<VcGroup*>(e);
-            char buffer[VD_ENTNAME_SIZE] = {};
-            return g && g->GetEntName(buffer) == 0 && name == buffer;
-        }));
-        if (!found) {
-            found = NamedGroup(name);
-            if (parent)
-                parent->AddTail(found);
-            else
-                level->AddTail(found);
+namespace {
+
+// One level of the chain a call, so that the nesting every walk of the model
+// goes through later is bounded by the stack here, where the load can still
+// refuse it. A level made here joins its owner only once all below it did.
+bool InsertBelow(VcList* level, VcGroup* owner, const std::vector<std::string>& chain, size_t k,
+                 VcGroup* group) {
+    auto attach = [&](VcGroup* g) {
+        if (owner)
+            owner->AddTail(g);
+        else
+            level->AddTail(g);
+    };
+    if (k == chain.size()) {
+        attach(group);
+        return true;
+    }
+    if (!dvp::StackHasRoom())
+        return false;
+    const std::string& name = chain[k];
+    VcGroup* found = dynamic_cast<VcGroup*>(VgFindIf<VcEntity>(*level, [&](VcEntity* e) {
+        auto* g = dynamic_cast<VcGroup*>(e);
+        char buffer[VD_ENTNAME_SIZE] = {};
+        return g && g->GetEntName(buffer) == 0 && name == buffer;
+    }));
+    if (!found) {
+        VcGroup* made = NamedGroup(name);
+        if (!InsertBelow(&made->children, made, chain, k + 1, group)) {
+            delete made;
+            return false;
         }
-        parent = found;
+        attach(made);
+        return true;
     }
-    if (parent) {
-        parent->AddTail(group);
-        // The boxes of the levels above grow with it.
-        parent->SetMBox();
-    } else {
-        list->AddTail(group);
+    if (!InsertBelow(&found->children, found, chain, k + 1, group))
+        return false;
+    // The levels above grow with it.
+    if (owner) {
+        VcMinMax box;
+        found->GetMBox(&box);
+        owner->mbox.AddToMinMax(&box);
     }
+    return true;
+}
+
+} // namespace
+
+bool InsertComponentGroup(VcList* list, const std::vector<std::string>& chain, VcGroup* group) {
+    return InsertBelow(list, nullptr, chain, 0, group);
 }
 
 } // namespace swiftpart::detail

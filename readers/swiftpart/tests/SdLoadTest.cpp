@@ -18,6 +18,7 @@
 #include "corvane/VcGroup.h"
 #include "corvane/VcPluginContract.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/Deep.h"
 #include "dvtestkit/HostRun.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
@@ -363,6 +364,51 @@ TEST(SdComponentPaths, SplitIntoTheirLevels) {
         EXPECT_EQ(p.instance, c.instance) << c.name;
         EXPECT_EQ(p.chain, c.chain) << c.name;
     }
+}
+
+// Component paths nest as deep as the stack leaves room for, every level's
+// box holding what is below it; deeper paths fail the load.
+TEST(SdComponentPaths, NestAsDeepAsTheStackAllows) {
+    auto path = [](int levels, const std::string& instance) {
+        std::string name = "a@Top";
+        for (int i = 1; i < levels; ++i)
+            name += "/a@a";
+        return name + "/" + instance + "@a";
+    };
+    {
+        swtest::Assembly spec;
+        spec.components = {{path(2000, "P1"), Xf::Move(0.1, 0, 0), 0x00FF00, {{Triangle(0)}}},
+                           {path(2000, "P2"), Xf::Move(-0.1, 0, 0), 0x00FF00, {{Triangle(0)}}}};
+        const fs::path file =
+            WriteFile("deep.sldasm", kNewer, swtest::AssemblyStream(kNewer, spec), false);
+        dvtest::TraceCapture trace;
+        dvtest::Opened o = dvtest::Open(&::LoadSdWork, file.string());
+        ASSERT_EQ(o.result, 0) << trace.Text();
+        const std::vector<VcEntity*> top = Entities(o.doc->entList);
+        ASSERT_EQ(top.size(), 1u);
+        VcGroup* level = dynamic_cast<VcGroup*>(top[0]);
+        VcMinMax box;
+        level->GetMBox(&box);
+        EXPECT_NEAR(box.min.x, -100, 1e-4);
+        EXPECT_NEAR(box.max.x, 102, 1e-4);
+        int depth = 0;
+        for (VcGroup* below; (below = Child(level->GetEntList(), "a")); level = below)
+            ++depth;
+        EXPECT_EQ(depth, 2000);
+        EXPECT_NE(Child(level->GetEntList(), "P1"), nullptr);
+        EXPECT_NE(Child(level->GetEntList(), "P2"), nullptr);
+    }
+    swtest::Assembly spec;
+    spec.components = {
+        {"P0@Top", Xf(), 0x00FF00, {{Triangle(0)}}},
+        {path(dvtest::LevelsBeyondTheStack(), "P1"), Xf(), 0x00FF00, {{Triangle(0)}}}};
+    const fs::path file =
+        WriteFile("too-deep.sldasm", kNewer, swtest::AssemblyStream(kNewer, spec), false);
+    dvtest::TraceCapture trace;
+    dvtest::Opened o = dvtest::Open(&::LoadSdWork, file.string());
+    EXPECT_NE(o.result, 0);
+    EXPECT_EQ(o.doc, nullptr);
+    EXPECT_TRUE(trace.Has("components nest too deeply for the stack")) << trace.Text();
 }
 
 // The sheets of a drawing: the sheet format's geometry items and the views

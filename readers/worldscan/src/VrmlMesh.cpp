@@ -33,6 +33,12 @@ bool WalkGuard::Enter(const void* n) {
         report_.Skip("repeated node beyond 1,000,000 repeated triangles");
         return false;
     }
+    // Repeats that make nothing (a long chain of USEs, each used again by
+    // the next) are bounded too, by the nodes they walk.
+    if (again && ++walkedAgain_ > kRepeatBudget) {
+        report_.Skip("repeated node beyond 1,000,000 nodes walked again");
+        return false;
+    }
     // What a repeat makes counts once, at the outermost repeat.
     path_.push_back({report_.triangles, again, again && inRepeat_ == 0});
     onPath_.insert(n);

@@ -45,8 +45,9 @@ struct ConvertReport {
 
 // Guards a walk of a scene graph: a node met below itself (a USE in its own
 // body) is not walked again, nesting is bounded by the stack, and nodes met again add at
-// most kRepeatBudget triangles in all (a small file that uses each level
-// twice would otherwise be walked for ever). What is refused is told.
+// most kRepeatBudget triangles and walk at most kRepeatBudget nodes in all (a
+// small file that uses each level twice would otherwise be walked for
+// ever). What is refused is told.
 class WalkGuard {
 public:
     static constexpr long kRepeatBudget = 1000000;
@@ -64,6 +65,7 @@ private:
     std::vector<Open> path_;
     std::set<const void*> onPath_, seen_;
     long repeated_ = 0;
+    long walkedAgain_ = 0;
     int inRepeat_ = 0;
 };
 

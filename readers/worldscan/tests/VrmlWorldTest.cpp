@@ -123,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "Billboard { children Shape { geometry Box {} } } Collision { children "
                           "Shape { geometry Box {} } } ] }",
                   0, 36, 0, ""},
+        // A chain of groups that make nothing, each holding the one before:
+        // walked whole, the last alone is 20,000 levels of repeats.
+        WorldCase{"chain_of_uses",
+                  kHead + "DEF N0 Group { }\n" +
+                      [] {
+                          std::string s;
+                          for (int i = 1; i < 20000; ++i)
+                              s += "DEF N" + std::to_string(i) + " Group { children [ USE N" +
+                                   std::to_string(i - 1) + " ] }\n";
+                          return s;
+                      }() +
+                      "Shape { geometry Box { } }",
+                  0, 12, 0, "repeated node beyond 1,000,000 nodes walked again"},
         WorldCase{"proto",
                   kHead + "PROTO B [] { Shape { geometry Box {} } } Transform { children B {} }", 0,
                   12, 0, ""},

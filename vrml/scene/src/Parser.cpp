@@ -581,7 +581,7 @@ private:
         if (!n)
             return;
         if (!protos_.empty())
-            protos_.back()->addNode(n);
+            bodies_.back().push_back(NodeRef(n));
         else if (topSeen_.insert(n).second)
             top_.emplace_back(n);
     }
@@ -817,6 +817,7 @@ private:
         t->retain();
         t->setScope(scope());
         protos_.push_back(t);
+        bodies_.emplace_back();
         expectChar('[');
         while (true) {
             Tok k = next();
@@ -856,6 +857,11 @@ private:
             expectChar('{');
             declarations(true);
         }
+        std::vector<VrmlNode*> body;
+        for (const NodeRef& n : bodies_.back())
+            body.push_back(n.get());
+        t->addNodes(body);
+        bodies_.pop_back();
         protos_.pop_back();
         if (urls)
             t->setUrl(urls->toMFString(), doc_);
@@ -919,6 +925,7 @@ private:
     std::vector<NodeRef> top_; // the top-level nodes, each once
     std::unordered_set<const VrmlNode*> topSeen_;
     std::vector<VrmlNodeType*> protos_;
+    std::vector<std::vector<NodeRef>> bodies_; // of protos_, taken whole at their end
     std::vector<Entry> stack_;
     std::string pendingDef_;
     bool hasPendingDef_ = false;

@@ -1,9 +1,11 @@
 #include "vrmlscene/VrmlNode.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <unordered_set>
 
 #include "SceneDetail.h"
 #include "vrmlscene/VrmlNodeProto.h"
@@ -141,7 +143,7 @@ void VrmlNode::copyRoutes(VrmlNameTable* table) const {
     VrmlNode* copy = name_ ? table->findNode(name_) : nullptr;
     if (!copy)
         return;
-    for (const VrmlRoute& r : routes_) {
+    for (const VrmlRoute& r : routes()) {
         const char* to = r.toNode->name();
         if (*to)
             if (VrmlNode* dest = table->findNode(to))
@@ -149,24 +151,48 @@ void VrmlNode::copyRoutes(VrmlNameTable* table) const {
     }
 }
 
+namespace {
+
+// Below this many routes a search of them is cheaper than their keys.
+constexpr size_t kRoutesSearched = 16;
+
+std::string RouteKey(const std::string& from, const VrmlNode* to, const std::string& toEventIn) {
+    return from + '\n' + std::to_string(reinterpret_cast<std::uintptr_t>(to)) + '\n' + toEventIn;
+}
+
+} // namespace
+
 void VrmlNode::addRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn) {
-    for (const VrmlRoute& r : routes_)
-        if (r.toNode == toNode && r.fromEventOut == fromEventOut && r.toEventIn == toEventIn)
+    if (routeKeys_) {
+        if (!routeKeys_->insert(RouteKey(fromEventOut, toNode, toEventIn)).second)
             return;
-    routes_.insert(routes_.begin(), VrmlRoute{fromEventOut, toNode, toEventIn});
+    } else {
+        for (const VrmlRoute& r : routes_)
+            if (r.toNode == toNode && r.fromEventOut == fromEventOut && r.toEventIn == toEventIn)
+                return;
+        if (routes_.size() + 1 >= kRoutesSearched) {
+            routeKeys_ = std::make_unique<std::unordered_set<std::string>>();
+            for (const VrmlRoute& r : routes_)
+                routeKeys_->insert(RouteKey(r.fromEventOut, r.toNode, r.toEventIn));
+            routeKeys_->insert(RouteKey(fromEventOut, toNode, toEventIn));
+        }
+    }
+    routes_.push_back(VrmlRoute{fromEventOut, toNode, toEventIn});
 }
 
 void VrmlNode::deleteRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn) {
     for (auto it = routes_.begin(); it != routes_.end(); ++it)
         if (it->toNode == toNode && it->fromEventOut == fromEventOut &&
             it->toEventIn == toEventIn) {
+            if (routeKeys_)
+                routeKeys_->erase(RouteKey(it->fromEventOut, toNode, it->toEventIn));
             routes_.erase(it);
             return;
         }
 }
 
 void VrmlNode::eventOut(double timeStamp, const char* eventOut, const VrmlField& value) {
-    for (const VrmlRoute& r : routes_)
+    for (const VrmlRoute& r : routes())
         if (r.fromEventOut == eventOut && scene_)
             scene_->queueEvent(timeStamp, value.clone(), r.toNode, r.toEventIn.c_str());
 }
@@ -382,13 +408,19 @@ VrmlNode* VrmlNodeType::newNode(VrmlScene* scene) {
     return new VrmlNodeProto(this, scene);
 }
 
-void VrmlNodeType::addNode(VrmlNode* node) {
-    if (!node)
+void VrmlNodeType::addNodes(const std::vector<VrmlNode*>& nodes) {
+    // A body of many nodes is taken whole: no search of the list per node.
+    std::vector<VrmlNode*> all;
+    if (implementation_)
+        all.assign(implementation_->get(), implementation_->get() + implementation_->size());
+    std::unordered_set<const VrmlNode*> present(all.begin(), all.end());
+    for (VrmlNode* n : nodes)
+        if (n && present.insert(n).second)
+            all.push_back(n);
+    if (all.empty())
         return;
-    if (!implementation_)
-        implementation_ = new VrmlMFNode(node);
-    else
-        implementation_->addNode(node);
+    delete implementation_;
+    implementation_ = new VrmlMFNode(int(all.size()), all.data());
 }
 
 void VrmlNodeType::addIS(const char* isFieldName, VrmlNode* implNode, const char* implFieldName) {
@@ -446,8 +478,12 @@ VrmlNameTable::~VrmlNameTable() {
     // table it belongs to, which may be this one.
     std::vector<VrmlNode*> nodes;
     nodes.swap(nodes_);
-    for (VrmlNode* n : nodes)
-        n->release();
+    named_.clear();
+    // From the last: as read, a node holds only nodes named before it,
+    // which are still held here, so a long chain of USEs ends a link at a
+    // time rather than in a recursion as deep as the chain.
+    for (auto n = nodes.rbegin(); n != nodes.rend(); ++n)
+        (*n)->release();
     for (VrmlNodeType* t : types_)
         t->release();
     vrmlscene::detail::LiveTables(-1);
@@ -459,15 +495,15 @@ void VrmlNameTable::addNodeType(VrmlNodeType* t) {
         return;
     }
     types_.push_back(t->retain());
+    typeNamed_.emplace(t->getName(), t);
 }
 
 VrmlNodeType* VrmlNameTable::findType(const char* name) const {
     if (!name)
         return nullptr;
     for (const VrmlNameTable* s = this; s; s = s->parent_)
-        for (VrmlNodeType* t : s->types_)
-            if (std::strcmp(t->getName(), name) == 0)
-                return t;
+        if (auto it = s->typeNamed_.find(name); it != s->typeNamed_.end())
+            return it->second;
     for (VrmlNodeType* t : builtins())
         if (std::strcmp(t->getName(), name) == 0)
             return t;
@@ -480,9 +516,16 @@ VrmlNodeType* VrmlNameTable::firstType() {
 
 void VrmlNameTable::addNodeName(VrmlNode* n) {
     nodes_.push_back(n->retain());
+    named_[n->name()].push_back(n);
 }
 
 void VrmlNameTable::removeNodeName(VrmlNode* n) {
+    // Most nodes that end are of another table: they cost no search here.
+    auto named = named_.find(n->name());
+    if (named == named_.end() || !std::erase(named->second, n))
+        return;
+    if (named->second.empty())
+        named_.erase(named);
     int count = 0;
     for (auto it = nodes_.begin(); it != nodes_.end();)
         if (*it == n) {
@@ -500,10 +543,8 @@ void VrmlNameTable::removeNodeName(VrmlNode* n) {
 VrmlNode* VrmlNameTable::findNode(const char* name) const {
     if (!name)
         return nullptr;
-    for (VrmlNode* n : nodes_)
-        if (std::strcmp(n->name(), name) == 0)
-            return n;
-    return nullptr;
+    auto named = named_.find(name);
+    return named == named_.end() ? nullptr : named->second.front();
 }
 
 const std::vector<VrmlNodeType*>& VrmlNameTable::builtins() {

@@ -54,8 +54,10 @@ VrmlNode* VrmlNodeGroup::childAt(int index) const {
 void VrmlNodeGroup::cloneChildren(VrmlNameTable* table) {
     for (int i = 0; i < children_.size(); ++i)
         if (VrmlNode* c = children_[i])
-            if (VrmlNode* copy = c->clone(table))
+            if (VrmlNode* copy = c->clone(table)) {
                 children_.replace(i, copy);
+                place(copy);
+            }
 }
 
 void VrmlNodeGroup::copyRoutes(VrmlNameTable* table) const {
@@ -120,26 +122,47 @@ void VrmlNodeGroup::clearFlags() {
             children_[i]->clearFlags();
 }
 
-namespace {
-// Whether `n` is `group` or holds it somewhere below: adding such a node as
-// a child would make the graph a cycle.
-bool Holds(const VrmlNode* n, const VrmlNode* group) {
-    std::unordered_set<const VrmlNode*> seen;
-    std::vector<const VrmlNode*> todo{n};
-    while (!todo.empty()) {
-        const VrmlNode* m = todo.back();
-        todo.pop_back();
-        if (m == group)
+// Whether adding a node as a child of `group` would make the graph a cycle:
+// whether the node is the group or holds it somewhere below. One check
+// serves a whole list: the groups a walk went through without meeting the
+// group are not walked again for the next node of the list.
+class VrmlNodeGroup::CycleCheck {
+public:
+    explicit CycleCheck(const VrmlNodeGroup* group) : group_(group) {}
+    bool closes(const VrmlNode* n) {
+        if (n == group_)
             return true;
-        const VrmlNodeGroup* g = m ? m->toGroup() : nullptr;
-        if (!g || !seen.insert(m).second)
-            continue;
-        for (int i = 0; i < g->childCount(); ++i)
-            todo.push_back(g->childAt(i));
+        // A group no group has held yet is below no node: a check of each
+        // level of a world being read costs nothing.
+        if (!group_->placed_)
+            return false;
+        std::vector<const VrmlNode*> todo{n};
+        while (!todo.empty()) {
+            const VrmlNode* m = todo.back();
+            todo.pop_back();
+            if (m == group_) {
+                // Groups met on the way may lead to it too: walk them again.
+                clear_.clear();
+                return true;
+            }
+            const VrmlNodeGroup* g = m ? m->toGroup() : nullptr;
+            if (!g || !clear_.insert(m).second)
+                continue;
+            for (int i = 0; i < g->childCount(); ++i)
+                todo.push_back(g->childAt(i));
+        }
+        return false;
     }
-    return false;
+
+private:
+    const VrmlNodeGroup* group_;
+    std::unordered_set<const VrmlNode*> clear_;
+};
+
+void VrmlNodeGroup::place(VrmlNode* child) {
+    if (VrmlNodeGroup* g = child ? child->toGroup() : nullptr)
+        g->placed_ = true;
 }
-} // namespace
 
 void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
     // Whole lists are added at once: a world of many top-level nodes must
@@ -147,6 +170,7 @@ void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
     std::vector<VrmlNode*> all(children_.get(), children_.get() + children_.size());
     std::unordered_set<const VrmlNode*> present(all.begin(), all.end());
     std::vector<VrmlNode*> added;
+    CycleCheck cycle(this);
     for (int i = 0; i < children.size(); ++i) {
         VrmlNode* child = children[i];
         VrmlNodeProto* p = child ? child->toProto() : nullptr;
@@ -158,7 +182,7 @@ void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
                 nodeType()->getName());
             continue;
         }
-        if (child && Holds(child, this)) {
+        if (child && cycle.closes(child)) {
             theVrmlServices->reportError("Error: %s node %s cannot be a child of itself.\n",
                                          nodeType()->getName(), name());
             continue;
@@ -171,6 +195,8 @@ void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
     if (added.empty())
         return;
     children_ = VrmlMFNode(int(all.size()), all.data());
+    for (VrmlNode* child : added)
+        place(child);
     for (VrmlNode* child : added)
         if (child) {
             child->addToScene(scene_, relative_.get());
@@ -188,8 +214,9 @@ void VrmlNodeGroup::removeChildren(const VrmlMFNode& children) {
 }
 
 void VrmlNodeGroup::removeChildren() {
-    for (int i = children_.size() - 1; i >= 0; --i)
-        children_.removeNode(children_[i]);
+    // All at once (released from the last), not a search of the list per
+    // child.
+    children_ = VrmlMFNode();
     setModified();
 }
 
@@ -222,13 +249,16 @@ void VrmlNodeGroup::setField(const char* fieldName, const VrmlField& v) {
         expected = "SFVec3f";
     } else if (std::strcmp(fieldName, "children") == 0) {
         if (const VrmlMFNode* f = v.toMFNode()) {
+            CycleCheck cycle(this);
             for (int i = 0; i < f->size(); ++i)
-                if (Holds((*f)[i], this)) {
+                if (cycle.closes((*f)[i])) {
                     theVrmlServices->reportError("Error: %s node %s cannot be a child of itself.\n",
                                                  nodeType()->getName(), name());
                     return;
                 }
             children_ = *f;
+            for (int i = 0; i < children_.size(); ++i)
+                place(children_[i]);
             return;
         }
         expected = "MFNode";

@@ -137,3 +137,94 @@ TEST(Grouping, SwitchesSharedManyTimesOverJoinOnce) {
         EXPECT_EQ(log.text, "");
     }
 }
+
+// Worlds that name, use, define and route many things load in about the time
+// their text takes to read: a cost per child, name, prototype or route that grew
+// with what came before made these take minutes. Sizes are those at which
+// that showed plainly and that load at once now.
+TEST(Grouping, WorldsOfManyUsesNamesAndPrototypesLoadWhole) {
+    const int n = 100000;
+    {
+        // One shape used by every group of the world.
+        std::string text = "DEF A Shape { geometry Box { } }\n";
+        for (int i = 0; i < n; ++i)
+            text += "Group { children [ USE A ] }\n";
+        vst::Messages log;
+        vst::World w(text);
+        ASSERT_EQ(w.nodes->size(), n + 1);
+        VrmlNode* a = w.find("A");
+        for (int i = 1; i <= n; i += n / 10)
+            EXPECT_EQ((*w.nodes)[i]->toGroup()->childAt(0), a) << i;
+        EXPECT_EQ(log.text, "");
+    }
+    {
+        // A chain: each group holds the one named before it.
+        std::string text = "DEF N0 Group { children [ Shape { geometry Box { } } ] }\n";
+        for (int i = 1; i < n; ++i)
+            text += "DEF N" + std::to_string(i) + " Group { children [ USE N" +
+                    std::to_string(i - 1) + " ] }\n";
+        vst::Messages log;
+        vst::World w(text);
+        ASSERT_EQ(w.nodes->size(), n);
+        EXPECT_EQ(w.find("N99999")->toGroup()->childAt(0), w.find("N99998"));
+        EXPECT_EQ(log.text, "");
+    }
+    {
+        // A prototype whose body is the many groups.
+        std::string text = "PROTO P [ ] { DEF A Shape { geometry Box { } }\n";
+        for (int i = 0; i < n; ++i)
+            text += "Group { children [ USE A ] }\n";
+        text += "} P { }\n";
+        vst::Messages log;
+        vst::World w(text);
+        ASSERT_EQ(w.nodes->size(), 1);
+        ASSERT_NE((*w.nodes)[0]->toProto(), nullptr);
+        EXPECT_EQ((*w.nodes)[0]->toProto()->size(), n + 1);
+        EXPECT_EQ(log.text, "");
+    }
+    {
+        // Many prototypes, each used once.
+        const int types = n / 5;
+        std::string text;
+        for (int i = 0; i < types; ++i)
+            text += "PROTO P" + std::to_string(i) + " [ ] { Group { } }\n";
+        for (int i = types - 1; i >= 0; --i)
+            text += "P" + std::to_string(i) + " { }\n";
+        vst::Messages log;
+        vst::World w(text);
+        ASSERT_EQ(w.nodes->size(), types);
+        EXPECT_EQ((*w.nodes)[0]->nodeType()->getName(), "P" + std::to_string(types - 1));
+        EXPECT_EQ(log.text, "");
+    }
+    {
+        // Many names, each used once, the first last.
+        const int names = n / 2;
+        std::string text;
+        for (int i = 0; i < names; ++i)
+            text += "DEF N" + std::to_string(i) + " Group { }\n";
+        for (int i = names - 1; i >= 0; --i)
+            text += "Group { children [ USE N" + std::to_string(i) + " ] }\n";
+        vst::Messages log;
+        vst::World w(text);
+        ASSERT_EQ(w.nodes->size(), 2 * names);
+        EXPECT_EQ((*w.nodes)[2 * names - 1]->toGroup()->childAt(0), w.find("N0"));
+        EXPECT_EQ(log.text, "");
+    }
+    {
+        // One sensor driving many interpolators, each route given twice.
+        const int routes = n / 2;
+        std::string text = "DEF T TimeSensor { }\n";
+        for (int i = 0; i < routes; ++i) {
+            const std::string route =
+                "ROUTE T.fraction_changed TO I" + std::to_string(i) + ".set_fraction\n";
+            text += "DEF I" + std::to_string(i) + " PositionInterpolator { }\n" + route + route;
+        }
+        vst::Messages log;
+        vst::World w(text);
+        VrmlNode* t = w.find("T");
+        ASSERT_EQ(t->routes().size(), size_t(routes));
+        EXPECT_EQ(t->routes()[0].toNode, w.find(("I" + std::to_string(routes - 1)).c_str()));
+        EXPECT_EQ(t->routes()[routes - 1].toNode, w.find("I0"));
+        EXPECT_EQ(log.text, "");
+    }
+}

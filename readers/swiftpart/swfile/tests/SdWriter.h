@@ -97,9 +97,13 @@ public:
     void String(const std::string& s) {
         if (s.size() < 0xFF) {
             Byte(uint8_t(s.size()));
-        } else {
+        } else if (s.size() < 0xFFFE) {
             Byte(0xFF);
             Word(uint16_t(s.size()));
+        } else {
+            Byte(0xFF);
+            Word(0xFFFF);
+            Int(int32_t(s.size()));
         }
         Raw(s);
     }

@@ -3,7 +3,11 @@
 // library reports through.
 #include <cstdarg>
 #include <iosfwd>
+#include <memory>
+#include <ranges>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vrmlscene/VrmlField.h"
@@ -164,8 +168,8 @@ public:
 
     void addRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
     void deleteRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
-    const std::vector<VrmlRoute>& routes() const {
-        return routes_;
+    auto routes() const {
+        return std::views::reverse(routes_);
     } // newest first
     void eventOut(double timeStamp, const char* eventOut, const VrmlField& fieldValue);
     const VrmlField* getEventOut(const char* eventOutName) const;
@@ -180,7 +184,10 @@ protected:
     bool visited_ = false;
 
 private:
-    std::vector<VrmlRoute> routes_;
+    std::vector<VrmlRoute> routes_; // oldest first
+    // The routes by their ends once there are many: a node that sends to
+    // many others takes each route without a search of those before.
+    std::unique_ptr<std::unordered_set<std::string>> routeKeys_;
     int refCount_ = 0;
     char* name_ = nullptr;
 };
@@ -255,7 +262,8 @@ public:
     const char* getName() const { return name_.c_str(); }
 
     // PROTO parts.
-    void addNode(VrmlNode* node);
+    // The nodes of the body, each once, after those it has.
+    void addNodes(const std::vector<VrmlNode*>& nodes);
     void addIS(const char* isFieldName, VrmlNode* implNode, const char* implFieldName);
     const std::vector<VrmlISMapping>* fieldIS(const char* fieldName) const;
     VrmlNode* firstNode();
@@ -310,5 +318,9 @@ public:
 private:
     std::vector<VrmlNodeType*> types_;
     std::vector<VrmlNode*> nodes_;
+    // The same by name (nodes in the order of nodes_): a world of many
+    // names and prototypes is read without a search of them all per name.
+    std::unordered_map<std::string, VrmlNodeType*> typeNamed_;
+    std::unordered_map<std::string, std::vector<VrmlNode*>> named_;
     VrmlNameTable* parent_;
 };
