@@ -19,7 +19,7 @@
 
 #include "../../display/tests/DisplayFixture.h"
 #include "PnRoundTrip.h"
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeArc.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "PnPartLists.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymEnt.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "pnstore/PnDbDimStyleTable.h"
-#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnModelDimLink.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -205,10 +205,11 @@ short PnDbModel::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
         return 0;
     bool used = false;
     m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
-        const auto* dim = e->EntType() == 7 ? dynamic_cast<const PnDbDimension*>(e) : nullptr;
-        if (!dim)
+        PnModelDimLink* dims = GfModelDimLink();
+        _ARROW arrow;
+        if (e->EntType() != 7 || !dims || !dims->Arrow(e, arrow))
             return;
-        used = used || GfArrowDraws(dim->Arrow(), def);
+        used = used || GfArrowDraws(arrow, def);
     });
     return used ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeEntity.h"
 #include "pnshape/PnGeTol.h"
@@ -22,7 +22,6 @@
 
 PN_IMPLEMENT_SERIAL(PnDbSymEnt, PnDbEntity, 0)
 
-int gvSymEnt3DDraw = 0;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeMatrix3D.h"
 #include "pnshape/PnGeTol.h"

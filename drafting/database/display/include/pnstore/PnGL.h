@@ -609,4 +609,7 @@ PNSTORE_EXPORT extern PnLinetypeTextLayout gfLinetypeTextLayout;
 // The loops of a hatch written as one HP-GL/2 polygon-mode fill in a
 // colour (the outer loop the outline, the others its holes), through the
 // surface's matrix when on; 1.
+// A width drawn through a matrix: times the root of its determinant, 0 when
+// the product falls below the tolerance.
+PNSTORE_EXPORT double GfMatrixWidth(double width, const PnGeMatrix& m);
 PNSTORE_EXPORT short GfFillHatchLoops(PnGL* gl, short colour, HATCH* hatch);

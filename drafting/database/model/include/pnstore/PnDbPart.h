@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnDbEntList.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymbolTable.h"

@@ -1,0 +1,38 @@
+#include "pnstore/PnDbModelLink.h"
+
+#include "pnstore/PnUndoTarget.h"
+
+namespace {
+
+PnDbModelLink* gvModelLink = nullptr;
+PnUndoTarget* gvUndoTarget = nullptr;
+
+} // namespace
+
+PnDbModelLink* GfModelLink() {
+    return gvModelLink;
+}
+
+PnDbModelLink* GfSetModelLink(PnDbModelLink* link) {
+    PnDbModelLink* previous = gvModelLink;
+    gvModelLink = link;
+    return previous;
+}
+
+PnUndoTarget* GfUndoTarget() {
+    return gvUndoTarget;
+}
+
+PnUndoTarget* GfSetUndoTarget(PnUndoTarget* target) {
+    PnUndoTarget* previous = gvUndoTarget;
+    gvUndoTarget = target;
+    return previous;
+}
+
+double GfModelVersion() {
+    return gvModelLink ? gvModelLink->Version() : 3.0;
+}
+
+std::int16_t GfModel3D() {
+    return gvModelLink ? gvModelLink->Is3D() : static_cast<std::int16_t>(0);
+}
