@@ -2,7 +2,7 @@
 // through the thread timer the walk dispatches; nothing else changes.
 #include <chrono>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "pnstore/PnThreadTimer.h"
 

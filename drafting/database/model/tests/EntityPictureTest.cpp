@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"

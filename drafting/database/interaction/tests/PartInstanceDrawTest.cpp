@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnTestModel.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnDbLine.h"

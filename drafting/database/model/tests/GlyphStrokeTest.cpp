@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbLine.h"
 

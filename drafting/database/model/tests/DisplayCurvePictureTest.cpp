@@ -10,7 +10,7 @@
 #include <numbers>
 #include <string>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeArc.h"

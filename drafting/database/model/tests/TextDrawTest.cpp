@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "TextFixture.h"
 #include "pnstore/PnDisplaySettings.h"
 

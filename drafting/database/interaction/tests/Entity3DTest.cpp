@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../interaction/tests/View3DFixture.h"
+#include "View3DFixture.h"
 #include "pnshape/PnGeControl.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbEllipse.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnRecordSet.h"
 #include "SurfShapes.h"
 #include "dvtestkit/PeerProgram.h"

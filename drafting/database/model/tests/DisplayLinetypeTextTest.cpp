@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnShxSource.h"
 #include "PnTestModel.h"
 #include "pnshape/PnGeLine.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnRoundTrip.h"
 #include "PnTestModel.h"
 #include "PnTestUdEntity.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"
 #include "pnshape/PnGeLine.h"

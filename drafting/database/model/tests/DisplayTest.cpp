@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnGLWalk.h"
 #include "dvgl/DvGLContext.h"
 #include "dvtestkit/PeerProgram.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnRoundTrip.h"
 #include "pnstore/PnGLColors.h"
 #include "PnTextFiles.h"

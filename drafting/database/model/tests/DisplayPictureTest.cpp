@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"

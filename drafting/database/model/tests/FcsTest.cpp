@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnRecordSet.h"
 #include "PnRoundTrip.h"
 #include "PnSampleDrawing.h"

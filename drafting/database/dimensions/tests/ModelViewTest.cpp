@@ -5,7 +5,7 @@
 #include <numbers>
 #include <set>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"

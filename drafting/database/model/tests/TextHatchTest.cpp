@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnDbHatch.h"

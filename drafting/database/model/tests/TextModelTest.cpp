@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "TextFixture.h"
 #include "pnstore/PnDbPart.h"

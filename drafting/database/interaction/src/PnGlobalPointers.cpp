@@ -1,5 +1,6 @@
-// The library's start by its host: the globals of every layer, set up here
-// at the top, where all of them are known.
+// The library's start by its host: the globals of every layer, set up here,
+// where all of them are known (the interaction layer makes the last: the
+// shared 3D view, the snap engine and the rubber band).
 #include "pnstore/Pn3DGL.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnRubberband.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnCompoundFile.h"
 #include "PnRoundTrip.h"
 #include "PnSampleDrawing.h"

@@ -1,7 +1,7 @@
 // OpenGL with the painting layer's overlay: after the swap the painting
 // layer draws over the OpenGL picture what it draws for OpenGL (texts
 // among them), and leaves what OpenGL drew (lines, arcs) as it is.
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbLine.h"

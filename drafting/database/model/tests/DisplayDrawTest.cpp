@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeBezier.h"
 #include "pnshape/PnGeEllipse.h"

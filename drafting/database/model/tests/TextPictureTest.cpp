@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnShxSource.h"
 #include "PnTextFiles.h"
 #include "PnVfSource.h"
