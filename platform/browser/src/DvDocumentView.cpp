@@ -23,6 +23,9 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace dvb {
 
 namespace {
@@ -44,6 +47,13 @@ template <class Done> bool RunUntil(Done done, int ms) {
     poll.start(20);
     loop.exec();
     return done();
+}
+
+// The user turned the engine's sandbox off.
+bool SandboxTurnedOff() {
+    const QByteArray off = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    return (!off.isEmpty() && off != "0") ||
+           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
 // Only local files (and the page's own data) are loaded.
@@ -144,7 +154,18 @@ public:
         return RunUntil([this] { return printed_ != 0; }, ms) && printed_ == 1;
     }
     bool SavePicture(const std::string& png) override {
-        return view_->grab().save(QString::fromStdString(png), "PNG");
+        // The engine paints on its own time: the picture is taken once two
+        // looks a while apart agree.
+        QImage last;
+        QImage now;
+        for (int look = 0; look < 100; ++look) {
+            RunUntil([] { return false; }, 100);
+            now = view_->grab().toImage();
+            if (look >= 2 && now == last)
+                break;
+            last = now;
+        }
+        return !now.isNull() && now.save(QString::fromStdString(png), "PNG");
     }
 
 private:
@@ -207,9 +228,27 @@ public:
         return PrintOn(printer) && QFileInfo(QString::fromStdString(file)).size() > 0;
     }
     bool SavePicture(const std::string& png) override {
-        const QSizeF points = doc_->pagePointSize(CurrentPage() - 1);
-        const QImage page = doc_->render(CurrentPage() - 1, (points * 2).toSize());
-        return !page.isNull() && page.save(QString::fromStdString(png), "PNG");
+        // The current page fitted into the window, as the view shows it.
+        QSizeF size = doc_->pagePointSize(CurrentPage() - 1);
+        if (size.isEmpty())
+            return false;
+        // A window never shown: the page at twice its size in points.
+        const QSize window = view_->size().isEmpty() ? (size * 2).toSize() : view_->size();
+        size.scale(QSizeF(window), Qt::KeepAspectRatio);
+        const QImage page = doc_->render(CurrentPage() - 1, size.toSize());
+        if (page.isNull())
+            return false;
+        QImage picture(window, QImage::Format_RGB32);
+        picture.fill(QColor(128, 128, 128));
+        QPainter painter(&picture);
+        // The paper is white where the document leaves it clear.
+        const QRect paper(
+            QPoint((window.width() - page.width()) / 2, (window.height() - page.height()) / 2),
+            page.size());
+        painter.fillRect(paper, Qt::white);
+        painter.drawImage(paper.topLeft(), page);
+        painter.end();
+        return picture.save(QString::fromStdString(png), "PNG");
     }
 
 private:
@@ -250,14 +289,25 @@ std::unique_ptr<DvDocumentView> DvDocumentView::Open(void* parent, const std::st
         why = "no window system is running";
         return nullptr;
     }
-    const QString file = QString::fromStdString(path);
+    // A page's own files are found from its place: the address is whole.
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     if (!QFileInfo(file).isFile()) {
         why = "the file cannot be opened";
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(parent);
-    if (kind == DvDocKind::Html)
+    if (kind == DvDocKind::Html) {
+        // The engine's sandbox cannot run for root, and the engine ends the
+        // whole process rather than start without it unless told to. A page
+        // here runs no script and loads nothing remote, so for root it is
+        // shown without the sandbox, and the user is told once.
+        if (geteuid() == 0 && !SandboxTurnedOff()) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            std::fprintf(stderr, "web pages are shown without the web engine's sandbox: it does "
+                                 "not run for the root user\n");
+        }
         return std::make_unique<HtmlView>(widget, file);
+    }
     auto* doc = new QPdfDocument(nullptr);
     if (doc->load(file) != QPdfDocument::Error::None || doc->pageCount() < 1) {
         delete doc;

@@ -867,6 +867,12 @@ void DvWnd::OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler) {
 void DvWnd::OnCommandRange(unsigned first, unsigned last, std::function<void(unsigned)> handler) {
     impl_->table.OnCommandRange(first, last, std::move(handler));
 }
+void DvWnd::NoEntry(unsigned id, const char* why) {
+    impl_->table.NoEntry(id, why);
+}
+const DvCommandTable& DvWnd::CommandTable() const {
+    return impl_->table;
+}
 
 int DvWnd::OnCreate() {
     return 0;
@@ -942,6 +948,26 @@ void DvCommandTable::OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler
 void DvCommandTable::OnCommandRange(unsigned first, unsigned last,
                                     std::function<void(unsigned)> handler) {
     ranges_.push_back({first, last, std::move(handler)});
+}
+
+void DvCommandTable::NoEntry(unsigned id, const char* why) {
+    noEntry_.emplace_back(id, why);
+}
+
+std::vector<std::pair<unsigned, unsigned>> DvCommandTable::Commands() const {
+    std::vector<std::pair<unsigned, unsigned>> out;
+    for (const auto& c : commands_)
+        out.emplace_back(c.first, c.first);
+    for (const auto& r : ranges_)
+        out.emplace_back(r.first, r.last);
+    return out;
+}
+
+const char* DvCommandTable::WhyNoEntry(unsigned id) const {
+    for (const auto& n : noEntry_)
+        if (n.first == id)
+            return n.second;
+    return nullptr;
 }
 
 bool DvCommandTable::Handle(unsigned id, DvCmdUI* ui) const {

@@ -67,6 +67,11 @@ public:
     void DrawDimWithErase(PnDbModel* model, const PnDbSymDefTableRecord* arrow) override {
         model->DrawDimWithErase(arrow);
     }
+    void UpdateWithDrawScale(PnDbEntity* entity, double ratio) override {
+        if (auto* dim = dynamic_cast<PnDbDimension*>(entity);
+            dim && dim->DimEntType() >= 201 && dim->DimEntType() <= 215)
+            dim->UpdateWithDrawScale(ratio);
+    }
 };
 
 // Installed at library load, for as long as the library is there.

@@ -335,8 +335,8 @@ void PnDbModel::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
     RedrawTree(this, gl, [&](PnGL* view) { m_pTopPart->UpdateLayer(view, layer); });
 }
 
-void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
-    if (!m_pTopPart)
+void PnDbModel::ForEachPlaced(PnDbPart* from, std::int16_t kind, const PlacedVisit& visit) {
+    if (!from)
         return;
     PnDbCurrentModel scope(this);
     // Every entity once, with each part that places it; a shared part draws
@@ -368,7 +368,7 @@ void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
         }
         onPath.erase(part);
     };
-    walk(m_pTopPart, m_pTopPart->Matrix());
+    walk(from, from->Matrix());
     for (PnDbEntity* e : order)
         visit(e, placed[e]);
 }
@@ -376,25 +376,6 @@ void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
 void PnDbModel::DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std::int16_t colour) {
     for (const Placement& p : at)
         MDrawEntityOnAllWindow(p.part, p.matrix, e, colour);
-}
-
-void PnDbModel::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy) {
-    if (!style)
-        return;
-    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
-        auto* text = dynamic_cast<PnDbText*>(e);
-        if (!text || text->StyleOf(6) != style)
-            return;
-        if (copy) {
-            const double h = style->Height();
-            text->SetMetrics(h, h > gvGeoTol ? style->Width() / h : 1.0, style->Slant(),
-                             text->Adjust(), style->BoundType(), style->CharGap(), style->LineGap(),
-                             style->Fill());
-        }
-        text->SetStyle(style, 0);
-        text->SetMBox();
-        DrawPlaced(at, text, -9);
-    });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnModelPickLink.h"
 #include "pnstore/PnSystem.h"

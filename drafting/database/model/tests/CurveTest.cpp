@@ -319,7 +319,7 @@ TEST_F(Curves, IntersectionsAgreeWithGeos) {
               << "\n";
     }
     const dvtest::PeerResult peer = dvtest::RunPeer(
-        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/entities/tests/intersect_peer.py",
+        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/model/tests/intersect_peer.py",
          in, out});
     ASSERT_TRUE(peer.ran && peer.status == 0);
     std::ifstream f(out);

@@ -233,7 +233,7 @@ TEST_F(CurvePicture, FilledAreasAreTheComputedOnesAndGEOSAgrees) {
     }
     const dvtest::PeerResult peer =
         dvtest::RunPeer({"/usr/bin/python3",
-                         DV_SOURCE_DIR "/drafting/database/display/tests/fill_peer.py", in, out});
+                         DV_SOURCE_DIR "/drafting/database/model/tests/fill_peer.py", in, out});
     ASSERT_TRUE(peer.ran && peer.status == 0);
     std::ifstream f(out);
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -918,7 +918,7 @@ TEST_F(HatchPicture, FilledAreaEqualsGeos) {
             f << "case\n" << c.geos << "\n";
     }
     const dvtest::PeerResult peer = dvtest::RunPeer(
-        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/entities/tests/hatch_area.py", in});
+        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/model/tests/hatch_area.py", in});
     ASSERT_TRUE(peer.ran && peer.status == 0);
     std::istringstream areas(peer.out);
     areas.imbue(std::locale::classic());

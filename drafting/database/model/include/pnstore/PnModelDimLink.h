@@ -34,6 +34,9 @@ public:
     virtual void MergeDimStyle(PnDbPartData* data, const PnDbDimStyleTableRecord* from,
                                PnDbDimStyleTableRecord* to, short toLocal) = 0;
     virtual void DrawDimWithErase(PnDbModel* model, const PnDbSymDefTableRecord* arrow) = 0;
+    // A dimension of one of the kinds 201 to 215 takes a new draw scale
+    // (other entities stay as they are).
+    virtual void UpdateWithDrawScale(PnDbEntity* entity, double ratio) = 0;
 
 protected:
     // A link lives as long as the library.
