@@ -8,10 +8,13 @@
 #   from compiling against it;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
-#   (app/view, app/frames); tests are free to use all of them.
+#   (app/view, app/frames); tests are free to use all of them;
+# - each layer of the drafting database includes only its own headers, the
+#   layers below it and what it links (check-pnstore-layers.sh).
 # Prints each breach and fails when there is one.
 set -u
 root=${1:-$(dirname "$0")/..}
+scripts=$(cd "$(dirname "$0")" && pwd)
 cd "$root" || exit 2
 
 # grep over the sources of the folders given (those that exist), tests,
@@ -69,6 +72,11 @@ process='(^|[^.>:_[:alnum:]])((std)?::)?((fork|vfork|execv|execve|execvp|execvpe
 search "$process" $others | report "processes and signals belong to platform/" && status=1
 search '#include <Q' app/handlerkit kernel entities nurbs drafting readers markup vrml tools |
     report "Qt belongs to platform/ and the program's UI classes" && status=1
+
+# The drafting database's layers: each includes only itself and below.
+if [ -d drafting/database ] && ! sh "$scripts/check-pnstore-layers.sh" .; then
+    status=1
+fi
 
 [ "$status" -eq 0 ] && echo "layers kept"
 exit "$status"
