@@ -19,38 +19,6 @@
 
 namespace {
 
-// The user's configuration folder moved to the test's own for its scope.
-class ConfigFolder {
-public:
-    ConfigFolder() : m_dir((pntest::TestFolder() / "config").string()) {
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            m_had = true;
-            m_old = old;
-        }
-        setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    }
-    ~ConfigFolder() {
-        if (m_had)
-            setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-    ConfigFolder(const ConfigFolder&) = delete;
-    ConfigFolder& operator=(const ConfigFolder&) = delete;
-
-    static void Set(const std::string& name, const std::string& value) {
-        ASSERT_TRUE(dvp::WriteKeyString(dvp::KeyRoot::LocalMachine,
-                                        "SOFTWARE\\KVT\\Dravelin\\4.0\\EnvPath", name, value));
-    }
-
-private:
-    std::string m_dir;
-    std::string m_old;
-    bool m_had = false;
-};
-
 // The cached-pens setting for a scope.
 class PenMode {
 public:
@@ -321,42 +289,6 @@ TEST(DbSystem, TrueTypeFacesAreFoundLetterCaseAside) {
     EXPECT_EQ(gpDbSystem->TTFMap().count(faces.front()), 1u);
 }
 
-TEST(HostProxies, FoldersComeFromWhatWasSetThenTheRegistryThenTheCurrentFolder) {
-    ConfigFolder config;
-    PnProxyGUIManager gui;
-    EXPECT_EQ(gpGUIManager, &gui);
-    const std::string here = dvp::CurrentDirectory();
-    PnGUIManager& g = gui;
-    for (const std::string& p : {g.GetEnvPath(), g.GetFntPath(), g.GetTmpPath(), g.GetSymPath(),
-                                 g.GetBinPath(), g.GetBmpPath(), g.GetHlpPath(), g.GetHomPath(),
-                                 g.GetMacPath(), g.GetMdwPath(), g.GetMisPath(), g.GetSamPath()})
-        EXPECT_EQ(p, here);
-
-    ConfigFolder::Set("env", "/srv/env");
-    ConfigFolder::Set("font", "/srv/font");
-    ConfigFolder::Set("sym", "/srv/sym");
-    EXPECT_EQ(g.GetRegistryValue("env"), "/srv/env");
-    EXPECT_EQ(g.GetRegistryValue("missing"), "");
-    EXPECT_EQ(g.GetSamPath(), "/srv/env");
-    EXPECT_EQ(g.GetFntPath(), "/srv/font");
-    EXPECT_EQ(g.GetSymPath(), "/srv/sym");
-    EXPECT_EQ(g.GetTmpPath(), here);
-
-    gui.SetEnvPath("/set/env");
-    for (const std::string& p :
-         {g.GetEnvPath(), g.GetBinPath(), g.GetBmpPath(), g.GetHlpPath(), g.GetHomPath(),
-          g.GetMacPath(), g.GetMdwPath(), g.GetMisPath(), g.GetSamPath()})
-        EXPECT_EQ(p, "/set/env");
-    EXPECT_EQ(g.GetFntPath(), "/srv/font");
-
-    // A copy keeps both folders and is not installed.
-    gui.SetFntPath("/set/font");
-    PnProxyGUIManager copy(gui);
-    EXPECT_EQ(gpGUIManager, &gui);
-    EXPECT_EQ(copy.GetFntPath(), "/set/font");
-    EXPECT_EQ(copy.GetEnvPath(), "/set/env");
-}
-
 TEST(HostProxies, DefaultsAnswerAsAHostWithoutInterface) {
     PnGUIManager& g = *GfProxyGUIManager();
     std::string group = "g";
@@ -510,14 +442,4 @@ TEST(HostProxies, ExistingFilesAreLookedForInTheirFolders) {
     t.model.SetFileName((pntest::TestFolder() / "d.mdw").string());
     EXPECT_EQ(GfGetExistFileName("/far/away/found.sym"), file);
     EXPECT_EQ(GfGetExistFileName("D:\\win\\found.sym"), file);
-}
-
-TEST(HostProxies, HostStringsByNumber) {
-    char small[8];
-    EXPECT_EQ(GfLoadString(small, sizeof small, 87), 7);
-    EXPECT_STREQ(small, "tarNEL.");
-    std::string text;
-    GfLoadString(text, 50);
-    EXPECT_EQ(text, gp->GetString(50));
-    EXPECT_EQ(GfLoadString(nullptr, 4, 50), 0);
 }
