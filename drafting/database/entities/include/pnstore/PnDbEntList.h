@@ -2,8 +2,8 @@
 // The entity list of a part definition or symbol definition, with the walks
 // over all its members: drawing, box, transforming, copying, re-homing
 // handles, the tables' bookkeeping, hit tests and picking. The walks that
-// reach the parts the members lie in are built by the model, picking by the
-// interaction layer.
+// reach the parts the members lie in (_Xform, SubFree…) are built by the
+// model, picking (…PickEntity) by the interaction layer.
 #include <cstdint>
 
 #include "pnshape/PnArrayTemplate.h"

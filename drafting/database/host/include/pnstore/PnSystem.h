@@ -87,7 +87,7 @@ public:
 };
 
 // The default view provider: one surface (none until a host stores one),
-// given for every view number.
+// given for every view number. Built by the display, which owns surfaces.
 class PNSTORE_EXPORT PnProxyView : public PnViewProvider {
 public:
     PnProxyView() = default;
@@ -725,7 +725,7 @@ public:
 // The default file interface: symbol libraries and external parts load as
 // compound documents through the model's reader; the rest does nothing.
 // Constructing one installs it in gpFileIO; one that goes while installed
-// puts the library's own back.
+// puts the library's own back. Built by the model, which reads the files.
 class PNSTORE_EXPORT PnProxyFileIO : public PnFileIO {
 public:
     PnProxyFileIO();
@@ -813,7 +813,8 @@ PNSTORE_EXPORT extern PnGUIManager* gpGUIManager;
 PNSTORE_EXPORT extern PnFileIO* gpFileIO;
 PNSTORE_EXPORT extern PnMessage* gpMessage;
 
-// The library's own interface objects, installed at library load.
+// The library's own interface objects, installed at library load (the file
+// interface by the model, the view by the display).
 PNSTORE_EXPORT PnProxyGUIManager* GfProxyGUIManager();
 PNSTORE_EXPORT PnProxyFileIO* GfProxyFileIO();
 PNSTORE_EXPORT PnProxyView* GfProxyView();
@@ -821,6 +822,8 @@ PNSTORE_EXPORT PnProxyView* GfProxyView();
 // Finishes the start-up of the library's globals: the settings object and
 // the system object (made at library load) are set up, the environment
 // call-back and the default view provider stored. Later calls do nothing.
+// Built by the interaction layer, which makes the last of them; the
+// call-back by the tables.
 PNSTORE_EXPORT void GfInitGlobalPointers();
 // The environment call-back the library stores in gp: keep 0 takes the
 // dimension environment switch as the horizontal text setting of new

@@ -384,7 +384,8 @@ public:
     void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
     // Erases on every view the dimensions that draw a definition as a user
     // arrow, that are of a dimension style, or whose text style is the one
-    // given; or every dimension.
+    // given; or every dimension. Built by the dimensions, as the upkeep
+    // below is.
     void DrawDimWithErase(const PnDbSymDefTableRecord* arrow);
     void DrawDimWithErase(const PnDbDimStyleTableRecord* style);
     void DrawDimWithErase(const PnDbTextStyleTableRecord* style);

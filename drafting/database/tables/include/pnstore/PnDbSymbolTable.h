@@ -43,7 +43,8 @@ public:
     virtual short RecordType() const;
 
     void AddEntity(PnPickList* picks);
-    // The entity joins the record and is drawn on the surface.
+    // The entity joins the record and is drawn on the surface (built by the
+    // entities).
     void AddEntity(PnGL* gl, PnDbEntity* entity);
     void SubtractEntity(PnPickList* picks);
 
