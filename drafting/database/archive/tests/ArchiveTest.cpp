@@ -61,7 +61,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ArchiveString,
                              return std::string(i.param.name);
                          });
 
-
 TEST(Archive, CountsAndFieldsAreLittleEndian) {
     const std::string bytes = Store([](PnArchive& ar) {
         ar.WriteCount(3);

@@ -201,7 +201,6 @@ PnDbObject* PnMdbFiler::ReadObjectRecord(const PnRuntimeClass* base) {
     return obj;
 }
 
-
 void PnMdbFiler::EnterHandle(PnDbObject* obj, std::int32_t handle) {
     if (!m_pStubManager) {
         obj->SetHandle(handle);
@@ -222,7 +221,6 @@ void PnMdbFiler::EnterHandle(PnDbObject* obj, std::int32_t handle) {
     obj->SetHandle(-1);
     m_pStubManager->Add(obj);
 }
-
 
 int PnMdbFiler::GetLayerIndex(const PnDbLayerTableRecord* layer) const {
     const auto it = m_layerMap.find(layer);
@@ -263,7 +261,6 @@ PnDbLinetypeTableRecord* PnMdbFiler::GetLtype(int i) const {
     return m_ltypes.size() > 3 ? m_ltypes[3] : nullptr;
 }
 
-
 int PnMdbFiler::AddPartData(PnDbPartData* pd) {
     const auto it = std::find(m_partData.begin(), m_partData.end(), pd);
     if (it != m_partData.end())
@@ -289,4 +286,3 @@ int PnMdbFiler::ProblemCount() const {
 std::string PnMdbFiler::ProblemReport() const {
     return m_report.ProblemReport();
 }
-

@@ -65,8 +65,7 @@ public:
 
     PnDbStubManager* Objects() override { return &stubs; }
     void StepStarted() override { ++steps; }
-    void Handles(std::int16_t kind, void* what, std::int32_t& handle,
-                 std::int32_t& part) override {
+    void Handles(std::int16_t kind, void* what, std::int32_t& handle, std::int32_t& part) override {
         kinds.push_back(kind);
         handle = static_cast<PnDbObject*>(what)->Handle();
         part = 0;

@@ -323,7 +323,7 @@ void GfDrawLinetypeElement(PnGL& gl, const PsComplexLinetype& e, const PnGeVecto
         font = e.style;
         raw = 1;
     } else if (!e.text.empty()) {
-        PnDbSymbolTable* styles = GfCurrentTable(PnTableModelLink::kTextStyles);
+        PnDbSymbolTable* styles = GfCurrentTable(PnTableModelLink::Table::TextStyles);
         const PnDbSymbolTableRecord* rec = styles ? styles->GetAt(e.style) : nullptr;
         if (!rec && styles)
             rec = styles->GetAt("STANDARD");

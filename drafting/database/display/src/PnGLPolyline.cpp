@@ -313,7 +313,7 @@ void PnGL::PLUFillArea(PnListTemplate<void*>* curves, const PnGeMatrix& m, short
     // The pattern's first line family, ANSI31's when the model has it, else
     // the same 45 degree lines of its own.
     double angle = 45.0, spacing = 3.175;
-    PnDbSymbolTable* table = GfCurrentTable(PnTableModelLink::kHatchPatterns);
+    PnDbSymbolTable* table = GfCurrentTable(PnTableModelLink::Table::HatchPatterns);
     const auto* rec =
         table ? dynamic_cast<const PnDbHatchPatternTableRecord*>(table->GetAt("ANSI31")) : nullptr;
     if (rec && rec->NumOfPatLines() > 0 && std::fabs(rec->DeltaYAt(0)) > gvGeoTol) {

@@ -28,4 +28,3 @@ PnGL* PnProxyView::ReleaseGL() {
     m_pGL = nullptr;
     return gl;
 }
-

@@ -27,7 +27,6 @@ PnDbEntity* Ent(PnObject* o) {
     return static_cast<PnDbEntity*>(o);
 }
 
-
 // Kinds that the display filter 1 still draws: text, hatch, multi-line, OLE.
 bool PassesDisplayFilter(const PnDbEntity* e) {
     if (!gp || gp->m_nDispFilter != 1)
@@ -274,7 +273,6 @@ void PnDbEntList::GetMBox(PnGePoint& min, PnGePoint& max) const {
     }
 }
 
-
 void PnDbEntList::Xform(const PnGeMatrix& m) {
     for (POSITION p = GetHeadPosition(); p;)
         Ent(GetNext(p))->Xform(m);
@@ -298,7 +296,6 @@ void PnDbEntList::UpdateLayerCount(PnDbLayerTableRecord* layer) {
             layer->IncreaseNoRef();
     }
 }
-
 
 void PnDbEntList::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
     for (POSITION p = GetHeadPosition(); p;) {

@@ -62,7 +62,8 @@ PnDbLayerTableRecord* LayerFromHandle(std::int32_t h) {
 
 PnDbLayerTableRecord* ModelLayerZero() {
     PnDbModel* model = CurModel();
-    PnDbLayerTable* layers = static_cast<PnDbLayerTable*>(GfTableOf(model, PnTableModelLink::kLayers));
+    PnDbLayerTable* layers =
+        static_cast<PnDbLayerTable*>(GfTableOf(model, PnTableModelLink::Table::Layers));
     return layers ? static_cast<PnDbLayerTableRecord*>(layers->GetAt("0")) : nullptr;
 }
 
@@ -79,13 +80,15 @@ void RefuseNewerFormat() {
 
 PnDbLinetypeTableRecord* LinetypeNamed(const std::string& name) {
     PnDbModel* model = CurModel();
-    PnDbLinetypeTable* table = static_cast<PnDbLinetypeTable*>(GfTableOf(model, PnTableModelLink::kLinetypes));
+    PnDbLinetypeTable* table =
+        static_cast<PnDbLinetypeTable*>(GfTableOf(model, PnTableModelLink::Table::Linetypes));
     return table ? dynamic_cast<PnDbLinetypeTableRecord*>(table->GetAt(name)) : nullptr;
 }
 
 PnDbLayerTableRecord* LayerNamed(const std::string& name) {
     PnDbModel* model = CurModel();
-    PnDbLayerTable* table = static_cast<PnDbLayerTable*>(GfTableOf(model, PnTableModelLink::kLayers));
+    PnDbLayerTable* table =
+        static_cast<PnDbLayerTable*>(GfTableOf(model, PnTableModelLink::Table::Layers));
     return table ? dynamic_cast<PnDbLayerTableRecord*>(table->GetAt(name)) : nullptr;
 }
 
@@ -782,8 +785,7 @@ void PnDbEntity::InitMiscData(PnDbEntity* other) {
     }
     PnDbModel* model = CurModel();
     const std::int32_t h = other->Handle();
-    if (!(GfStubsOf(model) && h != -1 &&
-          GfStubsOf(model)->MapHandleToObj(h, this)))
+    if (!(GfStubsOf(model) && h != -1 && GfStubsOf(model)->MapHandleToObj(h, this)))
         SetHandle(h);
     UdListPointer() = other->UdListPointer();
     m_attrib = other->m_attrib;

@@ -105,7 +105,8 @@ void FreeList(PnFcsBoxList& list) {
 PnDbTextStyleTableRecord* StyleFor(std::int16_t eng, std::int16_t kor, bool symbol, double w,
                                    double h) {
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbTextStyleTable* table = static_cast<PnDbTextStyleTable*>(GfTableOf(model, PnTableModelLink::kTextStyles));
+    PnDbTextStyleTable* table =
+        static_cast<PnDbTextStyleTable*>(GfTableOf(model, PnTableModelLink::Table::TextStyles));
     if (!table)
         return nullptr;
     if (symbol) {
@@ -687,4 +688,3 @@ void PnDbFCS::UndoDataIO(char op, PnArchive& ar, void* extra) {
     read.RemoveAll();
     SetMBox();
 }
-

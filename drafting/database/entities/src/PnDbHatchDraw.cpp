@@ -78,7 +78,8 @@ PnDbHatchPatternTableRecord* DrawingPattern(const HATCH& h) {
     if (h.pattern)
         return h.pattern;
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbHatchPatternTable* table = static_cast<PnDbHatchPatternTable*>(GfTableOf(model, PnTableModelLink::kHatchPatterns));
+    PnDbHatchPatternTable* table = static_cast<PnDbHatchPatternTable*>(
+        GfTableOf(model, PnTableModelLink::Table::HatchPatterns));
     return table ? dynamic_cast<PnDbHatchPatternTableRecord*>(table->GetAt("Ansi31")) : nullptr;
 }
 

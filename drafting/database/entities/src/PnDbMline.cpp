@@ -487,9 +487,12 @@ void PnDbMline::ChangeMlnStyleIntoLocal() {
         if (!el || !el->linetype || el->linetype == GfLtypeByLayer() ||
             el->linetype == GfLtypeByOwner() || !el->linetype->Owner())
             continue;
-        PnDbSymbolTableRecord* same = GfTableOf(model, PnTableModelLink::kLinetypes)
-                                          ? static_cast<PnDbLinetypeTable*>(GfTableOf(model, PnTableModelLink::kLinetypes))->GetAt(el->linetype->Name())
-                                          : nullptr;
+        PnDbSymbolTableRecord* same =
+            GfTableOf(model, PnTableModelLink::Table::Linetypes)
+                ? static_cast<PnDbLinetypeTable*>(
+                      GfTableOf(model, PnTableModelLink::Table::Linetypes))
+                      ->GetAt(el->linetype->Name())
+                : nullptr;
         el->linetype = static_cast<PnDbLinetypeTableRecord*>(same);
     }
     m_pStyle = copy;
@@ -600,9 +603,11 @@ void PnDbMline::Serialize(PnArchive& ar) {
         }
         if (!style) {
             PnDbModel* model = CurrentModel();
-            if (GfTableOf(model, PnTableModelLink::kMlineStyles))
-                style =
-                    dynamic_cast<PnDbMlineStyleTableRecord*>(static_cast<PnDbMlineStyleTable*>(GfTableOf(model, PnTableModelLink::kMlineStyles))->CurRecord());
+            if (GfTableOf(model, PnTableModelLink::Table::MlineStyles))
+                style = dynamic_cast<PnDbMlineStyleTableRecord*>(
+                    static_cast<PnDbMlineStyleTable*>(
+                        GfTableOf(model, PnTableModelLink::Table::MlineStyles))
+                        ->CurRecord());
         }
         FreeStyle();
         m_pStyle = style;
@@ -612,7 +617,8 @@ void PnDbMline::Serialize(PnArchive& ar) {
 
 Pelor::ErrorStatus PnDbMline::MdbSerialize(PnMdbFiler* filer) {
     PnDbEntity::MdbSerialize(filer);
-    PnDbMlineStyleTable* table = static_cast<PnDbMlineStyleTable*>(GfTableOf(filer->Model(), PnTableModelLink::kMlineStyles));
+    PnDbMlineStyleTable* table = static_cast<PnDbMlineStyleTable*>(
+        GfTableOf(filer->Model(), PnTableModelLink::Table::MlineStyles));
     if (filer->IsStoring()) {
         if (!m_pStyle && table)
             m_pStyle = dynamic_cast<PnDbMlineStyleTableRecord*>(table->GetHead());

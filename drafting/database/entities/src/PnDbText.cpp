@@ -37,7 +37,7 @@ PnDbModel* CurModel() {
 
 PnDbTextStyleTable* CurStyleTable() {
     PnDbModel* m = CurModel();
-    return static_cast<PnDbTextStyleTable*>(GfTableOf(m, PnTableModelLink::kTextStyles));
+    return static_cast<PnDbTextStyleTable*>(GfTableOf(m, PnTableModelLink::Table::TextStyles));
 }
 
 // Font name to the name that replaces it, for the process: each missing
@@ -826,7 +826,8 @@ void PnDbText::UndoDataIO(char op, PnArchive& ar, void* extra) {
 
 Pelor::ErrorStatus PnDbText::MdbSerialize(PnMdbFiler* filer) {
     PnDbEntity::MdbSerialize(filer);
-    PnDbTextStyleTable* table = static_cast<PnDbTextStyleTable*>(GfTableOf(filer->Model(), PnTableModelLink::kTextStyles));
+    PnDbTextStyleTable* table = static_cast<PnDbTextStyleTable*>(
+        GfTableOf(filer->Model(), PnTableModelLink::Table::TextStyles));
     if (filer->IsStoring()) {
         if (!m_pStyle && table)
             Hold(dynamic_cast<PnDbTextStyleTableRecord*>(table->GetAt("STANDARD")), false);

@@ -115,7 +115,8 @@ std::int32_t HandleOf(PnDbTextStyleTableRecord* s) {
 
 PnDbTextStyleTableRecord* Standard() {
     PnDbModel* m = CurModel();
-    PnDbTextStyleTable* t = static_cast<PnDbTextStyleTable*>(GfTableOf(m, PnTableModelLink::kTextStyles));
+    PnDbTextStyleTable* t =
+        static_cast<PnDbTextStyleTable*>(GfTableOf(m, PnTableModelLink::Table::TextStyles));
     return t ? dynamic_cast<PnDbTextStyleTableRecord*>(t->GetAt("STANDARD")) : nullptr;
 }
 
@@ -307,7 +308,8 @@ void PnDbText::SerializeRead(PnArchive& ar) {
     m_bStored = false;
     if (v < 2.6 && !face.empty() && !PnDbEntity::m_bUndoRecord) {
         PnDbModel* model = CurModel();
-        PnDbTextStyleTable* table = static_cast<PnDbTextStyleTable*>(GfTableOf(model, PnTableModelLink::kTextStyles));
+        PnDbTextStyleTable* table =
+            static_cast<PnDbTextStyleTable*>(GfTableOf(model, PnTableModelLink::Table::TextStyles));
         PnDbTextStyleTableRecord* found = nullptr;
         if (table) {
             for (POSITION p = table->RecordList()->GetHeadPosition(); p && !found;) {

@@ -103,8 +103,8 @@ short PnGL::DrawTextHatch(const PnGeMatrix& m, HATCH* hatch, short colour) {
 namespace {
 
 // Each closed contour becomes a loop of its chords.
-void FillGlyphContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
-                       short colour, PnDbEntityList* list) {
+void FillGlyphContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours, short colour,
+                       PnDbEntityList* list) {
     std::vector<std::unique_ptr<HATCH_LOOP>> held;
     std::vector<HATCH_LOOP*> loops;
     std::vector<PnGePoint> lo, hi;
@@ -154,8 +154,7 @@ public:
     }
     PnDbEntity* NewArc(std::int16_t colour, PnDbLinetypeTableRecord* linetype, double width,
                        double scale, PnDbLayerTableRecord* layer, PeArcType kind,
-                       const PnGePoint& centre, double radius, double start,
-                       double end) override {
+                       const PnGePoint& centre, double radius, double start, double end) override {
         return new PnDbArc(nullptr, colour, linetype, width, scale, layer, kind, centre, radius,
                            start, end);
     }

@@ -998,9 +998,11 @@ void HATCH::MdbSerialize(PnMdbFiler* filer) {
     filer->LoadStringA(name);
     pattern = nullptr;
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    if (!name.empty() && GfTableOf(model, PnTableModelLink::kHatchPatterns))
-        pattern =
-            dynamic_cast<PnDbHatchPatternTableRecord*>(static_cast<PnDbHatchPatternTable*>(GfTableOf(model, PnTableModelLink::kHatchPatterns))->GetAt(name));
+    if (!name.empty() && GfTableOf(model, PnTableModelLink::Table::HatchPatterns))
+        pattern = dynamic_cast<PnDbHatchPatternTableRecord*>(
+            static_cast<PnDbHatchPatternTable*>(
+                GfTableOf(model, PnTableModelLink::Table::HatchPatterns))
+                ->GetAt(name));
     std::int16_t nested = 1, extra = 0, use = 1, cross = 0;
     ar >> nested;
     outerBounded = nested;

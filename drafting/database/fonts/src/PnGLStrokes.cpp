@@ -206,9 +206,8 @@ void PnGL::DrawTextArc(const PnGeMatrix& m, double sx, double sy, PnGeArc& arc, 
             if (r != PnGeMatrix())
                 placed.Xform(r);
             placed.Xform(m);
-            if (PnDbEntity* e =
-                    pnfonts::NewArc(colour, kPeArc, placed.CenterPt(), placed.Radius(),
-                                    placed.StartAngle(), placed.EndAngle()))
+            if (PnDbEntity* e = pnfonts::NewArc(colour, kPeArc, placed.CenterPt(), placed.Radius(),
+                                                placed.StartAngle(), placed.EndAngle()))
                 pnfonts::Keep(list, e);
         } else {
             // Sheared or unevenly scaled: its chords.

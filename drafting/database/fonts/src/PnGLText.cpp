@@ -617,10 +617,10 @@ void PnGL::TextBoundLine(const PnGeMatrix& m, const PnGeLine& line, short colour
                          PnDbEntityList* list) {
     if (mode == 0) {
         PnDbSystem* s = gpDbSystem;
-        if (PnDbEntity* e = pnfonts::NewLine(
-                colour, line.StartPt(), line.EndPt(), line.LineType(),
-                s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0, s ? s->CurScale() : 1.0,
-                s ? s->CurLayer() : nullptr))
+        if (PnDbEntity* e =
+                pnfonts::NewLine(colour, line.StartPt(), line.EndPt(), line.LineType(),
+                                 s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
+                                 s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr))
             pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawLine(line, m, colour, nullptr, 0.0, 1.0);
@@ -633,9 +633,8 @@ void PnGL::TextBoundArc(const PnGeMatrix& m, const PnGeArc& arc, short colour, s
         PnDbSystem* s = gpDbSystem;
         if (PnDbEntity* e = pnfonts::NewArc(colour, arc.ArcType(), arc.CenterPt(), arc.Radius(),
                                             arc.StartAngle(), arc.EndAngle(),
-                                            s ? s->CurLineType() : nullptr,
-                                            s ? s->CurWidth() : 0.0, s ? s->CurScale() : 1.0,
-                                            s ? s->CurLayer() : nullptr))
+                                            s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
+                                            s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr))
             pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawArc(arc, m, colour, nullptr, 0.0, 1.0);

@@ -28,7 +28,6 @@
 
 PN_IMPLEMENT_SERIAL(PnDbModel, PnDbObject, 0)
 
-
 namespace {
 
 PnDbModel* CurModel() {

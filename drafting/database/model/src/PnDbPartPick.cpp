@@ -11,8 +11,8 @@
 #include "pnstore/PnModelPickLink.h"
 #include "pnstore/PnSystem.h"
 
-using pnstore::detail::MapInto;
 using pnstore::detail::kPartListOrder;
+using pnstore::detail::MapInto;
 
 namespace {
 

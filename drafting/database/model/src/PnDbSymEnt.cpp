@@ -22,7 +22,6 @@
 
 PN_IMPLEMENT_SERIAL(PnDbSymEnt, PnDbEntity, 0)
 
-
 namespace {
 
 constexpr double kDeg = 180.0 / std::numbers::pi;

@@ -102,19 +102,19 @@ public:
         if (!model)
             return nullptr;
         switch (table) {
-        case kLayers:
+        case Table::Layers:
             return model->LayerTable();
-        case kLinetypes:
+        case Table::Linetypes:
             return model->LineTypeTable();
-        case kTextStyles:
+        case Table::TextStyles:
             return model->TextStyleTable();
-        case kHatchPatterns:
+        case Table::HatchPatterns:
             return model->HatchPatternTable();
-        case kDimStyles:
+        case Table::DimStyles:
             return model->DimStyleTable();
-        case kMlineStyles:
+        case Table::MlineStyles:
             return model->MlineStyleTable();
-        case kSymDefs:
+        case Table::SymDefs:
             return model->SymDefTable();
         }
         return nullptr;

@@ -194,8 +194,7 @@ public:
         }
     }
 
-    void Handles(std::int16_t kind, void* what, std::int32_t& handle,
-                 std::int32_t& part) override {
+    void Handles(std::int16_t kind, void* what, std::int32_t& handle, std::int32_t& part) override {
         part = 0;
         switch (kind) {
         case PnUndo::kEntity: {

@@ -117,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                    PnArchiveException::endOfFile}),
     [](const testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });
 
-
 TEST(Archive, ObjectOfAnotherKindIsRefused) {
     pntest::TestModel t;
     PnMemFile file;

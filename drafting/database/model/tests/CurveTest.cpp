@@ -319,8 +319,8 @@ TEST_F(Curves, IntersectionsAgreeWithGeos) {
               << "\n";
     }
     const dvtest::PeerResult peer = dvtest::RunPeer(
-        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/model/tests/intersect_peer.py",
-         in, out});
+        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/model/tests/intersect_peer.py", in,
+         out});
     ASSERT_TRUE(peer.ran && peer.status == 0);
     std::ifstream f(out);
     std::size_t seen = 0;

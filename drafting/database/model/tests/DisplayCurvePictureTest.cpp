@@ -231,9 +231,8 @@ TEST_F(CurvePicture, FilledAreasAreTheComputedOnesAndGEOSAgrees) {
         for (const FillCase& c : cases)
             f << "case c" << (&c - cases.data()) << "\n" << c.geos << "\n";
     }
-    const dvtest::PeerResult peer =
-        dvtest::RunPeer({"/usr/bin/python3",
-                         DV_SOURCE_DIR "/drafting/database/model/tests/fill_peer.py", in, out});
+    const dvtest::PeerResult peer = dvtest::RunPeer(
+        {"/usr/bin/python3", DV_SOURCE_DIR "/drafting/database/model/tests/fill_peer.py", in, out});
     ASSERT_TRUE(peer.ran && peer.status == 0);
     std::ifstream f(out);
     for (std::size_t i = 0; i < cases.size(); ++i) {

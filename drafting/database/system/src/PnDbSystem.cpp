@@ -34,9 +34,7 @@ class LinetypePens final : public PnTablePenLink {
 public:
     LinetypePens() { GfSetTablePenLink(this); }
 
-    void MakePens(PnDbLinetypeTableRecord* linetype) override {
-        gpDbSystem->MakePens(linetype);
-    }
+    void MakePens(PnDbLinetypeTableRecord* linetype) override { gpDbSystem->MakePens(linetype); }
     void CreatePen(PnDbLinetypeTableRecord* linetype) override {
         gpDbSystem->CreatePenFromLtype(linetype);
     }
@@ -378,66 +376,78 @@ template <class Table, class Key> short SetCurOf(Table* table, const Key& key) {
 
 PnDbLinetypeTableRecord* PnDbSystem::CurLineType() const {
     // The current line type may be a marker, which only the table tells.
-    PnDbLinetypeTable* t = TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::kLinetypes);
+    PnDbLinetypeTable* t =
+        TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::Table::Linetypes);
     return t ? t->CurLinetype() : nullptr;
 }
 PnDbLayerTableRecord* PnDbSystem::CurLayer() const {
-    return CurOf<PnDbLayerTableRecord>(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::kLayers));
+    return CurOf<PnDbLayerTableRecord>(
+        TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::Table::Layers));
 }
 PnDbTextStyleTableRecord* PnDbSystem::CurTextStyle() const {
-    return CurOf<PnDbTextStyleTableRecord>(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::kTextStyles));
+    return CurOf<PnDbTextStyleTableRecord>(
+        TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::Table::TextStyles));
 }
 PnDbDimStyleTableRecord* PnDbSystem::CurDimStyle() const {
-    return CurOf<PnDbDimStyleTableRecord>(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::kDimStyles));
+    return CurOf<PnDbDimStyleTableRecord>(
+        TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::Table::DimStyles));
 }
 PnDbHatchPatternTableRecord* PnDbSystem::CurHatPatStyle() const {
-    return CurOf<PnDbHatchPatternTableRecord>(TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::kHatchPatterns));
+    return CurOf<PnDbHatchPatternTableRecord>(
+        TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::Table::HatchPatterns));
 }
 PnDbMlineStyleTableRecord* PnDbSystem::CurMlineStyle() const {
-    return CurOf<PnDbMlineStyleTableRecord>(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::kMlineStyles));
+    return CurOf<PnDbMlineStyleTableRecord>(
+        TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::Table::MlineStyles));
 }
 
 short PnDbSystem::SetCurLineType(const PnDbLinetypeTableRecord* r) {
-    return SetCurOf(TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::kLinetypes),
+    return SetCurOf(TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::Table::Linetypes),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurLineType(const std::string& name) {
-    return SetCurOf(TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::kLinetypes), name);
+    return SetCurOf(TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::Table::Linetypes),
+                    name);
 }
 short PnDbSystem::SetCurLayer(const PnDbLayerTableRecord* r) {
-    return SetCurOf(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::kLayers),
+    return SetCurOf(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::Table::Layers),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurLayer(const std::string& name) {
-    return SetCurOf(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::kLayers), name);
+    return SetCurOf(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::Table::Layers), name);
 }
 short PnDbSystem::SetCurTextStyle(const PnDbTextStyleTableRecord* r) {
-    return SetCurOf(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::kTextStyles),
+    return SetCurOf(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::Table::TextStyles),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurTextStyle(const std::string& name) {
-    return SetCurOf(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::kTextStyles), name);
+    return SetCurOf(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::Table::TextStyles),
+                    name);
 }
 short PnDbSystem::SetCurDimStyle(const PnDbDimStyleTableRecord* r) {
-    return SetCurOf(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::kDimStyles),
+    return SetCurOf(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::Table::DimStyles),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurDimStyle(const std::string& name) {
-    return SetCurOf(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::kDimStyles), name);
+    return SetCurOf(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::Table::DimStyles),
+                    name);
 }
 short PnDbSystem::SetCurHatPatStyle(const PnDbHatchPatternTableRecord* r) {
-    return SetCurOf(TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::kHatchPatterns),
-                    static_cast<const PnDbSymbolTableRecord*>(r));
+    return SetCurOf(
+        TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::Table::HatchPatterns),
+        static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurHatPatStyle(const std::string& name) {
-    return SetCurOf(TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::kHatchPatterns), name);
+    return SetCurOf(
+        TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::Table::HatchPatterns), name);
 }
 short PnDbSystem::SetCurMlineStyle(const PnDbMlineStyleTableRecord* r) {
-    return SetCurOf(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::kMlineStyles),
+    return SetCurOf(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::Table::MlineStyles),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurMlineStyle(const std::string& name) {
-    return SetCurOf(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::kMlineStyles), name);
+    return SetCurOf(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::Table::MlineStyles),
+                    name);
 }
 
 PnDbModel* PnDbSystem::SetCurModel(PnDbModel* model) {

@@ -108,9 +108,8 @@ TEST(SystemModelLink, LibrariesNoModelUsesGoAndModelsLeftGoWithTheSystem) {
     EXPECT_EQ(system->DeleteSymLib("used.sym"), 1);
     EXPECT_FALSE(models.Refers(drawing, used));
     system.reset();
-    EXPECT_EQ(models.deleted,
-              (std::vector<std::string>{"unused.sym (current)", "used.sym (current)",
-                                        "d.mdw (current)"}));
+    EXPECT_EQ(models.deleted, (std::vector<std::string>{"unused.sym (current)",
+                                                        "used.sym (current)", "d.mdw (current)"}));
 }
 
 TEST(SystemModelLink, WithoutTheModelTheSystemKeepsNoModel) {

@@ -31,7 +31,7 @@ PnDbSymbolTable* TableOf(const PnDbModel* model, PnTableModelLink::Table table) 
 }
 
 PnDbTextStyleTable* TextStylesOf(const PnDbModel* model) {
-    return static_cast<PnDbTextStyleTable*>(TableOf(model, PnTableModelLink::kTextStyles));
+    return static_cast<PnDbTextStyleTable*>(TableOf(model, PnTableModelLink::Table::TextStyles));
 }
 
 PnDbTextStyleTableRecord* FirstStyle(const PnDbTextStyleTable* t) {
@@ -196,8 +196,8 @@ PnDbObject& PnDbDimStyleTableRecord::SetDataFrom(const PnDbObject* other) {
             continue;
         PnDbTextStyleTableRecord* mine = styles->Style(style->Name());
         if (!mine)
-            mine = GfNewTextStyle(styles, style->Name(), style->EngFontName(),
-                                  style->KorFontName(), 3.0, 3.0);
+            mine = GfNewTextStyle(styles, style->Name(), style->EngFontName(), style->KorFontName(),
+                                  3.0, 3.0);
         style = mine;
     }
     return *this;
@@ -214,7 +214,7 @@ PnDbObject* PnDbDimStyleTableRecord::_Copy() const {
 }
 
 void PnDbDimStyleTableRecord::LinkGroup2Arrow(PnDbModel* model) {
-    PnDbSymbolTable* symbols = TableOf(model, PnTableModelLink::kSymDefs);
+    PnDbSymbolTable* symbols = TableOf(model, PnTableModelLink::Table::SymDefs);
     for (PsDimStyleRecordData& b : m_blocks) {
         _ARROW& a = b.data.Arrow;
         auto link = [&](std::int16_t& type, PnDbSymbolTableRecord*& symbol,
@@ -234,7 +234,7 @@ void PnDbDimStyleTableRecord::AddTextStyle_SymDef(PnDbModel* model) {
     if (!model)
         model = CurModel();
     PnDbTextStyleTable* styles = TextStylesOf(model);
-    PnDbSymbolTable* symbols = TableOf(model, PnTableModelLink::kSymDefs);
+    PnDbSymbolTable* symbols = TableOf(model, PnTableModelLink::Table::SymDefs);
     for (PsDimStyleRecordData& b : m_blocks) {
         PnDbTextStyleTableRecord*& style = b.data.TextStyle;
         if (style && styles && !styles->Exists(style))

@@ -23,7 +23,7 @@ PnUndo* CurrentUndo() {
 
 PnDbSymbolTable* LinetypesOf(PnDbModel* model) {
     PnTableModelLink* link = GfTableModelLink();
-    return model && link ? link->TableOf(model, PnTableModelLink::kLinetypes) : nullptr;
+    return model && link ? link->TableOf(model, PnTableModelLink::Table::Linetypes) : nullptr;
 }
 
 } // namespace

@@ -207,7 +207,7 @@ PnDbLinetypeTable* LinetypesOf(const PnDbObject* owner) {
     PnTableModelLink* link = GfTableModelLink();
     PnDbModel* model = link ? link->ModelOf(owner) : nullptr;
     return model ? static_cast<PnDbLinetypeTable*>(
-                       link->TableOf(model, PnTableModelLink::kLinetypes))
+                       link->TableOf(model, PnTableModelLink::Table::Linetypes))
                  : nullptr;
 }
 

@@ -319,7 +319,7 @@ void PnDbTextStyleTableRecord::Serialize(PnArchive& ar) {
         std::int32_t pattern = 0;
         PnTableModelLink* link = GfTableModelLink();
         PnDbSymbolTable* patterns =
-            model && link ? link->TableOf(model, PnTableModelLink::kHatchPatterns) : nullptr;
+            model && link ? link->TableOf(model, PnTableModelLink::Table::HatchPatterns) : nullptr;
         if (version < 2.3 && m_nFill != 0 && patterns)
             if (PnDbSymbolTableRecord* ansi = patterns->GetAt("ANSI31"))
                 pattern = ansi->Handle();
@@ -414,7 +414,7 @@ int PnDbTextStyleTable::Purge() {
         if (GfSameRecordName(s->Name(), "STANDARD"))
             continue;
         auto* dims = model ? static_cast<PnDbDimStyleTable*>(
-                                 link->TableOf(model, PnTableModelLink::kDimStyles))
+                                 link->TableOf(model, PnTableModelLink::Table::DimStyles))
                            : nullptr;
         const bool used = model && (link->CountTextStyleUsers(model, s->Name()) != 0 ||
                                     (dims && dims->TextStyleIsUsedForDim(s->Name())));

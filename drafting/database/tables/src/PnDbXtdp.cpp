@@ -114,7 +114,6 @@ short ChangeValueToId(const std::string& text, std::uint32_t* tableId, std::uint
     return 1;
 }
 
-
 // ---- tables --------------------------------------------------------------------
 
 PnDbXtdpTBL::PnDbXtdpTBL(const PnDbObject* owner, std::uint32_t id, const std::string& name,

@@ -123,8 +123,8 @@ TEST(TableLinks, WithoutTheModelATextStyleLoadsNoFontAndBelongsToNoModel) {
     ASSERT_TRUE(table.Add(style));
     EXPECT_EQ(style->SetEngFont("no-such-font.vf"), 0);
     EXPECT_EQ(style->EngFont(), 0);
-    EXPECT_EQ(GfCurrentTable(PnTableModelLink::kTextStyles), nullptr);
-    EXPECT_EQ(GfTableOf(nullptr, PnTableModelLink::kTextStyles), nullptr);
+    EXPECT_EQ(GfCurrentTable(PnTableModelLink::Table::TextStyles), nullptr);
+    EXPECT_EQ(GfTableOf(nullptr, PnTableModelLink::Table::TextStyles), nullptr);
     EXPECT_EQ(GfStubsOf(nullptr), nullptr);
     // Nothing but STANDARD is kept; nothing tells that a text uses a style.
     EXPECT_EQ(table.Purge(), 1);

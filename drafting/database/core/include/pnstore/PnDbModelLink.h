@@ -2,9 +2,9 @@
 // What the layers below the model ask of the current model: the handle table
 // its objects are in, the one new objects enter (none while registration is
 // off), its undo journal, its version and 3D flag (which the serial forms
-// follow), its background colour, view matrix and redraw timer. The model layer answers: it installs its link
-// at library load. Without a link, as in the tests of the lower layers,
-// there is no current model and every answer is none.
+// follow), its background colour, view matrix and redraw timer. The model layer answers: it
+// installs its link at library load. Without a link, as in the tests of the lower layers, there is
+// no current model and every answer is none.
 #include <cstdint>
 
 #include "pnshape/PnGeMatrix.h"

@@ -54,7 +54,6 @@ struct PNSTORE_EXPORT PnPlotterSettings {
 
 PNSTORE_EXPORT extern PnPlotterSettings gvPlotter;
 
-
 // Plotter units of a point in millimetres: 40 per millimetre, truncated
 // towards zero (held inside the range of an int).
 PNSTORE_EXPORT void GfVDCtoPLU(const PnGePoint* p, int* x, int* y);

@@ -2,11 +2,10 @@
 // What the entities ask of the model they lie in: whether a part instance is
 // shown; what the symbol instance drawing a definition's members lends them;
 // a new member's place in the current part and an entity taking another's
-// place in its part's drawing order; of the current model, its limits, extents and drawing scale (for
-// printing), and the next number of an OLE item; of a model, the host
-// document that shows it. The model layer answers: it installs its link at
-// library load. Without a link, as in the tests of the entities, there is no
-// model: a part instance is not shown and nothing else is answered.
+// place in its part's drawing order; of the current model, its limits, extents and drawing scale
+// (for printing), and the next number of an OLE item; of a model, the host document that shows it.
+// The model layer answers: it installs its link at library load. Without a link, as in the tests of
+// the entities, there is no model: a part instance is not shown and nothing else is answered.
 #include <cstdint>
 
 #include "pnshape/PnGePoint.h"

@@ -20,10 +20,10 @@ public:
     virtual PnDbEntity* NewLine(std::int16_t colour, PnDbLinetypeTableRecord* linetype,
                                 double width, double scale, PnDbLayerTableRecord* layer,
                                 const PnGePoint& start, const PnGePoint& end, PeLineType kind) = 0;
-    virtual PnDbEntity* NewArc(std::int16_t colour, PnDbLinetypeTableRecord* linetype,
-                               double width, double scale, PnDbLayerTableRecord* layer,
-                               PeArcType kind, const PnGePoint& centre, double radius,
-                               double start, double end) = 0;
+    virtual PnDbEntity* NewArc(std::int16_t colour, PnDbLinetypeTableRecord* linetype, double width,
+                               double scale, PnDbLayerTableRecord* layer, PeArcType kind,
+                               const PnGePoint& centre, double radius, double start,
+                               double end) = 0;
     virtual void Delete(PnDbEntity* entity) = 0;
     virtual void FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,
                               short colour, PnDbEntityList* list) = 0;

@@ -754,4 +754,3 @@ private:
     double m_dLtScale = 1.0;
     double m_dTwist = 0.0;
 };
-

@@ -19,7 +19,6 @@ class PnDbSymDefTableRecord;
 class PnDbTextStyleTableRecord;
 class PnGL;
 
-
 class PNSTORE_EXPORT PnDbSymEnt : public PnDbEntity {
     PN_DECLARE_SERIAL(PnDbSymEnt)
 public:

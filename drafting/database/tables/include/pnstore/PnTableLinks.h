@@ -27,14 +27,14 @@ class PnPickList;
 
 class PnTableModelLink {
 public:
-    enum Table : short {
-        kLayers,
-        kLinetypes,
-        kTextStyles,
-        kHatchPatterns,
-        kDimStyles,
-        kMlineStyles,
-        kSymDefs
+    enum class Table : short {
+        Layers,
+        Linetypes,
+        TextStyles,
+        HatchPatterns,
+        DimStyles,
+        MlineStyles,
+        SymDefs
     };
 
     // The model an object is (a table's owner), null when it is none.
