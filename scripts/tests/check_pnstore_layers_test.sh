@@ -36,21 +36,6 @@ clean() {
 clean
 out=$(sh "$check" "$work/tree" 2>&1) || fail "a clean tree fails: $out"
 
-# plant FILE TEXT REASON: the planted line alone must fail the tree, naming
-# the file and the reason.
-plant() {
-    clean
-    mkdir -p "$(dirname "$work/tree/$1")"
-    printf '%s\n' "$2" >>"$work/tree/$1"
-    out=$(sh "$check" "$work/tree" 2>&1)
-    rc=$?
-    if [ "$rc" -eq 0 ]; then
-        fail "$1 ($2) passes"
-    elif ! printf '%s\n' "$out" | grep -F "$1" | grep -qF "$3"; then
-        fail "$1 ($2) fails, but not for \"$3\": $out"
-    fi
-}
-
 plant $db/core/src/PnCore.cpp '#include "pnstore/PnModel.h"' "a header of the model layer, above core"
 plant $db/core/include/pnstore/PnCore.h '#include "pnstore/PnModel.h"' "above core"
 plant $db/core/src/PnCore.cpp '#include "../../model/include/pnstore/PnModel.h"' "a path out of the layers up to core"

@@ -1,5 +1,7 @@
 #include "pnstore/PnDbModelLink.h"
 
+#include <utility>
+
 #include "pnstore/PnUndoTarget.h"
 
 namespace {
@@ -14,9 +16,7 @@ PnDbModelLink* GfModelLink() {
 }
 
 PnDbModelLink* GfSetModelLink(PnDbModelLink* link) {
-    PnDbModelLink* previous = gvModelLink;
-    gvModelLink = link;
-    return previous;
+    return std::exchange(gvModelLink, link);
 }
 
 PnUndoTarget* GfUndoTarget() {
@@ -24,9 +24,7 @@ PnUndoTarget* GfUndoTarget() {
 }
 
 PnUndoTarget* GfSetUndoTarget(PnUndoTarget* target) {
-    PnUndoTarget* previous = gvUndoTarget;
-    gvUndoTarget = target;
-    return previous;
+    return std::exchange(gvUndoTarget, target);
 }
 
 double GfModelVersion() {

@@ -1,6 +1,7 @@
 #include "pnstore/PnUndo.h"
 
 #include <set>
+#include <utility>
 
 #include "dvplatform/DvBytes.h"
 #include "pnstore/PnArchive.h"
@@ -551,7 +552,5 @@ void PnUndo::RemoveReactor(PnUndoReactor* reactor) {
 }
 
 PnReplayHook GfSetReplayHook(PnReplayHook hook) {
-    const PnReplayHook previous = gvReplayHook;
-    gvReplayHook = hook;
-    return previous;
+    return std::exchange(gvReplayHook, hook);
 }

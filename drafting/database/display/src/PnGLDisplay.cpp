@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "pnstore/PnGLColors.h"
 #include "dvgl/DvGLContext.h"
@@ -202,7 +203,5 @@ void PnGL::EndDrawFontBufferByOpenGL(dvp::DvDC* dc, int swap) {
 }
 
 PnGLRedrawHook GfSetGLRedrawHook(PnGLRedrawHook hook) {
-    const PnGLRedrawHook previous = gvRedrawHook;
-    gvRedrawHook = hook;
-    return previous;
+    return std::exchange(gvRedrawHook, hook);
 }

@@ -1,5 +1,7 @@
 #include "pnstore/PnGLModelLink.h"
 
+#include <utility>
+
 namespace {
 
 PnGLModelLink* gvLink = nullptr;
@@ -11,7 +13,5 @@ PnGLModelLink* GfGLModelLink() {
 }
 
 PnGLModelLink* GfSetGLModelLink(PnGLModelLink* link) {
-    PnGLModelLink* previous = gvLink;
-    gvLink = link;
-    return previous;
+    return std::exchange(gvLink, link);
 }

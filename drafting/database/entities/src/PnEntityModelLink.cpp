@@ -1,5 +1,7 @@
 #include "pnstore/PnEntityModelLink.h"
 
+#include <utility>
+
 namespace {
 
 PnEntityModelLink* gvLink = nullptr;
@@ -11,7 +13,5 @@ PnEntityModelLink* GfEntityModelLink() {
 }
 
 PnEntityModelLink* GfSetEntityModelLink(PnEntityModelLink* link) {
-    PnEntityModelLink* previous = gvLink;
-    gvLink = link;
-    return previous;
+    return std::exchange(gvLink, link);
 }

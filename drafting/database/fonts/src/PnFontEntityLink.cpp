@@ -1,5 +1,7 @@
 #include "pnstore/PnFontEntityLink.h"
 
+#include <utility>
+
 #include "pnstore/PnTextFill.h"
 
 namespace {
@@ -13,9 +15,7 @@ PnFontEntityLink* GfFontEntityLink() {
 }
 
 PnFontEntityLink* GfSetFontEntityLink(PnFontEntityLink* link) {
-    PnFontEntityLink* previous = gvLink;
-    gvLink = link;
-    return previous;
+    return std::exchange(gvLink, link);
 }
 
 void pnfonts::FillContours(PnGL& gl, const std::vector<std::vector<PnGePoint>>& contours,

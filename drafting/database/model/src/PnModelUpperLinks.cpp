@@ -1,5 +1,7 @@
 // What the model asks of the layers above it: the dimensions and the current pick.
 #include "pnstore/PnModelDimLink.h"
+
+#include <utility>
 #include "pnstore/PnModelPickLink.h"
 
 namespace {
@@ -14,9 +16,7 @@ PnModelDimLink* GfModelDimLink() {
 }
 
 PnModelDimLink* GfSetModelDimLink(PnModelDimLink* link) {
-    PnModelDimLink* previous = gvLink;
-    gvLink = link;
-    return previous;
+    return std::exchange(gvLink, link);
 }
 
 std::int32_t GfCurrentPickFlags() {
@@ -24,7 +24,5 @@ std::int32_t GfCurrentPickFlags() {
 }
 
 PnPickFlagsHook GfSetPickFlagsHook(PnPickFlagsHook hook) {
-    const PnPickFlagsHook previous = gvPickFlags;
-    gvPickFlags = hook;
-    return previous;
+    return std::exchange(gvPickFlags, hook);
 }

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "dvpaint/DvPaint.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -54,9 +55,7 @@ PnDbSystemModelLink* GfSystemModelLink() {
 }
 
 PnDbSystemModelLink* GfSetSystemModelLink(PnDbSystemModelLink* link) {
-    PnDbSystemModelLink* previous = gvModelLink;
-    gvModelLink = link;
-    return previous;
+    return std::exchange(gvModelLink, link);
 }
 
 namespace {

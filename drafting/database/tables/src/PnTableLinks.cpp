@@ -1,5 +1,7 @@
 #include "pnstore/PnTableLinks.h"
 
+#include <utility>
+
 #include "pnstore/PnDbModelLink.h"
 
 namespace {
@@ -16,9 +18,7 @@ PnTableModelLink* GfTableModelLink() {
 }
 
 PnTableModelLink* GfSetTableModelLink(PnTableModelLink* link) {
-    PnTableModelLink* previous = gvModelLink;
-    gvModelLink = link;
-    return previous;
+    return std::exchange(gvModelLink, link);
 }
 
 PnTablePickLink* GfTablePickLink() {
@@ -26,9 +26,7 @@ PnTablePickLink* GfTablePickLink() {
 }
 
 PnTablePickLink* GfSetTablePickLink(PnTablePickLink* link) {
-    PnTablePickLink* previous = gvPickLink;
-    gvPickLink = link;
-    return previous;
+    return std::exchange(gvPickLink, link);
 }
 
 PnTableEntityLink* GfTableEntityLink() {
@@ -36,9 +34,7 @@ PnTableEntityLink* GfTableEntityLink() {
 }
 
 PnTableEntityLink* GfSetTableEntityLink(PnTableEntityLink* link) {
-    PnTableEntityLink* previous = gvEntityLink;
-    gvEntityLink = link;
-    return previous;
+    return std::exchange(gvEntityLink, link);
 }
 
 PnDbSymbolTable* GfCurrentTable(PnTableModelLink::Table table) {
@@ -60,7 +56,5 @@ PnTablePenLink* GfTablePenLink() {
 }
 
 PnTablePenLink* GfSetTablePenLink(PnTablePenLink* link) {
-    PnTablePenLink* previous = gvPenLink;
-    gvPenLink = link;
-    return previous;
+    return std::exchange(gvPenLink, link);
 }
