@@ -390,9 +390,9 @@ void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short 
         } else if (e->EntType() == kPeArcEnt && similar) {
             PnGeArc a(*static_cast<const PnGeArc*>(e));
             a.Xform(m);
-            if (PnDbEntity* made1 = pnfonts::NewArc(colour, a.ArcType(), a.CenterPt(), a.Radius(),
-                                                    a.StartAngle(), a.EndAngle()))
-                pnfonts::Keep(made, made1);
+            if (PnDbEntity* arc = pnfonts::NewArc(colour, a.ArcType(), a.CenterPt(), a.Radius(),
+                                                  a.StartAngle(), a.EndAngle()))
+                pnfonts::Keep(made, arc);
         } else if (const auto* c = dynamic_cast<const PnGeCurve*>(e)) {
             constexpr int kChords = 16;
             PnGePoint prev = c->PointAtParam(0.0);
