@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "dvplatform/DvStack.h"
 #include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeEntity.h"
@@ -42,7 +43,7 @@ int gListDepth = 0;
 class ListDepth {
 public:
     ListDepth() {
-        if (++gListDepth > kMaxListDepth) {
+        if (++gListDepth > kMaxListDepth || !dvp::StackHasRoom()) {
             --gListDepth;
             throw PnArchiveException(PnArchiveException::badData,
                                      "symbol instance: attribute lists nested too deep");
