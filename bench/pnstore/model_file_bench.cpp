@@ -3,6 +3,7 @@
 // run: our time per iteration, ezdxf's per round (measured in its own process
 // over a few rounds, start-up and building the drawing left out) and their
 // ratio. Both sides read back every entity they wrote, or the run fails.
+// ezdxf is the system's (python3-ezdxf), run by the system's python3.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -115,7 +116,7 @@ print((time.perf_counter() - t) / rounds, len(doc.modelspace()))
     options.output = dvp::Stream::Collected;
     options.environment = {"LC_ALL=C"};
     const dvp::RunResult r =
-        dvp::RunProgramWith({"python3", script.string(), write ? "write" : "read",
+        dvp::RunProgramWith({"/usr/bin/python3", script.string(), write ? "write" : "read",
                              std::to_string(rounds), Folder().string()},
                             options);
     Ezdxf e;
