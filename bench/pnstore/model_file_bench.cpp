@@ -127,7 +127,7 @@ print((time.perf_counter() - t) / rounds, len(doc.modelspace()))
     return e;
 }
 
-enum class Form { mdb, mdw };
+enum class Form { Mdb, Mdw };
 
 // ezdxf takes seconds a round: a few rounds give its time.
 constexpr long kEzdxfRounds = 3;
@@ -149,11 +149,11 @@ void Report(benchmark::State& state, double ours, bool write) {
 
 void BM_Save(benchmark::State& state, Form form) {
     Drawing& d = TheDrawing();
-    const std::string path = (Folder() / (form == Form::mdb ? "save.mdb" : "save.mdw")).string();
+    const std::string path = (Folder() / (form == Form::Mdb ? "save.mdb" : "save.mdw")).string();
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const short done = form == Form::mdb ? d.model.SaveMdbFile(path.c_str(), 0)
+        const short done = form == Form::Mdb ? d.model.SaveMdbFile(path.c_str(), 0)
                                              : d.model.SaveMdwFile(path.c_str(), 0);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!done)
@@ -164,8 +164,8 @@ void BM_Save(benchmark::State& state, Form form) {
 
 void BM_Read(benchmark::State& state, Form form) {
     Drawing& d = TheDrawing();
-    const std::string path = (Folder() / (form == Form::mdb ? "read.mdb" : "read.mdw")).string();
-    if (!(form == Form::mdb ? d.model.SaveMdbFile(path.c_str(), 0)
+    const std::string path = (Folder() / (form == Form::Mdb ? "read.mdb" : "read.mdw")).string();
+    if (!(form == Form::Mdb ? d.model.SaveMdbFile(path.c_str(), 0)
                             : d.model.SaveMdwFile(path.c_str(), 0))) {
         state.SkipWithError("the save failed");
         return;
@@ -177,7 +177,7 @@ void BM_Read(benchmark::State& state, Form form) {
         {
             PnDbModel m;
             gpDbSystem->SetCurModel(&m);
-            if (!(form == Form::mdb ? m.ReadMdbFile(path.c_str()) : m.ReadMdwFile(path.c_str())))
+            if (!(form == Form::Mdb ? m.ReadMdbFile(path.c_str()) : m.ReadMdwFile(path.c_str())))
                 state.SkipWithError("the read failed");
             else if (m.TopPart()->PartData()->EntityCount() != kEntities)
                 state.SkipWithError("the read did not give every entity back");
@@ -188,9 +188,9 @@ void BM_Read(benchmark::State& state, Form form) {
     Report(state, seconds / static_cast<double>(state.iterations()), false);
 }
 
-BENCHMARK_CAPTURE(BM_Save, Mdb, Form::mdb)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Save, Mdw, Form::mdw)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, Mdb, Form::mdb)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, Mdw, Form::mdw)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, Mdb, Form::Mdb)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, Mdw, Form::Mdw)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, Mdb, Form::Mdb)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, Mdw, Form::Mdw)->Unit(benchmark::kMillisecond);
 
 } // namespace
