@@ -18,7 +18,9 @@
 #   its fuzz targets, their seeds and their run scripts;
 # - every reader has its file layer, which links nothing of this project but
 #   the platform;
-# - document types, kinds and entity codes are compared by name.
+# - document types, kinds and entity codes are compared by name;
+# - each layer of the drafting database includes only its own headers, the
+#   layers below it and what it links (check-pnstore-layers.sh).
 # Prints each breach and fails when there is one.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -170,6 +172,11 @@ for d in $named_codes; do
     [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'
 done | sort | xargs -r awk -f "$here/bare-codes.awk" |
     report "document types, kinds and entity codes are compared by name" && status=1
+
+# The drafting database's layers: each includes only itself and below.
+if [ -d drafting/database ] && ! sh "$here/check-pnstore-layers.sh" .; then
+    status=1
+fi
 
 [ "$status" -eq 0 ] && echo "layers kept"
 exit "$status"

@@ -69,21 +69,6 @@ clean() {
 clean
 out=$(sh "$check" "$work/tree" 2>&1) || fail "a clean tree fails: $out"
 
-# plant FILE TEXT REASON: the planted file alone must fail the tree, naming
-# the file and the reason.
-plant() {
-    clean
-    mkdir -p "$(dirname "$work/tree/$1")"
-    printf '%s\n' "$2" >>"$work/tree/$1"
-    out=$(sh "$check" "$work/tree" 2>&1)
-    rc=$?
-    if [ "$rc" -eq 0 ]; then
-        fail "$1 ($2) passes"
-    elif ! printf '%s\n' "$out" | grep -F "$1" | grep -qF "$3"; then
-        fail "$1 ($2) fails, but not for \"$3\": $out"
-    fi
-}
-
 frames="only the frame and application classes include this header"
 plant app/view/src/VcViewPrint.cpp '#include "VcMainFrame.h"' "$frames"
 plant app/frames/src/VcStatusBar.cpp '#include "VcApp.h"' "$frames"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PnTestBytes.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -95,15 +96,5 @@ public:
 private:
     PsFtypeCallBack m_reader;
 };
-
-inline std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 } // namespace pntest

@@ -1,6 +1,7 @@
 #include "pnstore/PnObject.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "pnstore/PnArchive.h"
 
@@ -8,6 +9,14 @@ namespace {
 
 std::vector<const PnRuntimeClass*>& Registry() {
     static std::vector<const PnRuntimeClass*> classes;
+    return classes;
+}
+
+// Names to classes: a file names the class of each object it holds, and a
+// walk of every class per object would grow with the order the layers
+// register in. The first class registered under a name keeps it.
+std::unordered_map<std::string_view, const PnRuntimeClass*>& ByName() {
+    static std::unordered_map<std::string_view, const PnRuntimeClass*> classes;
     return classes;
 }
 
@@ -36,15 +45,15 @@ void PnObject::Serialize(PnArchive&) {}
 
 PnClassRegistrar::PnClassRegistrar(const PnRuntimeClass* c) {
     Registry().push_back(c);
+    ByName().try_emplace(c->m_lpszClassName, c);
 }
 
 const PnRuntimeClass* GfFindClassByName(const char* name) {
     if (!name)
         return nullptr;
-    for (const PnRuntimeClass* c : Registry())
-        if (std::strcmp(c->m_lpszClassName, name) == 0)
-            return c;
-    return nullptr;
+    const auto& classes = ByName();
+    const auto it = classes.find(name);
+    return it == classes.end() ? nullptr : it->second;
 }
 
 PnObject* GfCreateObjectByName(const char* name, const PnRuntimeClass* base) {

@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
 
 PN_IMPLEMENT_SERIAL(PnDbObject, PnObject, 0)
@@ -15,15 +14,13 @@ namespace {
 // The handle table that new objects enter: the current model's, while the
 // system's registration switch is on.
 PnDbStubManager* RegistrationTable() {
-    if (!gpDbSystem || !gpDbSystem->HandleEntry())
-        return nullptr;
-    PnDbModel* model = gpDbSystem->CurModel();
-    return model ? model->StubManager() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->EntryStubs() : nullptr;
 }
 
 PnDbStubManager* CurrentTable() {
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    return model ? model->StubManager() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->Stubs() : nullptr;
 }
 
 void FreeItems(PnUdList& list) {

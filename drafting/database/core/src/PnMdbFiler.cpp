@@ -6,58 +6,10 @@
 
 #include "dvplatform/DvStack.h"
 #include "pnstore/PnDbClassManager.h"
-#include "pnstore/PnDbEntity.h"
-#include "pnstore/PnDbLayerTable.h"
-#include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbObject.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSymbolTable.h"
 
 namespace {
-
-struct FactoryRow {
-    std::int16_t first;
-    std::int16_t last;
-    const char* className;
-};
-
-// The record codes of the entity factory: each makes an empty entity of its
-// class, which then takes the kind the code carries and reads itself. A class
-// of this table that this process does not provide makes no entity.
-constexpr FactoryRow kFactory[] = {
-    {0, 0, "PnDbPosition"},
-    {2, 3, "PnDbArc"},
-    {155, 155, "PnDbArc"},
-    {4, 4, "PnDbSpline"},
-    {5, 5, "PnDbEllipse"},
-    {6, 6, "PnDbText"},
-    {8, 8, "PnDbHatch"},
-    {10, 10, "PnDbSymEnt"},
-    {11, 11, "PnDbFCS"},
-    {13, 13, "PnDbPart"},
-    {14, 14, "PnDbMline"},
-    {15, 15, "PnDbPolyline"},
-    {16, 16, "PnDbSurf"},
-    {18, 18, "PnDbAttdef"},
-    {19, 19, "PnDbAttrib"},
-    {101, 101, "PnDbOleEnt"},
-    {102, 102, "PnDbProxyEntity"},
-    {103, 103, "PnDbImage"},
-    {104, 104, "PnDbWmf"},
-    {150, 154, "PnDbLine"},
-    {156, 156, "PnDbHatchLine"},
-    {201, 204, "PnDbLinearDim"},
-    {205, 205, "PnDbCoLinearDim"},
-    {206, 207, "PnDbDiameterDim"},
-    {208, 208, "PnDbAngularDim"},
-    {209, 209, "PnDbArcLengthDim"},
-    {210, 210, "PnDbBigRadiusDim"},
-    {211, 211, "PnDbLabelDim"},
-    {212, 212, "PnDbNcDim"},
-    {213, 213, "PnDbXYTableDim"},
-    {214, 214, "PnDbChamferDim"},
-    {215, 215, "PnDbLeaderDim"},
-};
-
 PnDbLinetypeTableRecord* Marker(std::intptr_t v) {
     return reinterpret_cast<PnDbLinetypeTableRecord*>(v);
 }
@@ -257,112 +209,6 @@ PnDbObject* PnMdbFiler::ReadObjectRecord(const PnRuntimeClass* base) {
     return obj;
 }
 
-void PnMdbFiler::WriteEntityRecord(PnDbEntity* entity, std::int16_t code) {
-    *this << kStartMark << code;
-    entity->MdbSerialize(this);
-}
-
-PnDbEntity* PnMdbFiler::ReadEntityRecord(bool& more) {
-    more = true;
-    std::uint8_t b = 0;
-    if (Read(&b, 1) == 0) {
-        more = false;
-        return nullptr;
-    }
-    if (b != kStartMark) {
-        NoteProblem("bytes outside entity records passed over");
-        if (!FindStartMark()) {
-            more = false;
-            return nullptr;
-        }
-    }
-    const std::uint64_t afterMark = GetFile()->GetPosition();
-    unsigned char raw[2];
-    if (Read(raw, 2) < 2) {
-        more = false;
-        return nullptr;
-    }
-    const auto code = static_cast<std::int16_t>(raw[0] | (raw[1] << 8));
-    PnDbEntity* entity = NewEntity(code);
-    if (!entity) {
-        NoteProblem("entities of type code " + std::to_string(code) + " passed over");
-        return nullptr;
-    }
-    try {
-        entity->MdbSerialize(this);
-    } catch (const PnArchiveException& e) {
-        delete entity;
-        NoteProblem("entities of type code " + std::to_string(code) + " that did not read");
-        if (e.m_cause == PnArchiveException::endOfFile && Remaining() == 0) {
-            more = false;
-            return nullptr;
-        }
-        // The next record mark lies after this one.
-        GetFile()->Seek(static_cast<std::int64_t>(afterMark), PnFile::begin);
-        return nullptr;
-    }
-    return entity;
-}
-
-short PnMdbFiler::FindStartMark() {
-    for (;;) {
-        std::uint8_t b = 0;
-        if (Read(&b, 1) == 0)
-            return 0;
-        if (b != kStartMark)
-            continue;
-        const std::uint64_t afterMark = GetFile()->GetPosition();
-        unsigned char code[2];
-        if (Read(code, 2) < 2)
-            return 0;
-        const auto c = static_cast<std::int16_t>(code[0] | (code[1] << 8));
-        GetFile()->Seek(static_cast<std::int64_t>(afterMark), PnFile::begin);
-        if (IsEntityCode(c))
-            return 1;
-    }
-}
-
-namespace {
-
-const char* FactoryClass(std::int16_t code) {
-    for (const FactoryRow& row : kFactory)
-        if (code >= row.first && code <= row.last)
-            return row.className;
-    return nullptr;
-}
-
-} // namespace
-
-bool PnMdbFiler::IsEntityCode(std::int16_t code) const {
-    std::string name;
-    if (const char* fixed = FactoryClass(code))
-        name = fixed;
-    else if (m_pClassManager)
-        name = m_pClassManager->Name(code);
-    if (name.empty())
-        return false;
-    const PnRuntimeClass* c = GfFindClassByName(name.c_str());
-    return c && c->m_pfnCreateObject && c->IsDerivedFrom(PN_RUNTIME_CLASS(PnDbEntity));
-}
-
-PnDbEntity* PnMdbFiler::NewEntity(std::int16_t code) {
-    std::string name;
-    const char* fixed = FactoryClass(code);
-    if (fixed)
-        name = fixed;
-    else if (m_pClassManager)
-        name = m_pClassManager->Name(code);
-    if (name.empty())
-        return nullptr;
-    PnObject* made = GfCreateObjectByName(name.c_str(), PN_RUNTIME_CLASS(PnDbEntity));
-    if (!made)
-        return nullptr;
-    auto* entity = static_cast<PnDbEntity*>(made);
-    if (fixed)
-        entity->SetFileCode(code);
-    return entity;
-}
-
 void PnMdbFiler::EnterHandle(PnDbObject* obj, std::int32_t handle) {
     if (!m_pStubManager) {
         obj->SetHandle(handle);
@@ -382,39 +228,6 @@ void PnMdbFiler::EnterHandle(PnDbObject* obj, std::int32_t handle) {
         obj->StubTable()->Remove(obj);
     obj->SetHandle(-1);
     m_pStubManager->Add(obj);
-}
-
-void PnMdbFiler::SetLayerIndex(PnDbLayerTable* table, const PnObList* records) {
-    m_pLayerTable = table;
-    m_layers.clear();
-    m_layerMap.clear();
-    if (!records)
-        return;
-    for (POSITION p = records->GetHeadPosition(); p;) {
-        auto* layer = dynamic_cast<PnDbLayerTableRecord*>(records->GetNext(p));
-        if (!layer)
-            continue;
-        m_layerMap[layer] = static_cast<std::uint16_t>(m_layers.size());
-        m_layers.push_back(layer);
-    }
-}
-
-void PnMdbFiler::SetLtypeIndex(PnDbLinetypeTable* table, const PnObList* records) {
-    m_pLtypeTable = table;
-    m_ltypes = {nullptr, GfLtypeByLayer(), GfLtypeByOwner()};
-    m_ltypeMap.clear();
-    m_ltypeMap[nullptr] = 0;
-    m_ltypeMap[GfLtypeByLayer()] = 1;
-    m_ltypeMap[GfLtypeByOwner()] = 2;
-    if (!records)
-        return;
-    for (POSITION p = records->GetHeadPosition(); p;) {
-        auto* ltype = dynamic_cast<PnDbLinetypeTableRecord*>(records->GetNext(p));
-        if (!ltype)
-            continue;
-        m_ltypeMap[ltype] = static_cast<std::uint16_t>(m_ltypes.size());
-        m_ltypes.push_back(ltype);
-    }
 }
 
 int PnMdbFiler::GetLayerIndex(const PnDbLayerTableRecord* layer) const {
@@ -454,13 +267,6 @@ PnDbLinetypeTableRecord* PnMdbFiler::GetLtype(int i) const {
     if (i >= 0 && static_cast<std::size_t>(i) < m_ltypes.size())
         return m_ltypes[i];
     return m_ltypes.size() > 3 ? m_ltypes[3] : nullptr;
-}
-
-PnDbLayerTableRecord* PnMdbFiler::DefaultLayer() const {
-    for (PnDbLayerTableRecord* layer : m_layers)
-        if (GfSameRecordName(layer->Name(), "0"))
-            return layer;
-    return nullptr;
 }
 
 int PnMdbFiler::AddPartData(PnDbPartData* pd) {

@@ -1,19 +1,13 @@
 #include "pnstore/PnUndo.h"
 
 #include <set>
+#include <utility>
 
 #include "dvplatform/DvBytes.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbEntity.h"
-#include "pnstore/PnDbLayerTable.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSystem.h"
-#include "pnstore/PnGL.h"
-#include "pnstore/PnPickList.h"
-#include "pnstore/PnSnap.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnUndoTarget.h"
 
 PnUndoReactor::~PnUndoReactor() = default;
 
@@ -23,105 +17,25 @@ constexpr std::uint32_t kGrowBy = 1024;
 // The host command whose state undo cancels.
 constexpr int kUndoCommand = 27;
 
-PnDbModel* CurModel() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-}
-
-PnDbStubManager* CurTable() {
-    PnDbModel* model = CurModel();
-    return model ? model->StubManager() : nullptr;
-}
+PnReplayHook gvReplayHook = nullptr;
 
 PnDbObject* Lookup(std::int32_t h) {
-    PnDbStubManager* table = CurTable();
+    PnUndoTarget* target = GfUndoTarget();
+    PnDbStubManager* table = target ? target->Objects() : nullptr;
     return table ? table->At(h) : nullptr;
 }
 
-// The part that holds an entity: the owner of its owner.
-std::int32_t HoldingPart(const PnDbEntity* e) {
-    const PnDbObject* owner = e ? e->Owner() : nullptr;
-    const PnDbObject* part = owner ? owner->Owner() : nullptr;
-    return part ? part->Handle() : 0;
-}
-
-// While an entity's whole record goes into or comes out of the journal.
-class UndoRecordScope {
-public:
-    explicit UndoRecordScope(bool part)
-        : m_savedRecord(PnDbEntity::m_bUndoRecord), m_savedPart(PnDbPart::m_bUndoStatus) {
-        PnDbEntity::m_bUndoRecord = 1;
-        if (part)
-            PnDbPart::m_bUndoStatus = 1;
-    }
-    ~UndoRecordScope() {
-        PnDbEntity::m_bUndoRecord = m_savedRecord;
-        PnDbPart::m_bUndoStatus = m_savedPart;
-    }
-    UndoRecordScope(const UndoRecordScope&) = delete;
-    UndoRecordScope& operator=(const UndoRecordScope&) = delete;
-
-private:
-    std::int16_t m_savedRecord;
-    std::int16_t m_savedPart;
-};
-
-struct EntityData {
+// What an instruction's data is written from.
+struct Data {
+    std::int16_t kind;
     char op;
-    PnDbEntity* entity;
+    void* what;
     void* extra;
 };
 
-// Where an entity stands in its part data: the handles of the entities after
-// it in the drawing order and in its kind list (-1 at the end).
-void WritePlace(PnArchive& ar, const PnDbEntity* e) {
-    const auto* data = dynamic_cast<const PnDbPartData*>(e->Owner());
-    const PnDbEntity* order = data ? data->OrderNext(e) : nullptr;
-    const PnDbEntity* kind = data ? data->KindNext(e) : nullptr;
-    ar << (order ? order->Handle() : static_cast<std::int32_t>(-1))
-       << (kind ? kind->Handle() : static_cast<std::int32_t>(-1));
-}
-
-void RestorePlace(PnArchive& ar, PnDbEntity* e) {
-    std::int32_t order = -1;
-    std::int32_t kind = -1;
-    ar >> order >> kind;
-    if (auto* data = dynamic_cast<PnDbPartData*>(e->Owner()))
-        data->PlaceBefore(e, order == -1 ? nullptr : dynamic_cast<PnDbEntity*>(Lookup(order)),
-                          kind == -1 ? nullptr : dynamic_cast<PnDbEntity*>(Lookup(kind)));
-}
-
-void WriteEntityData(PnArchive& ar, void* what) {
-    auto* d = static_cast<EntityData*>(what);
-    if (d->op == PnUndo::kEntMoved) {
-        WritePlace(ar, d->entity);
-    } else if (d->op == PnUndo::kEntRemoved) {
-        UndoRecordScope scope(d->entity->EntType() == 13);
-        ar.WriteObject(d->entity);
-        WritePlace(ar, d->entity);
-    } else if (d->op != PnUndo::kEntAdded) {
-        d->entity->UndoDataIO(d->op, ar, d->extra);
-    }
-}
-
-struct LayerData {
-    char op;
-    PnDbLayerTableRecord* layer;
-};
-
-void WriteLayerData(PnArchive& ar, void* what) {
-    auto* d = static_cast<LayerData*>(what);
-    if (d->op == PnUndo::kLayerDeleted)
-        ar.WriteObject(d->layer);
-    else if (d->op == PnUndo::kLayerChanged)
-        d->layer->UndoDataIO(PnUndo::kLayerChanged, ar);
-}
-
-void WriteShort(PnArchive& ar, void* what) {
-    ar << (what ? *static_cast<std::int16_t*>(what) : static_cast<std::int16_t>(1));
-}
-
-void WriteWindow(PnArchive& ar, void* what) {
-    static_cast<PnGL*>(what)->UndoDataIO(PnUndo::kViewChanged, ar);
+void WriteData(PnArchive& ar, void* data) {
+    auto* d = static_cast<Data*>(data);
+    GfUndoTarget()->Write(d->kind, d->op, d->what, d->extra, ar);
 }
 
 // Drops what lies beyond `length` (steps that can no longer be replayed).
@@ -171,11 +85,8 @@ void PnUndo::StartUndoWrite() {
     m_nInstructions = 0;
     m_nBytes = 0;
     m_nWriteMode = 1;
-    if (PnDbModel* model = CurModel()) {
-        model->SetModifiedFlag(1);
-        if (model->Document())
-            model->Document()->SetModifiedFlag(true);
-    }
+    if (PnUndoTarget* target = GfUndoTarget())
+        target->StepStarted();
 }
 
 void PnUndo::EndUndoWrite() {
@@ -250,33 +161,33 @@ short PnUndo::WriteInstruction(std::uint8_t op, std::int16_t kind, std::int32_t 
     return 1;
 }
 
-short PnUndo::WriteUndoEnt(char op, PnDbEntity* entity, void* extra) {
-    if (!m_nWriteMode || !entity)
+short PnUndo::Record(char op, std::int16_t kind, void* what, void* extra) {
+    PnUndoTarget* target = GfUndoTarget();
+    if (!m_nWriteMode || !what || !target)
         return m_nWriteMode ? static_cast<short>(0) : static_cast<short>(-1);
-    EntityData d{op, entity, extra};
-    return WriteInstruction(static_cast<std::uint8_t>(op), kEntity, entity->Handle(),
-                            HoldingPart(entity), WriteEntityData, &d);
+    std::int32_t handle = 0;
+    std::int32_t part = 0;
+    target->Handles(kind, what, handle, part);
+    Data d{kind, op, what, extra};
+    return WriteInstruction(static_cast<std::uint8_t>(op), kind, handle, part, WriteData, &d);
+}
+
+short PnUndo::WriteUndoEnt(char op, PnDbEntity* entity, void* extra) {
+    return Record(op, kEntity, entity, extra);
 }
 
 short PnUndo::WriteUndoLayer(char op, PnDbLayerTableRecord* layer, void*) {
-    if (!m_nWriteMode || !layer)
-        return m_nWriteMode ? static_cast<short>(0) : static_cast<short>(-1);
-    LayerData d{op, layer};
-    return WriteInstruction(static_cast<std::uint8_t>(op), kLayer, layer->Handle(), 0,
-                            WriteLayerData, &d);
+    return Record(op, kLayer, layer, nullptr);
 }
 
 short PnUndo::WriteUndoPart(char op, PnDbPart* part, void* extra) {
-    if (!m_nWriteMode || !part)
-        return m_nWriteMode ? static_cast<short>(0) : static_cast<short>(-1);
-    return WriteInstruction(static_cast<std::uint8_t>(op), kPart, part->Handle(), 0, WriteShort,
-                            extra);
+    return Record(op, kPart, part, extra);
 }
 
 short PnUndo::WriteUndoWindow(char op, PnGL* gl) {
     if (!m_nWriteMode || !gl || op != kViewChanged || !(gp && gp->m_bViewUndo))
         return -1;
-    return WriteInstruction(static_cast<std::uint8_t>(op), kView, 0, 0, WriteWindow, gl);
+    return Record(op, kView, gl, nullptr);
 }
 
 // ---- index -----------------------------------------------------------------
@@ -349,7 +260,9 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
             return true;
         return !gone.count(h) && Lookup(h) != nullptr;
     };
-    PnDbModel* model = CurModel();
+    PnUndoTarget* target = GfUndoTarget();
+    if (!target)
+        return false;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         const Instruction& in = *it;
         switch (in.kind) {
@@ -361,7 +274,7 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
             if (in.op == kEntRemoved) {
                 if (live(in.handle))
                     return false;
-                if (in.part && !live(in.part) && !(model && model->CurPart()))
+                if (in.part && !live(in.part) && !target->CanRestore(kEntity))
                     return false;
                 back.insert(in.handle);
                 gone.erase(in.handle);
@@ -369,9 +282,9 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
             }
             if (!live(in.handle))
                 return false;
-            if (!back.count(in.handle) && !dynamic_cast<PnDbEntity*>(Lookup(in.handle)))
+            if (!back.count(in.handle) && !target->IsKind(kEntity, in.handle))
                 return false;
-            if (in.op == kEntMoved && !dynamic_cast<PnDbPart*>(Lookup(in.part)))
+            if (in.op == kEntMoved && !target->IsKind(kPart, in.part))
                 return false;
             if (in.op == kEntAdded) {
                 gone.insert(in.handle);
@@ -380,7 +293,7 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
             break;
         }
         case kLayer: {
-            if (!model || !model->LayerTable())
+            if (!target->CanRestore(kLayer))
                 return false;
             if (in.op == kLayerDeleted) {
                 if (live(in.handle))
@@ -400,7 +313,7 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
             break;
         }
         case kPart:
-            if (in.op != kPartCurrent || !live(in.handle) || !model)
+            if (in.op != kPartCurrent || !live(in.handle) || !target->CanRestore(kPart))
                 return false;
             break;
         case kView:
@@ -411,101 +324,6 @@ bool PnUndo::Validate(const std::vector<Instruction>& steps) const {
             return false;
         }
     }
-    return true;
-}
-
-bool PnUndo::UndoEnt(const Instruction& in, PnArchive& ar) {
-    PnDbModel* model = CurModel();
-    if (!model)
-        return false;
-    auto* part = dynamic_cast<PnDbPart*>(Lookup(in.part));
-    if (in.op == kEntRemoved) {
-        PnDbEntity* entity = nullptr;
-        {
-            UndoRecordScope scope(false);
-            entity = ar.ReadObjectOf<PnDbEntity>();
-        }
-        if (!entity)
-            return false;
-        if (!part)
-            part = model->CurPart();
-        if (!part || !model->AddEntity(entity, part)) {
-            delete entity;
-            return false;
-        }
-        RestorePlace(ar, entity);
-        return true;
-    }
-    auto* entity = dynamic_cast<PnDbEntity*>(Lookup(in.handle));
-    if (!entity)
-        return false;
-    switch (in.op) {
-    case kEntAdded:
-        model->SubFreeEntity(entity, part);
-        return true;
-    case kEntMoved:
-        if (!part || !part->PartData() || !part->PartData()->MoveEntToOtherPartData(entity))
-            return false;
-        RestorePlace(ar, entity);
-        return true;
-    default:
-        entity->UndoDataIO(static_cast<char>(in.op), ar, nullptr);
-        return true;
-    }
-}
-
-bool PnUndo::UndoLayer(const Instruction& in, PnArchive& ar) {
-    PnDbModel* model = CurModel();
-    PnDbLayerTable* table = model ? model->LayerTable() : nullptr;
-    if (!table)
-        return false;
-    m_flags[1] = 1;
-    if (in.op == kLayerDeleted) {
-        auto* layer = ar.ReadObjectOf<PnDbLayerTableRecord>();
-        if (!layer)
-            return false;
-        if (!table->AddLayer(layer)) {
-            delete layer;
-            return false;
-        }
-        return true;
-    }
-    auto* layer = dynamic_cast<PnDbLayerTableRecord*>(Lookup(in.handle));
-    if (!layer)
-        return false;
-    switch (in.op) {
-    case kLayerAdded:
-        return table->DeleteLayer(layer) != 0;
-    case kLayerChanged:
-        layer->UndoDataIO(kLayerChanged, ar);
-        return true;
-    case kLayerCurrent:
-        if (!table->SetCurRecord(layer))
-            return false;
-        if (gpGUIManager)
-            gpGUIManager->UpdateLayerProperty(0);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool PnUndo::UndoPart(const Instruction& in, PnArchive& ar) {
-    PnDbModel* model = CurModel();
-    auto* part = dynamic_cast<PnDbPart*>(Lookup(in.handle));
-    if (!model || !part)
-        return false;
-    std::int16_t visit = 1;
-    ar >> visit;
-    m_flags[0] = 1;
-    model->SetCurPart(part, visit);
-    return true;
-}
-
-bool PnUndo::UndoWindow(const Instruction&, PnArchive& ar) {
-    // A view record without a view to give it back to changes nothing.
-    if (gp && gp->m_pCurGL)
-        gp->m_pCurGL->UndoDataIO(kViewChanged, ar);
     return true;
 }
 
@@ -526,6 +344,32 @@ bool PnUndo::Apply(const Instruction& in, PnMemFile* data) {
     default:
         return false;
     }
+}
+
+bool PnUndo::UndoEnt(const Instruction& in, PnArchive& ar) {
+    PnUndoTarget* target = GfUndoTarget();
+    return target && target->Restore(kEntity, static_cast<char>(in.op), in.handle, in.part, ar);
+}
+
+bool PnUndo::UndoLayer(const Instruction& in, PnArchive& ar) {
+    PnUndoTarget* target = GfUndoTarget();
+    if (!target || !target->CanRestore(kLayer))
+        return false;
+    m_flags[1] = 1;
+    return target->Restore(kLayer, static_cast<char>(in.op), in.handle, in.part, ar);
+}
+
+bool PnUndo::UndoPart(const Instruction& in, PnArchive& ar) {
+    PnUndoTarget* target = GfUndoTarget();
+    if (!target || !target->Restore(kPart, static_cast<char>(in.op), in.handle, in.part, ar))
+        return false;
+    m_flags[0] = 1;
+    return true;
+}
+
+bool PnUndo::UndoWindow(const Instruction& in, PnArchive& ar) {
+    PnUndoTarget* target = GfUndoTarget();
+    return target && target->Restore(kView, static_cast<char>(in.op), in.handle, in.part, ar);
 }
 
 bool PnUndo::ApplyStep(PnMemFile* data, std::uint32_t pos, std::uint32_t bytes, std::uint32_t count,
@@ -572,11 +416,9 @@ bool PnUndo::ApplyStep(PnMemFile* data, std::uint32_t pos, std::uint32_t bytes, 
 bool PnUndo::Prepare() {
     if (!gp || !gp->m_pMainWnd || !m_pIndex)
         return false;
-    if (gpPickList)
-        gpPickList->ClearPickList(0, -9);
-    // Undo and redo change what lies under the cursor.
-    if (gpSnap)
-        gpSnap->m_nCand = 0;
+    // Undo and redo change what is picked and what lies under the cursor.
+    if (gvReplayHook)
+        gvReplayHook();
     for (std::int32_t& f : m_flags)
         f = 0;
     return true;
@@ -673,9 +515,11 @@ void PnUndo::ResetUndo() {
     m_nWriteMode = 0;
     m_nInstructions = m_nBytes = 0;
     m_nStartPos = 0;
-    PnDbPart::m_bUndoStatus = 0;
-    if (PnDbStubManager* table = CurTable())
-        table->Compress();
+    if (PnUndoTarget* target = GfUndoTarget()) {
+        target->Cleared();
+        if (PnDbStubManager* table = target->Objects())
+            table->Compress();
+    }
 }
 
 void PnUndo::SetUndoSetFlag(short on) {
@@ -705,4 +549,8 @@ void PnUndo::RemoveReactor(PnUndoReactor* reactor) {
         m_pReactors->RemoveAt(p);
         delete reactor;
     }
+}
+
+PnReplayHook GfSetReplayHook(PnReplayHook hook) {
+    return std::exchange(gvReplayHook, hook);
 }

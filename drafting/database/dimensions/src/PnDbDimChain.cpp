@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbModel.h"

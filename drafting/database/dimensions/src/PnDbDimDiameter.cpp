@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "PnDimKindForms.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDimFormat.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "PnDimKindForms.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbModel.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PnDimKindForms.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"

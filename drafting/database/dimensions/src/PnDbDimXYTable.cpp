@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PnDimKindForms.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbStubManager.h"

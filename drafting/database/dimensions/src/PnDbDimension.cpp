@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbStubManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PnDimKindForms.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbModel.h"

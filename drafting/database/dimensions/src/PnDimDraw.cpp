@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "PnDimTextParts.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGePolyline.h"
 #include "pnshape/PnGeSpline.h"

@@ -4,7 +4,7 @@
 // transform, and the rubber band of a text being dragged.
 #include <string>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePoint.h"
 #include "pnstore/PnDbDimension.h"

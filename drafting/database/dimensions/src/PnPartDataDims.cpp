@@ -1,5 +1,5 @@
-// What a part data does with its dimensions: the style merges that reach
-// them and the search for the origin of an XY table.
+// What a part data does with its dimensions: the dimension style merges
+// and the search for the origin of an XY table.
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbModel.h"
@@ -7,23 +7,10 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDimOrdinate.h"
-#include "PnPartLists.h"
+#include "pnstore/PnPartLists.h"
 
 using pnstore::detail::ForEachStyleData;
 using pnstore::detail::Members;
-
-void PnDbPartData::MergeTextStyle(const PnDbTextStyleTableRecord* from,
-                                  PnDbTextStyleTableRecord* to, short) {
-    if (!from || from == to)
-        return;
-    ForEachStyleData(*this, [&](PnDbPartData& data) {
-        for (PnDbEntity* e : Members(data.EntList(6)))
-            e->ReplaceStyle(6, from, to);
-        for (PnDbEntity* e : Members(data.EntList(7)))
-            if (auto* dim = dynamic_cast<PnDbDimension*>(e); dim && dim->TextStyle() == from)
-                dim->SetTextStyle(to);
-    });
-}
 
 void PnDbPartData::MergeDimStyle(const PnDbDimStyleTableRecord* from, PnDbDimStyleTableRecord* to,
                                  short toLocal) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnTestModel.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnstore/PnDbDimStyleTable.h"

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 #include "dvpaint/DvPaint.h"
-#include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDisplaySettings.h"
 
 int PnGL::m_arrowWidth = 30;
@@ -246,19 +245,6 @@ void PnGL::SetGLAttrib(short colour, PnDbLinetypeTableRecord*, double width, dou
     long pixels = 0;
     VDLtoDL(width, pixels);
     glLineWidth(pixels > 0 ? static_cast<float>(pixels) : 1.0f);
-}
-
-short PnGL::DrawEntity(PnGL* gl, PnDbEntity* entity, const PnGeMatrix& m, std::int16_t mode) {
-    if (!gl || !entity)
-        return 0;
-    const PnGeMatrix savedMatrix = gl->m_matrix;
-    const std::int16_t savedMode = gl->m_nDrawMode;
-    gl->m_matrix = m;
-    gl->m_nDrawMode = mode;
-    const short drawn = entity->Draw(gl);
-    gl->m_matrix = savedMatrix;
-    gl->m_nDrawMode = savedMode;
-    return drawn;
 }
 
 void PnGL::SetPolygonFill(bool fill) {

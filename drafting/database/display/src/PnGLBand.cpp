@@ -1,7 +1,7 @@
 // Wide bands: the ring of a wide arc and the mitred outline of a run of
 // straight wide segments, filled quad by quad; the polygon output of the
 // painting layer, OpenGL and the plot that fills share.
-#include "PnGLBand.h"
+#include "pnstore/PnGLBand.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,7 @@
-// Drawing of plain geometry by kind and through placement matrices, and of
-// database entities and parts in an owner colour with the surface's state
-// put back afterwards.
+// Drawing of plain geometry by kind and through placement matrices. Database
+// entities and parts are drawn by the entities and the model (PnGLEntities.cpp,
+// PnGLParts.cpp) in an owner colour with the surface's state put back
+// afterwards.
 #include <cmath>
 #include <memory>
 
@@ -13,13 +14,18 @@
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
-#include "pnstore/PnDbEntity.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
-#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
+#include "pnstore/PsAttrib.h"
 
-// The display's own name for the entities' rule, so both scale alike.
+double GfMatrixWidth(double width, const PnGeMatrix& m) {
+    if (!(std::abs(width) > gvGeoTol))
+        return width;
+    width *= std::sqrt(std::abs(m.Det()));
+    return std::abs(width) < gvGeoTol ? 0.0 : width;
+}
+
+// The display's own name for the rule entities draw widths by, so both
+// scale alike.
 double pngl::MatrixWidth(double width, const PnGeMatrix& m) {
     return GfMatrixWidth(width, m);
 }
@@ -36,9 +42,6 @@ short Through(G& geometry, const PnGeMatrix& m, short colour, double width, Draw
     return draw(w);
 }
 
-// Kind 13: an instance of a part.
-constexpr short kPartKind = 13;
-
 // Puts back the flag word, owner colour, matrix and part options.
 using SavedState = PnGL::SavedState;
 
@@ -53,18 +56,6 @@ void PnGL::SetOwnerAttrib(const PsAttrib& attrib) {
     m_pOwnerLinetype = attrib.linetype;
     m_dOwnerWidth = attrib.width;
     m_dOwnerLtScale = attrib.scale;
-}
-
-short PnGL::DrawPart(const PnGeMatrix& m, PnDbPart* part, short colour, short partDrawMode,
-                     short countPartVisits) {
-    if (!part)
-        return 1;
-    SavedState saved(*this);
-    SetMatrixColorByDepend(m, colour);
-    m_nPartDrawMode = partDrawMode;
-    m_bCountPartVisits = countPartVisits;
-    part->Draw(this);
-    return 1;
 }
 
 short PnGL::DrawEntity(const PnGeEntity& e, short colour, PnDbLinetypeTableRecord* linetype,
@@ -149,33 +140,5 @@ short PnGL::DrawLines(int count, const PnGePoint* points, const PnGeMatrix& m, s
         DrawLine(PnGeLine(prev, p, kPeSegment), colour, nullptr, 0.0, 1.0);
         prev = p;
     }
-    return 1;
-}
-
-short PnGL::DrawEntity(PnDbEntity* entity, short colour) {
-    if (colour == -10)
-        return 0;
-    if (!entity)
-        return 1;
-    if (entity->_EntType() == kPartKind) {
-        PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-        return DrawPart(model ? model->CurMatrix() : PnGeMatrix(), static_cast<PnDbPart*>(entity),
-                        colour, 1, 1);
-    }
-    SavedState saved(*this);
-    m_nOwnerColor = colour;
-    m_nFlag = static_cast<std::int16_t>((m_nFlag & ~kMatrixOn) | kDependentColor);
-    entity->Draw(this);
-    return 1;
-}
-
-short PnGL::DrawEntity(PnDbEntity* entity, const PnGeMatrix& m, short colour) {
-    if (colour == -10)
-        return 0;
-    if (!entity)
-        return 1;
-    SavedState saved(*this);
-    SetMatrixColorByDepend(m, colour);
-    entity->Draw(this);
     return 1;
 }

@@ -5,18 +5,20 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 #include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
-#include "pnstore/PnRubberband.h"
+#include "pnstore/PnGLModelLink.h"
 #include "pnstore/PnSystem.h"
 
 namespace {
+
+PnGLRedrawHook gvRedrawHook = nullptr;
 
 // OpenGL mode 2: the entities that only the painting layer draws, and the
 // rubber-band figures, over the picture just swapped; on the view window's
@@ -27,21 +29,22 @@ void GdiOverlay(PnGL& gl) {
     dvp::DvDC* saved = gl.m_pDC;
     if (dc)
         gl.m_pDC = dc;
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    if (gl.m_pDC && model) {
+    PnGLModelLink* link = GfGLModelLink();
+    PnDbModelLink* current = GfModelLink();
+    if (gl.m_pDC && link && current && current->Current()) {
         const short state = gl.m_nDisplayState;
         const short mode = gvDisplay.m_nGLMode;
         gvDisplay.m_nGLMode = 0;
         gl.m_nDisplayState = PnGL::kGdiOpen;
-        model->DrawGDIEntity(&gl);
+        link->DrawGdiEntities(&gl);
         gl.m_nDisplayState = state;
         gvDisplay.m_nGLMode = mode;
     }
     gl.m_pDC = saved;
     if (dc)
         wnd->ReleaseDC(dc);
-    if (gpRubberband)
-        gpRubberband->DrawRubberband(1);
+    if (gvRedrawHook)
+        gvRedrawHook();
 }
 
 } // namespace
@@ -197,4 +200,8 @@ void PnGL::EndDrawFontBufferByOpenGL(dvp::DvDC* dc, int swap) {
     if (m_hGLRC && m_hGLRC->IsCurrent())
         dvp::DvGLContext::Release();
     gvDisplay.m_bGLActive = 0;
+}
+
+PnGLRedrawHook GfSetGLRedrawHook(PnGLRedrawHook hook) {
+    return std::exchange(gvRedrawHook, hook);
 }

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "PnGLBand.h"
+#include "pnstore/PnGLBand.h"
 #include "PnGLWalk.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"

@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-#include "PnGLBand.h"
+#include "pnstore/PnGLBand.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeCurve.h"
@@ -23,7 +23,7 @@
 #include "pnstore/PnGL.h"
 #include "pnstore/PnPlot.h"
 #include "pnstore/PnSystem.h"
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 
 namespace {
 

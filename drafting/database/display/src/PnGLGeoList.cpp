@@ -16,7 +16,7 @@
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeSpline.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDisplaySettings.h"
@@ -323,8 +323,7 @@ void GfDrawLinetypeElement(PnGL& gl, const PsComplexLinetype& e, const PnGeVecto
         font = e.style;
         raw = 1;
     } else if (!e.text.empty()) {
-        PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-        PnDbTextStyleTable* styles = model ? model->TextStyleTable() : nullptr;
+        PnDbSymbolTable* styles = GfCurrentTable(PnTableModelLink::Table::TextStyles);
         const PnDbSymbolTableRecord* rec = styles ? styles->GetAt(e.style) : nullptr;
         if (!rec && styles)
             rec = styles->GetAt("STANDARD");

@@ -6,9 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 #include "dvpaint/DvPaint.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnGLModelLink.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -155,13 +156,19 @@ void PnGL::DrawGridByOpenGL() {
 
 namespace {
 
-PnDbModel* Model() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+bool Twisted() {
+    PnGLModelLink* link = GfGLModelLink();
+    return link && link->IsTwisted();
 }
 
-bool Twisted() {
-    PnDbModel* m = Model();
-    return m && m->IsTwisted();
+double TwistTheta() {
+    PnGLModelLink* link = GfGLModelLink();
+    return link ? link->TwistTheta() : 0.0;
+}
+
+PnGeMatrix CurMatrix() {
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->CurMatrix() : PnGeMatrix();
 }
 
 // A label at the raster position: the system font's glyph, upright.
@@ -248,9 +255,9 @@ void IconLines(dvp::DvDC* dc, long px, long py, const PnDevPoint p[6]) {
 void PnGL::DrawOrigin(double x, double y, short colour) {
     PnGePoint at(x, y, 0.0);
     const bool twisted = Twisted();
-    const double twist = twisted ? Model()->TwistTheta() : 0.0;
+    const double twist = twisted ? TwistTheta() : 0.0;
     if (twisted)
-        at = Model()->CurMatrix() * at;
+        at = CurMatrix() * at;
     if (gvDisplay.m_bGLActive) {
         DrawOriginByOpenGL(at.x, at.y, -twist, colour);
         return;
@@ -271,8 +278,8 @@ void PnGL::DrawUcsOrigin(double x, double y, double angle, short colour) {
     const bool twisted = Twisted();
     if (gvDisplay.m_bGLActive) {
         if (twisted) {
-            at = Model()->CurMatrix() * at;
-            angle -= Model()->TwistTheta();
+            at = CurMatrix() * at;
+            angle -= TwistTheta();
         }
         DrawOriginByOpenGL(at.x, at.y, angle, colour);
         return;
@@ -297,7 +304,7 @@ void PnGL::DrawUcsOrigin(double x, double y, double angle, short colour) {
                         at + n * (H - hx) + u * hy};
     if (twisted)
         for (PnGePoint& p : pts)
-            p = Model()->CurMatrix() * p;
+            p = CurMatrix() * p;
     dvp::DvPen* old = GetPen(colour, 0.0, dvp::DV_PS_SOLID);
     long px = 0, py = 0;
     VDCtoDC(pts[0], px, py);

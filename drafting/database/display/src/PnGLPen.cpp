@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnGLModelLink.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -223,8 +223,8 @@ void PnGL::FreePen(dvp::DvPen* old) {
 
 void PnGL::GetScale(const PnDbLinetypeTableRecord* linetype, double& scale) const {
     if (gvDisplay.m_bAbsLtScale) {
-        PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-        scale = (model ? model->LtScale() : 1.0) * scale;
+        PnGLModelLink* link = GfGLModelLink();
+        scale = (link ? link->LtScale() : 1.0) * scale;
         return;
     }
     if (!linetype || !linetype->Dashes())

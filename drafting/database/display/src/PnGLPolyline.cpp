@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "PnGLBand.h"
+#include "pnstore/PnGLBand.h"
 #include "PnGLWalk.h"
 #include "clipper.hpp"
 #include "dvpaint/DvPaint.h"
@@ -21,7 +21,7 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -313,8 +313,7 @@ void PnGL::PLUFillArea(PnListTemplate<void*>* curves, const PnGeMatrix& m, short
     // The pattern's first line family, ANSI31's when the model has it, else
     // the same 45 degree lines of its own.
     double angle = 45.0, spacing = 3.175;
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbHatchPatternTable* table = model ? model->HatchPatternTable() : nullptr;
+    PnDbSymbolTable* table = GfCurrentTable(PnTableModelLink::Table::HatchPatterns);
     const auto* rec =
         table ? dynamic_cast<const PnDbHatchPatternTableRecord*>(table->GetAt("ANSI31")) : nullptr;
     if (rec && rec->NumOfPatLines() > 0 && std::fabs(rec->DeltaYAt(0)) > gvGeoTol) {

@@ -4,7 +4,8 @@
 
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnGLModelLink.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -13,8 +14,14 @@
 
 namespace {
 
-PnDbModel* CurModel() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+// The current model's inverse view matrix; false without a current model.
+bool CurInvMatrix(PnGeMatrix& inv) {
+    PnDbModelLink* current = GfModelLink();
+    PnGLModelLink* link = GfGLModelLink();
+    if (!current || !current->Current() || !link)
+        return false;
+    inv = link->CurInvMatrix();
+    return true;
 }
 
 // log2|v| truncated towards zero; 0 for 0 and for values that are not finite.
@@ -76,8 +83,8 @@ long PnGL::DLtoVDL(long pixels, double& out) const {
 
 void PnGL::GetLocalPoint(const PnDevPoint& device, PnGePoint& out) const {
     DCtoVDC(device.x, device.y, out);
-    if (PnDbModel* model = CurModel())
-        out = model->CurInvMatrix() * out;
+    if (PnGeMatrix inv; CurInvMatrix(inv))
+        out = inv * out;
 }
 
 double PnGL::ThresHold(int pixels) const {
@@ -104,10 +111,9 @@ double PnGL::Aperture() const {
     if (gvDisplay.m_bApertureOff)
         return 0.0;
     const double a = GlobalAperture();
-    PnDbModel* model = CurModel();
-    if (!model)
+    PnGeMatrix inv;
+    if (!CurInvMatrix(inv))
         return a;
-    const PnGeMatrix inv = model->CurInvMatrix();
     return a * std::sqrt(inv(0, 0) * inv(0, 0) + inv(1, 0) * inv(1, 0));
 }
 
@@ -187,9 +193,9 @@ bool AspectWindow(const PnGL& gl, double& x1, double& y1, double& x2, double& y2
 }
 
 void WriteWindowRecord(PnGL* gl) {
-    PnDbModel* model = CurModel();
-    if (model && model->Undo())
-        model->Undo()->WriteUndoWindow(PnUndo::kViewChanged, gl);
+    PnDbModelLink* link = GfModelLink();
+    if (PnUndo* journal = link ? link->Journal() : nullptr)
+        journal->WriteUndoWindow(PnUndo::kViewChanged, gl);
 }
 
 } // namespace

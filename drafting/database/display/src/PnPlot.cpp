@@ -10,10 +10,11 @@
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnGLModelLink.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
+#include "pnstore/PnSystem.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ void PEPairs(std::initializer_list<int> values) {
 // The marker size of the DXF point modes.
 double AcadSize(const PnGL& gl) {
     const double e = std::fmin(gl.m_vdcMax.x - gl.m_vdcMin.x, gl.m_vdcMax.y - gl.m_vdcMin.y);
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    const double size = model ? model->PointDisplaySize() : 0.0;
+    PnGLModelLink* link = GfGLModelLink();
+    const double size = link ? link->PointDisplaySize() : 0.0;
     if (size == 0.0)
         return e * 0.0125;
     if (size > 0.0)
@@ -117,8 +118,8 @@ double AcadSize(const PnGL& gl) {
 }
 
 short AcadMode() {
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    return model ? model->PointDisplayMode() : 0;
+    PnGLModelLink* link = GfGLModelLink();
+    return link ? link->PointDisplayMode() : static_cast<std::int16_t>(0);
 }
 
 } // namespace
@@ -317,4 +318,156 @@ short PnGL::PLULine(const PnGeLine& line, short colour) {
     st.m_lastY[pen] = ty;
     st.m_bNewPath = 0;
     return 1;
+}
+
+PnPlotterSettings gvPlotter;
+
+namespace {
+
+int Clamped(int v, int lo, int hi) {
+    return std::clamp(v, lo, hi);
+}
+
+std::uint32_t PaletteColour(int index) {
+    return gpDbSystem ? gpDbSystem->Color(static_cast<std::int16_t>(index)) : 0u;
+}
+
+void PenColour(const char* format, int pen, std::uint32_t c) {
+    GfPlotInts(format, {pen, static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                        static_cast<int>((c >> 16) & 0xFF)});
+}
+
+} // namespace
+
+void GfSelectPen() {
+    PnDisplaySettings& s = gvDisplay;
+    const PnPlotterSettings& p = gvPlotter;
+    // The pen last written counts too: a writer may have made the pen
+    // current before selecting it.
+    if (s.m_nSelPen == s.m_nCurPen && s.m_nLastPen == s.m_nSelPen)
+        return;
+    const int pen = Clamped(s.m_nSelPen, 0, PnDisplaySettings::kPens - 1);
+    if (s.m_nHPGL == 1 || s.m_nHPGL == 2) {
+        if (!p.m_bColorPlot) {
+            GfPlotInts(";\nSP%d;LT", {p.m_bKeepColor9 ? 7 : 10});
+        } else if (pen == 0) {
+            // Pen 0 draws as pen 1 in the background's colour.
+            PenColour(";\nPC%d,%d,%d,%d", 1, PaletteColour(0));
+            GfPlotInts(";SP%d;LT", {1});
+        } else if (pen == 1) {
+            PenColour(";\n\nPC%d,%d,%d,%d", 1, PaletteColour(1));
+            GfPlotInts(";\nSP%d;LT", {1});
+        } else {
+            GfPlotInts(";\nSP%d;LT", {pen});
+        }
+    }
+    s.m_nLastPen = s.m_nSelPen;
+    // LT without parameters: the pen draws solid again.
+    s.m_lastLineType[pen] = 0;
+    // A new pen starts a new path.
+    s.m_bNewPath = 1;
+}
+
+int GfPlotLinePattern(double length, int keepSign) {
+    PnDisplaySettings& s = gvDisplay;
+    const PnPlotterSettings& p = gvPlotter;
+    const short kind = s.m_nHPGL;
+    const bool writes = kind == 1 || kind == 2;
+    const int c = Clamped(s.m_nCurColor, 0, 259);
+    const int pen = Clamped(s.m_nSelPen, 0, PnDisplaySettings::kPens - 1);
+    const double w = s.m_dCurEntWidth, wc = s.m_penWidth[c];
+    double& last = s.m_lastWidth[pen];
+    bool written = false;
+    if (std::fabs(last - w) > 0.00001 || std::fabs(last - wc) > 0.001) {
+        const short mode = s.m_nPrintPenMode;
+        if (mode == 1 || (mode == 2 && w == 0.0)) {
+            const int cur = Clamped(s.m_nCurPen, 0, 259);
+            if (std::fabs(last - wc) > 0.001 ||
+                (s.m_nCurPen != s.m_nSelPen && std::fabs(s.m_penWidth[cur] - wc) > 0.001)) {
+                // PW names its pen: without one it sets every pen's width,
+                // which the other pens' states would not know of.
+                if (writes) {
+                    GfPlotText("\nLT;PW");
+                    GfPlotFixed(wc, 4);
+                    GfPlotInts(",%d", {pen});
+                    GfPlotText(p.m_bRoundEnds ? "LA1,4,2,1,3,5" : "LA1,1,2,1,3,5");
+                }
+                last = wc;
+                written = true;
+            }
+        } else if (std::fabs(last - w) > 0.001) {
+            if (kind == 1) {
+                GfPlotText("\nLT;PW");
+                GfPlotFixed(w, 4);
+                GfPlotInts(",%d", {pen});
+            } else if (kind == 2) {
+                GfPlotText(";\nLT;PW");
+                GfPlotFixed(w, 4);
+                GfPlotInts(",%d", {pen});
+            }
+            last = w;
+            written = true;
+        }
+        // The width command began with LT: the pen draws solid now.
+        if (written)
+            s.m_lastLineType[pen] = 0;
+    }
+    const int type = p.m_nLineType;
+    // A solid line has no pattern: its length never asks for a new LT.
+    if (s.m_lastLineType[pen] == type &&
+        (type == 0 || std::fabs(s.m_lastPatternLen[pen] - length) < 0.001)) {
+        if (s.m_nCurPen != s.m_nSelPen)
+            return 10;
+        return written ? 2 : 1;
+    }
+    if (writes) {
+        GfPlotText(kind == 1 ? "\nLT" : ";LT");
+        if (type != 0) {
+            GfPlotInts("%d,", {keepSign ? type : std::abs(type)});
+            GfPlotFixed(length);
+        }
+    }
+    s.m_lastLineType[pen] = type;
+    s.m_lastPatternLen[pen] = length;
+    return 2;
+}
+
+double GfGetPatternL(double minLength, double patternLength, double segmentLength, double* result) {
+    if (result) {
+        const PnPlotterSettings& s = gvPlotter;
+        const double d = s.m_p1.DistanceTo(s.m_p2);
+        if (d < 0.0001 || patternLength < 0.0001) {
+            // HP-GL's own default: 4 percent of the diagonal.
+            *result = 4.0;
+            GfTrace("the plotter's scaling points coincide or the pattern length is not "
+                    "positive: the default pattern length is used");
+        } else {
+            double p = patternLength;
+            if (s.m_nLineType == -6)
+                p = 12.0 * patternLength / 3.0;
+            else if (s.m_nLineType == -5)
+                p = 8.0 * patternLength / 3.0;
+            if (s.m_nLineType == 0) {
+                *result = p / (d * 0.01);
+            } else {
+                const double m = std::min(minLength, p / 2.0);
+                double n = segmentLength / p;
+                if (n < 2.0)
+                    n = segmentLength / 2.0 >= m ? 2.0 : 1.0;
+                double l = segmentLength / std::floor(n);
+                if (l > p + 0.5 && segmentLength / std::floor(n + 1.0) > m)
+                    l = segmentLength / std::floor(n + 1.0);
+                *result = l / (d * 0.01);
+            }
+        }
+    }
+    // The display's writers stroke solid lines (their dash walk writes every
+    // dash): one pattern for the whole plot. A plotter line type takes the
+    // stroke's own.
+    if (gvPlotter.m_nLineType != 0 && !result) {
+        double own = 4.0;
+        GfGetPatternL(minLength, patternLength, segmentLength, &own);
+        return own;
+    }
+    return minLength > 0.0 ? minLength : 4.0;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeSpline.h"

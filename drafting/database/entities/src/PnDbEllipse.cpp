@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnGL.h"

@@ -10,17 +10,19 @@
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbObjList.h"
-#include "pnstore/PnDbPart.h"
+// UPWARD PnDbPart.h
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSymEnt.h"
+// UPWARD PnDbSymEnt.h
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
-#include "pnstore/PnPickList.h"
-#include "pnstore/PnSnap.h"
+// UPWARD PnPickList.h
+// UPWARD PnSnap.h
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 
@@ -54,13 +56,14 @@ void MoveToLayer(PnDbEntity* e, PnDbLayerTableRecord* layer) {
 
 PnDbLayerTableRecord* LayerFromHandle(std::int32_t h) {
     PnDbModel* model = CurModel();
-    PnDbStubManager* table = model ? model->StubManager() : nullptr;
+    PnDbStubManager* table = GfStubsOf(model);
     return table ? dynamic_cast<PnDbLayerTableRecord*>(table->At(h)) : nullptr;
 }
 
 PnDbLayerTableRecord* ModelLayerZero() {
     PnDbModel* model = CurModel();
-    PnDbLayerTable* layers = model ? model->LayerTable() : nullptr;
+    PnDbLayerTable* layers =
+        static_cast<PnDbLayerTable*>(GfTableOf(model, PnTableModelLink::Table::Layers));
     return layers ? static_cast<PnDbLayerTableRecord*>(layers->GetAt("0")) : nullptr;
 }
 
@@ -70,30 +73,33 @@ void RefuseNewerFormat() {
     PnDbModel* model = CurModel();
     if (model && GfModelVersion() > kNewest + 1e-9)
         throw PnArchiveException(PnArchiveException::badData,
-                                 "an entity record of format version " + model->Version() +
+                                 "an entity record of format version " +
+                                     GfTableModelLink()->Version(model) +
                                      ", newer than 3.00, which this reader knows");
 }
 
 PnDbLinetypeTableRecord* LinetypeNamed(const std::string& name) {
     PnDbModel* model = CurModel();
-    PnDbLinetypeTable* table = model ? model->LineTypeTable() : nullptr;
+    PnDbLinetypeTable* table =
+        static_cast<PnDbLinetypeTable*>(GfTableOf(model, PnTableModelLink::Table::Linetypes));
     return table ? dynamic_cast<PnDbLinetypeTableRecord*>(table->GetAt(name)) : nullptr;
 }
 
 PnDbLayerTableRecord* LayerNamed(const std::string& name) {
     PnDbModel* model = CurModel();
-    PnDbLayerTable* table = model ? model->LayerTable() : nullptr;
+    PnDbLayerTable* table =
+        static_cast<PnDbLayerTable*>(GfTableOf(model, PnTableModelLink::Table::Layers));
     return table ? dynamic_cast<PnDbLayerTableRecord*>(table->GetAt(name)) : nullptr;
+}
+
+bool LentAttrib(const PnDbObject* owner, PsAttrib& out) {
+    PnEntityModelLink* link = GfEntityModelLink();
+    return link && link->LentAttrib(owner, out);
 }
 
 } // namespace
 
-double GfMatrixWidth(double width, const PnGeMatrix& m) {
-    if (!(std::abs(width) > gvGeoTol))
-        return width;
-    width *= std::sqrt(std::abs(m.Det()));
-    return std::abs(width) < gvGeoTol ? 0.0 : width;
-}
+int gvSymEnt3DDraw = 0;
 
 bool GfGLDraws(std::int16_t colour) {
     return gvDisplay.m_bGLActive && colour != -5;
@@ -105,6 +111,22 @@ PnGePoint GfEmptyBoxMin() {
 
 PnGePoint GfEmptyBoxMax() {
     return {-kFloatMax, -kFloatMax, 0.0};
+}
+
+PnGePoint GfScalePoint(double sx, double sy, const PnGePoint& base, PnGePoint p) {
+    GfScalePoints(sx, sy, base, 1, &p);
+    p.z = 0.0;
+    return p;
+}
+
+void GfScalePoints(double sx, double sy, const PnGePoint& base, int n, PnGePoint* points) {
+    const PnGeMatrix m = PnGeMatrix::Scaling(sx, sy, base);
+    for (int i = 0; points && i < n; ++i) {
+        PnGePoint& p = points[i];
+        const double x = m(0, 0) * p.x + m(0, 2);
+        p.y = m(1, 1) * p.y + m(1, 2);
+        p.x = x;
+    }
 }
 
 void GfWidenBox(PnGePoint& min, PnGePoint& max, const PnGePoint& p) {
@@ -151,22 +173,19 @@ PnDbEntity::PnDbEntity(const PnDbObject* owner, std::int16_t colour, const std::
 PnDbEntity::GoneHook PnDbEntity::m_pfnGone = nullptr;
 
 PnDbEntity::~PnDbEntity() {
-    // Neither the snap engine's candidates nor a remembered selection
-    // ever hold a freed entity, however it went.
-    if (gpSnap)
-        gpSnap->SubGentFromSnapList(this);
+    // Neither the snap engine's candidates, a remembered selection nor a
+    // pick record ever hold a freed entity, however it went (the
+    // interaction layer, which keeps them, sets the hook).
     if (m_pfnGone)
         m_pfnGone(this);
-    if (m_pPickEnt)
-        m_pPickEnt->m_pEntity = nullptr;
     if (m_pLayer)
         m_pLayer->SubtractEntity(this);
 }
 
 void PnDbEntity::Journal(char op, PnDbEntity* entity, void* extra) {
-    PnDbModel* model = CurModel();
-    if (model && model->Undo())
-        model->Undo()->WriteUndoEnt(op, entity, extra);
+    PnDbModelLink* link = GfModelLink();
+    if (PnUndo* journal = link ? link->Journal() : nullptr)
+        journal->WriteUndoEnt(op, entity, extra);
 }
 
 // ---- attributes -------------------------------------------------------
@@ -307,7 +326,7 @@ void PnDbEntity::ResolveColor(std::int16_t& c, bool own) const {
     // Without an owner BYOWNER is 0 (9 for the entity's own colour).
     const std::int16_t none = own ? 9 : 0;
     PsAttrib lent;
-    if (c == -2 && GfSymDefAttrib(Owner(), lent)) {
+    if (c == -2 && LentAttrib(Owner(), lent)) {
         // In a symbol definition: the instance drawing it lent its colour.
         c = lent.color;
         if (c == -2)
@@ -358,7 +377,7 @@ void PnDbEntity::ReadGeometry(PnArchive&, bool) {}
 void PnDbEntity::GetCurLinetype(PnDbLinetypeTableRecord*& ltype) const {
     ltype = m_attrib.linetype;
     PsAttrib lent;
-    if (ltype == GfLtypeByOwner() && GfSymDefAttrib(Owner(), lent)) {
+    if (ltype == GfLtypeByOwner() && LentAttrib(Owner(), lent)) {
         ltype = lent.linetype;
     } else if (ltype == GfLtypeByOwner()) {
         const PnDbEntity* holder = Holder();
@@ -379,7 +398,7 @@ void PnDbEntity::GetCurWidth(double& width) const {
     width = m_attrib.width;
     int code = static_cast<int>(width);
     PsAttrib lent;
-    if (code == -2 && GfSymDefAttrib(Owner(), lent)) {
+    if (code == -2 && LentAttrib(Owner(), lent)) {
         width = lent.width == -2.0 ? 0.0 : lent.width;
         code = width == -1.0 ? -1 : 0;
     } else if (code == -2) {
@@ -700,9 +719,8 @@ PnDbEntity* AddedTo(PnDbEntity* e, const PnDbObject* owner) {
         holder->AddEntity(e);
         return e;
     }
-    PnDbModel* model = CurModel();
-    if (model && model->CurPart() && model->CurPart()->PartData())
-        model->CurPart()->PartData()->AddEntity(e);
+    if (PnEntityModelLink* link = GfEntityModelLink())
+        link->AddToCurrentPart(e);
     return e;
 }
 
@@ -767,8 +785,7 @@ void PnDbEntity::InitMiscData(PnDbEntity* other) {
     }
     PnDbModel* model = CurModel();
     const std::int32_t h = other->Handle();
-    if (!(model && model->StubManager() && h != -1 &&
-          model->StubManager()->MapHandleToObj(h, this)))
+    if (!(GfStubsOf(model) && h != -1 && GfStubsOf(model)->MapHandleToObj(h, this)))
         SetHandle(h);
     UdListPointer() = other->UdListPointer();
     m_attrib = other->m_attrib;
@@ -777,9 +794,8 @@ void PnDbEntity::InitMiscData(PnDbEntity* other) {
     m_maxPt = other->m_maxPt;
     SetOwner(other->Owner());
     m_orderPos = other->m_orderPos;
-    if (auto* partData = dynamic_cast<PnDbPartData*>(Owner()))
-        if (m_orderPos && partData->OrderList()->GetAt(m_orderPos) == other)
-            partData->OrderList()->SetAt(m_orderPos, this);
+    if (PnEntityModelLink* link = GfEntityModelLink())
+        link->TakeOrderPlace(this, other);
 }
 
 // ---- serial forms ------------------------------------------------------

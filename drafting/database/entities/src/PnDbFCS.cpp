@@ -5,14 +5,16 @@
 #include <cstring>
 #include <numbers>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLine.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
+// UPWARD PnDbPart.h
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnGL.h"
@@ -58,7 +60,8 @@ bool SegmentsMeet(const PnGeLine& a, const PnGeLine& b) {
 // the names its font table (or the loaded fonts) give. A Korean font's
 // index never becomes a Latin one.
 void RemapFonts(FCS_BOX& box, const PnDbModel* model) {
-    const std::vector<std::string>* table = model ? &model->FontTable() : nullptr;
+    PnTableModelLink* link = GfTableModelLink();
+    const std::vector<std::string>* table = model && link ? &link->FontTable(model) : nullptr;
     auto name = [table](int at, short korean, int index) {
         if (table && at >= 0 && at < static_cast<int>(table->size()))
             return (*table)[static_cast<std::size_t>(at)];
@@ -82,9 +85,12 @@ void RemapFonts(FCS_BOX& box, const PnDbModel* model) {
 
 // Remapping applies to drawings read from files, not to undo data.
 bool RemapOnArchiveRead(const PnDbModel* model) {
-    if (!model || model->Version() < "1.62")
+    PnTableModelLink* link = GfTableModelLink();
+    if (!model || !link || link->Version(model) < "1.62")
         return false;
-    const bool undoData = model->Undo() && model->Undo()->UndoDataWriteFlag() != 0;
+    PnDbModelLink* current = GfModelLink();
+    PnUndo* journal = current ? current->Journal() : nullptr;
+    const bool undoData = journal && journal->UndoDataWriteFlag() != 0;
     return (gp && gp->m_nCurCommand == 102) || !undoData;
 }
 
@@ -99,7 +105,8 @@ void FreeList(PnFcsBoxList& list) {
 PnDbTextStyleTableRecord* StyleFor(std::int16_t eng, std::int16_t kor, bool symbol, double w,
                                    double h) {
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbTextStyleTable* table = model ? model->TextStyleTable() : nullptr;
+    PnDbTextStyleTable* table =
+        static_cast<PnDbTextStyleTable*>(GfTableOf(model, PnTableModelLink::Table::TextStyles));
     if (!table)
         return nullptr;
     if (symbol) {
@@ -680,27 +687,4 @@ void PnDbFCS::UndoDataIO(char op, PnArchive& ar, void* extra) {
     m_boxes.AddTail(read);
     read.RemoveAll();
     SetMBox();
-}
-
-PnDbEntity* PnDbSystem::CreateFCS(PnDbPart* part, const PnGePoint& origin, double angle,
-                                  double cellWidth, double rowHeight, short flag, int k, int m,
-                                  const PnGePoint* points, FCS_BOX* boxes, const char (*texts)[20],
-                                  const std::int16_t (*engFonts)[20],
-                                  const std::int16_t (*korFonts)[20], std::int16_t colour,
-                                  PnDbLinetypeTableRecord* ltype, double width, double scale,
-                                  PnDbLayerTableRecord* layer) {
-    if (!m_pCurModel || !points)
-        return nullptr;
-    for (double v : {origin.x, origin.y, origin.z, angle, cellWidth, rowHeight})
-        if (!std::isfinite(v))
-            return nullptr;
-    for (int i = 0; i < 4; ++i)
-        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) ||
-            !std::isfinite(points[i].z))
-            return nullptr;
-    auto* frame = new PnDbFCS(part ? part->PartData() : nullptr, colour, ltype, width, scale, layer,
-                              origin, angle, cellWidth, rowHeight, flag, k, m, points, boxes, texts,
-                              engFonts, korFonts, 4);
-    m_pCurModel->AddEntity(frame, part);
-    return frame;
 }

@@ -5,13 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "PnEntityForms.h"
-#include "PnGLBand.h"
+#include "pnstore/PnEntityForms.h"
+#include "pnstore/PnGLBand.h"
 #include "pnshape/PnGePointEnt.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLine.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSurf.h"
 #include "pnstore/PnFile.h"

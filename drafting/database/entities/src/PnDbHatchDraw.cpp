@@ -8,14 +8,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "PnGLBand.h"
-#include "PnGLColors.h"
+#include "pnstore/PnGLBand.h"
+#include "pnstore/PnGLColors.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbHatchPatternTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
@@ -76,7 +78,8 @@ PnDbHatchPatternTableRecord* DrawingPattern(const HATCH& h) {
     if (h.pattern)
         return h.pattern;
     PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbHatchPatternTable* table = model ? model->HatchPatternTable() : nullptr;
+    PnDbHatchPatternTable* table = static_cast<PnDbHatchPatternTable*>(
+        GfTableOf(model, PnTableModelLink::Table::HatchPatterns));
     return table ? dynamic_cast<PnDbHatchPatternTableRecord*>(table->GetAt("Ansi31")) : nullptr;
 }
 

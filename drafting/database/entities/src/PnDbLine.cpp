@@ -7,11 +7,13 @@
 
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"

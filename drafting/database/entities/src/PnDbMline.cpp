@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnDbSystem.h"
@@ -485,9 +487,12 @@ void PnDbMline::ChangeMlnStyleIntoLocal() {
         if (!el || !el->linetype || el->linetype == GfLtypeByLayer() ||
             el->linetype == GfLtypeByOwner() || !el->linetype->Owner())
             continue;
-        PnDbSymbolTableRecord* same = model && model->LineTypeTable()
-                                          ? model->LineTypeTable()->GetAt(el->linetype->Name())
-                                          : nullptr;
+        PnDbSymbolTableRecord* same =
+            GfTableOf(model, PnTableModelLink::Table::Linetypes)
+                ? static_cast<PnDbLinetypeTable*>(
+                      GfTableOf(model, PnTableModelLink::Table::Linetypes))
+                      ->GetAt(el->linetype->Name())
+                : nullptr;
         el->linetype = static_cast<PnDbLinetypeTableRecord*>(same);
     }
     m_pStyle = copy;
@@ -593,14 +598,16 @@ void PnDbMline::Serialize(PnArchive& ar) {
             }
         } else if (ref != 0) {
             PnDbModel* model = CurrentModel();
-            PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+            PnDbStubManager* stubs = GfStubsOf(model);
             style = stubs ? dynamic_cast<PnDbMlineStyleTableRecord*>(stubs->At(ref)) : nullptr;
         }
         if (!style) {
             PnDbModel* model = CurrentModel();
-            if (model && model->MlineStyleTable())
-                style =
-                    dynamic_cast<PnDbMlineStyleTableRecord*>(model->MlineStyleTable()->CurRecord());
+            if (GfTableOf(model, PnTableModelLink::Table::MlineStyles))
+                style = dynamic_cast<PnDbMlineStyleTableRecord*>(
+                    static_cast<PnDbMlineStyleTable*>(
+                        GfTableOf(model, PnTableModelLink::Table::MlineStyles))
+                        ->CurRecord());
         }
         FreeStyle();
         m_pStyle = style;
@@ -610,7 +617,8 @@ void PnDbMline::Serialize(PnArchive& ar) {
 
 Pelor::ErrorStatus PnDbMline::MdbSerialize(PnMdbFiler* filer) {
     PnDbEntity::MdbSerialize(filer);
-    PnDbMlineStyleTable* table = filer->Model() ? filer->Model()->MlineStyleTable() : nullptr;
+    PnDbMlineStyleTable* table = static_cast<PnDbMlineStyleTable*>(
+        GfTableOf(filer->Model(), PnTableModelLink::Table::MlineStyles));
     if (filer->IsStoring()) {
         if (!m_pStyle && table)
             m_pStyle = dynamic_cast<PnDbMlineStyleTableRecord*>(table->GetHead());

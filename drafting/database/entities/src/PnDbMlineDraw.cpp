@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "PnSurfGL.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"

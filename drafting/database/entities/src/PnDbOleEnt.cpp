@@ -8,7 +8,9 @@
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"
 #include "pnstore/PnArchive.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnEntityModelLink.h"
 #include "pnstore/PnDbWmf.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
@@ -21,7 +23,8 @@ PN_IMPLEMENT_SERIAL(PnDbOleEnt, PnDbEntity, 0)
 namespace {
 
 PnOleDocument* DocumentOf(const PnDbModel* model) {
-    return model ? dynamic_cast<PnOleDocument*>(model->Document()) : nullptr;
+    PnEntityModelLink* link = GfEntityModelLink();
+    return model && link ? dynamic_cast<PnOleDocument*>(link->Document(model)) : nullptr;
 }
 
 PnDbModel* CurrentModel() {
@@ -65,8 +68,8 @@ void PnDbOleEnt::Attach(PnOleClientItem* item) {
     m_pItem = item;
     if (!item)
         return;
-    PnDbModel* model = CurrentModel();
-    item->m_nItemNumber = model ? model->GetNextOleEntId() : item->m_nItemNumber;
+    PnEntityModelLink* link = GfEntityModelLink();
+    item->m_nItemNumber = link ? link->NextOleItemId(item->m_nItemNumber) : item->m_nItemNumber;
     item->m_pEntity = this;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeTol.h"

@@ -14,7 +14,7 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDisplaySettings.h"

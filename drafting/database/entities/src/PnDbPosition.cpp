@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"

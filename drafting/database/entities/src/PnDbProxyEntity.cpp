@@ -8,11 +8,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbEntList.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbUdEntity.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "PnSurfGL.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeControl.h"

@@ -5,14 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "PnSurfGL.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnBspInterface.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"

@@ -5,11 +5,13 @@
 #include <map>
 #include <numbers>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "PnTextLayout.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
@@ -35,7 +37,7 @@ PnDbModel* CurModel() {
 
 PnDbTextStyleTable* CurStyleTable() {
     PnDbModel* m = CurModel();
-    return m ? m->TextStyleTable() : nullptr;
+    return static_cast<PnDbTextStyleTable*>(GfTableOf(m, PnTableModelLink::Table::TextStyles));
 }
 
 // Font name to the name that replaces it, for the process: each missing
@@ -746,7 +748,7 @@ void WriteP(PnArchive& ar, const PnGePoint& p, bool z) {
 
 PnDbTextStyleTableRecord* StyleByHandle(std::int32_t handle) {
     PnDbModel* model = CurModel();
-    PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+    PnDbStubManager* stubs = GfStubsOf(model);
     return stubs ? dynamic_cast<PnDbTextStyleTableRecord*>(stubs->At(handle)) : nullptr;
 }
 
@@ -824,7 +826,8 @@ void PnDbText::UndoDataIO(char op, PnArchive& ar, void* extra) {
 
 Pelor::ErrorStatus PnDbText::MdbSerialize(PnMdbFiler* filer) {
     PnDbEntity::MdbSerialize(filer);
-    PnDbTextStyleTable* table = filer->Model() ? filer->Model()->TextStyleTable() : nullptr;
+    PnDbTextStyleTable* table = static_cast<PnDbTextStyleTable*>(
+        GfTableOf(filer->Model(), PnTableModelLink::Table::TextStyles));
     if (filer->IsStoring()) {
         if (!m_pStyle && table)
             Hold(dynamic_cast<PnDbTextStyleTableRecord*>(table->GetAt("STANDARD")), false);

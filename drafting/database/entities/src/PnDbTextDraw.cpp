@@ -8,7 +8,9 @@
 #include "pnshape/PnGeCurve.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbLayerTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
@@ -26,8 +28,8 @@ bool Plotting() {
 }
 
 PnGeMatrix ModelMatrix() {
-    PnDbModel* m = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    return m ? m->CurMatrix() : PnGeMatrix();
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->CurMatrix() : PnGeMatrix();
 }
 
 // The vector from corner 0 of a box to the point an alignment code names

@@ -11,10 +11,12 @@
 #include <numbers>
 #include <utility>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "PnTextLayout.h"
 #include "pnshape/PnGeTol.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbText.h"
@@ -105,15 +107,16 @@ void ToText(const Conversion& c, double& h, PnGePoint& p) {
 std::int32_t HandleOf(PnDbTextStyleTableRecord* s) {
     if (s->Handle() < 0) {
         PnDbModel* m = CurModel();
-        if (m && m->StubManager())
-            m->StubManager()->Add(s);
+        if (GfStubsOf(m))
+            GfStubsOf(m)->Add(s);
     }
     return s->Handle() < 0 ? 0 : static_cast<std::int32_t>(s->Handle());
 }
 
 PnDbTextStyleTableRecord* Standard() {
     PnDbModel* m = CurModel();
-    PnDbTextStyleTable* t = m ? m->TextStyleTable() : nullptr;
+    PnDbTextStyleTable* t =
+        static_cast<PnDbTextStyleTable*>(GfTableOf(m, PnTableModelLink::Table::TextStyles));
     return t ? dynamic_cast<PnDbTextStyleTableRecord*>(t->GetAt("STANDARD")) : nullptr;
 }
 
@@ -253,7 +256,7 @@ void PnDbText::SerializeRead(PnArchive& ar) {
         }
     } else if (ref != 0) {
         PnDbModel* model = CurModel();
-        PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+        PnDbStubManager* stubs = GfStubsOf(model);
         style = stubs ? dynamic_cast<PnDbTextStyleTableRecord*>(stubs->At(ref)) : nullptr;
     }
     if (!style)
@@ -305,7 +308,8 @@ void PnDbText::SerializeRead(PnArchive& ar) {
     m_bStored = false;
     if (v < 2.6 && !face.empty() && !PnDbEntity::m_bUndoRecord) {
         PnDbModel* model = CurModel();
-        PnDbTextStyleTable* table = model ? model->TextStyleTable() : nullptr;
+        PnDbTextStyleTable* table =
+            static_cast<PnDbTextStyleTable*>(GfTableOf(model, PnTableModelLink::Table::TextStyles));
         PnDbTextStyleTableRecord* found = nullptr;
         if (table) {
             for (POSITION p = table->RecordList()->GetHeadPosition(); p && !found;) {

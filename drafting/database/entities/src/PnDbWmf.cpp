@@ -12,7 +12,9 @@
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
+#include "pnstore/PnEntityModelLink.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
@@ -282,7 +284,7 @@ dvp::DvImage* Turned(const dvp::DvImage& src, int quarters) {
 PnPicturePrint gvPicturePrint;
 
 void GfPrintArea(PnGL* gl, PnGePoint& min, PnGePoint& max) {
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    PnEntityModelLink* link = GfEntityModelLink();
     min = GfEmptyBoxMin();
     max = GfEmptyBoxMax();
     const PnPicturePrint& s = gvPicturePrint;
@@ -292,15 +294,15 @@ void GfPrintArea(PnGL* gl, PnGePoint& min, PnGePoint& max) {
     } else if (s.m_nAreaMode == 2) {
         min = s.m_windowMin;
         max = s.m_windowMax;
-    } else if (s.m_nAreaMode == 4 && model) {
-        model->GetLimits(min, max);
-    } else if (model) {
+    } else if (s.m_nAreaMode == 4 && link) {
+        link->Limits(min, max);
+    } else if (link) {
         // The selection keeps no box of its own here: the model's extents.
-        model->GetMBox(min, max);
+        link->Extents(min, max);
     }
     if (s.m_nAreaMode != 0 && s.m_nRotation % 4)
         gfBoxTransform(PnGeMatrix::Rotation(90.0 * s.m_nRotation, PnGePoint(0, 0, 0)), min, max);
-    const double k = model ? model->DrawScale() : 1.0;
+    const double k = link ? link->DrawScale() : 1.0;
     min = PnGePoint(min.x * k, min.y * k, min.z * k);
     max = PnGePoint(max.x * k, max.y * k, max.z * k);
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "PnGLBand.h"
+#include "pnstore/PnGLBand.h"
 #include "PnSurfGL.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnGeLine.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "PnEntityForms.h"
-#include "PnGLBand.h"
+#include "pnstore/PnEntityForms.h"
+#include "pnstore/PnGLBand.h"
 #include "PnSurfGL.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"

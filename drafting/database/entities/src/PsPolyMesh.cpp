@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "PnEntityForms.h"
+#include "pnstore/PnEntityForms.h"
 #include "PnSurfGL.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/GfGeometry.h"

@@ -1,4 +1,4 @@
-#include "PnFontFiles.h"
+#include "pnstore/PnFontFiles.h"
 
 #include <iconv.h>
 

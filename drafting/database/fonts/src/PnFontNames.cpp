@@ -1,6 +1,6 @@
 #include "pnstore/PnFontNames.h"
 
-#include "PnFontFiles.h"
+#include "pnstore/PnFontFiles.h"
 
 #include <strings.h>
 

@@ -7,15 +7,13 @@
 #include <memory>
 #include <numbers>
 
-#include "PnTextFill.h"
+#include "pnstore/PnTextFill.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnArrayTemplate.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeBezier.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGeTol.h"
-#include "pnstore/PnDbArc.h"
-#include "pnstore/PnDbLine.h"
 #include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 
@@ -170,9 +168,8 @@ void PnGL::DrawTextLine(const PnGeMatrix& m, double sx, double sy, PnGeLine& lin
         AddEdge(m, a, b);
     if (mode == 0) {
         if (a.DistanceTo(b) > gvGeoTol) {
-            auto* e = new PnDbLine(nullptr, colour, nullptr, 0.0, 1.0, nullptr, Through(m, a),
-                                   Through(m, b), kPeSegment);
-            pnfonts::Keep(list, e);
+            if (PnDbEntity* e = pnfonts::NewLine(colour, Through(m, a), Through(m, b), kPeSegment))
+                pnfonts::Keep(list, e);
         }
     } else if (mode == 1) {
         DrawLine(line, m, colour, nullptr, 0.0, 1.0);
@@ -209,10 +206,9 @@ void PnGL::DrawTextArc(const PnGeMatrix& m, double sx, double sy, PnGeArc& arc, 
             if (r != PnGeMatrix())
                 placed.Xform(r);
             placed.Xform(m);
-            auto* e =
-                new PnDbArc(nullptr, colour, nullptr, 0.0, 1.0, nullptr, kPeArc, placed.CenterPt(),
-                            placed.Radius(), placed.StartAngle(), placed.EndAngle());
-            pnfonts::Keep(list, e);
+            if (PnDbEntity* e = pnfonts::NewArc(colour, kPeArc, placed.CenterPt(), placed.Radius(),
+                                                placed.StartAngle(), placed.EndAngle()))
+                pnfonts::Keep(list, e);
         } else {
             // Sheared or unevenly scaled: its chords.
             for (std::size_t i = 1; i < pts.size(); ++i) {

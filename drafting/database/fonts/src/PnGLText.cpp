@@ -8,12 +8,10 @@
 #include <numbers>
 #include <set>
 
-#include "PnGLBand.h"
-#include "PnTextFill.h"
+#include "pnstore/PnGLBand.h"
+#include "pnstore/PnTextFill.h"
 #include "dvpaint/DvPaint.h"
 #include "pnshape/PnGeTol.h"
-#include "pnstore/PnDbArc.h"
-#include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDisplaySettings.h"
@@ -372,8 +370,8 @@ void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short 
     auto line = [&](const PnGePoint& a, const PnGePoint& b) {
         const PnGePoint p = Through(m, a), q = Through(m, b);
         if (p.DistanceTo(q) > gvGeoTol)
-            pnfonts::Keep(
-                made, new PnDbLine(nullptr, colour, nullptr, 0.0, 1.0, nullptr, p, q, kPeSegment));
+            if (PnDbEntity* e = pnfonts::NewLine(colour, p, q, kPeSegment))
+                pnfonts::Keep(made, e);
     };
     double scale = 0.0, angle = 0.0;
     const bool similar = m.CheckNormal(scale, angle) != PnGeMatrix::kNotNormal;
@@ -392,9 +390,9 @@ void ExplodeList(PnGL& gl, const PnGeMatrix& m, const PnGeoEntList& list, short 
         } else if (e->EntType() == kPeArcEnt && similar) {
             PnGeArc a(*static_cast<const PnGeArc*>(e));
             a.Xform(m);
-            pnfonts::Keep(made,
-                          new PnDbArc(nullptr, colour, nullptr, 0.0, 1.0, nullptr, a.ArcType(),
-                                      a.CenterPt(), a.Radius(), a.StartAngle(), a.EndAngle()));
+            if (PnDbEntity* arc = pnfonts::NewArc(colour, a.ArcType(), a.CenterPt(), a.Radius(),
+                                                  a.StartAngle(), a.EndAngle()))
+                pnfonts::Keep(made, arc);
         } else if (const auto* c = dynamic_cast<const PnGeCurve*>(e)) {
             constexpr int kChords = 16;
             PnGePoint prev = c->PointAtParam(0.0);
@@ -619,11 +617,11 @@ void PnGL::TextBoundLine(const PnGeMatrix& m, const PnGeLine& line, short colour
                          PnDbEntityList* list) {
     if (mode == 0) {
         PnDbSystem* s = gpDbSystem;
-        auto* e =
-            new PnDbLine(nullptr, colour, s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
-                         s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr, line.StartPt(),
-                         line.EndPt(), line.LineType());
-        pnfonts::Keep(list, e);
+        if (PnDbEntity* e =
+                pnfonts::NewLine(colour, line.StartPt(), line.EndPt(), line.LineType(),
+                                 s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
+                                 s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr))
+            pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawLine(line, m, colour, nullptr, 0.0, 1.0);
     }
@@ -633,11 +631,11 @@ void PnGL::TextBoundArc(const PnGeMatrix& m, const PnGeArc& arc, short colour, s
                         PnDbEntityList* list) {
     if (mode == 0) {
         PnDbSystem* s = gpDbSystem;
-        auto* e =
-            new PnDbArc(nullptr, colour, s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
-                        s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr, arc.ArcType(),
-                        arc.CenterPt(), arc.Radius(), arc.StartAngle(), arc.EndAngle());
-        pnfonts::Keep(list, e);
+        if (PnDbEntity* e = pnfonts::NewArc(colour, arc.ArcType(), arc.CenterPt(), arc.Radius(),
+                                            arc.StartAngle(), arc.EndAngle(),
+                                            s ? s->CurLineType() : nullptr, s ? s->CurWidth() : 0.0,
+                                            s ? s->CurScale() : 1.0, s ? s->CurLayer() : nullptr))
+            pnfonts::Keep(list, e);
     } else if (mode == 1) {
         DrawArc(arc, m, colour, nullptr, 0.0, 1.0);
     }

@@ -1,6 +1,6 @@
 #include "pnstore/PnKoreanText.h"
 
-#include "PnFontFiles.h"
+#include "pnstore/PnFontFiles.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "pnstore/PnShxFont.h"
 
-#include "PnFontFiles.h"
+#include "pnstore/PnFontFiles.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "pnstore/PnTrueType.h"
 
-#include "PnFontFiles.h"
+#include "pnstore/PnFontFiles.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

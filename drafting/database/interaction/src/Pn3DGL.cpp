@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "PnGLColors.h"
+#include "pnstore/PnGLColors.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"

@@ -217,22 +217,6 @@ int GfBisectDbEntEnt(const PnDbEntity* e1, const PnDbEntity* e2, double distance
     return GfBisectEntEnt(*g1, *g2, distance, s1, s2, count, points);
 }
 
-PnGePoint GfScalePoint(double sx, double sy, const PnGePoint& base, PnGePoint p) {
-    GfScalePoints(sx, sy, base, 1, &p);
-    p.z = 0.0;
-    return p;
-}
-
-void GfScalePoints(double sx, double sy, const PnGePoint& base, int n, PnGePoint* points) {
-    const PnGeMatrix m = PnGeMatrix::Scaling(sx, sy, base);
-    for (int i = 0; points && i < n; ++i) {
-        PnGePoint& p = points[i];
-        const double x = m(0, 0) * p.x + m(0, 2);
-        p.y = m(1, 1) * p.y + m(1, 2);
-        p.x = x;
-    }
-}
-
 int GfCalcCompressGridNo(double cell, double length) {
     if (length == 0.0)
         return 0;

@@ -40,10 +40,28 @@ PsPickEnt::~PsPickEnt() {
 
 PnPickList* PnPickList::s_pLists = nullptr;
 
+namespace {
+
+// No snap candidate, remembered selection or pick record keeps an entity
+// that goes.
+void EntityGoneEverywhere(const PnDbEntity* entity) {
+    if (gpSnap)
+        gpSnap->SubGentFromSnapList(entity);
+    PnPickList::EntityGone(entity);
+    if (PsPickEnt* pick = entity->PickEnt())
+        pick->m_pEntity = nullptr;
+}
+
+const bool kGoneHookSet = [] {
+    PnDbEntity::m_pfnGone = &EntityGoneEverywhere;
+    return true;
+}();
+
+} // namespace
+
 PnPickList::PnPickList() {
     m_pNextList = s_pLists;
     s_pLists = this;
-    PnDbEntity::m_pfnGone = &PnPickList::EntityGone;
 }
 
 PnPickList::~PnPickList() {
@@ -60,8 +78,6 @@ PnPickList::~PnPickList() {
             *at = m_pNextList;
             break;
         }
-    if (!s_pLists)
-        PnDbEntity::m_pfnGone = nullptr;
 }
 
 int PnPickList::AddPickEntity(PnDbEntity* entity, const PnDbPart* part, std::int16_t occurrence,

@@ -8,7 +8,7 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbArc.h"
 #include "pnstore/PnDbDimStyleTable.h"
-#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnModelDimLink.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -207,10 +207,12 @@ int PnSelectFilter::CheckFilterItem(const PnDbEntity* e, PsSelectFilter* item) c
         return SameName(text->Style()->Name(), v) ? 1 : 0;
     }
     case PeFilterType::DimStyle: {
-        const auto* dim = dynamic_cast<const PnDbDimension*>(e);
-        if (type != 7 || !dim || !dim->TableRecord())
+        PnModelDimLink* dims = GfModelDimLink();
+        const PnDbSymbolTableRecord* style =
+            type == 7 && dims && dims->IsDimension(e) ? dims->StyleOf(e, 7) : nullptr;
+        if (!style)
             return 0;
-        return SameName(dim->TableRecord()->Name(), v) ? 1 : 0;
+        return SameName(style->Name(), v) ? 1 : 0;
     }
     case PeFilterType::Layer: {
         std::string name;

@@ -8,7 +8,6 @@
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/PnDbCurve.h"
-#include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbFCS.h"
 #include "pnstore/PnDbHatch.h"
 #include "pnstore/PnDbMline.h"

@@ -6,7 +6,7 @@
 
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbCurve.h"
-#include "pnstore/PnDbObjList.h"
+#include "pnstore/PnDbEntList.h"
 #include "pnstore/PnPickList.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbSymDef.h"

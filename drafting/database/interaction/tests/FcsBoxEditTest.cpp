@@ -7,7 +7,7 @@
 
 #include "PnTestModel.h"
 #include "pnstore/PnDbFCS.h"
-#include "pnstore/PnFcsBox.h"
+#include "pnstore/PnFcsEdit.h"
 #include "pnstore/PnPickList.h"
 
 namespace {

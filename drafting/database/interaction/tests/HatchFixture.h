@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "dvtestkit/PeerProgram.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeEllipse.h"

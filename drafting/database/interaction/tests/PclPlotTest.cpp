@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "PnTestModel.h"
 #include "dvtestkit/PeerProgram.h"

@@ -4,7 +4,7 @@
 // whose overlay is a picture of the drawing.
 #include <memory>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbArc.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "View3DCamera.h"
 #include "pnstore/Pn3DGL.h"
 #include "pnstore/PnDbSurf.h"

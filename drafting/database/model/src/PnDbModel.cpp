@@ -28,8 +28,6 @@
 
 PN_IMPLEMENT_SERIAL(PnDbModel, PnDbObject, 0)
 
-PnHostDocument::~PnHostDocument() = default;
-
 namespace {
 
 PnDbModel* CurModel() {
@@ -37,16 +35,6 @@ PnDbModel* CurModel() {
 }
 
 } // namespace
-
-double GfModelVersion() {
-    PnDbModel* model = CurModel();
-    return model ? model->VersionNumber() : 3.0;
-}
-
-std::int16_t GfModel3D() {
-    PnDbModel* model = CurModel();
-    return model ? model->Is3DFlag() : static_cast<std::int16_t>(0);
-}
 
 PnDbModel::PnDbModel(const PnDbObject* owner, const std::string& version)
     : PnDbObject(owner), m_version(version), m_pClassManager(new PnDbClassManager) {}

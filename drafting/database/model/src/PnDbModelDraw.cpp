@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "PnPartLists.h"
 #include "dvplatform/DvStack.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymEnt.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "pnstore/PnDbDimStyleTable.h"
-#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnModelDimLink.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -14,7 +14,7 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDimRecords.h"
 #include "pnstore/PnDimStyleData.h"
-#include "PnPartLists.h"
+#include "pnstore/PnPartLists.h"
 
 using pnstore::detail::ForEachPart;
 
@@ -195,8 +195,9 @@ template <class F> short AnyEntity(const PnDbPartData* data, F yes) {
     return found ? 1 : 0;
 }
 
-const PnDbDimension* DimensionOf(const PnDbEntity* e) {
-    return e->EntType() == 7 ? dynamic_cast<const PnDbDimension*>(e) : nullptr;
+bool IsDimension(const PnDbEntity* e) {
+    PnModelDimLink* dims = GfModelDimLink();
+    return e->EntType() == 7 && dims && dims->IsDimension(e);
 }
 
 } // namespace
@@ -204,7 +205,7 @@ const PnDbDimension* DimensionOf(const PnDbEntity* e) {
 short PnDbPart::IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const {
     return style ? AnyEntity(
                        m_pPartData,
-                       [&](PnDbEntity* e) { return DimensionOf(e) && GfStyleOf(e, 7) == style; })
+                       [&](PnDbEntity* e) { return IsDimension(e) && GfStyleOf(e, 7) == style; })
                  : 0;
 }
 
@@ -223,8 +224,9 @@ short PnDbModel::IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const {
 short PnDbPart::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
     return def ? AnyEntity(m_pPartData,
                            [&](PnDbEntity* e) {
-                               const PnDbDimension* dim = DimensionOf(e);
-                               return dim && GfArrowDraws(dim->Arrow(), def);
+                               _ARROW arrow;
+                               return IsDimension(e) && GfModelDimLink()->Arrow(e, arrow) &&
+                                      GfArrowDraws(arrow, def);
                            })
                : 0;
 }
@@ -235,7 +237,7 @@ short PnDbModel::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
 
 short PnDbPart::TextStyleIsUsedForDim(const std::string& name) const {
     return AnyEntity(m_pPartData, [&](PnDbEntity* e) {
-        const PnDbSymbolTableRecord* style = DimensionOf(e) ? GfStyleOf(e, 6) : nullptr;
+        const PnDbSymbolTableRecord* style = IsDimension(e) ? GfStyleOf(e, 6) : nullptr;
         return style && GfSameRecordName(style->Name(), name);
     });
 }

@@ -7,8 +7,8 @@
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
-#include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbFCS.h"
+#include "pnstore/PnModelDimLink.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -26,7 +26,7 @@
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
-#include "PnPartLists.h"
+#include "pnstore/PnPartLists.h"
 
 PN_IMPLEMENT_SERIAL(PnDbPartData, PnDbSymbolTableRecord, 0)
 PN_IMPLEMENT_SERIAL(PnDbPart, PnDbEntity, 0)
@@ -381,6 +381,19 @@ void PnDbPartData::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTabl
     ForEachPart(*this, [&](PnDbPart* part) { part->MergeLinetype(from, to); });
 }
 
+void PnDbPartData::MergeTextStyle(const PnDbTextStyleTableRecord* from,
+                                  PnDbTextStyleTableRecord* to, short) {
+    if (!from || from == to)
+        return;
+    pnstore::detail::ForEachStyleData(*this, [&](PnDbPartData& data) {
+        for (PnDbEntity* e : pnstore::detail::Members(data.EntList(6)))
+            e->ReplaceStyle(6, from, to);
+        if (PnModelDimLink* dims = GfModelDimLink())
+            for (PnDbEntity* e : pnstore::detail::Members(data.EntList(7)))
+                dims->ReplaceTextStyle(e, from, to);
+    });
+}
+
 void PnDbPartData::MergeStyle(short type, const PnDbSymbolTableRecord* from,
                               PnDbSymbolTableRecord* to) {
     if (!from)
@@ -392,8 +405,9 @@ void PnDbPartData::MergeStyle(short type, const PnDbSymbolTableRecord* from,
                        dynamic_cast<PnDbTextStyleTableRecord*>(to));
         return;
     case 7:
-        MergeDimStyle(dynamic_cast<const PnDbDimStyleTableRecord*>(from),
-                      dynamic_cast<PnDbDimStyleTableRecord*>(to), 0);
+        if (PnModelDimLink* dims = GfModelDimLink())
+            dims->MergeDimStyle(this, dynamic_cast<const PnDbDimStyleTableRecord*>(from),
+                                dynamic_cast<PnDbDimStyleTableRecord*>(to), 0);
         return;
     case 8:
         MergeHatchPattern(dynamic_cast<const PnDbHatchPatternTableRecord*>(from),
@@ -854,11 +868,9 @@ std::vector<std::pair<std::string, int>> PnDbPartData::DropUnusable() {
 PnDbSymbolTableRecord* GfStyleOf(const PnDbEntity* entity, short recordType) {
     if (!entity)
         return nullptr;
-    if (const auto* dim = dynamic_cast<const PnDbDimension*>(entity)) {
-        if (recordType == 7)
-            return dim->TableRecord();
-        if (recordType == 6)
-            return dim->TextStyle();
+    if (PnModelDimLink* dims = GfModelDimLink(); dims && dims->IsDimension(entity)) {
+        if (recordType == 7 || recordType == 6)
+            return dims->StyleOf(entity, recordType);
     }
     return entity->StyleOf(recordType);
 }
@@ -1348,11 +1360,9 @@ void UpdateLocalDimRecords(const PnDbPartData* data, const PnDbDimStyleTableReco
     if (!data || !seen.insert(data).second)
         return;
     const PnDbEntList* dims = data->EntList(7);
-    for (POSITION p = dims->GetHeadPosition(); p;) {
-        auto* d = dynamic_cast<PnDbDimension*>(static_cast<PnDbEntity*>(dims->GetNext(p)));
-        if (d && d->TableRecord() == record && d->HasOwnStyle())
-            d->UpdateLocalRecord(nullptr);
-    }
+    if (PnModelDimLink* link = GfModelDimLink())
+        for (POSITION p = dims->GetHeadPosition(); p;)
+            link->RenewOwnRecords(static_cast<PnDbEntity*>(dims->GetNext(p)), record);
     ForEachPart(*data,
                 [&](PnDbPart* part) { UpdateLocalDimRecords(part->PartData(), record, seen); });
 }
@@ -1462,10 +1472,9 @@ void PnDbPartData::DrawScaleChangeCurrentData(double ratio) {
     for (PnDbEntity* e : Members(EntList(6)))
         if (auto* text = dynamic_cast<PnDbText*>(e))
             text->UpdateWithDrawScale(ratio);
-    for (PnDbEntity* e : Members(EntList(7)))
-        if (auto* dim = dynamic_cast<PnDbDimension*>(e);
-            dim && dim->DimEntType() >= 201 && dim->DimEntType() <= 215)
-            dim->UpdateWithDrawScale(ratio);
+    if (PnModelDimLink* dims = GfModelDimLink())
+        for (PnDbEntity* e : Members(EntList(7)))
+            dims->UpdateWithDrawScale(e, ratio);
     for (PnDbEntity* e : Members(EntList(11)))
         if (auto* frame = dynamic_cast<PnDbFCS*>(e))
             frame->UpdateWithDrawScale(ratio);

@@ -10,7 +10,7 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymDef.h"
-#include "PnPartLists.h"
+#include "pnstore/PnPartLists.h"
 
 using pnstore::detail::ForEachPart;
 using pnstore::detail::ForEachStyleData;

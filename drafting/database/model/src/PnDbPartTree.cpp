@@ -7,7 +7,7 @@
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
-#include "PnPartLists.h"
+#include "pnstore/PnPartLists.h"
 
 using pnstore::detail::ForEachPart;
 

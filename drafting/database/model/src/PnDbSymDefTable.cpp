@@ -7,7 +7,7 @@
 
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbDimStyleTable.h"
-#include "pnstore/PnDbDimension.h"
+#include "pnstore/PnModelDimLink.h"
 #include "pnstore/PnDimStyleData.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
@@ -63,9 +63,10 @@ template <class F> void ForEachDimension(PnDbModel* model, F f) {
     if (!model)
         return;
     // By class: every dimension kind derives from the dimension base.
-    auto visit = [&f](PnDbEntity* e) {
-        if (auto* dim = dynamic_cast<PnDbDimension*>(e))
-            f(dim);
+    PnModelDimLink* dims = GfModelDimLink();
+    auto visit = [&f, dims](PnDbEntity* e) {
+        if (dims && dims->IsDimension(e))
+            f(e);
     };
     if (model->TopPart() && model->TopPart()->PartData())
         model->TopPart()->PartData()->ForEachEntity(visit);
@@ -84,8 +85,9 @@ struct ArrowsInUse {
     ArrowsInUse() {
         PnDbModel* model = CurModel();
         styles = model ? model->DimStyleTable() : nullptr;
-        ForEachDimension(model, [this](PnDbDimension* d) {
-            const _ARROW a = d->Arrow();
+        ForEachDimension(model, [this](PnDbEntity* d) {
+            _ARROW a;
+            GfModelDimLink()->Arrow(d, a);
             if (a.type1 == kUserArrow && a.symbol1)
                 byDimensions.insert(a.symbol1);
             if (a.type2 == kUserArrow && a.symbol2)
@@ -266,11 +268,12 @@ int GfReplaceArrow(PnDbModel* model, const PnDbSymDefTableRecord* from, PnDbSymD
     int n = 0;
     if (!from || from == to)
         return 0;
-    ForEachDimension(model, [&](PnDbDimension* d) {
-        _ARROW a = d->Arrow();
+    ForEachDimension(model, [&](PnDbEntity* d) {
+        _ARROW a;
+        GfModelDimLink()->Arrow(d, a);
         if (!GfReplaceArrowSymbol(a, from, to))
             return;
-        d->SetArrow(a);
+        GfModelDimLink()->SetArrow(d, a);
         ++n;
     });
     return n;

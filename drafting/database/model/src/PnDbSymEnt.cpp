@@ -4,8 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "PnEntityForms.h"
 #include "dvplatform/DvStack.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeEntity.h"
 #include "pnshape/PnGeTol.h"
@@ -22,8 +22,6 @@
 #include "pnstore/PnUndo.h"
 
 PN_IMPLEMENT_SERIAL(PnDbSymEnt, PnDbEntity, 0)
-
-int gvSymEnt3DDraw = 0;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "PnEntityForms.h"
 #include "dvplatform/DvStack.h"
+#include "pnstore/PnEntityForms.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeMatrix3D.h"
 #include "pnshape/PnGeTol.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 #include "PnTextFiles.h"
 #include "dvtestkit/PeerProgram.h"

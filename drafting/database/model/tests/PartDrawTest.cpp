@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnTestModel.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnGL.h"

@@ -3,7 +3,7 @@
 // places it.
 #include <gtest/gtest.h>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "PnSampleDrawing.h"
 
 using pntest::P;

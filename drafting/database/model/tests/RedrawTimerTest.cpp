@@ -2,53 +2,12 @@
 // through the thread timer the walk dispatches; nothing else changes.
 #include <chrono>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
+#include "PnManualClock.h"
 #include "PnSampleDrawing.h"
 #include "pnstore/PnThreadTimer.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// The clock the test steps by hand, for the scope.
-class ManualClock {
-public:
-    ManualClock() {
-        PnThreadTimer::SetClock([this] { return now; });
-    }
-    ~ManualClock() { PnThreadTimer::SetClock(nullptr); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-    std::chrono::milliseconds now{0};
-};
-
-} // namespace
-
-TEST(ThreadTimer, FiresOncePerPeriodWhenDispatched) {
-    ManualClock clock;
-    int fired = 0;
-    const int id = PnThreadTimer::Set(1000, [&] { ++fired; });
-    EXPECT_NE(id, 0);
-    // A dispatch fires a due timer once however late it is, and the next
-    // period starts then.
-    const struct {
-        long at;
-        bool fires;
-    } steps[] = {{0, false},    {999, false}, {1000, true},  {1000, false},
-                 {1999, false}, {2600, true}, {3599, false}, {3600, true}};
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.at);
-        clock.now = std::chrono::milliseconds(s.at);
-        const int before = fired;
-        EXPECT_EQ(PnThreadTimer::Dispatch(id), s.fires);
-        EXPECT_EQ(fired - before, s.fires ? 1 : 0);
-    }
-    PnThreadTimer::Kill(id);
-    clock.now += 5s;
-    EXPECT_FALSE(PnThreadTimer::Dispatch(id));
-    EXPECT_FALSE(PnThreadTimer::Dispatch(0));
-    EXPECT_EQ(fired, 3);
-}
 
 namespace {
 
@@ -59,13 +18,13 @@ constexpr int kH = 150;
 // dispatch), with a clock that moves half a second at each dispatch.
 class SlowWindow : public PnHostWindow {
 public:
-    explicit SlowWindow(ManualClock& c) : clock(c) {}
+    explicit SlowWindow(pntest::ManualClock& c) : clock(c) {}
     void DispatchTimer(int id) override {
         ++dispatched;
         clock.now += 500ms;
         PnHostWindow::DispatchTimer(id);
     }
-    ManualClock& clock;
+    pntest::ManualClock& clock;
     int dispatched = 0;
 };
 
@@ -94,7 +53,7 @@ TEST_F(RedrawTimer, ALongOpenGLRedrawShowsItselfEverySecond) {
     for (int i = 0; i < 1000; ++i)
         d.model.AddEntity(new PnDbLine(nullptr, 1, nullptr, 0, 1, zero, pntest::P(i % 40, 0),
                                        pntest::P(i % 40, 30)));
-    ManualClock clock;
+    pntest::ManualClock clock;
     SlowWindow window(clock);
     PnHostWindow* const savedWnd = gp->m_pMainWnd;
     PnViewProvider* const savedViews = gp->m_pViewProvider;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/tests/DisplayFixture.h"
+#include "PnDisplayFixture.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymDef.h"

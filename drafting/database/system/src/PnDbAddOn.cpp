@@ -2,7 +2,6 @@
 // their entry point and the call-backs they give for drawing and freeing.
 #include <filesystem>
 
-#include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnSystem.h"

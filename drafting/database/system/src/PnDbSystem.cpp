@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "dvpaint/DvPaint.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -10,11 +11,52 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbSystemModelLink.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnTableLinks.h"
+
+// The database system is made at library load after the host's globals
+// and goes before them; its pointer is set before any code runs.
+namespace {
+
+PnDbSystem gvDbSystem;
+
+struct SystemStarter {
+    SystemStarter() { gvDbSystem.InitDbSystem(); }
+} gvSystemStarter;
+
+PnDbSystemModelLink* gvModelLink = nullptr;
+
+// The pens of line types, which the database system keeps for the tables.
+class LinetypePens final : public PnTablePenLink {
+public:
+    LinetypePens() { GfSetTablePenLink(this); }
+
+    void MakePens(PnDbLinetypeTableRecord* linetype) override { gpDbSystem->MakePens(linetype); }
+    void CreatePen(PnDbLinetypeTableRecord* linetype) override {
+        gpDbSystem->CreatePenFromLtype(linetype);
+    }
+    short PensMade() override { return gpDbSystem->LtypePensMade(); }
+    void SetPensMade(short made) override { gpDbSystem->SetLtypePensMade(made); }
+    void SetPenCount(int count) override { gpDbSystem->SetPenCount(count); }
+};
+
+LinetypePens gvLinetypePens;
+
+} // namespace
+
+PnDbSystem* gpDbSystem = &gvDbSystem;
+
+PnDbSystemModelLink* GfSystemModelLink() {
+    return gvModelLink;
+}
+
+PnDbSystemModelLink* GfSetSystemModelLink(PnDbSystemModelLink* link) {
+    return std::exchange(gvModelLink, link);
+}
 
 namespace {
 
@@ -31,7 +73,7 @@ PnDbModel* FindByName(const PnListTemplate<PnDbModel*>& list, const std::string&
     for (POSITION p = list.GetHeadPosition(); p;) {
         const POSITION here = p;
         PnDbModel* m = list.GetNext(p);
-        if (m && m->FileName() == name) {
+        if (m && gvModelLink && gvModelLink->FileName(m) == name) {
             if (at)
                 *at = here;
             return m;
@@ -41,14 +83,15 @@ PnDbModel* FindByName(const PnListTemplate<PnDbModel*>& list, const std::string&
 }
 
 short Added(PnListTemplate<PnDbModel*>& list, PnDbModel* model) {
-    if (!model || list.Find(model))
+    if (!model || list.Find(model) || !gvModelLink)
         return 0;
-    model->SetPos(list.AddTail(model));
+    gvModelLink->AsObject(model)->SetPos(list.AddTail(model));
     return 1;
 }
 
-template <class Table> Table* TableOf(PnDbModel* m, Table* (PnDbModel::*get)() const) {
-    return m ? (m->*get)() : nullptr;
+template <class Table> Table* TableOf(PnDbModel* m, PnTableModelLink::Table table) {
+    PnTableModelLink* link = GfTableModelLink();
+    return m && link ? static_cast<Table*>(link->TableOf(m, table)) : nullptr;
 }
 
 } // namespace
@@ -274,20 +317,23 @@ dvp::DvPen* PnDbSystem::UserLtypePen(short row, const std::string& name) const {
 }
 
 std::int16_t PnDbSystem::CurColor() const {
-    return m_pCurModel ? m_pCurModel->Color() : static_cast<std::int16_t>(-1);
+    return m_pCurModel && gvModelLink ? gvModelLink->Color(m_pCurModel)
+                                      : static_cast<std::int16_t>(-1);
 }
 
 void PnDbSystem::SetCurColor(std::int16_t colour) {
-    if (m_pCurModel)
-        m_pCurModel->SetColor(colour);
+    if (m_pCurModel && gvModelLink)
+        gvModelLink->SetColor(m_pCurModel, colour);
 }
 
 std::int16_t PnDbSystem::CurBkColor() const {
-    return m_pCurModel ? m_pCurModel->BkColor() : static_cast<std::int16_t>(10);
+    return m_pCurModel && gvModelLink ? gvModelLink->BkColor(m_pCurModel)
+                                      : static_cast<std::int16_t>(10);
 }
 
 std::int16_t PnDbSystem::SetCurBkColor(std::int16_t colour) {
-    return m_pCurModel ? m_pCurModel->SetBkColor(colour) : static_cast<std::int16_t>(10);
+    return m_pCurModel && gvModelLink ? gvModelLink->SetBkColor(m_pCurModel, colour)
+                                      : static_cast<std::int16_t>(10);
 }
 
 std::uint32_t PnDbSystem::CurBkColorRef() const {
@@ -298,21 +344,21 @@ std::uint32_t PnDbSystem::CurBkColorRef() const {
 }
 
 double PnDbSystem::CurWidth() const {
-    return m_pCurModel ? m_pCurModel->Width() : 0.0;
+    return m_pCurModel && gvModelLink ? gvModelLink->Width(m_pCurModel) : 0.0;
 }
 
 void PnDbSystem::SetCurWidth(double width) {
-    if (m_pCurModel)
-        m_pCurModel->SetWidth(width);
+    if (m_pCurModel && gvModelLink)
+        gvModelLink->SetWidth(m_pCurModel, width);
 }
 
 double PnDbSystem::CurScale() const {
-    return m_pCurModel ? m_pCurModel->Scale() : 1.0;
+    return m_pCurModel && gvModelLink ? gvModelLink->Scale(m_pCurModel) : 1.0;
 }
 
 void PnDbSystem::SetCurScale(double scale) {
-    if (m_pCurModel)
-        m_pCurModel->SetScale(scale);
+    if (m_pCurModel && gvModelLink)
+        gvModelLink->SetScale(m_pCurModel, scale);
 }
 
 namespace {
@@ -329,66 +375,78 @@ template <class Table, class Key> short SetCurOf(Table* table, const Key& key) {
 
 PnDbLinetypeTableRecord* PnDbSystem::CurLineType() const {
     // The current line type may be a marker, which only the table tells.
-    PnDbLinetypeTable* t = TableOf(m_pCurModel, &PnDbModel::LineTypeTable);
+    PnDbLinetypeTable* t =
+        TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::Table::Linetypes);
     return t ? t->CurLinetype() : nullptr;
 }
 PnDbLayerTableRecord* PnDbSystem::CurLayer() const {
-    return CurOf<PnDbLayerTableRecord>(TableOf(m_pCurModel, &PnDbModel::LayerTable));
+    return CurOf<PnDbLayerTableRecord>(
+        TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::Table::Layers));
 }
 PnDbTextStyleTableRecord* PnDbSystem::CurTextStyle() const {
-    return CurOf<PnDbTextStyleTableRecord>(TableOf(m_pCurModel, &PnDbModel::TextStyleTable));
+    return CurOf<PnDbTextStyleTableRecord>(
+        TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::Table::TextStyles));
 }
 PnDbDimStyleTableRecord* PnDbSystem::CurDimStyle() const {
-    return CurOf<PnDbDimStyleTableRecord>(TableOf(m_pCurModel, &PnDbModel::DimStyleTable));
+    return CurOf<PnDbDimStyleTableRecord>(
+        TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::Table::DimStyles));
 }
 PnDbHatchPatternTableRecord* PnDbSystem::CurHatPatStyle() const {
-    return CurOf<PnDbHatchPatternTableRecord>(TableOf(m_pCurModel, &PnDbModel::HatchPatternTable));
+    return CurOf<PnDbHatchPatternTableRecord>(
+        TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::Table::HatchPatterns));
 }
 PnDbMlineStyleTableRecord* PnDbSystem::CurMlineStyle() const {
-    return CurOf<PnDbMlineStyleTableRecord>(TableOf(m_pCurModel, &PnDbModel::MlineStyleTable));
+    return CurOf<PnDbMlineStyleTableRecord>(
+        TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::Table::MlineStyles));
 }
 
 short PnDbSystem::SetCurLineType(const PnDbLinetypeTableRecord* r) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LineTypeTable),
+    return SetCurOf(TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::Table::Linetypes),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurLineType(const std::string& name) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LineTypeTable), name);
+    return SetCurOf(TableOf<PnDbLinetypeTable>(m_pCurModel, PnTableModelLink::Table::Linetypes),
+                    name);
 }
 short PnDbSystem::SetCurLayer(const PnDbLayerTableRecord* r) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LayerTable),
+    return SetCurOf(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::Table::Layers),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurLayer(const std::string& name) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::LayerTable), name);
+    return SetCurOf(TableOf<PnDbLayerTable>(m_pCurModel, PnTableModelLink::Table::Layers), name);
 }
 short PnDbSystem::SetCurTextStyle(const PnDbTextStyleTableRecord* r) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::TextStyleTable),
+    return SetCurOf(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::Table::TextStyles),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurTextStyle(const std::string& name) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::TextStyleTable), name);
+    return SetCurOf(TableOf<PnDbTextStyleTable>(m_pCurModel, PnTableModelLink::Table::TextStyles),
+                    name);
 }
 short PnDbSystem::SetCurDimStyle(const PnDbDimStyleTableRecord* r) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::DimStyleTable),
+    return SetCurOf(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::Table::DimStyles),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurDimStyle(const std::string& name) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::DimStyleTable), name);
+    return SetCurOf(TableOf<PnDbDimStyleTable>(m_pCurModel, PnTableModelLink::Table::DimStyles),
+                    name);
 }
 short PnDbSystem::SetCurHatPatStyle(const PnDbHatchPatternTableRecord* r) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::HatchPatternTable),
-                    static_cast<const PnDbSymbolTableRecord*>(r));
+    return SetCurOf(
+        TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::Table::HatchPatterns),
+        static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurHatPatStyle(const std::string& name) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::HatchPatternTable), name);
+    return SetCurOf(
+        TableOf<PnDbHatchPatternTable>(m_pCurModel, PnTableModelLink::Table::HatchPatterns), name);
 }
 short PnDbSystem::SetCurMlineStyle(const PnDbMlineStyleTableRecord* r) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::MlineStyleTable),
+    return SetCurOf(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::Table::MlineStyles),
                     static_cast<const PnDbSymbolTableRecord*>(r));
 }
 short PnDbSystem::SetCurMlineStyle(const std::string& name) {
-    return SetCurOf(TableOf(m_pCurModel, &PnDbModel::MlineStyleTable), name);
+    return SetCurOf(TableOf<PnDbMlineStyleTable>(m_pCurModel, PnTableModelLink::Table::MlineStyles),
+                    name);
 }
 
 PnDbModel* PnDbSystem::SetCurModel(PnDbModel* model) {
@@ -420,11 +478,13 @@ short PnDbSystem::AddModel(PnDbModel* model) {
 
 void PnDbSystem::DeleteListed(PnListTemplate<PnDbModel*>& list, PnDbModel* model, POSITION at) {
     list.RemoveAt(at);
-    model->SetPos(nullptr);
+    if (gvModelLink)
+        gvModelLink->AsObject(model)->SetPos(nullptr);
     // The model's objects leave its tables while it is current.
     PnDbModel* saved = m_pCurModel;
     m_pCurModel = model;
-    delete model;
+    if (gvModelLink)
+        gvModelLink->Delete(model);
     m_pCurModel = saved == model ? nullptr : saved;
     if (m_pStoredModel == model)
         m_pStoredModel = nullptr;
@@ -461,8 +521,8 @@ short PnDbSystem::DeleteSymLib(PnDbModel* lib) {
         return 0;
     // No open model keeps a dangling library.
     for (POSITION p = m_models.GetHeadPosition(); p;)
-        if (PnDbModel* m = m_models.GetNext(p))
-            m->RemoveSymLibrary(lib);
+        if (PnDbModel* m = m_models.GetNext(p); m && gvModelLink)
+            gvModelLink->RemoveSymLibrary(m, lib);
     DeleteListed(m_symLibs, lib, at);
     m_pCurSymLib = m_symLibs.IsEmpty() ? nullptr : m_symLibs.GetHead();
     return 1;
@@ -479,8 +539,8 @@ short PnDbSystem::DeleteUnusedSymLibs() {
         PnDbModel* lib = m_symLibs.GetNext(p);
         bool used = false;
         for (POSITION q = m_models.GetHeadPosition(); q && !used;)
-            if (PnDbModel* m = m_models.GetNext(q))
-                used = m->IsRefered(lib) != 0;
+            if (PnDbModel* m = m_models.GetNext(q); m && gvModelLink)
+                used = gvModelLink->Refers(m, lib);
         if (!used)
             unused.push_back(lib);
     }
@@ -510,7 +570,7 @@ PnDbModel* PnDbSystem::SymLibPtr(const std::string& fileName) const {
 short PnDbSystem::IsExistSymLib(const std::string& fileName) const {
     for (POSITION p = m_symLibs.GetHeadPosition(); p;)
         if (PnDbModel* lib = m_symLibs.GetNext(p);
-            lib && GfSameRecordName(lib->FileName(), fileName))
+            lib && gvModelLink && GfSameRecordName(gvModelLink->FileName(lib), fileName))
             return 1;
     return 0;
 }

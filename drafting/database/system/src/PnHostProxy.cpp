@@ -1,18 +1,22 @@
-// The bodies of the default interfaces that the database itself needs:
-// the vector fonts, and symbol libraries and external parts read from their
-// files.
+// The bodies of the default interfaces that the database itself needs: the
+// vector fonts, and the files a drawing names looked for and read. The
+// default file interface, which reads symbol libraries and external parts
+// into models, comes with the models.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
 #include "dvplatform/DvPaths.h"
-#include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbSymbolTable.h"
 #include "pnstore/PnDbSystem.h"
-#include "pnstore/PnFileSniff.h"
+#include "pnstore/PnDbSystemModelLink.h"
 #include "pnstore/PnHostFiles.h"
 #include "pnstore/PnSystem.h"
-#include "pnstore/PnVectorFont.h"
+#include "pnstore/PnVectorFontNames.h"
 
 namespace {
 
@@ -27,27 +31,23 @@ short IsDoubleByte(const std::string& name) {
     return GfSameRecordName(head, "KOR") || GfSameRecordName(head, "JAP") ? 1 : 0;
 }
 
+std::size_t BaseNameAt(const std::string& path) {
+    std::size_t cut = path.rfind('\\');
+    if (cut == std::string::npos)
+        cut = path.rfind('/');
+    return cut == std::string::npos ? 0 : cut + 1;
+}
+
+bool Readable(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
 bool IsFile(const std::filesystem::path& p) {
     std::error_code ec;
     return !p.empty() && std::filesystem::is_regular_file(p, ec);
-}
-
-// An empty model made current; the model itself takes no handle.
-PnDbModel* NewModel() {
-    PnDbModel* m = nullptr;
-    {
-        PnDbRegistrationOff off;
-        m = new PnDbModel(nullptr, "3.00");
-    }
-    gpDbSystem->SetCurModel(m);
-    m->InitModel(0, 1);
-    return m;
-}
-
-void DeleteModel(PnDbModel* m, PnDbModel* previous) {
-    gpDbSystem->SetCurModel(m);
-    delete m;
-    gpDbSystem->SetCurModel(previous);
 }
 
 } // namespace
@@ -80,13 +80,49 @@ int PnProxyGUIManager::InitFont() {
     return entered;
 }
 
+void GfGetExistFileName(const std::string& referencePath, std::string& fileName) {
+    if (Readable(fileName))
+        return;
+    const std::string base = fileName.substr(BaseNameAt(fileName));
+    if (base.empty())
+        return;
+    std::vector<std::string> candidates;
+    // The referring model's folder; a reference without one is the prefix.
+    const std::size_t folderEnd = BaseNameAt(referencePath);
+    if (folderEnd || !referencePath.empty())
+        candidates.push_back(referencePath.substr(0, folderEnd ? folderEnd : std::string::npos) +
+                             base);
+    std::vector<std::string> folders{dvp::CurrentDirectory()};
+    if (gpGUIManager) {
+        folders.push_back(gpGUIManager->GetSymPath());
+        std::string userPath;
+        if (gpGUIManager->GetRegistryValue(&userPath, "userpath"))
+            for (std::size_t from = 0;;) {
+                const std::size_t to = userPath.find(';', from);
+                folders.push_back(userPath.substr(from, to - from));
+                if (to == std::string::npos)
+                    break;
+                from = to + 1;
+            }
+    }
+    for (const std::string& folder : folders)
+        if (!folder.empty())
+            candidates.push_back((std::filesystem::path(folder) / base).string());
+    for (const std::string& c : candidates)
+        if (Readable(c)) {
+            fileName = c;
+            return;
+        }
+}
+
 std::string GfGetExistFileName(const std::string& path) {
     if (path.empty())
         return std::string();
     // Looked for as a file the current model refers to.
     const PnDbModel* m = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    PnDbSystemModelLink* link = GfSystemModelLink();
     std::string found = path;
-    GfGetExistFileName(m ? m->FileName() : std::string(), found);
+    GfGetExistFileName(m && link ? link->FileName(m) : std::string(), found);
     return found != path || IsFile(path) ? found : std::string();
 }
 
@@ -103,50 +139,4 @@ short GfReadCompoundDrawing(const std::string& path, PnDbModel* model) {
     }
     GfTrace(path + " is not read: no reader of compound drawings is registered");
     return 0;
-}
-
-void* PnProxyFileIO::LoadSymLib(char* path, int) {
-    if (!path || !gpDbSystem)
-        return nullptr;
-    if (PnDbModel* lib = gpDbSystem->SymLibPtr(path))
-        return lib;
-    // Looked for beside the drawing that asks for it.
-    const std::string found = GfGetExistFileName(path);
-    PnDbModel* previous = gpDbSystem->CurModel();
-    PnDbModel* lib = NewModel();
-    if (found.empty() || !GfReadCompoundDrawing(found, lib)) {
-        GfShowHostMessage(62, path);
-        DeleteModel(lib, previous);
-        return nullptr;
-    }
-    // The library stays current; its definitions are known as borrowed by
-    // the table's path.
-    GfShowHostMessage(63, path);
-    lib->SetFileName(path);
-    if (!lib->SymDefTable())
-        lib->NewTable();
-    if (lib->SymDefTable())
-        lib->SymDefTable()->SetPath(path);
-    return lib;
-}
-
-void* PnProxyFileIO::LoadPart(const std::string& path, int reload) {
-    if (!gpDbSystem)
-        return nullptr;
-    PnDbModel* previous = gpDbSystem->CurModel();
-    if (!reload && previous) {
-        if (previous->FileName() == path)
-            return nullptr;
-        if (PnDbModel* held = previous->ExternPartPtr(path))
-            return held;
-    }
-    const std::string found = GfGetExistFileName(path);
-    PnDbModel* part = NewModel();
-    if (found.empty() || !GfReadCompoundDrawing(found, part)) {
-        DeleteModel(part, previous);
-        return nullptr;
-    }
-    gpDbSystem->SetCurModel(previous);
-    part->SetFileName(path);
-    return part;
 }

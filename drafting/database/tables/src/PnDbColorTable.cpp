@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnMdbFiler.h"
 
 PN_IMPLEMENT_SERIAL(PnDbColorTable, PnObject, 0)
@@ -59,7 +59,8 @@ PnDbColorTable& PnDbColorTable::operator=(const PnDbColorTable& other) {
 
 std::uint32_t PnDbColorTable::NdxToColor(std::int16_t index) const {
     if (index == -8) {
-        const std::int16_t bk = gpDbSystem ? gpDbSystem->CurBkColor() : 10;
+        PnDbModelLink* link = GfModelLink();
+        const std::int16_t bk = link ? link->BkColor() : static_cast<std::int16_t>(10);
         return bk >= 0 && bk < m_colors.GetCount() && bk < kDefaultCount ? m_colors[bk] : kGreen;
     }
     if (index == -4)

@@ -5,11 +5,10 @@
 
 #include "PnTableForms.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnMdbFiler.h"
 
 PN_IMPLEMENT_SERIAL(PnDbDimStyleTableRecord, PnDbSymbolTableRecord, 0)
@@ -22,11 +21,17 @@ using pnstore::detail::SerializeText;
 namespace {
 
 PnDbModel* CurModel() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->Current() : nullptr;
+}
+
+PnDbSymbolTable* TableOf(const PnDbModel* model, PnTableModelLink::Table table) {
+    PnTableModelLink* link = GfTableModelLink();
+    return model && link ? link->TableOf(model, table) : nullptr;
 }
 
 PnDbTextStyleTable* TextStylesOf(const PnDbModel* model) {
-    return model ? model->TextStyleTable() : nullptr;
+    return static_cast<PnDbTextStyleTable*>(TableOf(model, PnTableModelLink::Table::TextStyles));
 }
 
 PnDbTextStyleTableRecord* FirstStyle(const PnDbTextStyleTable* t) {
@@ -190,9 +195,9 @@ PnDbObject& PnDbDimStyleTableRecord::SetDataFrom(const PnDbObject* other) {
         if (!style || !styles)
             continue;
         PnDbTextStyleTableRecord* mine = styles->Style(style->Name());
-        if (!mine && gpDbSystem)
-            mine = gpDbSystem->CreateTextStyle(styles, style->Name(), style->EngFontName(),
-                                               style->KorFontName(), 3.0, 3.0);
+        if (!mine)
+            mine = GfNewTextStyle(styles, style->Name(), style->EngFontName(), style->KorFontName(),
+                                  3.0, 3.0);
         style = mine;
     }
     return *this;
@@ -209,7 +214,7 @@ PnDbObject* PnDbDimStyleTableRecord::_Copy() const {
 }
 
 void PnDbDimStyleTableRecord::LinkGroup2Arrow(PnDbModel* model) {
-    PnDbSymbolTable* symbols = model ? model->SymDefTable() : nullptr;
+    PnDbSymbolTable* symbols = TableOf(model, PnTableModelLink::Table::SymDefs);
     for (PsDimStyleRecordData& b : m_blocks) {
         _ARROW& a = b.data.Arrow;
         auto link = [&](std::int16_t& type, PnDbSymbolTableRecord*& symbol,
@@ -229,7 +234,7 @@ void PnDbDimStyleTableRecord::AddTextStyle_SymDef(PnDbModel* model) {
     if (!model)
         model = CurModel();
     PnDbTextStyleTable* styles = TextStylesOf(model);
-    PnDbSymbolTable* symbols = model ? model->SymDefTable() : nullptr;
+    PnDbSymbolTable* symbols = TableOf(model, PnTableModelLink::Table::SymDefs);
     for (PsDimStyleRecordData& b : m_blocks) {
         PnDbTextStyleTableRecord*& style = b.data.TextStyle;
         if (style && styles && !styles->Exists(style))
@@ -316,7 +321,8 @@ void PnDbDimStyleTableRecord::SerializeTextStyleRef(PnArchive& ar, PsDimAttribut
             d.TextStyle = FirstStyle(styles);
         }
     } else {
-        PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+        PnTableModelLink* link = GfTableModelLink();
+        PnDbStubManager* stubs = model && link ? link->Stubs(model) : nullptr;
         auto* style = stubs ? dynamic_cast<PnDbTextStyleTableRecord*>(stubs->At(ref)) : nullptr;
         d.TextStyle = style ? style : FirstStyle(styles);
     }
@@ -551,7 +557,8 @@ void PnDbDimStyleTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbDimStyleTable*>(other);
     if (!from)
         return;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
     MergeHooks hooks;
     hooks.adopt = [model](PnDbSymbolTableRecord* r) {
         static_cast<PnDbDimStyleTableRecord*>(r)->AddTextStyle_SymDef(model);
@@ -602,7 +609,8 @@ short PnDbDimStyleTable::TextStyleIsUsedForDim(const std::string& name) const {
                 return 1;
     }
     const PnDbModel* model = CurModel();
-    return model ? model->TextStyleIsUsedForDim(name) : 0;
+    PnTableModelLink* link = GfTableModelLink();
+    return model && link && link->DimensionsUseTextStyle(model, name) ? 1 : 0;
 }
 
 void PnDbDimStyleTable::UpdateAllDataWithDrawScale(double s) {

@@ -7,8 +7,7 @@
 #include "PnTextDefinitions.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
@@ -456,7 +455,8 @@ void PnDbHatchPatternTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbHatchPatternTable*>(other);
     if (!from || from == this)
         return;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbStubManager* stubs = link ? link->Stubs(link->ModelOf(Owner())) : nullptr;
     std::vector<PnDbSymbolTableRecord*> theirs;
     for (POSITION p = from->RecordList()->GetHeadPosition(); p;)
         theirs.push_back(static_cast<PnDbSymbolTableRecord*>(from->RecordList()->GetNext(p)));
@@ -469,15 +469,15 @@ void PnDbHatchPatternTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
             auto* copy = static_cast<PnDbSymbolTableRecord*>(pat->_Copy());
             if (!Add(copy))
                 delete copy;
-            if (part->PartData())
-                part->PartData()->ClearUpdateStyleStatus();
+            if (link)
+                link->ClearUpdateStyleStatus(part);
             continue;
         }
         from->Unlink(pat);
         if (pat->StubTable())
             pat->StubTable()->Remove(pat);
-        if (model && model->StubManager())
-            model->StubManager()->Add(pat);
+        if (stubs)
+            stubs->Add(pat);
         if (!Add(pat))
             delete pat;
     }

@@ -3,17 +3,12 @@
 #include <vector>
 
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbObjList.h"
-#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnGL.h"
-#include "pnstore/PnPickList.h"
-#include "pnstore/PnSystem.h"
-#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
+#include "pnstore/PnSystem.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnUndo.h"
 
 PN_IMPLEMENT_SERIAL(PnDbLayerTableRecord, PnDbSymbolTableRecord, 0)
@@ -22,8 +17,13 @@ PN_IMPLEMENT_SERIAL(PnDbLayerTable, PnDbSymbolTable, 0)
 namespace {
 
 PnUndo* CurrentUndo() {
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    return model ? model->Undo() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->Journal() : nullptr;
+}
+
+PnDbSymbolTable* LinetypesOf(PnDbModel* model) {
+    PnTableModelLink* link = GfTableModelLink();
+    return model && link ? link->TableOf(model, PnTableModelLink::Table::Linetypes) : nullptr;
 }
 
 } // namespace
@@ -93,48 +93,50 @@ PnDbLayerTableRecord* PnDbLayerTableRecord::Set(std::int16_t colour,
 }
 
 POSITION PnDbLayerTableRecord::AddEntity(PnDbEntity* entity) {
-    if (!entity)
+    PnTableEntityLink* link = GfTableEntityLink();
+    if (!entity || !link)
         return nullptr;
-    if (PnDbLayerTableRecord* old = entity->Layer())
+    if (PnDbLayerTableRecord* old = link->LayerOf(entity))
         old->SubtractEntity(entity);
-    entity->SetLayer(this, 0);
+    link->SetLayer(entity, this);
     IncreaseNoRef();
     return nullptr;
 }
 
 void PnDbLayerTableRecord::AddEntity(PnDbPart* part) {
-    PnDbPartData* data = part ? part->PartData() : nullptr;
-    if (!data)
+    PnTableModelLink* link = GfTableModelLink();
+    if (!part || !link)
         return;
-    for (std::int16_t kind : {100, 6, 14, 7, 8, 11, 0, 16, 10}) {
-        const PnDbEntList* list = data->EntList(kind);
-        for (POSITION p = list->GetHeadPosition(); p;)
-            AddEntity(static_cast<PnDbEntity*>(list->GetNext(p)));
-    }
-    const PnDbEntList* parts = data->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        AddEntity(static_cast<PnDbPart*>(parts->GetNext(p)));
+    std::vector<PnDbEntity*> entities;
+    std::vector<PnDbPart*> parts;
+    link->PartMembers(part, entities, parts);
+    for (PnDbEntity* e : entities)
+        AddEntity(e);
+    for (PnDbPart* inner : parts)
+        AddEntity(inner);
 }
 
 void PnDbLayerTableRecord::AddEntity(PnGL* gl, PnPickList* picks) {
-    if (!gl || !picks)
+    PnTablePickLink* link = GfTablePickLink();
+    if (!gl || !picks || !link)
         return;
-    for (POSITION p = picks->Records().GetHeadPosition(); p;) {
-        PnDbEntity* e = picks->Records().GetNext(p)->m_pEntity;
-        if (!e)
-            continue;
-        if (e->EntType() == 13)
-            AddEntity(static_cast<PnDbPart*>(e));
+    std::vector<PnDbEntity*> picked;
+    link->Picked(picks, picked);
+    PnTableModelLink* models = GfTableModelLink();
+    for (PnDbEntity* e : picked) {
+        if (PnDbPart* part = models ? models->AsPart(e) : nullptr)
+            AddEntity(part);
         else
             AddEntity(e);
     }
-    picks->Draw(-9);
+    link->DrawPicked(picks, -9);
 }
 
 short PnDbLayerTableRecord::SubtractEntity(PnDbEntity* entity) {
-    if (!entity || entity->Layer() != this)
+    PnTableEntityLink* link = GfTableEntityLink();
+    if (!entity || !link || link->LayerOf(entity) != this)
         return 0;
-    entity->SetLayer(static_cast<const PnDbLayerTableRecord*>(nullptr), 0);
+    link->SetLayer(entity, nullptr);
     DecreaseNoRef();
     return 1;
 }
@@ -240,8 +242,9 @@ PnDbSymbolTableRecord* PnDbLayerTable::CopyRecord(const PnDbSymbolTableRecord* r
     const auto* source = dynamic_cast<const PnDbLayerTableRecord*>(record);
     if (!source)
         return nullptr;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
-    PnDbRecordMap* map = model ? model->CopyMap() : nullptr;
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
+    PnDbRecordMap* map = model ? link->CopyMap(model) : nullptr;
     bool rename = false;
     for (POSITION p = RecordList()->GetHeadPosition(); p;) {
         auto* same = static_cast<PnDbSymbolTableRecord*>(RecordList()->GetNext(p));
@@ -272,7 +275,7 @@ PnDbSymbolTableRecord* PnDbLayerTable::CopyRecord(const PnDbSymbolTableRecord* r
     // The copy never keeps the other model's line type record.
     PnDbLinetypeTableRecord* lt = copy->Linetype();
     if (lt && !GfIsLtypeMarker(lt)) {
-        PnDbSymbolTable* lts = model ? model->LineTypeTable() : nullptr;
+        PnDbSymbolTable* lts = LinetypesOf(model);
         lt = lts ? static_cast<PnDbLinetypeTableRecord*>(lts->CopyRecord(lt)) : nullptr;
     }
     copy->Set(copy->Color(), lt, copy->Width(), copy->Property(), copy->Flag());
@@ -286,7 +289,7 @@ namespace {
 PnDbLinetypeTableRecord* LocalLinetype(PnDbModel* model, PnDbLinetypeTableRecord* lt) {
     if (!lt || GfIsLtypeMarker(lt))
         return lt;
-    PnDbSymbolTable* table = model ? model->LineTypeTable() : nullptr;
+    PnDbSymbolTable* table = LinetypesOf(model);
     return table ? static_cast<PnDbLinetypeTableRecord*>(table->GetAt(lt->Name())) : nullptr;
 }
 
@@ -296,8 +299,9 @@ void PnDbLayerTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbLayerTable*>(other);
     if (!from || from == this)
         return;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
-    auto* otherModel = dynamic_cast<PnDbModel*>(from->Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
+    PnDbModel* otherModel = link ? link->ModelOf(from->Owner()) : nullptr;
     std::vector<PnDbLayerTableRecord*> theirs;
     for (POSITION p = from->RecordList()->GetHeadPosition(); p;)
         theirs.push_back(static_cast<PnDbLayerTableRecord*>(from->RecordList()->GetNext(p)));
@@ -312,9 +316,10 @@ void PnDbLayerTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
                     continue;
                 }
             }
-            if (part->PartData())
-                part->PartData()->ClearUpdateStyleStatus();
-            part->MergeLayer(layer, mine);
+            if (link) {
+                link->ClearUpdateStyleStatus(part);
+                link->MoveLayerUsers(part, layer, mine);
+            }
         } else if (mine) {
             if (gp && gp->m_nAppMode == 110) {
                 const std::uint32_t count = mine->NoReferenced();
@@ -329,13 +334,13 @@ void PnDbLayerTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
                     mine->IncreaseNoRef();
             }
             if (otherModel)
-                otherModel->MergeLayer(layer, mine);
+                link->MoveLayerUsers(otherModel, layer, mine);
         } else {
             from->Unlink(layer);
             if (layer->StubTable())
                 layer->StubTable()->Remove(layer);
-            if (model && model->StubManager())
-                model->StubManager()->Add(layer);
+            if (PnDbStubManager* stubs = model ? link->Stubs(model) : nullptr)
+                stubs->Add(layer);
             layer->SetLinetype(LocalLinetype(model, layer->Linetype()));
             if (!Add(layer))
                 delete layer;
@@ -344,56 +349,19 @@ void PnDbLayerTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
 }
 
 int PnDbLayerTable::DeleteEmptyLayer() {
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
     std::vector<PnDbLayerTableRecord*> layers;
     for (POSITION p = RecordList()->GetHeadPosition(); p;)
         layers.push_back(static_cast<PnDbLayerTableRecord*>(RecordList()->GetNext(p)));
     int deleted = 0;
     for (PnDbLayerTableRecord* layer : layers) {
         if (model)
-            model->UpdateLayerCount(layer);
+            link->CountLayerUsers(model, layer);
         if (layer->NoReferenced() == 0 && layer != CurRecord() && layer->Name() != "0")
             deleted += DeleteLayer(layer);
     }
     return deleted;
-}
-
-short PnDbLayerTable::MergeLayer(const std::string& from, const std::string& to) {
-    auto* source = static_cast<PnDbLayerTableRecord*>(GetAt(from));
-    if (!source)
-        return 0;
-    if (source == CurRecord())
-        return 1;
-    if (source->Name() == "0")
-        return 5;
-    auto* target = static_cast<PnDbLayerTableRecord*>(GetAt(to));
-    if (!target)
-        return 2;
-    if (from == to)
-        return 4;
-    _MergeLayer(source, target);
-    return 9;
-}
-
-void PnDbLayerTable::_MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    if (!from || from->NoReferenced() == 0)
-        return;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
-    if (!model)
-        model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    if (!model)
-        return;
-    PnGL* gl = gp ? gp->m_pCurGL : nullptr;
-    if (gl) {
-        gl->m_matrix = PnGeMatrix();
-        gl->m_nDrawMode1 = 3;
-        gl->m_nDrawMode2 = 1;
-        gl->OpenDisplay(nullptr, 0);
-    }
-    // Without a surface the users still move; nothing is drawn.
-    model->MergeLayer(gl, from, to);
-    if (gl)
-        gl->CloseDisplay(nullptr, 0);
 }
 
 void PnDbLayerTable::Serialize(PnArchive& ar) {

@@ -7,15 +7,11 @@
 #include "PnTextDefinitions.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbEntity.h"
-#include "pnstore/PnDbLayerTable.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
-#include "pnstore/PnShxFont.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnTableLinks.h"
 
 PN_IMPLEMENT_SERIAL(PnDbLinetypeTableRecord, PnDbSymbolTableRecord, 0)
 PN_IMPLEMENT_SERIAL(PnDbLinetypeTable, PnDbSymbolTable, 0)
@@ -40,8 +36,8 @@ PnDbLinetypeTableRecord* AsLinetype(const PnDbSymbolTableRecord* r) {
     return dynamic_cast<PnDbLinetypeTableRecord*>(const_cast<PnDbSymbolTableRecord*>(r));
 }
 
-PnDbModel* CurModel() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+PnTablePenLink* Pens() {
+    return GfTablePenLink();
 }
 
 bool Finite(double v) {
@@ -169,13 +165,13 @@ void PnDbLinetypeTableRecord::SetPen(dvp::DvPen* pen, short slot) {
 }
 
 void PnDbLinetypeTableRecord::MakeNewPen() {
-    if (gpDbSystem)
-        gpDbSystem->MakePens(this);
+    if (PnTablePenLink* pens = Pens())
+        pens->MakePens(this);
 }
 
 void PnDbLinetypeTableRecord::CreatePen() {
-    if (gpDbSystem)
-        gpDbSystem->CreatePenFromLtype(this);
+    if (PnTablePenLink* pens = Pens())
+        pens->CreatePen(this);
 }
 
 PnDbObject& PnDbLinetypeTableRecord::SetDataFrom(const PnDbObject* other) {
@@ -390,31 +386,32 @@ void PnDbLinetypeTable::Init(const std::string&) {
 }
 
 void PnDbLinetypeTable::MakePens() {
-    if (!gpDbSystem)
+    PnTablePenLink* pens = Pens();
+    if (!pens)
         return;
-    if (gpDbSystem->LtypePensMade()) {
+    if (pens->PensMade()) {
         AssginPenToLtype();
     } else {
         CreatePenFromLtype();
-        gpDbSystem->SetLtypePensMade(1);
+        pens->SetPensMade(1);
     }
 }
 
 void PnDbLinetypeTable::AssginPenToLtype() {
-    if (!gp || gp->m_nPenMode == 0 || !gpDbSystem)
+    PnTablePenLink* pens = Pens();
+    if (!gp || gp->m_nPenMode == 0 || !pens)
         return;
     for (POSITION p = RecordList()->GetHeadPosition(); p;)
-        gpDbSystem->CreatePenFromLtype(
-            static_cast<PnDbLinetypeTableRecord*>(RecordList()->GetNext(p)));
+        pens->CreatePen(static_cast<PnDbLinetypeTableRecord*>(RecordList()->GetNext(p)));
 }
 
 void PnDbLinetypeTable::CreatePenFromLtype() {
-    if (!gp || gp->m_nPenMode != 1 || !gpDbSystem)
+    PnTablePenLink* pens = Pens();
+    if (!gp || gp->m_nPenMode != 1 || !pens)
         return;
-    gpDbSystem->SetPenCount(0);
+    pens->SetPenCount(0);
     for (POSITION p = RecordList()->GetHeadPosition(); p;)
-        gpDbSystem->CreatePenFromLtype(
-            static_cast<PnDbLinetypeTableRecord*>(RecordList()->GetNext(p)));
+        pens->CreatePen(static_cast<PnDbLinetypeTableRecord*>(RecordList()->GetNext(p)));
 }
 
 PnDbSymbolTableRecord* PnDbLinetypeTable::CopyRecord(const PnDbSymbolTableRecord* record) {
@@ -440,16 +437,17 @@ void PnDbLinetypeTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     auto* from = dynamic_cast<PnDbLinetypeTable*>(other);
     if (!from)
         return;
-    auto* otherModel = dynamic_cast<PnDbModel*>(from->Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* otherModel = link ? link->ModelOf(from->Owner()) : nullptr;
     MergeHooks hooks;
-    hooks.repoint = [otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
-                                 PnDbPart* into, bool) {
+    hooks.repoint = [link, otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
+                                       PnDbPart* into, bool) {
         auto* a = static_cast<PnDbLinetypeTableRecord*>(theirs);
         auto* b = static_cast<PnDbLinetypeTableRecord*>(mine);
-        if (into)
-            into->MergeLinetype(a, b);
+        if (into && link)
+            link->MoveLinetypeUsers(into, a, b);
         else if (otherModel)
-            otherModel->MergeLinetype(a, b);
+            link->MoveLinetypeUsers(otherModel, a, b);
     };
     MergeRecords(from, part, hooks);
 }
@@ -469,10 +467,11 @@ int PnDbLinetypeTable::Purge() {
     if (empty.empty())
         return 0;
     // Whatever still uses a purged record draws solid afterwards.
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
     for (PnDbLinetypeTableRecord* lt : empty) {
         if (model)
-            model->MergeLinetype(lt, nullptr);
+            link->MoveLinetypeUsers(model, lt, nullptr);
         if (CurRecord() == lt)
             SetCurRecordOnly(AsRecord(GfLtypeByLayer()));
         Unlink(lt);
@@ -629,7 +628,8 @@ ParsedDefinition ParseDefinition(const std::string& line, pntext::LineReader& in
         } else {
             const std::string shape = pntext::Trim(head.substr(1));
             unsigned id = 0;
-            if (!second.empty() && GfGetIdFromName(second, shape, id)) {
+            PnTableModelLink* link = GfTableModelLink();
+            if (!second.empty() && link && link->ShapeId(second, shape, id)) {
                 e.shape = static_cast<std::int16_t>(id);
                 e.style = second;
             } else {
@@ -713,8 +713,8 @@ int PnDbLinetypeTable::LoadLinetype(const std::string& path, const std::string& 
                     : new PnDbLinetypeTableRecord(this, h.name, def.dashes, 0, h.description);
             if (Add(r)) {
                 ++added;
-                if (gpDbSystem)
-                    gpDbSystem->CreatePenFromLtype(r);
+                if (PnTablePenLink* pens = Pens())
+                    pens->CreatePen(r);
             } else {
                 delete r;
             }
@@ -855,7 +855,7 @@ PnDbLinetypeTableRecord* GfLtypeFromHandle(std::int32_t h, bool keepMarkers) {
         return keepMarkers ? GfLtypeByLayer() : nullptr;
     if (h == -2)
         return keepMarkers ? GfLtypeByOwner() : nullptr;
-    PnDbModel* model = CurModel();
-    PnDbStubManager* table = model ? model->StubManager() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    PnDbStubManager* table = link ? link->Stubs() : nullptr;
     return table ? dynamic_cast<PnDbLinetypeTableRecord*>(table->At(h)) : nullptr;
 }

@@ -8,8 +8,7 @@
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbLinetypeTable.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 
@@ -205,8 +204,11 @@ PnDbMlineStyleTable::PnDbMlineStyleTable(const PnDbObject* owner) : PnDbSymbolTa
 namespace {
 
 PnDbLinetypeTable* LinetypesOf(const PnDbObject* owner) {
-    auto* model = dynamic_cast<const PnDbModel*>(owner);
-    return model ? model->LineTypeTable() : nullptr;
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(owner) : nullptr;
+    return model ? static_cast<PnDbLinetypeTable*>(
+                       link->TableOf(model, PnTableModelLink::Table::Linetypes))
+                 : nullptr;
 }
 
 PnDbLinetypeTableRecord* LinetypeByName(PnDbLinetypeTable* table, const std::string& name) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 

@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbEntity.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbStubManager.h"
-#include "pnstore/PnDbSystem.h"
-#include "pnstore/PnGL.h"
 #include "pnstore/PnMdbFiler.h"
-#include "pnstore/PnPickList.h"
+#include "pnstore/PnTableLinks.h"
 
 PN_IMPLEMENT_SERIAL(PnDbSymbolTableRecord, PnDbObject, 0)
 PN_IMPLEMENT_SERIAL(PnDbSymbolTable, PnDbObject, 0)
@@ -75,25 +71,21 @@ POSITION PnDbSymbolTableRecord::AddEntity(PnDbEntity*) {
 }
 
 void PnDbSymbolTableRecord::AddEntity(PnPickList* picks) {
-    if (!picks)
+    PnTablePickLink* link = GfTablePickLink();
+    if (!picks || !link)
         return;
-    for (POSITION p = picks->Records().GetHeadPosition(); p;)
-        if (PnDbEntity* e = picks->Records().GetNext(p)->m_pEntity)
-            AddEntity(e);
+    std::vector<PnDbEntity*> picked;
+    link->Picked(picks, picked);
+    for (PnDbEntity* e : picked)
+        AddEntity(e);
 }
 
 void PnDbSymbolTableRecord::AddEntity(PnGL* gl, PnPickList* picks) {
-    if (!gl || !picks)
+    PnTablePickLink* link = GfTablePickLink();
+    if (!gl || !picks || !link)
         return;
     AddEntity(picks);
-    picks->Draw(-9);
-}
-
-void PnDbSymbolTableRecord::AddEntity(PnGL* gl, PnDbEntity* entity) {
-    if (!gl || !entity)
-        return;
-    AddEntity(entity);
-    entity->Draw(gl);
+    link->DrawPicked(picks, -9);
 }
 
 short PnDbSymbolTableRecord::SubtractEntity(PnDbEntity*) {
@@ -101,11 +93,13 @@ short PnDbSymbolTableRecord::SubtractEntity(PnDbEntity*) {
 }
 
 void PnDbSymbolTableRecord::SubtractEntity(PnPickList* picks) {
-    if (!picks)
+    PnTablePickLink* link = GfTablePickLink();
+    if (!picks || !link)
         return;
-    for (POSITION p = picks->Records().GetHeadPosition(); p;)
-        if (PnDbEntity* e = picks->Records().GetNext(p)->m_pEntity)
-            SubtractEntity(e);
+    std::vector<PnDbEntity*> picked;
+    link->Picked(picks, picked);
+    for (PnDbEntity* e : picked)
+        SubtractEntity(e);
 }
 
 short PnDbSymbolTableRecord::RecordType() const {
@@ -292,13 +286,14 @@ void PnDbSymbolTable::Merge(PnDbSymbolTable* other, PnDbPart*) {
 
 decltype(PnDbSymbolTable::MergeHooks::repoint)
 PnDbSymbolTable::StyleRepoint(short type, const PnDbSymbolTable* from) {
-    auto* otherModel = from ? dynamic_cast<PnDbModel*>(from->Owner()) : nullptr;
-    return [type, otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
-                              PnDbPart* into, bool) {
-        if (into && into->PartData())
-            into->PartData()->MergeStyle(type, theirs, mine);
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* otherModel = from && link ? link->ModelOf(from->Owner()) : nullptr;
+    return [type, link, otherModel](PnDbSymbolTableRecord* theirs, PnDbSymbolTableRecord* mine,
+                                    PnDbPart* into, bool) {
+        if (into && link)
+            link->MoveStyleUsers(into, type, theirs, mine);
         else if (!into && otherModel)
-            otherModel->MergeStyle(type, theirs, mine);
+            link->MoveStyleUsers(otherModel, type, theirs, mine);
     };
 }
 
@@ -306,7 +301,8 @@ void PnDbSymbolTable::MergeRecords(PnDbSymbolTable* other, PnDbPart* part,
                                    const MergeHooks& hooks) {
     if (!other || other == this)
         return;
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
     std::vector<PnDbSymbolTableRecord*> theirs;
     for (POSITION p = other->RecordList()->GetHeadPosition(); p;)
         theirs.push_back(Rec(other->RecordList()->GetNext(p)));
@@ -326,8 +322,8 @@ void PnDbSymbolTable::MergeRecords(PnDbSymbolTable* other, PnDbPart* part,
                     continue;
                 }
             }
-            if (part->PartData())
-                part->PartData()->ClearUpdateStyleStatus();
+            if (link)
+                link->ClearUpdateStyleStatus(part);
             if (hooks.repoint)
                 hooks.repoint(r, mine, part, existed);
         } else if (mine) {
@@ -337,8 +333,8 @@ void PnDbSymbolTable::MergeRecords(PnDbSymbolTable* other, PnDbPart* part,
             other->Unlink(r);
             if (r->StubTable())
                 r->StubTable()->Remove(r);
-            if (model && model->StubManager())
-                model->StubManager()->Add(r);
+            if (PnDbStubManager* stubs = model ? link->Stubs(model) : nullptr)
+                stubs->Add(r);
             if (hooks.adopt)
                 hooks.adopt(r);
             if (!Add(r))
@@ -447,8 +443,8 @@ void PnDbSymbolTable::SerializeTable(PnArchive& ar, const PnRuntimeClass* base) 
     }
     std::int32_t h = 0;
     ar >> h;
-    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
-    PnDbStubManager* stubs = model ? model->StubManager() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    PnDbStubManager* stubs = link ? link->Stubs() : nullptr;
     auto* cur = h != 0 && stubs ? dynamic_cast<PnDbSymbolTableRecord*>(stubs->At(h)) : nullptr;
     m_pCurRecord = Exists(cur) ? cur : nullptr;
     AssignUniqueName();

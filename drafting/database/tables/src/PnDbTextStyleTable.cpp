@@ -8,13 +8,12 @@
 #include "pnstore/PnArchive.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbHatchPatternTable.h"
-#include "pnstore/PnDbModel.h"
-#include "pnstore/PnDbPart.h"
-#include "pnstore/PnDbSystem.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
+#include "pnstore/PnTableLinks.h"
 #include "pnstore/PnUndo.h"
-#include "pnstore/PnVectorFont.h"
+#include "pnstore/PnVectorFontNames.h"
 
 PN_IMPLEMENT_SERIAL(PnDbTextStyleTableRecord, PnDbSymbolTableRecord, 0)
 PN_IMPLEMENT_SERIAL(PnDbTextStyleTable, PnDbSymbolTable, 0)
@@ -26,14 +25,24 @@ using pnstore::detail::SerializeText;
 namespace {
 
 PnDbModel* CurModel() {
-    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    PnDbModelLink* link = GfModelLink();
+    return link ? link->Current() : nullptr;
 }
 
 std::string ModelFontName(const PnDbModel* model, int index, short korean) {
     const int at = index + (korean ? kVectorFontRow : 0);
-    if (model && at < static_cast<int>(model->FontTable().size()))
-        return model->FontTable()[static_cast<std::size_t>(at)];
+    PnTableModelLink* link = GfTableModelLink();
+    if (model && link) {
+        const std::vector<std::string>& fonts = link->FontTable(model);
+        if (at < static_cast<int>(fonts.size()))
+            return fonts[static_cast<std::size_t>(at)];
+    }
     return GfVectorFontName(korean, index);
+}
+
+int LoadVectorFont(const std::string& name) {
+    PnTableModelLink* link = GfTableModelLink();
+    return link ? link->LoadVectorFont(name) : -1;
 }
 
 } // namespace
@@ -148,14 +157,14 @@ short PnDbTextStyleTableRecord::SetEngFont(std::int16_t i) {
 }
 
 short PnDbTextStyleTableRecord::SetKorFont(const std::string& name) {
-    const int r = GfLoadVectorFont(name);
+    const int r = LoadVectorFont(name);
     const bool ok = r >= kVectorFontRow;
     m_nKorFont = ok ? static_cast<std::int16_t>(r - kVectorFontRow) : static_cast<std::int16_t>(0);
     return ok ? 1 : 0;
 }
 
 short PnDbTextStyleTableRecord::SetEngFont(const std::string& name) {
-    const int r = GfLoadVectorFont(name);
+    const int r = LoadVectorFont(name);
     const bool ok = r >= 0 && r < kVectorFontRow;
     m_nEngFont = ok ? static_cast<std::int16_t>(r) : static_cast<std::int16_t>(0);
     return ok ? 1 : 0;
@@ -266,11 +275,11 @@ void PnDbTextStyleTableRecord::ResolveFonts(const PnDbModel* model) {
         m_nKorFont = 0;
     if (m_nEngFont < 0)
         m_nEngFont = 0;
-    const int kor = GfLoadVectorFont(ModelFontName(model, m_nKorFont, 1));
+    const int kor = LoadVectorFont(ModelFontName(model, m_nKorFont, 1));
     if (kor >= kVectorFontRow)
         m_nKorFont = static_cast<std::int16_t>(kor - kVectorFontRow);
     // A Korean font's index is no Latin font.
-    const int eng = GfLoadVectorFont(ModelFontName(model, m_nEngFont, 0));
+    const int eng = LoadVectorFont(ModelFontName(model, m_nEngFont, 0));
     if (eng >= 0 && eng < kVectorFontRow)
         m_nEngFont = static_cast<std::int16_t>(eng);
 }
@@ -308,8 +317,11 @@ void PnDbTextStyleTableRecord::Serialize(PnArchive& ar) {
     const double version = GfModelVersion();
     if (ar.IsStoring()) {
         std::int32_t pattern = 0;
-        if (version < 2.3 && m_nFill != 0 && model && model->HatchPatternTable())
-            if (PnDbSymbolTableRecord* ansi = model->HatchPatternTable()->GetAt("ANSI31"))
+        PnTableModelLink* link = GfTableModelLink();
+        PnDbSymbolTable* patterns =
+            model && link ? link->TableOf(model, PnTableModelLink::Table::HatchPatterns) : nullptr;
+        if (version < 2.3 && m_nFill != 0 && patterns)
+            if (PnDbSymbolTableRecord* ansi = patterns->GetAt("ANSI31"))
                 pattern = ansi->Handle();
         ar << m_nKorFont << m_nEngFont << m_dHeight << m_dWidth << m_nFill << pattern << m_dSlant;
         ar << (version < 2.6 ? m_dCharGap * m_dHeight : m_dCharGap);
@@ -337,9 +349,28 @@ void PnDbTextStyleTableRecord::Serialize(PnArchive& ar) {
         m_engName = builtIn(0, m_nEngFont);
         m_korName = builtIn(1, m_nKorFont);
     }
-    const bool undoWriting = model && model->Undo() && model->Undo()->UndoDataWriteFlag() != 0;
-    if (model && model->Version() >= "1.62" && ((gp && gp->m_nAppKind == 102) || !undoWriting))
+    PnDbModelLink* current = GfModelLink();
+    PnUndo* journal = model && current ? current->Journal() : nullptr;
+    const bool undoWriting = journal && journal->UndoDataWriteFlag() != 0;
+    PnTableModelLink* link = GfTableModelLink();
+    if (model && link && link->Version(model) >= "1.62" &&
+        ((gp && gp->m_nAppKind == 102) || !undoWriting))
         ResolveFonts(model);
+}
+
+PnDbTextStyleTableRecord* GfNewTextStyle(PnDbTextStyleTable* table, const std::string& name,
+                                         const std::string& fontFile,
+                                         const std::string& bigFontFile, double height,
+                                         double width) {
+    if (!table)
+        return nullptr;
+    auto* style = new PnDbTextStyleTableRecord(table, name, bigFontFile, fontFile, height, width, 1,
+                                               0.0, 0.0, 1.0, 1, 0);
+    if (!table->AddWithUniqueName(style)) {
+        delete style;
+        return nullptr;
+    }
+    return style;
 }
 
 // ---- the table -------------------------------------------------------------------
@@ -375,16 +406,18 @@ void PnDbTextStyleTable::InitMiscStyles() {
 }
 
 int PnDbTextStyleTable::Purge() {
-    auto* model = dynamic_cast<PnDbModel*>(Owner());
+    PnTableModelLink* link = GfTableModelLink();
+    PnDbModel* model = link ? link->ModelOf(Owner()) : nullptr;
     std::vector<PnDbTextStyleTableRecord*> unused;
     for (POSITION p = RecordList()->GetHeadPosition(); p;) {
         auto* s = static_cast<PnDbTextStyleTableRecord*>(RecordList()->GetNext(p));
         if (GfSameRecordName(s->Name(), "STANDARD"))
             continue;
-        const bool used =
-            model &&
-            (model->UpdateTextStyleNoRef(s->Name()) != 0 ||
-             (model->DimStyleTable() && model->DimStyleTable()->TextStyleIsUsedForDim(s->Name())));
+        auto* dims = model ? static_cast<PnDbDimStyleTable*>(
+                                 link->TableOf(model, PnTableModelLink::Table::DimStyles))
+                           : nullptr;
+        const bool used = model && (link->CountTextStyleUsers(model, s->Name()) != 0 ||
+                                    (dims && dims->TextStyleIsUsedForDim(s->Name())));
         if (!used)
             unused.push_back(s);
     }

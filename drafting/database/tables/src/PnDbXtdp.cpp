@@ -8,7 +8,6 @@
 #include "dvplatform/DvBytes.h"
 #include "dvplatform/DvNumbers.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbPart.h"
 #include "pnstore/PnMdbFiler.h"
 #include "pnstore/PnSystem.h"
 
@@ -114,69 +113,6 @@ short ChangeValueToId(const std::string& text, std::uint32_t* tableId, std::uint
         *recordId = ReadNumber(text, bang + 1);
     return 1;
 }
-
-namespace {
-
-bool RefersTo(const PnDbPartData* pd, std::uint32_t tableId, std::uint32_t recordId) {
-    std::uint32_t t = 0;
-    std::uint32_t r = 0;
-    return pd && ChangeValueToId(pd->Property(), &t, &r) && t == tableId && r == recordId;
-}
-
-// Part definitions met once each, depth first from the part.
-template <class F> bool WalkPartData(PnDbPart* part, F f, std::vector<PnDbPartData*>& seen) {
-    PnDbPartData* pd = part ? part->PartData() : nullptr;
-    if (!pd || std::find(seen.begin(), seen.end(), pd) != seen.end())
-        return false;
-    seen.push_back(pd);
-    if (f(pd))
-        return true;
-    PnDbEntList* parts = pd->EntList(13);
-    for (POSITION p = parts ? parts->GetHeadPosition() : nullptr; p;) {
-        auto* e = static_cast<PnDbEntity*>(parts->GetNext(p));
-        if (e->EntType() == 13 && WalkPartData(static_cast<PnDbPart*>(e), f, seen))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-short ChangeRcdIdInPart(PnDbPart* part, std::uint32_t tableId, std::uint32_t oldRecordId,
-                        std::uint32_t newRecordId) {
-    std::vector<PnDbPartData*> seen;
-    return WalkPartData(
-               part,
-               [&](PnDbPartData* pd) {
-                   if (!RefersTo(pd, tableId, oldRecordId))
-                       return false;
-                   pd->SetProperty(GfXtdpReference(tableId, newRecordId));
-                   return true;
-               },
-               seen)
-               ? 1
-               : 0;
-}
-
-namespace {
-
-// Every part definition that refers to a record of the old table refers to
-// the same record of the new one.
-void ChangeTableIdInPart(PnDbPart* part, std::uint32_t oldId, std::uint32_t newId) {
-    std::vector<PnDbPartData*> seen;
-    WalkPartData(
-        part,
-        [&](PnDbPartData* pd) {
-            std::uint32_t t = 0;
-            std::uint32_t r = 0;
-            if (ChangeValueToId(pd->Property(), &t, &r) && t == oldId)
-                pd->SetProperty(GfXtdpReference(newId, r));
-            return false;
-        },
-        seen);
-}
-
-} // namespace
 
 // ---- tables --------------------------------------------------------------------
 
@@ -508,16 +444,6 @@ PnDbXtdpTBL* PnDbXtdpTBL::Copy() const {
     return copy;
 }
 
-void PnDbXtdpTBL::GetRecords(const PnDbXtdpTBL* from, PnDbPart* part) {
-    if (!from || from == this)
-        return;
-    for (const _XTDP_RCD* r = from->m_pRecords; r; r = r->older) {
-        const std::uint32_t id = m_nCursor++;
-        AddRecord(r->buffer, id);
-        ChangeRcdIdInPart(part, from->m_nId, r->id, id);
-    }
-}
-
 void PnDbXtdpTBL::ReverseField() {
     _XTDP_FLD* front = nullptr;
     for (_XTDP_FLD* f = m_pFields; f;) {
@@ -675,36 +601,6 @@ std::string PnDbXtdpGlobal::CopyRecordData1(std::uint32_t tableId, std::uint32_t
 void PnDbXtdpGlobal::ReverseFieldAll() {
     for (PnDbXtdpTBL* t : Tables())
         t->ReverseField();
-}
-
-void PnDbXtdpGlobal::Merge(const PnDbXtdpGlobal* other, PnDbPart* part) {
-    if (!other || other == this)
-        return;
-    for (const PnDbXtdpTBL* theirs : other->Tables()) {
-        if (PnDbXtdpTBL* mine = GetByName(theirs->Name()); mine && mine->IsSame(theirs)) {
-            mine->GetRecords(theirs, part);
-            continue;
-        }
-        PnDbXtdpTBL* copy = theirs->Copy();
-        // A table of the same name with other fields stays; the copy takes
-        // a free name beside it, so its references still find it by id.
-        std::string name = copy->Name();
-        while (IsEntry(name))
-            name = "_" + name;
-        copy->SetName(name);
-        std::uint32_t last = std::max(m_nLastId, other->m_nLastId);
-        if (copy->GetId() < m_nLastId || GetTBLPointer(copy->GetId())) {
-            ChangeTableIdInPart(part, copy->GetId(), last);
-            copy->SetId(last);
-            ++last;
-        } else {
-            last = std::max(last, copy->GetId() + 1);
-        }
-        m_nLastId = last;
-        copy->SetCursor(std::max<std::uint32_t>(theirs->GetCursor(), 1));
-        if (!AddTable(copy))
-            delete copy;
-    }
 }
 
 void PnDbXtdpGlobal::Serialize(PnArchive& ar) {

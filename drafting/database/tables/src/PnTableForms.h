@@ -7,7 +7,7 @@
 #include "pnshape/PnGePoint.h"
 #include "pnshape/PnGeVector.h"
 #include "pnstore/PnArchive.h"
-#include "pnstore/PnDbModel.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnMdbFiler.h"
 
 namespace pnstore::detail {

@@ -84,8 +84,10 @@ public:
     // After a mark read where none was: the next record mark, the position
     // left after its 0xF6; 0 at the end.
     short FindStartMark();
-    // The empty entity for a type code, null when the code names none this
-    // process can make.
+    // The entity records (this, FindStartMark and the two below) are built
+    // by the entities, which know the entity factory's codes. The empty
+    // entity for a type code, null when the code names none this process
+    // can make.
     PnDbEntity* NewEntity(std::int16_t code);
     // True when NewEntity would make an entity for the code.
     bool IsEntityCode(std::int16_t code) const;
@@ -106,9 +108,9 @@ public:
     // filer's handle table; a handle outside the table gets a fresh one.
     void EnterHandle(PnDbObject* obj, std::int32_t handle);
 
-    // Index tables of layers and line types (records as small numbers). The
-    // line type index starts with null, the markers -1 and -2, then the
-    // table's records.
+    // Index tables of layers and line types (records as small numbers), built
+    // by the tables. The line type index starts with null, the markers -1 and
+    // -2, then the table's records.
     template <class Table> void InitLayerTable(Table* table) {
         SetLayerIndex(table, table ? table->RecordList() : nullptr);
     }

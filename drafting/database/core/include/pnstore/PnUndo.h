@@ -114,6 +114,8 @@ private:
     };
 
     PnMemFile* RecordFile() const;
+    // An instruction for the object through the model's undo target.
+    PNSTORE_NO_EXPORT short Record(char op, std::int16_t kind, void* what, void* extra);
     short WriteInstruction(std::uint8_t op, std::int16_t kind, std::int32_t handle,
                            std::int32_t part, void (*write)(PnArchive&, void*), void* what);
     void WriteIndex(std::uint32_t i, const IndexEntry& e);

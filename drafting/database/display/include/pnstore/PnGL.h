@@ -147,7 +147,9 @@ public:
     // The RGB value of a colour index for the painting layer.
     std::uint32_t NdxToColor(short index) const;
     // Draws one entity through a matrix in a draw mode (-9 the entity's
-    // own colour); the result of the entity's Draw.
+    // own colour); the result of the entity's Draw. The surface's members
+    // that draw database entities, hatches and parts are built by the
+    // entities and the model.
     static short DrawEntity(PnGL* gl, PnDbEntity* entity, const PnGeMatrix& m, std::int16_t mode);
 
     // The per-colour masks of displayed kinds (bit k: kind k is drawn).
@@ -338,7 +340,8 @@ public:
     void PlotNestedPolygons(short colour, const std::vector<std::vector<PnGePoint>>& contours);
     void DrawClippedPolyW(const PnArrayTemplate<PnGePoint>& points, short mode, int colour);
 
-    // Hatch loops traced for a fill: into a path on the painting layer
+    // Hatch loops traced for a fill (built with the hatches, by the
+    // entities): into a path on the painting layer
     // (plain, or through a matrix), or appended to a point array without
     // repeating the start point; curves within a pixel.
     void DrawLoopOnDC(const HATCH_LOOP* loop);
@@ -609,4 +612,7 @@ PNSTORE_EXPORT extern PnLinetypeTextLayout gfLinetypeTextLayout;
 // The loops of a hatch written as one HP-GL/2 polygon-mode fill in a
 // colour (the outer loop the outline, the others its holes), through the
 // surface's matrix when on; 1.
+// A width drawn through a matrix: times the root of its determinant, 0 when
+// the product falls below the tolerance.
+PNSTORE_EXPORT double GfMatrixWidth(double width, const PnGeMatrix& m);
 PNSTORE_EXPORT short GfFillHatchLoops(PnGL* gl, short colour, HATCH* hatch);

@@ -2,13 +2,57 @@
 // The plot utilities of the display: plotter units, HP-GL/2 polyline
 // encoding, pen selection and line patterns, written to the plot file of
 // the display settings. Numbers are written the same in every locale.
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
+#include "pnshape/PnGePoint.h"
 #include "pnstore/pnstore_export.h"
 
 class PnGL;
-class PnGePoint;
+
+// What a plot job sets for the writers: its file, pens, paper and the line
+// type being written.
+struct PNSTORE_EXPORT PnPlotterSettings {
+    // The plot file, made by the plot and closed after it.
+    std::string m_outputFileName;
+    std::FILE* m_pOutputFile = nullptr;
+    // 0: every pen is one black pen.
+    std::int16_t m_bColorPlot = 1;
+    // Colour 9 keeps its own palette entry (else it takes colour 10's).
+    std::int16_t m_bKeepColor9 = 0;
+    std::int16_t m_bRoundEnds = 0;
+    std::int16_t m_nVelocity = 30;
+    // The page frame is the plot area.
+    std::int16_t m_bFillPage = 0;
+    std::int16_t m_bFitToPaper = 1;
+    std::int32_t m_bRotate = 0;
+    std::int32_t m_nRotation = 0; // quarter turns
+    // 1, 2 and 4 plot the range, anything else the model's box.
+    std::int16_t m_nRangeKind = 0;
+    PnGePoint m_rangeMin;
+    PnGePoint m_rangeMax;
+    std::int16_t m_nCenterMode = 0;
+    double m_dScaleNumerator = 1.0;
+    double m_dScaleDenominator = 1.0;
+    // On the paper, in millimetres.
+    PnGePoint m_plotOffset;
+    double m_dPlotScale = 1.0;
+    // The HP-GL/2 scaling points (plotter units).
+    PnGePoint m_p1;
+    PnGePoint m_p2;
+    PnGePoint m_areaMin;
+    PnGePoint m_areaMax;
+    PnGePoint m_paperSize;
+    // HP-GL line type of the entity being written (0 solid).
+    std::int16_t m_nLineType = 0;
+    // Set while a plot job writes its file: the model's plot then writes the
+    // job's initialisation.
+    std::int16_t m_bJob = 0;
+};
+
+PNSTORE_EXPORT extern PnPlotterSettings gvPlotter;
 
 // Plotter units of a point in millimetres: 40 per millimetre, truncated
 // towards zero (held inside the range of an int).

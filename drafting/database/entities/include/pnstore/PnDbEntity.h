@@ -14,6 +14,7 @@
 #include "pnshape/PnGeTypes.h"
 #include "pnstore/PnDbObject.h"
 #include "pnstore/PnObList.h"
+#include "pnstore/PsAttrib.h"
 
 class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
@@ -22,13 +23,6 @@ class PnDbSymbolTableRecord;
 class PnGL;
 struct PsPickEnt;
 
-struct PsAttrib {
-    std::int16_t color = -1;
-    PnDbLinetypeTableRecord* linetype = nullptr;
-    double width = 0.0;
-    double scale = 1.0;
-};
-
 class PNSTORE_EXPORT PnDbEntity : public PnDbObject {
     PN_DECLARE_SERIAL(PnDbEntity)
 public:
@@ -36,8 +30,9 @@ public:
     // the record then keeps every field exactly (doubles, z, thickness and
     // extrusion), whatever the stored archive form drops.
     static std::int16_t m_bUndoRecord;
-    // Told of every entity that goes, so that weak references to it (the
-    // remembered selection) are dropped before its memory is reused.
+    // Told of every entity that goes, so that weak references to it (snap
+    // candidates, pick records, the remembered selection) are dropped before
+    // its memory is reused; the interaction layer sets it at library load.
     using GoneHook = void (*)(const PnDbEntity* entity);
     static GoneHook m_pfnGone;
 
@@ -247,14 +242,20 @@ private:
     PnGeVector m_extrusion{0.0, 0.0, 1.0};
 };
 
+// 1 while an instance has its definition drawn in 3D: the entity box test
+// then maps boxes through the surface's matrix.
+PNSTORE_EXPORT extern int gvSymEnt3DDraw;
+
+// Points scaled by sx, sy about base in x and y (z kept).
+PNSTORE_EXPORT void GfScalePoints(double sx, double sy, const PnGePoint& base, int n,
+                                  PnGePoint* points);
+// One point scaled so; z is 0.
+PNSTORE_EXPORT PnGePoint GfScalePoint(double sx, double sy, const PnGePoint& base, PnGePoint p);
 // The empty box of an entity: min above max.
 PNSTORE_EXPORT PnGePoint GfEmptyBoxMin();
 PNSTORE_EXPORT PnGePoint GfEmptyBoxMax();
 // Widens the box min, max to hold p in x, y and z.
 PNSTORE_EXPORT void GfWidenBox(PnGePoint& min, PnGePoint& max, const PnGePoint& p);
-// A width drawn through a matrix: times the root of its determinant, 0 when
-// the product falls below the tolerance.
-PNSTORE_EXPORT double GfMatrixWidth(double width, const PnGeMatrix& m);
 // True while OpenGL draws in the colour (-5 always goes to the painting
 // layer).
 PNSTORE_EXPORT bool GfGLDraws(std::int16_t colour);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "pnstore/PnDbEntity.h"
-#include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbOleItem.h"
 
 class PNSTORE_EXPORT PnDbOleEnt : public PnDbEntity {

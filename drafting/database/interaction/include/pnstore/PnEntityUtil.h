@@ -4,6 +4,7 @@
 // nearest a pick along a curve, the free end of a chained curve, fillet
 // centres of two entities, scaling points and grid counts.
 #include "pnshape/PnGePoint.h"
+#include "pnstore/PnDbEntity.h"
 #include "pnstore/pnstore_export.h"
 
 class PnDbCurve;
@@ -40,11 +41,6 @@ PNSTORE_EXPORT short GfFindNextPoint(const PnDbCurve* curve, const PnDbCurve* ne
 PNSTORE_EXPORT int GfBisectDbEntEnt(const PnDbEntity* e1, const PnDbEntity* e2, double distance,
                                     int s1, int s2, int& count, PnGePoint* points);
 
-// Points scaled by sx, sy about base in x and y (z kept).
-PNSTORE_EXPORT void GfScalePoints(double sx, double sy, const PnGePoint& base, int n,
-                                  PnGePoint* points);
-// One point scaled so; z is 0.
-PNSTORE_EXPORT PnGePoint GfScalePoint(double sx, double sy, const PnGePoint& base, PnGePoint p);
 // 0 for a length of exactly 0, else the whole cells of the length (towards
 // zero) plus 1; 0 for a cell of no size.
 PNSTORE_EXPORT int GfCalcCompressGridNo(double cell, double length);

@@ -246,6 +246,10 @@ public:
     std::int32_t m_nPickFlags = 0x7fff;
     std::int32_t m_nEntityMask = 1;
 
+    // Every pick list forgets the entity from its remembered selection (the
+    // entities' gone hook calls it).
+    static void EntityGone(const PnDbEntity* entity);
+
 private:
     int CountType(int type) const;
     // Erases (-8) or draws (-9) one entity in place with its pick record
@@ -259,8 +263,6 @@ private:
                     const std::function<void(PnDbEntity*)>& change);
     void ForgetPrev(const PnDbEntity* entity);
     short Print(std::int16_t mode, PnGL* gl, bool scaled);
-
-    static void EntityGone(const PnDbEntity* entity);
 
     // 'w' or 'c' announce the next area; 'n' none.
     char m_cMode = 'n';

@@ -15,7 +15,9 @@
 
 #include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGePoint.h"
+#include "pnstore/PnDbModelLink.h"
 #include "pnstore/PnDbObject.h"
+#include "pnstore/PnSystem.h"
 #include "pnstore/PnDbSymDef.h"
 
 class PnArchive;
@@ -50,25 +52,9 @@ class PnDbPart;
 class PnDbStubManager;
 class PnUndo;
 
-// Source records to their copies while copied entities are enrolled.
-using PnDbRecordMap = std::unordered_map<const PnDbSymbolTableRecord*, PnDbSymbolTableRecord*>;
-
 namespace dvp {
 class DvDC;
 }
-
-// The host document that shows a model, and its views: each view has a
-// display surface (the host's view manager gives it) and a client device
-// context taken for one drawing and given back after it.
-class PNSTORE_EXPORT PnHostDocument {
-public:
-    virtual ~PnHostDocument();
-    virtual void SetModifiedFlag(bool modified) = 0;
-    virtual int ViewCount() const { return 0; }
-    virtual PnGL* ViewGL(int view);
-    virtual dvp::DvDC* GetViewDC(int) { return nullptr; }
-    virtual void ReleaseViewDC(int, dvp::DvDC*) {}
-};
 
 // What a 3D surface tells of its camera, for named views; a surface
 // without it saves and restores its views as 2D ones.
@@ -398,7 +384,8 @@ public:
     void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
     // Erases on every view the dimensions that draw a definition as a user
     // arrow, that are of a dimension style, or whose text style is the one
-    // given; or every dimension.
+    // given; or every dimension. Built by the dimensions, as the upkeep
+    // below is.
     void DrawDimWithErase(const PnDbSymDefTableRecord* arrow);
     void DrawDimWithErase(const PnDbDimStyleTableRecord* style);
     void DrawDimWithErase(const PnDbTextStyleTableRecord* style);
@@ -767,8 +754,3 @@ private:
     double m_dLtScale = 1.0;
     double m_dTwist = 0.0;
 };
-
-// The current model's version as a number; 3.0 without a current model.
-PNSTORE_EXPORT double GfModelVersion();
-// The current model's 3D flag; 0 without one.
-PNSTORE_EXPORT std::int16_t GfModel3D();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pnshape/PnGeMatrix.h"
+#include "pnstore/PnDbEntList.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymbolTable.h"
@@ -135,7 +136,8 @@ public:
     int RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, int& count) const;
     // Picks into the list: every kind (0x7fff) through the drawing order,
     // otherwise the kind lists whose bits are set, in pick order; without
-    // mode bits 0xC the first hit ends it. 1 when anything was hit.
+    // mode bits 0xC the first hit ends it. 1 when anything was hit. Built by
+    // the interaction layer, as the other pick walks of parts are.
     short PickEntity(int mode, int kinds, const PnDbPart* part, std::int16_t visit,
                      const PnGeMatrix& m, const PnGePoint& p1, const PnGePoint& p2,
                      PnPickList* list, double tol) const;
@@ -177,6 +179,7 @@ public:
     // Dimensions of `from`: with toLocal they keep their look in a style of
     // their own; otherwise they take `to`, which brings its text style and
     // arrows into the current model (a dimension's own overrides stay).
+    // Built by the dimensions.
     void MergeDimStyle(const PnDbDimStyleTableRecord* from, PnDbDimStyleTableRecord* to,
                        short toLocal);
     void MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
@@ -547,6 +550,7 @@ public:
     // background colour, "redraw" in the working colour of the current
     // instance (the fixed one of the others). Dimensions with a number:
     // grouped or not (erase, change, redraw); with or without their unit.
+    // Built by the dimensions, as the model's own upkeep is.
     void UpdateAllDimWithComma(short on);
     void UpdateAllDimWithUnit(short on);
     // Dimensions of the style, or whose text style it is, take its look.

@@ -24,6 +24,7 @@
 
 #include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGePoint.h"
+#include "pnstore/PnDbEntList.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbSymbolTable.h"
 #include "pnstore/PnListTemplate.h"

@@ -19,10 +19,6 @@ class PnDbSymDefTableRecord;
 class PnDbTextStyleTableRecord;
 class PnGL;
 
-// 1 while an instance has its definition drawn in 3D: the entity box test
-// then maps boxes through the surface's matrix.
-PNSTORE_EXPORT extern int gvSymEnt3DDraw;
-
 class PNSTORE_EXPORT PnDbSymEnt : public PnDbEntity {
     PN_DECLARE_SERIAL(PnDbSymEnt)
 public:

@@ -249,7 +249,8 @@ public:
     int FindTTFname(const std::string& face) const;
     const std::map<std::string, PsTTFace>& TTFMap() const;
 
-    // Entity factory. Attributes (colour, line type, width, scale, layer)
+    // Entity factory (built by the model; the dimension makers by the
+    // dimensions). Attributes (colour, line type, width, scale, layer)
     // pass through unchanged; the entity's owner is the part's data and it
     // joins the part (the current part for null) of the current model.
     // Null, and nothing made, for degenerate geometry or no current model.
@@ -425,7 +426,7 @@ public:
     PnDbRegAppTableRecord* LoadAddOn(const std::string& name, const std::string& file,
                                      std::string* error = nullptr);
 
-    // Containers. CreateModel leaves the new model current (listed as a
+    // Containers (built by the model). CreateModel leaves the new model current (listed as a
     // library or a model when enlist is set; initialised with init); the
     // library and external-part forms leave the current model as it was,
     // list nothing and keep the path as the model's file name (and, with

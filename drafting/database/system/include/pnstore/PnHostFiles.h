@@ -16,6 +16,12 @@ constexpr int kPnCompoundFileType = 99;
 // none holds it.
 PNSTORE_EXPORT std::string GfGetExistFileName(const std::string& path);
 
+// Replaces fileName by the first existing file of: itself, its base name in
+// the folder of referencePath, in the current folder, in the symbol folder
+// and in each folder of the host's "userpath" value; unchanged when none.
+// Either separator ends a folder.
+PNSTORE_EXPORT void GfGetExistFileName(const std::string& referencePath, std::string& fileName);
+
 // Reads a compound drawing into the model through the reader registered for
 // its file type; 0, and a line in the trace, when none is registered.
 PNSTORE_EXPORT short GfReadCompoundDrawing(const std::string& path, PnDbModel* model);

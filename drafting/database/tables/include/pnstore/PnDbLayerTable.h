@@ -111,7 +111,8 @@ public:
     // one and "0", after recounting their users; how many.
     int DeleteEmptyLayer();
     // 0 no layer `from`, 1 it is current, 5 it is "0", 2 no layer `to`, 4 the
-    // names are equal, 9 merged (the source layer stays).
+    // names are equal, 9 merged (the source layer stays). Both merges are
+    // built by the model, which walks the users.
     short MergeLayer(const std::string& from, const std::string& to);
     // Moves the users of `from` to `to` on the host's surface.
     void _MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);

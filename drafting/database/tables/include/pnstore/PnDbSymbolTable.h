@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "pnstore/PnDbObject.h"
 #include "pnstore/PnObList.h"
@@ -42,7 +43,8 @@ public:
     virtual short RecordType() const;
 
     void AddEntity(PnPickList* picks);
-    // The entity joins the record and is drawn on the surface.
+    // The entity joins the record and is drawn on the surface (built by the
+    // entities).
     void AddEntity(PnGL* gl, PnDbEntity* entity);
     void SubtractEntity(PnPickList* picks);
 
@@ -60,6 +62,9 @@ private:
     std::string m_name;
     std::uint32_t m_nNoRef = 0;
 };
+
+// Source records to their copies while copied entities are enrolled.
+using PnDbRecordMap = std::unordered_map<const PnDbSymbolTableRecord*, PnDbSymbolTableRecord*>;
 
 class PNSTORE_EXPORT PnDbSymbolTable : public PnDbObject {
     PN_DECLARE_SERIAL(PnDbSymbolTable)

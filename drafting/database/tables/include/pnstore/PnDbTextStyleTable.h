@@ -163,3 +163,12 @@ public:
 private:
     PnDbTextStyleTableRecord* m_pDimText = nullptr;
 };
+
+// A new style added to the table under a free name (the name itself when it
+// is free), its fonts named; null without a table or when it cannot be
+// added. Within the library (the database system's CreateTextStyle is the
+// exported form).
+PnDbTextStyleTableRecord* GfNewTextStyle(PnDbTextStyleTable* table, const std::string& name,
+                                         const std::string& fontFile,
+                                         const std::string& bigFontFile, double height,
+                                         double width);

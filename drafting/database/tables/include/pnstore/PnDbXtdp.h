@@ -114,7 +114,8 @@ public:
     // Same owner, id, name and fields, every record with its id, cursor 0.
     PnDbXtdpTBL* Copy() const;
     // Appends copies of the other table's records under new ids and points
-    // the parts' references at them.
+    // the parts' references at them (built by the model, as the part walks
+    // below are).
     void GetRecords(const PnDbXtdpTBL* from, PnDbPart* part);
     // Swaps the field order (and so the meaning of every buffer).
     void ReverseField();
