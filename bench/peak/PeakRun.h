@@ -37,9 +37,8 @@ inline Peak RunForPeak(const std::vector<std::string>& args,
     const dvp::RunResult r = dvp::RunProgramWith(all, options);
     Peak p;
     long kib = 0;
-    if (!r.Succeeded() ||
-        std::sscanf(r.text.c_str(), "exit=%d seconds=%lf peak_kib=%ld", &p.exitCode, &p.seconds,
-                    &kib) != 3)
+    if (!r.Succeeded() || std::sscanf(r.text.c_str(), "exit=%d seconds=%lf peak_kib=%ld",
+                                      &p.exitCode, &p.seconds, &kib) != 3)
         return {};
     p.ran = p.exitCode >= 0;
     p.mib = double(kib) / 1024.0;
