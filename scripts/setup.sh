@@ -29,6 +29,8 @@ python3-pyftpdlib python3-openssl openssl
 clang libclang-rt-14-dev
 libvncserver-dev libldap-dev slapd ldap-utils
 dbus-daemon dbus-bin libglib2.0-bin
+libxcb1-dev
+at-spi2-core
 "
 LOCALE_NAME="de_DE.UTF-8"
 

@@ -38,6 +38,10 @@ DV_REQUIRE_PEERS=1 suite
 # when a test first draws) meets the tests after it.
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 DV_REQUIRE_PEERS=1 suite
 ./scripts/whole-programs.sh build de_DE.UTF-8
+# The drafting GUI tests on a real X server as well (Xvfb, Qt's xcb
+# platform), one at a time: they share its pointer and keyboard focus.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir build -L pnframes --output-on-failure --timeout 600
 # Each later build folder is as large again: the objects and precompiled
 # headers of this one are not needed by what follows (a later build takes
 # them from the compiler cache where there is one).

@@ -1,9 +1,11 @@
-// Every .gbx file of the shared Gerber folder, and a generated region of
-// 5,000 teeth, drawn at 600 dpi into a PNG picture by `dvhost draw FILE
-// OUT.png --gdi --dpi 600` and by gerbv's PNG export, each as a whole
-// process, side by side in one run. Counters: files, gerbv_seconds (per
-// pass), drawn (the files dvhost drew; the others it read and refused)
-// and time_ratio (our time over gerbv's, below 1 when ours is the faster).
+// Every .gbx file of the shared Gerber folder, a generated region of 5,000
+// teeth and a generated board of 20,000 thin traces, drawn at 600 dpi into
+// a PNG picture by `dvhost draw FILE OUT.png --gdi --dpi 600` and by gerbv's
+// PNG export (`gerbv -x png -D 600 -B 0`), each as a whole process, side by
+// side in one run. Counters: files, gerbv_seconds (per pass), drawn (the
+// files dvhost drew; the others it read and refused) and time_ratio (our
+// time over gerbv's, below 1 when ours is the faster); each benchmark also
+// prints its ratio on a line of its own.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -54,6 +56,36 @@ std::string WriteComb(const fs::path& folder) {
     return path.string();
 }
 
+// A board of 20,000 thin traces, 3 to 5 pixels wide at 600 dpi, over 8 by 6
+// inches: each a run of one to three segments between pads, at places of a
+// fixed pseudo-random sequence (the same board in every run).
+std::string WriteTraces(const fs::path& folder) {
+    const fs::path path = folder / "traces-20000.gbx";
+    std::ofstream out(path);
+    out << "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0050*%\n%ADD11C,0.0060*%\n%ADD12C,0.0080*%\n"
+           "%ADD13C,0.0200*%\n";
+    unsigned state = 12345u;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % unsigned(range));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        int x = next(80000), y = next(60000);
+        out << "D1" << next(3) << "*\nX" << x << "Y" << y << "D02*\n";
+        for (int k = next(3); k >= 0; --k) {
+            // Along x, y or a diagonal, as routers lay them.
+            const int d = next(4), step = 500 + next(4000);
+            x = std::clamp(x + (d == 1 ? 0 : step) * (next(2) ? 1 : -1), 0, 80000);
+            y = std::clamp(y + (d == 0 ? 0 : step) * (next(2) ? 1 : -1), 0, 60000);
+            out << "X" << x << "Y" << y << "D01*\n";
+        }
+        if (i % 10 == 0)
+            out << "D13*\nX" << x << "Y" << y << "D03*\n";
+    }
+    out << "M02*\n";
+    return path.string();
+}
+
 // The program with its arguments as a process of its own: its exit code,
 // -1 when it could not run or died.
 int Run(const std::vector<std::string>& args) {
@@ -83,11 +115,12 @@ int Ours(const std::string& file, const std::string& png) {
 }
 
 bool Gerbv(const std::string& file, const std::string& png) {
-    return Run({"gerbv", "-x", "png", "-D", "600", "-o", png, file}) == 0;
+    return Run({"gerbv", "-x", "png", "-D", "600", "-B", "0", "-o", png, file}) == 0;
 }
 
 // Both programs over the files, pass by pass.
-void Compare(benchmark::State& state, const std::vector<std::string>& files, const fs::path& out) {
+void Compare(benchmark::State& state, const char* what, const std::vector<std::string>& files,
+             const fs::path& out) {
     const std::string ours = (out / "ours.png").string(), theirs = (out / "gerbv.png").string();
     double oursTotal = 0.0, theirsTotal = 0.0;
     int drawn = 0;
@@ -119,6 +152,8 @@ void Compare(benchmark::State& state, const std::vector<std::string>& files, con
     state.counters["drawn"] = double(drawn);
     state.counters["gerbv_seconds"] = theirsTotal / n;
     state.counters["time_ratio"] = oursTotal / theirsTotal;
+    std::printf("%s: dvhost %.3f s, gerbv %.3f s a pass, ratio %.2f\n", what, oursTotal / n,
+                theirsTotal / n, oursTotal / theirsTotal);
 }
 
 fs::path Scratch(const char* what) {
@@ -135,16 +170,26 @@ void BM_GerberFolderAt600Dpi(benchmark::State& state) {
         return;
     }
     const fs::path out = Scratch("folder");
-    Compare(state, files, out);
+    Compare(state, "shared folder", files, out);
     fs::remove_all(out);
 }
 BENCHMARK(BM_GerberFolderAt600Dpi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GerberComb5000At600Dpi(benchmark::State& state) {
     const fs::path out = Scratch("comb");
-    Compare(state, {WriteComb(out)}, out);
+    Compare(state, "region of 5,000 teeth", {WriteComb(out)}, out);
     fs::remove_all(out);
 }
 BENCHMARK(BM_GerberComb5000At600Dpi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GerberTraces20000At600Dpi(benchmark::State& state) {
+    const fs::path out = Scratch("traces");
+    Compare(state, "board of 20,000 thin traces", {WriteTraces(out)}, out);
+    fs::remove_all(out);
+}
+BENCHMARK(BM_GerberTraces20000At600Dpi)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

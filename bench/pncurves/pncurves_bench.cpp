@@ -5,7 +5,8 @@
 // (our time over Open CASCADE's; below 1 is faster). Cubic interpolation
 // beside GeomAPI_Interpolate and planar curve/curve intersection beside
 // Geom2dAPI_InterCurveCurve on the curves of a real file, where the tests
-// show both give the same results.
+// show both give the same results; the interpolation also reports how far
+// each cubic passes from its points and how far the two lie apart.
 #include <benchmark/benchmark.h>
 
 #include <Geom2dAPI_InterCurveCurve.hxx>
@@ -209,7 +210,31 @@ void BM_CubicInterpolationBearing(benchmark::State& state) {
         t.points += 40 * static_cast<long>(rows.size());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    // The quality both reach: the farthest either curve passes from its
+    // points at their parameters, and the farthest the two curves lie apart,
+    // relative to each point set's extent.
+    double ourGap = 0, theirGap = 0, apart = 0;
+    for (const Row& r : rows) {
+        Curve c(bspcv_cubic_interpol(40, r.p.data()));
+        GeomAPI_Interpolate interp(r.pts, r.par, Standard_False, 1e-12);
+        interp.Load(gp_Vec(r.d0.x, r.d0.y, r.d0.z), gp_Vec(r.d1.x, r.d1.y, r.d1.z), Standard_False);
+        interp.Perform();
+        Handle(Geom_BSplineCurve) occ = interp.Curve();
+        const double size = std::max(extent(c.get()), 1e-300);
+        for (int i = 0; i < 40; ++i) {
+            ourGap = std::max(ourGap, distance(curvePoint(c.get(), r.t[i]), r.p[i]) / size);
+            const gp_Pnt q = occ->Value(r.t[i]);
+            theirGap = std::max(theirGap, distance({q.X(), q.Y(), q.Z()}, r.p[i]) / size);
+        }
+        for (double u : params(0.0, 1.0, 200)) {
+            const gp_Pnt q = occ->Value(u);
+            apart = std::max(apart, distance(curvePoint(c.get(), u), {q.X(), q.Y(), q.Z()}) / size);
+        }
+    }
     state.counters["curves"] = static_cast<double>(rows.size());
+    state.counters["point_gap"] = ourGap;
+    state.counters["occt_point_gap"] = theirGap;
+    state.counters["curves_apart"] = apart;
     report(state, t);
 }
 BENCHMARK(BM_CubicInterpolationBearing)->UseManualTime()->Unit(benchmark::kMillisecond);

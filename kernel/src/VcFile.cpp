@@ -649,9 +649,17 @@ VcList* VcFile::Intersect(VcGL* gl, double* plane) {
     return results;
 }
 
-VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
+VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE given) {
     if (!entList)
         return nullptr;
+    // The side tests take the fence closed: an open one would leave a piece
+    // of a triangle it bends on to neither side.
+    std::vector<VcPoint2D> closed;
+    if (given.count > 0 && given.points)
+        closed.assign(given.points, given.points + given.count);
+    if (closed.size() >= 2 && !(closed.front() == closed.back()))
+        closed.push_back(closed.front());
+    const VS_POLYLINE poly{static_cast<int>(closed.size()), closed.data()};
     auto* results = new VcList;
     auto* reverse = new VcList;
     auto* lines = new VcList;
@@ -668,10 +676,7 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE poly) {
 
     // The reverse pass walks the fence backwards on a copy: the caller's
     // points stay as they were.
-    std::vector<VcPoint2D> backwards;
-    if (poly.count > 0 && poly.points)
-        backwards.assign(poly.points, poly.points + poly.count);
-    std::reverse(backwards.begin(), backwards.end());
+    std::vector<VcPoint2D> backwards(closed.rbegin(), closed.rend());
     VS_POLYLINE reversed{static_cast<int>(backwards.size()), backwards.data()};
     VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         corvane::detail::Progress(gl, 2, i++, 2 * n, 1, 1);
@@ -712,10 +717,12 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
                 corvane::detail::Progress(gl, 1, begun, n, 1, 1);
             }
             ++begun;
-            e->MakeMesh(gl, 0.1);
+            if (corvane::detail::MeshableBox(e))
+                e->MakeMesh(gl, 0.1);
             return true;
         });
-        return !aborted;
+        // The last entity may have given its mesh up to the abort too.
+        return !aborted && !corvane::detail::AbortRequested(gl);
     };
     int32_t begun = 0;
     if (gl)

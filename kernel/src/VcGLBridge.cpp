@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "corvane/VcEntity.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcList.h"
 #include "corvane/VcMarkupDB.h"
@@ -29,6 +30,11 @@ bool AbortRequested(VcGL* gl) {
 }
 bool MeshBoundPassed(VcGL* gl) {
     return gl && gl->meshedTriangles > gl->maxModelTriangles;
+}
+bool MeshableBox(VcEntity* e) {
+    VcMinMax box;
+    e->GetMBox(&box);
+    return box.IsFinite() && box.IsWithinLimit();
 }
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color) {
     if (gl)

@@ -7,6 +7,7 @@
 // nothing.
 #include <cstdint>
 
+class VcEntity;
 class VcGL;
 class VcList;
 class VcMinMax;
@@ -25,6 +26,10 @@ bool AbortRequested(VcGL* gl);
 // The face meshers of the document's pass made more triangles than the
 // context allows a document (false without a context).
 bool MeshBoundPassed(VcGL* gl);
+// The entity's box is finite and within VD_COORDINATE_LIMIT. One that is not
+// was left out of the view when its document came (a damaged coordinate):
+// a mesh of it would take the pass as long as its size over the tolerance.
+bool MeshableBox(VcEntity* e);
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color);
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color, float alpha);
 // A model length in device pixels.

@@ -5,9 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstring>
 
-#include "dvgl/DvGLContext.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcEntity.h"
@@ -576,69 +574,6 @@ short VcGL::DrawFloatPolygon(VS_FLOAT_POLYGON* list, short filled) {
 }
 
 // ---- text and points --------------------------------------------------------
-
-short VcGL::DrawTTFText(dvp::DvLogFont* font, VcPoint3D* corners, char* text, int length,
-                        short boxed) {
-    if (!text || length < 1)
-        return 1;
-    if (!corners)
-        return 0;
-    if (displayType != 2) {
-        if (!boxed) {
-            glBegin(GL_POLYGON);
-            for (int i = 0; i < 4; ++i)
-                Vertex(corners[i]);
-            glEnd();
-        }
-        return 0;
-    }
-    if (!hdc || !font)
-        return 0;
-    dvp::DvFont* f = dvp::DvCreateFontIndirect(font);
-    dvp::DvFont* previous = hdc->SelectFont(f);
-    hdc->SetBkMode(dvp::DV_TRANSPARENT);
-    int x = 0, y = 0;
-    view.GC2DC(corners[0], &x, &y);
-    if (!boxed) {
-        hdc->SetTextColor(penColor);
-        hdc->TextOut(x, y, text, length);
-    } else {
-        hdc->SetTextColor(0);
-        int w = 0, h = 0;
-        hdc->GetTextExtent(text, length, &w, &h);
-        x -= w / 2;
-        y -= h / 2;
-        SettingBrush(0x80FFFF);
-        SettingPen(0, 0, 0);
-        hdc->Rectangle(x - 2, y - 2, x + w + 2, y + h + 2);
-        SettingPen(0, 0, vgGVariable.markupColor);
-        hdc->TextOut(x, y, text, length);
-    }
-    hdc->SelectFont(previous);
-    dvp::DvDeleteObject(f);
-    return 0;
-}
-
-short VcGL::DrawTextA(char* text, VcPoint3D position) {
-    if (displayType == 2 || !text || !hglrc || !hglrc->IsCurrent())
-        return 0;
-    if (!hglrc->fontLists) {
-        // The system font's glyphs as bitmaps, lists 1000 to 1254.
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (int ch = 0; ch < 255; ++ch) {
-            dvp::DvGlyphBitmap g;
-            glNewList(GLuint(1000 + ch), GL_COMPILE);
-            if (dvp::DvSystemGlyph(static_cast<unsigned char>(ch), &g))
-                glBitmap(g.width, g.height, g.xOrigin, g.yOrigin, g.advance, 0.0f, g.bits.get());
-            glEndList();
-        }
-        hglrc->fontLists = true;
-    }
-    glRasterPos3d(position.x, position.y, position.z);
-    glListBase(1000);
-    glCallLists(GLsizei(std::strlen(text)), GL_UNSIGNED_BYTE, text);
-    return 0;
-}
 
 short VcGL::DrawPoint(VcPoint2D& p) {
     if (!hdc)

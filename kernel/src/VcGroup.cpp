@@ -286,7 +286,8 @@ short VcGroup::MakeMesh(VcGL* gl, double tolerance) {
         // The document meshes again coarser once its bound is passed.
         if (corvane::detail::AbortRequested(gl) || corvane::detail::MeshBoundPassed(gl))
             return false;
-        e->MakeMesh(gl, tolerance);
+        if (corvane::detail::MeshableBox(e))
+            e->MakeMesh(gl, tolerance);
         if (gl)
             corvane::detail::Progress(gl, 3, i, n, 1, 1);
         ++i;

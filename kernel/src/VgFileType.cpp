@@ -272,10 +272,14 @@ short VgGetFileTypeByExt(VcString& path, short* pluginId, short flag) {
         std::int32_t setting;
         short type;
     };
-    const Office office[] = {{"xls", g.msExcel, VD_DOC_XLS},
-                             {"ppt", g.msPowerPoint, VD_DOC_PPT},
-                             {"doc", g.msWord, VD_DOC_DOC},
-                             {"rtf", g.msWord, VD_DOC_RTF}};
+    // The word processor's, spreadsheet's and presentation program's files,
+    // in their old, their open-document and their XML forms.
+    const Office office[] = {
+        {"xls", g.msExcel, VD_DOC_XLS},       {"xlsx", g.msExcel, VD_DOC_XLS},
+        {"ods", g.msExcel, VD_DOC_XLS},       {"ppt", g.msPowerPoint, VD_DOC_PPT},
+        {"pptx", g.msPowerPoint, VD_DOC_PPT}, {"odp", g.msPowerPoint, VD_DOC_PPT},
+        {"doc", g.msWord, VD_DOC_DOC},        {"docx", g.msWord, VD_DOC_DOC},
+        {"odt", g.msWord, VD_DOC_DOC},        {"rtf", g.msWord, VD_DOC_RTF}};
     for (const Office& o : office) {
         if (!Is(e, o.ext))
             continue;

@@ -18,6 +18,7 @@
 #include "dvplatform/DvKeyStore.h"
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvPaths.h"
+#include "dvplatform/DvProcess.h"
 
 #include "corvane/VgMessage.h"
 #include "corvane/VgVectorFont.h"
@@ -99,7 +100,10 @@ short InitGlobalVar1(dvp::DvModule module) {
     g.nextEntityId = 1;
     g.angularStep = M_PI / 9.0;
     g.userName[0] = '\0';
-    g.acrobat = g.msWord = g.msExcel = g.msPowerPoint = 0;
+    // Office documents are shown by the office suite where one is installed
+    // (the flags go when it is not); PDF files by the program's own reader.
+    g.acrobat = 0;
+    g.msWord = g.msExcel = g.msPowerPoint = 1;
     g.scanUi = 1;
     g.aliasSetting[0] = g.aliasSetting[1] = g.aliasSetting[2] = 0;
     g.render3D = 1;
@@ -283,6 +287,12 @@ bool FileExists(const std::string& path) {
     return stat(dvp::NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The office suite that shows word processor, spreadsheet and presentation
+// files here: LibreOffice's program on the search path.
+bool OfficeSuiteInstalled() {
+    return !dvp::FindProgram("soffice", {}).empty();
+}
+
 bool ProgramIn(const char* key, const char* value, const char* program) {
     std::string dir;
     if (!dvp::ReadKeyString(dvp::KeyRoot::LocalMachine, key, value, dir) || dir.empty())
@@ -313,20 +323,23 @@ int GetInstallInform(short application) {
         return FileExists(command.substr(0, exe + 4)) ? 1 : 0;
     }
     case 1:
-        return ProgramIn("SOFTWARE\\Microsoft\\Office\\9.0\\Word\\InstallRoot", "Path",
+        return OfficeSuiteInstalled() ||
+               ProgramIn("SOFTWARE\\Microsoft\\Office\\9.0\\Word\\InstallRoot", "Path",
                          "winWord.EXE") ||
                ProgramIn("SOFTWARE\\Microsoft\\Office\\8.0\\Word\\InstallRoot", "Path",
                          "winWord.EXE") ||
                ProgramIn("Software\\Microsoft\\Word Viewer\\8.0\\Options", "PROGRAMDIR",
                          "WORDVIEW.EXE");
     case 2:
-        return ProgramIn("SOFTWARE\\Microsoft\\Office\\9.0\\Excel\\InstallRoot", "Path",
+        return OfficeSuiteInstalled() ||
+               ProgramIn("SOFTWARE\\Microsoft\\Office\\9.0\\Excel\\InstallRoot", "Path",
                          "EXCEL.EXE") ||
                ProgramIn("SOFTWARE\\Microsoft\\Office\\8.0\\Excel\\InstallRoot", "Path",
                          "EXCEL.EXE") ||
                ProgramIn("SOFTWARE\\Microsoft\\Office\\8.0\\Excel\\Viewer", "", "XLVIew.EXE");
     case 3:
-        return ProgramIn("SOFTWARE\\Microsoft\\Office\\9.0\\PowerPoint\\InstallRoot", "Path",
+        return OfficeSuiteInstalled() ||
+               ProgramIn("SOFTWARE\\Microsoft\\Office\\9.0\\PowerPoint\\InstallRoot", "Path",
                          "PowerPnt.EXE") ||
                ProgramIn("SOFTWARE\\Microsoft\\Office\\8.0\\PowerPoint\\InstallRoot", "Path",
                          "PowerPnt.EXE") ||

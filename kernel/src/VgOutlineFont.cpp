@@ -261,6 +261,9 @@ struct Library {
             f->face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             g = std::make_unique<VS_OUTLINE_GLYPH>();
             g->advance = double(f->face->glyph->metrics.horiAdvance) / f->cell;
+            g->ascent = double(f->face->ascender) / f->cell;
+            if (f->face->units_per_EM)
+                g->em = double(f->face->units_per_EM) / f->cell;
             Flattener flat;
             FT_Outline_Funcs funcs{};
             funcs.move_to = &Flattener::Move;

@@ -283,12 +283,16 @@ TEST_F(Document, FenceSectionLeavesTheCallersPointsAlone) {
     EXPECT_EQ(side->GetSize(), 1);
     EXPECT_EQ(points[0].x, 0.0);
     EXPECT_EQ(points[2].y, 1.0);
-    // The visible entity got the fence forwards, then every entity got it
-    // backwards for the other side.
+    // The visible entity got the fence forwards, closed (it came open),
+    // then every entity got it backwards for the other side.
     ASSERT_EQ(a->fences.size(), 2u);
+    ASSERT_EQ(a->fences[0].size(), 4u);
     EXPECT_EQ(a->fences[0][0].x, 0.0);
-    EXPECT_EQ(a->fences[1][0].x, 1.0);
-    EXPECT_EQ(a->fences[1][0].y, 1.0);
+    EXPECT_EQ(a->fences[0][3].x, 0.0);
+    EXPECT_EQ(a->fences[0][3].y, 0.0);
+    ASSERT_EQ(a->fences[1].size(), 4u);
+    EXPECT_EQ(a->fences[1][1].x, 1.0);
+    EXPECT_EQ(a->fences[1][1].y, 1.0);
     ASSERT_EQ(hidden->fences.size(), 1u);
     ASSERT_NE(doc.reverseList, nullptr);
     EXPECT_EQ(doc.reverseList->GetSize(), 2);

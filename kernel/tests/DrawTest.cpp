@@ -41,14 +41,9 @@ TEST_P(Draw, LinesArcsAndTextLandWhereTheModelPutsThem) {
     EXPECT_TRUE(s.Near(50, 60, kGreen)) << Name(); // top of the arc
     EXPECT_TRUE(s.Near(30, 40, kGreen)) << Name();
     EXPECT_FALSE(s.Near(50, 20, kGreen, 3)) << Name(); // the lower half is not drawn
-    // GDI writes the characters, OpenGL outlines the text's box.
+    // Both back ends write the characters below the text's top left.
     EXPECT_GT(s.Count(kBlue), 20) << Name();
-    if (GetParam() == 2) {
-        EXPECT_TRUE(s.Near(14, 61, kBlue, 6)) << Name();
-    } else {
-        EXPECT_TRUE(s.Near(20, 67, kBlue)) << Name(); // top edge of the box
-        EXPECT_FALSE(s.Near(20, 61, kBlue, 1)) << Name();
-    }
+    EXPECT_TRUE(s.Near(14, 61, kBlue, 6)) << Name();
 }
 
 TEST_P(Draw, BlackAndWhiteModes) {

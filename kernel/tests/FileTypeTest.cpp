@@ -465,21 +465,51 @@ TEST_F(FileType, PathIsUsedAsGiven) {
     EXPECT_STREQ(padded.GetString(), "  part.STP  ");
 }
 
-TEST_F(FileType, OfficeRules) {
+TEST_F(FileType, OfficeDocumentsGoToTheOfficeSuiteWhereOneIsInstalled) {
+    const fs::path suite = kt::OfficeSuite(dir_);
+    struct Row {
+        const char* name;
+        short alone; // the type for the document plug-in
+    };
+    const Row rows[] = {{"a.doc", 62},  {"a.DOCX", 62}, {"a.odt", 62}, {"a.rtf", 68},
+                        {"a.xls", 61},  {"a.xlsx", 61}, {"a.ods", 61}, {"a.ppt", 63},
+                        {"a.pptx", 63}, {"a.odp", 63}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VcString path(row.name);
+        short id = 0;
+        {
+            // Installed, and the settings as they start: the suite shows it.
+            kt::SearchPath with(suite.string());
+            vgGVariable.msWord = vgGVariable.msExcel = vgGVariable.msPowerPoint = 1;
+            EXPECT_EQ(VgGetFileTypeByExt(path, &id, 0), 66);
+            EXPECT_EQ(id, 59);
+            // Office mode sends it to the document plug-in.
+            vgGVariable.officeMode = 1;
+            EXPECT_EQ(VgGetFileTypeByExt(path, &id, 0), row.alone);
+            EXPECT_EQ(id, 43);
+            vgGVariable.officeMode = 0;
+        }
+        // Without the suite the setting goes and so does the route.
+        kt::SearchPath without((dir_ / "empty").string());
+        EXPECT_EQ(VgGetFileTypeByExt(path, &id, 0), row.alone);
+        EXPECT_EQ(id, 43);
+    }
+    EXPECT_EQ(vgGVariable.msWord, 0);
+    EXPECT_EQ(vgGVariable.msExcel, 0);
+    EXPECT_EQ(vgGVariable.msPowerPoint, 0);
+}
+
+TEST_F(FileType, PdfRulesAndWebPages) {
     short id = 0;
-    VcString pdf("a.pdf"), doc("a.doc"), xls("a.XLS");
-    // No office application is installed here: their settings read as 0.
+    VcString pdf("a.pdf");
+    // No PDF application is installed here: its setting reads as 0.
     vgGVariable.acrobat = 1;
-    vgGVariable.msWord = 1;
     EXPECT_EQ(VgGetFileTypeByExt(pdf, &id, 0), 64);
     EXPECT_EQ(id, 43);
     EXPECT_EQ(vgGVariable.acrobat, 0);
     EXPECT_EQ(VgGetFileTypeByExt(pdf, &id, 1), 66);
     EXPECT_EQ(id, 59);
-    EXPECT_EQ(VgGetFileTypeByExt(doc, &id, 0), 62);
-    EXPECT_EQ(id, 43);
-    EXPECT_EQ(vgGVariable.msWord, 0);
-    EXPECT_EQ(VgGetFileTypeByExt(xls, &id, 0), 61);
     VcString html("page.htm");
     EXPECT_EQ(VgGetFileTypeByExt(html, &id, 0), 66);
     EXPECT_EQ(id, 59);

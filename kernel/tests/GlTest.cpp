@@ -226,7 +226,7 @@ TEST(GLDraw, PenUpPointsStartANewStrip) {
     EXPECT_TRUE(s.Near(75, 40, kRed));
 }
 
-TEST(GLDraw, BitmapFontText) {
+TEST(GLDraw, ViewFontTextStandsOnItsPosition) {
     kd::Scene s(1);
     s.Draw();
     Pass(s, [&] {

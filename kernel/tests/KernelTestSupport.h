@@ -55,6 +55,36 @@ private:
     bool active_ = false;
 };
 
+// The search path while it lives: a folder with LibreOffice's program
+// (OfficeSuite), or none, so that a test does not depend on the machine.
+class SearchPath {
+public:
+    explicit SearchPath(const std::string& value) {
+        const char* old = std::getenv("PATH");
+        old_ = old ? old : "";
+        setenv("PATH", value.c_str(), 1);
+    }
+    ~SearchPath() { setenv("PATH", old_.c_str(), 1); }
+    SearchPath(const SearchPath&) = delete;
+    SearchPath& operator=(const SearchPath&) = delete;
+
+private:
+    std::string old_;
+};
+
+// A folder holding a stand-in for LibreOffice's program.
+inline fs::path OfficeSuite(const fs::path& dir) {
+    const fs::path suite = dir / "suite";
+    fs::create_directories(suite);
+    std::FILE* f = std::fopen((suite / "soffice").c_str(), "w");
+    if (f) {
+        std::fputs("#!/bin/sh\n", f);
+        std::fclose(f);
+    }
+    fs::permissions(suite / "soffice", fs::perms::owner_all);
+    return suite;
+}
+
 // Gives each test its own configuration folder (key store, settings file)
 // and temporary folder.
 class IsolatedTest : public ::testing::Test {

@@ -508,6 +508,7 @@ TEST_F(Settings, DocumentFontLineMayBeTheLanguageSection) {
 }
 
 TEST_F(Settings, OfficeSettingsFollowTheInstalledApplications) {
+    kt::SearchPath none((dir_ / "empty").string());
     WriteUserFile("[ACROBAT]\n1\n[MSWORD]\n1\n[MSEXEL]\n2\n");
     LoadInitFile(nullptr);
     EXPECT_EQ(vgGVariable.acrobat, 0); // not installed
@@ -533,6 +534,18 @@ TEST_F(Settings, OfficeSettingsFollowTheInstalledApplications) {
     LoadInitFile(nullptr);
     EXPECT_EQ(vgGVariable.acrobat, 1);
     EXPECT_EQ(vgGVariable.msWord, 1);
+
+    // LibreOffice on the search path stands for the three office programs,
+    // which are then used from the start; the PDF reader stays the
+    // program's own.
+    fs::remove(UserFile());
+    kt::SearchPath suite(kt::OfficeSuite(dir_).string());
+    EXPECT_EQ(GetInstallInform(2), 1);
+    EXPECT_EQ(GetInstallInform(3), 1);
+    LoadInitFile(nullptr);
+    EXPECT_EQ(vgGVariable.msWord, 1);
+    EXPECT_EQ(vgGVariable.msExcel, 1);
+    EXPECT_EQ(vgGVariable.msPowerPoint, 1);
 }
 
 TEST_F(Settings, RegistryPaths) {

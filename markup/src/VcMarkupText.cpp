@@ -128,7 +128,9 @@ short VcMarkupText::Draw(VcGL* gl) {
                  at = shown.find("\xA8\xAA", at + 2))
                 shown.replace(at, 2, "\xC3\x98");
         gl->DrawTTFText(&log, corners, shown.data(), static_cast<int>(shown.size()), 1);
-    } else if (gl->displayType == 2) {
+    } else {
+        // Both back ends write the lines as the drawing layer does, the
+        // last one nearest corner 0.
         VcPoint3D b = corners[3] - corners[0];
         b.UnitVec();
         VcPoint3D at[4] = {corners[0] - b * textHeight, corners[1], corners[2], corners[3]};
@@ -148,8 +150,6 @@ short VcMarkupText::Draw(VcGL* gl) {
         }
         if (!rest.empty())
             gl->DrawTTFText(&log, at, rest.data(), static_cast<int>(rest.size()), 0);
-    } else {
-        gl->DrawTTFText(&log, corners, text.data(), static_cast<int>(text.size()), 0);
     }
     HighLightPoint(gl);
     return 0;

@@ -18,6 +18,7 @@
 #include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "curvanta/sampling.h"
+#include "curvanta/stop_check.h"
 #include "curvanta/tessellate.h"
 #include "closed_mesh_internal.h"
 #include "record_checks.h"
@@ -156,6 +157,10 @@ void VK_NURB_ReverseUvPolygon(std::vector<Uv>& p) {
     std::reverse(p.begin(), p.end());
 }
 
+// A face's mesh is held within 200000 triangles: a loop of more points than
+// that (a curve run far out of the face) cannot be meshed within them.
+constexpr size_t kMaxLoopPoints = 200000;
+
 } // namespace
 
 bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFace,
@@ -189,6 +194,7 @@ bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFac
                 return false;
             }
             std::vector<CurveUv> loop(last + 1);
+            size_t points = 0;
             for (int c = 0; c <= last; ++c) {
                 VK_POINT* pts;
                 int lastPt;
@@ -196,8 +202,16 @@ bool PrepareLoops(Call& call, VK_CURVE*** outer, VK_CURVE**** inner, int lastFac
                     GetSamplingPtsInNurbs(curves[c], chordTol, &pts, &lastPt, 0, scratch) != 0) {
                     return false;
                 }
+                points += size_t(lastPt) + 1;
+                if (points > kMaxLoopPoints) {
+                    return false;
+                }
                 samples.assign(pts, pts + lastPt + 1);
-                for (const VK_POINT& P : samples) {
+                for (size_t k = 0; k < samples.size(); ++k) {
+                    if (k % 1024 == 1023 && StopCheck::Requested()) {
+                        return false;
+                    }
+                    const VK_POINT& P = samples[k];
                     Uv q;
                     // Only projections that converge give points.
                     if (!detail::projectFromGrid(sf, view, P, VK_POINT_TOL, 0.001, &q)) {
@@ -293,10 +307,17 @@ double twice(const Uv& a, const Uv& b, const Uv& c) {
     return (b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v);
 }
 
+// Clipping ears takes time that grows with the square of the points (and
+// worse with many reflex ones): the cells' pieces of real faces hold far
+// fewer, so one this large comes of a loop far out of the face (a damaged
+// point), and is refused rather than clipped for minutes.
+constexpr size_t kMaxClipPoints = 10000;
+
 // The triangles of one counter-clockwise polygon: a triangle as it is, a
 // quadrilateral by the diagonal that keeps both halves, larger polygons by
-// clipping ears (taken clockwise, as the clipper works).
-void triangulate(std::vector<Uv> poly, double eps, Output& out) {
+// clipping ears (taken clockwise, as the clipper works). False for a
+// polygon of more than kMaxClipPoints points or when a stop was requested.
+bool triangulate(std::vector<Uv> poly, double eps, Output& out) {
     std::vector<Uv> p;
     for (const Uv& q : poly) {
         if (p.empty() || std::hypot(q.u - p.back().u, q.v - p.back().v) > eps) {
@@ -313,23 +334,26 @@ void triangulate(std::vector<Uv> poly, double eps, Output& out) {
         area += a.u * b.v - b.u * a.v;
     }
     if (p.size() < 3 || !(area > 0.0)) {
-        return;
+        return true;
     }
     if (p.size() == 3) {
         out.triangle(p[0], p[1], p[2]);
-        return;
+        return true;
     }
     if (p.size() == 4) {
         if (twice(p[0], p[1], p[2]) > 0.0 && twice(p[0], p[2], p[3]) > 0.0) {
             out.triangle(p[0], p[1], p[2]);
             out.triangle(p[0], p[2], p[3]);
-            return;
+            return true;
         }
         if (twice(p[1], p[2], p[3]) > 0.0 && twice(p[1], p[3], p[0]) > 0.0) {
             out.triangle(p[1], p[2], p[3]);
             out.triangle(p[1], p[3], p[0]);
-            return;
+            return true;
         }
+    }
+    if (p.size() > kMaxClipPoints) {
+        return false;
     }
     std::vector<double> x, y;
     for (auto it = p.rbegin(); it != p.rend(); ++it) {
@@ -340,11 +364,14 @@ void triangulate(std::vector<Uv> poly, double eps, Output& out) {
     y.push_back(y.front());
     VK_EarClipper ec;
     if (ec.Init(x.data(), y.data(), static_cast<int>(x.size())) != 0) {
-        return;
+        return true;
     }
     // A polygon left without an ear (folded onto itself) keeps the triangles
     // found so far.
-    while (ec.n > 3) {
+    for (unsigned round = 0; ec.n > 3; ++round) {
+        if (round % 64 == 63 && StopCheck::Requested()) {
+            return false;
+        }
         ec.Classify();
         if (ec.ClipOneEar() != 0) {
             break;
@@ -353,6 +380,7 @@ void triangulate(std::vector<Uv> poly, double eps, Output& out) {
     for (const VK_EarTriangle& t : ec.triangles) {
         out.triangle({x[t.x[2]], y[t.y[2]]}, {x[t.x[1]], y[t.y[1]]}, {x[t.x[0]], y[t.y[0]]});
     }
+    return true;
 }
 
 // The triangles of every polygon of the leaves in list order, outside
@@ -366,8 +394,13 @@ short VK_NURB_TriangulateCells(Call& call, double** u, double** v, int* lastVert
         if (c.state == 7) {
             continue;
         }
+        if (StopCheck::Requested()) {
+            return 1;
+        }
         for (const std::vector<Uv>& poly : c.polygons) {
-            triangulate(poly, eps, out);
+            if (!triangulate(poly, eps, out)) {
+                return 1;
+            }
         }
     }
     const int nv = static_cast<int>(out.u.size());

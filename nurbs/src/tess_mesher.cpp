@@ -13,6 +13,7 @@
 #include "curvanta/record_tests.h"
 #include "curvanta/record_exports.h"
 #include "curvanta/records.h"
+#include "curvanta/stop_check.h"
 #include "curvanta/vector.h"
 #include "point_ops.h"
 #include "record_checks.h"
@@ -505,8 +506,9 @@ bool emitVertices(const Mesh& mesh, double** u, double** v, int* lastVertex, vk_
 short meshAndEmit(Call& call, VK_SURFACE* sf, std::vector<std::vector<Polyline>>& lines,
                   const Domain& D, double su, double sv, double cellTol, double** u, double** v,
                   int* lastVertex, int*** rings, int** ringCounts, vk_mem* pool) {
-    if (!meshLoops(call, sf, lines, D, su, sv, cellTol) ||
-        !BuildRings(call, rings, ringCounts, pool) ||
+    // A stop request is taken between the stages.
+    if (!meshLoops(call, sf, lines, D, su, sv, cellTol) || StopCheck::Requested() ||
+        !BuildRings(call, rings, ringCounts, pool) || StopCheck::Requested() ||
         !emitVertices(call.mesh, u, v, lastVertex, pool)) {
         return 1;
     }

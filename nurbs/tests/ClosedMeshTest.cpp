@@ -9,6 +9,7 @@
 
 #include "curvanta/closed_mesh.h"
 #include "curvanta/projection.h"
+#include "curvanta/stop_check.h"
 #include "LoopFixtures.h"
 
 using namespace curvanta_test;
@@ -463,3 +464,44 @@ TEST(ClosedMesh, CellPointCodes) {
 }
 
 } // namespace
+
+// A face the mesher gives up: on a stop request held on the thread (at once,
+// or part way), and when one cell's piece of the face holds more points than
+// ear clipping takes (a star of many thin spikes on a flat plane, one cell);
+// the same face with fewer spikes meshes, and a check that has ended asks
+// nothing.
+TEST(ClosedMesh, GivesUpOnAStopRequestAndOnATooLargePolygon) {
+    Pool pool;
+    VK_SURFACE* plane =
+        makeBilinear({-5, -5, 0}, {5, -5, 0}, {-5, 5, 0}, {5, 5, 0}, 0, 1, 0, 1, pool);
+    auto star = [&](int spikes) {
+        std::vector<VK_POINT> pts;
+        for (int k = 0; k <= 2 * spikes; ++k) {
+            const double a = 2 * M_PI * k / (2 * spikes), r = k % 2 ? 4.0 : 3.0;
+            pts.push_back({r * std::cos(a), r * std::sin(a), 0});
+        }
+        return makePolyline(pts, pool);
+    };
+    auto mesh = [&](VK_CURVE* loop) {
+        VK_CURVE** o = &loop;
+        int last = 0, holes = -1;
+        double *u, *v;
+        int *t0, *t1, *t2, lastVertex, lastTriangle;
+        return TessTrimClosedNurbSf(plane, &o, nullptr, 0, &last, &holes, nullptr, 1e-3, 1.0, 1e-6,
+                                    &u, &v, &lastVertex, &t0, &t1, &t2, &lastTriangle, pool);
+    };
+    VK_CURVE* small = star(200);
+    EXPECT_EQ(mesh(small), 0);
+    {
+        const curvanta::StopCheck stop([] { return true; });
+        EXPECT_TRUE(curvanta::StopCheck::Requested());
+        EXPECT_EQ(mesh(small), 1);
+        int polls = 0;
+        const curvanta::StopCheck later([&polls] { return ++polls > 2; });
+        EXPECT_EQ(mesh(small), 1);
+        EXPECT_GT(polls, 2);
+    }
+    EXPECT_FALSE(curvanta::StopCheck::Requested());
+    EXPECT_EQ(mesh(small), 0);
+    EXPECT_EQ(mesh(star(6000)), 1);
+}

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <vector>
 
 namespace dvp {
@@ -20,10 +21,13 @@ namespace dvp {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
+// Temporary files are named ".dvsave-<process id>-XXXXXX": a later save
+// tells by the name whether the process that made one still runs.
 constexpr char kTempPrefix[] = ".dvsave-";
 constexpr size_t kTempSuffix = 6;
-// A temporary file no save holds is left alone this long all the same: a
-// writer may have let a library put its own (unlocked) file in its place.
+// A temporary file of the earlier form (".dvsave-XXXXXX", no process named)
+// that no save holds is left alone this long all the same: a writer may have
+// let a library put its own (unlocked) file in its place.
 constexpr time_t kStaleSeconds = 600;
 
 // The process's file-creation mask, read without changing it (umask() would
@@ -65,20 +69,67 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
-bool IsTempName(const char* name) {
+// True for the name of a temporary file of a save; *owner gets the process
+// it names (0 for the earlier form, which names none).
+bool IsTempName(const char* name, long* owner) {
     const size_t prefix = sizeof kTempPrefix - 1;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0 || std::strlen(name) != prefix + kTempSuffix)
+    if (std::strncmp(name, kTempPrefix, prefix) != 0)
         return false;
-    for (const char* c = name + prefix; *c; ++c)
+    const char* rest = name + prefix;
+    *owner = 0;
+    if (const char* dash = std::strchr(rest, '-')) {
+        if (dash == rest || dash - rest > 10)
+            return false;
+        for (const char* c = rest; c < dash; ++c)
+            if (!std::isdigit(static_cast<unsigned char>(*c)))
+                return false;
+        *owner = std::strtol(rest, nullptr, 10);
+        if (*owner <= 0)
+            return false;
+        rest = dash + 1;
+    }
+    if (std::strlen(rest) != kTempSuffix)
+        return false;
+    for (const char* c = rest; *c; ++c)
         if (!std::isalnum(static_cast<unsigned char>(*c)))
             return false;
     return true;
 }
 
+// When the process runs, the time it started, in seconds of the clock;
+// -1 when no process has that id.
+double ProcessStart(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return -1.0;
+    // The name in parentheses may hold blanks: the fields after it count
+    // from its closing one; the start is the 22nd field, in clock ticks
+    // after the boot.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return -1.0;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) {
+            std::ifstream boot("/proc/stat");
+            std::string key;
+            double btime = 0.0;
+            while (boot >> key)
+                if (key == "btime" && boot >> btime)
+                    break;
+            return btime + std::strtod(field.c_str(), nullptr) / double(sysconf(_SC_CLK_TCK));
+        }
+    return 0.0; // runs, start unknown: taken for older than any file
+}
+
 // Removes the temporary files of saves that were killed before they ended:
 // only this user's plain files of the save's own name pattern that no live
-// save holds (each holds a lock on its own) and that have been left alone
-// for a while.
+// save holds (each holds a lock on its own) and that the process named in
+// the name would own no more: it has ended, or its number now belongs to a
+// process younger than the file. Files of the earlier form go once left
+// alone for a while.
 void RemoveStaleTemps(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
@@ -86,11 +137,19 @@ void RemoveStaleTemps(const std::string& folder) {
     const int dfd = dirfd(dir);
     const time_t now = std::time(nullptr);
     while (const dirent* e = readdir(dir)) {
-        if (!IsTempName(e->d_name))
+        long owner = 0;
+        if (!IsTempName(e->d_name, &owner))
             continue;
         struct stat st;
         if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != geteuid() || st.st_nlink != 1 || now - st.st_mtime < kStaleSeconds)
+            st.st_uid != geteuid() || st.st_nlink != 1)
+            continue;
+        if (owner == 0 && now - st.st_mtime < kStaleSeconds)
+            continue;
+        // The boot time the start counts from has whole seconds: a second's
+        // grace.
+        const double started = owner > 0 ? ProcessStart(owner) : -1.0;
+        if (owner > 0 && started >= 0.0 && started <= double(st.st_mtime) + 1.0)
             continue;
         int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -157,7 +216,8 @@ SafeFile::SafeFile(const char* target, int newFileMode)
     // nothing behind; file systems without unnamed files get a named one.
     fd_ = open(Folder(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        std::string pattern = Folder(target_) + "/" + kTempPrefix + "XXXXXX";
+        std::string pattern =
+            Folder(target_) + "/" + kTempPrefix + std::to_string(getpid()) + "-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         fd_ = mkostemp(name.data(), O_CLOEXEC);
@@ -185,7 +245,7 @@ bool SafeFile::NameTemp() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uniform_int_distribution<size_t> pick(0, sizeof kChars - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = Folder(target_) + "/" + kTempPrefix;
+        std::string name = Folder(target_) + "/" + kTempPrefix + std::to_string(getpid()) + "-";
         for (size_t i = 0; i < kTempSuffix; ++i)
             name += kChars[pick(random)];
         if (LinkAt(fd_, name)) {

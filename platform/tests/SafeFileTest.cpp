@@ -134,11 +134,11 @@ TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheTargetAndNoTemporaryFile) {
             EXPECT_EQ(Names(), std::vector<std::string>{"a.igs"});
         }
     }
-    // The named one is taken away by a later save once it has lain unused.
+    // The named one bears the killed process's number, and the next save
+    // takes it away at once.
     std::vector<std::string> left = Names();
     ASSERT_EQ(left.size(), 2u);
-    const timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(utimes((dir_ / left[0]).c_str(), old), 0);
+    EXPECT_EQ(left[0].rfind(".dvsave-", 0), 0u) << left[0];
     EXPECT_TRUE(Save(dir_ / "a.igs", "new"));
     EXPECT_EQ(Read(dir_ / "a.igs"), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.igs"});
@@ -164,6 +164,37 @@ TEST_F(SafeFileTest, ASaveRemovesOnlyAbandonedTemporaryFiles) {
     close(held);
     std::vector<std::string> expected(std::begin(kept), std::end(kept));
     expected.push_back("a.igs");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+}
+
+// Temporary files name the process that made them: once it has ended, or
+// its number has gone to a process younger than the file, the next save
+// removes the file at once; a living process keeps its own, and so does a
+// save that holds one.
+TEST_F(SafeFileTest, ASaveRemovesTheTemporaryFilesOfEndedProcesses) {
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string gone = ".dvsave-" + std::to_string(ended) + "-gone01";
+    const std::string ours = ".dvsave-" + std::to_string(getpid()) + "-ours01";
+    const std::string held = ".dvsave-" + std::to_string(ended) + "-held01";
+    // Process 1 runs, but it is younger than a file of the year 2000.
+    const std::string reused = ".dvsave-1-reuse1";
+    const std::string young = ".dvsave-1-young1";
+    const std::string alike = ".dvsave-12x-abcdef";
+    for (const std::string& name : {gone, ours, held, reused, young, alike})
+        Write(dir_ / name, "x");
+    const timeval y2000[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimes((dir_ / reused).c_str(), y2000), 0);
+    int holder = open((dir_ / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    EXPECT_TRUE(Save(dir_ / "a.igs", "new"));
+    close(holder);
+    std::vector<std::string> expected = {"a.igs", ours, held, young, alike};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(), expected);
 }

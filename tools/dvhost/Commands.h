@@ -19,7 +19,9 @@ int SaveCommand(int argc, char** argv);
 // or OpenGL (the load's choice by default) in render mode N (the load's by
 // default) into a PNG file; prints "drawn=OUT display=gdi|gl mode=N
 // size=WxH". With --dpi the model is drawn at N dots per inch (one model
-// millimetre is N / 25.4 pixels) into a picture the size of its box.
+// millimetre is N / 25.4 pixels) into a picture the size of its box. A web
+// page or an office document is pictured as its window shows it (a
+// document: its first page), and "display=window mode=0" is printed.
 int DrawCommand(int argc, char** argv);
 
 // True when the file can be opened and read; otherwise says why on stderr.

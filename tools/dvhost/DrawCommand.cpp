@@ -9,10 +9,16 @@
 #include <cstring>
 #include <memory>
 
+#include <QtWidgets/QApplication>
+
 #include "dvpaint/DvPaint.h"
+#include "dvplatform/DvModule.h"
 
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
+#include "corvane/VgFileType.h"
+#include "corvane/VgGVariable.h"
 
 // Fontconfig keeps its caches for the life of the process; text drawing
 // starts it, and LeakSanitizer would count its caches as leaks.
@@ -57,6 +63,52 @@ bool SizeForDpi(const VcMinMax& box, double dpi, int* width, int* height) {
     *width = std::max(1, int(w));
     *height = std::max(1, int(h));
     return true;
+}
+
+// Web pages and office documents are shown by engines that need the
+// widgets' application object (sharing OpenGL contexts, set before it),
+// made here in place of the painting one; off the screen unless a
+// platform was asked for.
+bool ShownByTheDocumentEngines(const char* file) {
+    VcString path(file);
+    short plugin = 0;
+    VgGetFileType(path, &plugin, 0);
+    return plugin == VD_PLUGIN_WEBLET;
+}
+
+void StartDocumentEngines() {
+    if (QCoreApplication::instance())
+        return;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    static int argc = 1;
+    static char name[] = "dvhost";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process, as the painting one is.
+    new QApplication(argc, argv);
+}
+
+// A document shown in a window of its own (no entities to draw): its
+// window's picture, through the plug-in's picture entry.
+int DrawDocumentWindow(VcModel& model, const char* file, const char* out, int width, int height) {
+    using SavePictureFn = short (*)(VcFile*, const char*, int, int);
+    auto* doc = static_cast<VcFile*>(model.files.GetHead());
+    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_WEBLET, 0);
+    auto save = module
+                    ? reinterpret_cast<SavePictureFn>(dvp::ModuleSymbol(module, "HTMLSavePicture"))
+                    : nullptr;
+    if (!doc || !save) {
+        std::fprintf(stderr, "dvhost: %s has no picture to draw\n", file);
+        return 1;
+    }
+    if (save(doc, out, width, height) != 0) {
+        std::fprintf(stderr, "dvhost: the picture of %s cannot be written to %s\n", file, out);
+        return 1;
+    }
+    std::printf("drawn=%s display=window mode=0 size=%dx%d\n", out, width, height);
+    return 0;
 }
 
 } // namespace
@@ -104,6 +156,9 @@ int DrawCommand(int argc, char** argv) {
         return 1;
     if (OutputIsInput(file, out))
         return 2;
+    const bool documentWindow = ShownByTheDocumentEngines(file);
+    if (documentWindow)
+        StartDocumentEngines();
     dvp::DvPaintInit();
 
     VcGL gl;
@@ -116,6 +171,8 @@ int DrawCommand(int argc, char** argv) {
         std::fprintf(stderr, "dvhost: cannot load %s (result %d)\n", file, result);
         return 1;
     }
+    if (documentWindow)
+        return DrawDocumentWindow(model, file, out, width, height);
     {
         // A picture of nothing is no picture: say so instead of writing one.
         VcMinMax box;

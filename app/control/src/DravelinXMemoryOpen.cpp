@@ -45,7 +45,7 @@ short VcControlFrame::LoadFromMemory(const void* data, std::size_t size, const c
         // The reader takes files only: a private copy for the load.
         const std::string copy = control->KeepPrivateCopy(path, data, size);
         if (copy.empty()) {
-            ShowLoadResult(1);
+            ShowLoadResult(1, path, {"no private copy of its data can be made"});
             return 1;
         }
         const short result = LoadFile(VcString(copy.c_str()), 0, toolButtons);
@@ -57,10 +57,15 @@ short VcControlFrame::LoadFromMemory(const void* data, std::size_t size, const c
     std::vector<char> text(path, path + std::char_traits<char>::length(path) + 1);
     VcFile* doc = nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const short result = model.LoadFile(bytes.data(), static_cast<unsigned>(size), text.data(),
-                                        type, plugin, &doc, 0);
+    std::vector<std::string> reasons;
+    short result = 0;
+    {
+        VcLoadReasons heard(path, &reasons);
+        result = model.LoadFile(bytes.data(), static_cast<unsigned>(size), text.data(), type,
+                                plugin, &doc, 0);
+    }
     QApplication::restoreOverrideCursor();
-    ShowLoadResult(result);
+    ShowLoadResult(result, path, reasons);
     if (result != 0)
         return result;
     view->CopyPrintSettingsFromApp();

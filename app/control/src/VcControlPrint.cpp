@@ -13,7 +13,9 @@
 #include "dravelin_control/VcControlFilesPrint.h"
 #include "dravelin_view/VcHeaderFooter.h"
 #include "dravelin_view/VcPrinter.h"
+#include "dvpaint/DvPrinter.h"
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvPaths.h"
 #include "dvui/DvMessageBox.h"
 #include "VcControlFrame.h"
 #include "VcFilesAndPrint.h"
@@ -90,6 +92,18 @@ std::string OutputFile(const VcView* view) {
     if (view->printerName[0] && VgPrinterNamesFile(view->printerName))
         return view->printerName;
     return {};
+}
+
+// The file a print writes when no file is named and no printer of the
+// system takes the job: the document's name as a PDF in the current folder
+// (a downloaded document's name is the server's). Empty for a printer.
+std::string DefaultOutputFile(const VcView* view) {
+    if (view->printerName[0])
+        for (const std::string& printer : dvp::DvPrinter::SystemPrinters())
+            if (strcasecmp(printer.c_str(), view->printerName) == 0)
+                return {};
+    const dvp::DvPrinter printer;
+    return printer.IsPdf() ? VgDefaultPrintFile(*view, dvp::CurrentDirectory()) : std::string();
 }
 
 // A file a script names for the print is written only into a folder the
@@ -182,6 +196,17 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
             return true;
         const std::string out = OutputFile(view);
         if (!out.empty() && (!MayWrite(x, out) || !MayReplace(out))) {
+            *result = DvVariant(false);
+            return true;
+        }
+        // A file nobody named never replaces one that is there.
+        std::error_code ec;
+        if (const std::string file = out.empty() ? DefaultOutputFile(view) : std::string();
+            !file.empty() && std::filesystem::exists(file, ec)) {
+            const std::string text = "The print would be written to " + file +
+                                     ", which already exists; it is not replaced. Name the "
+                                     "file to print to (SetDPrintAsFile) to print.";
+            dvui::DvMessageBox(text.c_str(), dvp::MB_OK | dvp::MB_ICONERROR);
             *result = DvVariant(false);
             return true;
         }

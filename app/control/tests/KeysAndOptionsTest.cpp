@@ -156,6 +156,9 @@ TEST_F(ControlKeys, DocumentOptionsChooseTheReaderOfAnOpen) {
     Serve(VD_PLUGIN_WEBLET, "dvtest_reader.dll");
     const fs::path memo = at::Write(dir_ / "memo.doc", "box 0 0 0 1 1 0\n");
     const fs::path sheet = at::Write(dir_ / "sheet.pdf", "box 0 0 0 1 1 0\n");
+    // The user turned the word processor off in the options.
+    const std::int32_t startWord = vgGVariable.msWord;
+    vgGVariable.msWord = 0;
     const std::int32_t userWord = vgGVariable.msWord;
     struct Row {
         int options[5];
@@ -191,6 +194,7 @@ TEST_F(ControlKeys, DocumentOptionsChooseTheReaderOfAnOpen) {
     EXPECT_EQ(back[0], I(1));
     EXPECT_EQ(back[1], I(0));
     EXPECT_EQ(back[2], I(1));
+    vgGVariable.msWord = startWord;
 }
 
 } // namespace

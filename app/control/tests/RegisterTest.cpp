@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <unistd.h>
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlBus.h"
@@ -137,3 +138,75 @@ TEST(ControlRegistration, AHostPathTheBusWouldSplitOtherwiseIsQuotedOrRefused) {
 }
 
 } // namespace
+
+// The host program as a host starts it: on the bus it names, in a folder of
+// its own, approving the folders its settings list.
+TEST(ControlHost, ScriptsExportIntoApprovedFoldersAndADirectPrintReplacesNoFile) {
+    const fs::path approved = at::Folder("host-approved");
+    const fs::path work = at::Folder("host-work");
+    const fs::path config = at::Folder("host-config");
+    fs::create_directories(config / "dravelin");
+    at::Write(config / "dravelin" / "control-folders",
+              "# the folders scripts may use\n" + approved.string() + "\n/no/such/folder\n");
+    fs::copy_file(fs::path(DV_DATA_DIR) / "dgn" / "gdal_lines_2d.dgn", approved / "lines.dgn",
+                  fs::copy_options::overwrite_existing);
+    const std::string host = VgControlHostProgram();
+    ASSERT_FALSE(host.empty()) << "dvcontrolhost is not beside the library";
+    at::BusDaemon daemon;
+    ASSERT_FALSE(daemon.Address().empty()) << "dbus-daemon did not start";
+
+    QProcess started;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_STARTER_ADDRESS", QString::fromStdString(daemon.Address()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The web engine's sandbox does not run for root (as in CI).
+    if (geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    started.setProcessEnvironment(env);
+    started.setWorkingDirectory(QString::fromStdString(work.string()));
+    started.start(QString::fromStdString(host), {});
+    ASSERT_TRUE(started.waitForStarted(30000));
+    ASSERT_TRUE(at::PumpUntil(
+        [&] {
+            return CallDaemon(daemon.Address(), "NameHasOwner", {kControlBusService}) ==
+                   "(true,)\n";
+        },
+        60000));
+    auto invoke = [&](const char* member, const std::string& args) {
+        return CallControl(daemon.Address(), "Invoke", {member, "1", QString::fromStdString(args)});
+    };
+    const std::string model = (approved / "lines.dgn").string();
+    EXPECT_EQ(invoke("LoadFile", "[<'" + model + "'>]"), "(<int16 0>, 0, [<'" + model + "'>])\n");
+
+    // With no file named, the print goes to the document's name in the
+    // host's folder, and never over a file that is there.
+    const fs::path pdf = work / "lines.pdf";
+    at::Write(pdf, "kept");
+    EXPECT_EQ(invoke("DirectPrint", "@av []"), "(<false>, 0, @av [])\n");
+    EXPECT_TRUE(at::Read(pdf) == "kept") << "the file that was there was replaced";
+    fs::remove(pdf);
+    EXPECT_EQ(invoke("DirectPrint", "@av []"), "(<true>, 0, @av [])\n");
+    EXPECT_EQ(at::Read(pdf).rfind("%PDF-", 0), 0u) << "the print was written";
+
+    // An export into the approved folder is written; one elsewhere is not.
+    const std::string inside = (approved / "lines.dvm").string();
+    const std::string outside = (work / "lines.dvm").string();
+    invoke("SaveAsDVM", "[<'" + inside + "'>]");
+    EXPECT_GT(fs::exists(inside) ? fs::file_size(inside) : 0, 0u) << "nothing exported";
+    invoke("SaveAsDVM", "[<'" + outside + "'>]");
+    EXPECT_FALSE(fs::exists(outside)) << "exported outside the approved folders";
+
+    // A web page opens in the host as any document does.
+    const std::string page = at::Write(approved / "page.html", "<html><body>A page</body></html>");
+    EXPECT_EQ(invoke("LoadFile", "[<'" + page + "'>]"), "(<int16 0>, 0, [<'" + page + "'>])\n");
+    EXPECT_EQ(started.state(), QProcess::Running) << "the host ended on a web page";
+
+    started.terminate();
+    ASSERT_TRUE(started.waitForFinished(60000));
+    const std::string said = started.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("/no/such/folder is not approved"), std::string::npos) << said;
+    EXPECT_NE(said.find(pdf.string() + ", which already exists; it is not replaced"),
+              std::string::npos)
+        << said;
+}

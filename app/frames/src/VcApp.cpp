@@ -13,11 +13,13 @@
 #include <QtWidgets/QLabel>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "dvplatform/DvMessageBox.h"
@@ -204,14 +206,6 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     toolWindows.makePrintSetup = [this](VcView* view) {
         return VgMakePrintSetup(view, &headerFooter);
     };
-    vgFtpOpener = [this](const std::string& path) {
-        if (VgIsZipPackage(path.c_str()))
-            OpenZipPackage(path.c_str(), 0, nullptr);
-        else if (VgIsAssemblyListFile(path.c_str()))
-            OpenAssemblyListFile(path.c_str(), 0, nullptr);
-        else
-            OpenFile(VcString(path.c_str()), 0);
-    };
 }
 
 void VcApp::OptionsApplied(const VcOptionDlg& d) {
@@ -271,22 +265,41 @@ bool VcApp::InitInstance() {
     // goes whole, and its result comes back as this start's own.
     if (!cl.embedding && !cl.automation && !cl.files.empty() &&
         (cl.shellCommand == VcShellCommand::FileOpen || printing)) {
+        // A start that shows windows claims the instance's name first: of
+        // starts at the same moment exactly one serves, and the others hand
+        // their requests to it, waiting while it starts. A batch print
+        // never serves.
+        const bool mayServe = vgGVariable.messageMode != 1;
         bool handed = false;
         bool ok = true;
         const size_t requests = printing ? 1 : cl.files.size();
         for (size_t i = 0; i < requests; ++i) {
             VcHandOverResult result;
-            if (VgHandOverToRunningInstance(cl.files[i], m_args, &result) != 0)
+            bool given = false;
+            // An instance that ended before it listened leaves the name to
+            // be claimed again (a lock that cannot be had at all is not
+            // tried for ever).
+            for (int claim = 0; claim < 10; ++claim) {
+                if (mayServe && i == 0 && dvui::DvTakeInstanceLock(VD_INSTANCE_NAME))
+                    break;
+                result = VcHandOverResult();
+                given = VgHandOverToRunningInstance(cl.files[i], m_args, &result) == 0;
+                if (given || !mayServe || i != 0 || !result.noInstance)
+                    break;
+            }
+            std::fputs(result.reply.c_str(), stderr);
+            if (!given)
                 break;
             handed = true;
             ok = ok && result.ok;
-            std::fputs(result.reply.c_str(), stderr);
         }
         if (handed) {
             SetExitCode(ok ? 0 : 1);
             return false;
         }
     }
+    if (test.slowStartMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(test.slowStartMs));
     if (screenRequired && !printing && dvui::DvIsHeadless()) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr,
@@ -297,6 +310,17 @@ bool VcApp::InitInstance() {
         SetExitCode(1);
         return false;
     }
+    // The panes open what they list through the application. Set here, not
+    // in the constructor: the program's application object is built before
+    // the panes' file initialises this variable, which would empty it.
+    vgFtpOpener = [this](const std::string& path) {
+        if (VgIsZipPackage(path.c_str()))
+            OpenZipPackage(path.c_str(), 0, nullptr);
+        else if (VgIsAssemblyListFile(path.c_str()))
+            OpenAssemblyListFile(path.c_str(), 0, nullptr);
+        else
+            OpenFile(VcString(path.c_str()), 0);
+    };
     // 6. and 7. No windows yet; the kernel's messages come to us.
     progressWnd = nullptr;
     statusBar = nullptr;
@@ -373,6 +397,7 @@ int VcApp::ExitInstance() {
     VgShowWindowFunc = nullptr;
     VgTraceFunc = nullptr;
     VgPostToUiFunc = nullptr;
+    vgFtpOpener = nullptr;
     FreeOverlays();
     return DvWinApp::ExitInstance();
 }
@@ -550,6 +575,10 @@ bool VcApp::HandOverReceived(const std::string& file, const std::vector<std::str
     batchReply_ = before;
     std::fputs(local.c_str(), stderr);
     return ok;
+}
+
+bool VcApp::AskingTheUser() const {
+    return handingOver_ || QApplication::activeModalWidget() != nullptr;
 }
 
 void VcApp::QueueHandOver(HandOverJob job) {
@@ -858,14 +887,26 @@ short VgHandOverToRunningInstance(const std::string& file, const std::vector<std
     switch (
         dvui::DvSendToRunningInstance(VD_INSTANCE_NAME, data, 600000, &answer, &result->reply)) {
     case dvui::DvHandOver::Delivered:
+        if (answer == VD_HANDOVER_BUSY) {
+            result->busy = true;
+            break;
+        }
         result->ok = answer == 1;
         return 0;
     case dvui::DvHandOver::Unanswered:
         result->ok = false;
         result->reply += "dravelin: the running Dravelin took the request but did not answer\n";
         return 0;
-    default:
-        std::remove(tmp.c_str());
-        return 1;
+    case dvui::DvHandOver::NoInstance:
+        result->noInstance = true;
+        break;
+    case dvui::DvHandOver::NotListening:
+        result->reply += "dravelin: the running Dravelin has not taken requests for two minutes; "
+                         "this start goes on by itself\n";
+        break;
+    case dvui::DvHandOver::Refused:
+        break;
     }
+    std::remove(tmp.c_str());
+    return 1;
 }

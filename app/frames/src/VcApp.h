@@ -36,6 +36,9 @@ class VcStatusBar;
 // The codes of the hand-over: a second start's request, and the private
 // message that reads the request from "dravelin.tmp".
 inline constexpr std::uintptr_t VD_HANDOVER_CODE = 1004;
+// The running instance's answer to a direct batch print while it asks its
+// user something: the caller prints the job itself.
+inline constexpr std::intptr_t VD_HANDOVER_BUSY = 3;
 inline constexpr unsigned VD_WM_HANDOVER_FILE = 0x0400 + 124;
 // Name under which the running instance is found.
 inline constexpr const char* VD_INSTANCE_NAME = "Dravelin4";
@@ -89,6 +92,10 @@ public:
     void QueueHandOver(HandOverJob job);
     // Requests waiting for their turn (the one under way not counted).
     size_t HandOversWaiting() const { return handOvers_.size(); }
+    // A request is under way or a modal box or dialog waits for the user: a
+    // direct batch print handed over now would wait for the user too, and
+    // is left to its caller.
+    bool AskingTheUser() const;
     // A batch print run: each file opens in a frame of its own, prints
     // directly (or through the print dialog with -g) and, printed directly
     // or when `closeAll`, closes again. Relative outputs go to `folder`;
@@ -223,11 +230,17 @@ const VcToolWindows& VgAppToolWindows();
 struct VcHandOverResult {
     bool ok = true;    // it opened (and printed) everything
     std::string reply; // what it says about it, line by line
+    // With result 1: nobody holds the instance's name (the start may serve),
+    // or the instance asks its user something (a direct batch print is then
+    // the start's own).
+    bool noInstance = false;
+    bool busy = false;
 };
 
 // 0 when the request went to the running instance, 1 when the program must
 // start on its own. File names are sent as absolute paths, with the current
-// folder; the running instance's answer lands in *result.
+// folder; the running instance's answer lands in *result. An instance that
+// holds the name but is still starting is waited for.
 short VgHandOverToRunningInstance(const std::string& file, const std::vector<std::string>& args,
                                   VcHandOverResult* result = nullptr);
 

@@ -18,6 +18,7 @@
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
 
+#include "dvui/DvApp.h"
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 #include "dravelin_view/VcViewAccess.h"
@@ -93,8 +94,11 @@ VcChildFrame::VcChildFrame() {
     });
     OnCommand(dvui::ID_FILE_CLOSE, [this] { PostMessage(dvui::WM_CLOSE); });
     // Two commands of the tool strips that the frame swallows.
-    OnCommand(5145, [] {});
-    OnCommand(5146, [] {});
+    for (unsigned id : {5145u, 5146u}) {
+        OnCommand(id, [] {});
+        NoEntry(id, "the strips' buttons send it while a restricted model refuses them; the "
+                    "frame swallows it");
+    }
 }
 
 bool VcChildFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
@@ -220,10 +224,15 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     VcFile* doc = nullptr;
     unsigned char appended = 0;
-    short result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
+    std::vector<std::string> reasons;
+    short result = 0;
+    {
+        VcLoadReasons heard(path.GetString(), &reasons);
+        result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
+    }
     if (result == 0)
         view->CopyPrintSettingsFromApp();
-    ShowLoadResult(result);
+    ShowLoadResult(result, path.GetString(), reasons);
     QApplication::restoreOverrideCursor();
 
     if (appended) {
@@ -245,8 +254,64 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     return result;
 }
 
+namespace {
+
+VgTraceFuncType gPassOn = nullptr;
+std::vector<std::string>* gReasons = nullptr;
+std::string gLoading;
+
+// A reader's line "plug-in: path: reason" of the file being loaded gives
+// its reason; every line goes on to the output window as before.
+void HearReason(char* text) {
+    if (gReasons && text && dvui::DvIsUiThread()) {
+        std::string line = text;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        const std::string mark = ": " + gLoading + ": ";
+        if (const size_t at = line.find(mark); at != std::string::npos)
+            gReasons->push_back(line.substr(at + mark.size()));
+    }
+    if (gPassOn)
+        gPassOn(text);
+}
+
+} // namespace
+
+VcLoadReasons::VcLoadReasons(const char* path, std::vector<std::string>* reasons) {
+    if (gReasons || !path)
+        return;
+    gLoading = path;
+    gReasons = reasons;
+    gPassOn = VgTraceFunc;
+    VgTraceFunc = HearReason;
+    active_ = true;
+}
+
+VcLoadReasons::~VcLoadReasons() {
+    if (!active_)
+        return;
+    VgTraceFunc = gPassOn;
+    gPassOn = nullptr;
+    gReasons = nullptr;
+    gLoading.clear();
+}
+
+std::string VgLoadFailureText(const std::string& path, const std::vector<std::string>& reasons) {
+    std::string text = "The file " + path + " cannot be opened";
+    if (reasons.empty())
+        return text + ": its reader gave no reason.";
+    // The first few reasons; the output window holds them all.
+    constexpr size_t kShown = 3;
+    for (size_t i = 0; i < reasons.size() && i < kShown; ++i)
+        text += (i == 0 ? ": " : "; ") + reasons[i];
+    if (reasons.size() > kShown)
+        text += "; and " + std::to_string(reasons.size() - kShown) + " further reasons";
+    return text + ".";
+}
+
 // The message of a failed load; the plug-in table has spoken for 5 and 6.
-void VcChildFrame::ShowLoadResult(short result) {
+void VcChildFrame::ShowLoadResult(short result, const std::string& path,
+                                  const std::vector<std::string>& reasons) {
     switch (result) {
     case 0:
     case 5:
@@ -282,9 +347,11 @@ void VcChildFrame::ShowLoadResult(short result) {
     case 23:
         VgMessageBox(62901);
         break;
-    default:
-        VgShowErrorMessage(110, 1);
+    default: {
+        std::string text = VgLoadFailureText(path, reasons);
+        VgMessageBox(text.data());
         break;
+    }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "corvane/VcList.h"
 #include "corvane/VcString.h"
@@ -24,6 +25,22 @@ class VcFileView;
 
 // The frame is its view's host: it answers for itself and for the
 // application.
+// While it lives, the reasons the readers trace for the file at path are
+// collected (on the UI thread); the trace goes on as before.
+class VcLoadReasons {
+public:
+    VcLoadReasons(const char* path, std::vector<std::string>* reasons);
+    ~VcLoadReasons();
+    VcLoadReasons(const VcLoadReasons&) = delete;
+    VcLoadReasons& operator=(const VcLoadReasons&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// "The file PATH cannot be opened: REASON." for a failed load.
+std::string VgLoadFailureText(const std::string& path, const std::vector<std::string>& reasons);
+
 class VcChildFrame : public dvui::DvMDIChildWnd, public VcViewHost {
 public:
     VcChildFrame();
@@ -119,7 +136,8 @@ protected:
     // frame open.
     void OnClose() override;
     // The message of a load result (none for 0).
-    void ShowLoadResult(short result);
+    void ShowLoadResult(short result, const std::string& path,
+                        const std::vector<std::string>& reasons);
     // A document the model took: the bars and buttons for the first one,
     // its entry in the file pane, the view fitted.
     void ShowLoadedDocument(VcFile* doc, short noButtons);

@@ -132,12 +132,9 @@ const char* NumberStart(const std::string& text) {
 } // namespace
 
 double Atof(const std::string& text) {
-    const char* p = NumberStart(text);
+    // Typed by the user: the user's decimal separator, or a point.
     double v = 0.0;
-    auto [end, ec] = std::from_chars(p, text.c_str() + text.size(), v);
-    if (ec != std::errc() || !std::isfinite(v))
-        return 0.0;
-    return v;
+    return dvui::DvParseUserNumber(text, v) ? v : 0.0;
 }
 
 int Atoi(const std::string& text) {

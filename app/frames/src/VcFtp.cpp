@@ -57,6 +57,34 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What went wrong with the server (host:port), in the user's words; empty
+// where the library's own text has to serve.
+std::string FailureText(CURLcode rc, const char* detail, const std::string& server) {
+    struct Said {
+        CURLcode code;
+        const char* text; // after "The FTP server HOST:PORT"
+    };
+    static constexpr Said kSaid[] = {
+        {CURLE_USE_SSL_FAILED, " offers no encrypted (TLS) connection. Turn encryption off for "
+                               "this site to connect without it."},
+        {CURLE_PEER_FAILED_VERIFICATION,
+         " is not the one its certificate names, or its certificate cannot be trusted."},
+        {CURLE_COULDNT_RESOLVE_HOST, " is not known: its name cannot be looked up."},
+        {CURLE_COULDNT_CONNECT, " cannot be reached: nothing answers there."},
+        {CURLE_LOGIN_DENIED, " refused the user name or the password."},
+        {CURLE_OPERATION_TIMEDOUT, " did not answer in time."},
+        {CURLE_REMOTE_ACCESS_DENIED, " refused access to that folder or file."},
+        {CURLE_REMOTE_FILE_NOT_FOUND, " has no such file or folder."},
+    };
+    for (const Said& said : kSaid)
+        if (said.code == rc)
+            return "The FTP server " + server + said.text;
+    if (rc == CURLE_SSL_CONNECT_ERROR)
+        return "No encrypted (TLS) connection to the FTP server " + server +
+               " could be made: " + (detail && *detail ? detail : "the handshake failed") + ".";
+    return {};
+}
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
@@ -351,7 +379,9 @@ bool VcFtpWrapper::Perform(const std::string& url, const char* request, std::str
         error_.clear();
         return true;
     }
-    error_ = errors[0] ? errors : curl_easy_strerror(rc);
+    error_ = FailureText(rc, errors, Server());
+    if (error_.empty())
+        error_ = Server() + ": " + (errors[0] ? errors : curl_easy_strerror(rc));
     return false;
 }
 
@@ -577,7 +607,10 @@ void VcFtpDownloadDlg::Work(void* handle) {
         } else if (t.writeFailed || !closed) {
             why = "The file " + localPath + " cannot be written.";
         } else {
-            why = dvui::DvLoadString(61597) + " " + (errors[0] ? errors : curl_easy_strerror(rc));
+            why = FailureText(rc, errors, wrapper->Server());
+            if (why.empty())
+                why =
+                    dvui::DvLoadString(61597) + " " + (errors[0] ? errors : curl_easy_strerror(rc));
         }
         if (result != 1)
             std::remove(name.data());

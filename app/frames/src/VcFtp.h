@@ -101,6 +101,8 @@ public:
     // A handle of its own with the connection's settings, for a worker.
     void* NewTransferHandle() const;
     const std::string& Error() const { return error_; }
+    // "host:port" of the server.
+    std::string Server() const { return base_.size() > 6 ? base_.substr(6) : base_; }
 
     std::string siteName;
     std::string currentDirectory = "/";

@@ -364,6 +364,10 @@ dvui::LRESULT VcMainFrame::TakeHandOver(const dvui::DvCopyData& data) {
     // A direct batch print is the caller's job: its outcome is the caller's
     // answer. Anything else is answered now; what it shows stays here.
     const VcCommandLine cl = VgParseCommandLine(job.args);
+    // Nor does it wait for this instance's user: while a box or a request
+    // is under way here, the caller prints it itself.
+    if (cl.Has('p') && !cl.Has('g') && app->AskingTheUser())
+        return VD_HANDOVER_BUSY;
     if (cl.Has('p') && !cl.Has('g') && data.answerLater && *data.answerLater) {
         job.answer = std::move(*data.answerLater);
         *data.answerLater = nullptr;

@@ -58,7 +58,9 @@ VcFile* FirstDocument(VcChildFrame* child) {
 bool ChooseFiles(std::vector<std::string>* paths) {
     VcApp* app = VcGetApp();
     VcFileOpenDlg dialog("All Files|*|Drawings and models|*.igs;*.iges;*.stp;*.step;*.sat;*.wrl;"
-                         "*.dgn;*.gbr;*.dvm;*.dvz;*.dvs|",
+                         "*.dgn;*.gbr;*.dvm;*.dvz;*.dvs|Web pages and office documents|*.htm;"
+                         "*.html;*.pdf;*.doc;*.docx;*.odt;*.rtf;*.xls;*.xlsx;*.ods;*.ppt;*.pptx;"
+                         "*.odp|",
                          1, app ? app->m_pMainWnd : nullptr);
     dialog.SetFilterIndex(lastOpenFilter);
     vgOpenOptionSetting = openInNewWindow;

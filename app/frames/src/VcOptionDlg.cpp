@@ -28,6 +28,7 @@
 
 #include "VcDialogKit.h"
 #include "VcFolderDlg.h"
+#include "dvui/DvDialog.h"
 
 namespace {
 
@@ -115,12 +116,14 @@ void VcNumberField::Read(const QLineEdit* edit) {
     if (!edit)
         return;
     const std::string text = vk::Text(edit, 63);
-    if (VgCheckDigit(text.c_str())) {
+    // In the user's locale (a decimal comma in German), or with a point.
+    double typed = 0.0;
+    if (!text.empty() && !dvui::DvParseUserNumber(text, typed)) {
         invalid = 1;
         return;
     }
     invalid = 0;
-    value = vk::Atof(text);
+    value = typed;
 }
 
 // ---- general page ----

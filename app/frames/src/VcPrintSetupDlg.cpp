@@ -41,6 +41,7 @@
 #include "dravelin_view/VcHeaderFooter.h"
 #include "dravelin_view/VcView.h"
 #include "VcDialogKit.h"
+#include "dvui/DvDialog.h"
 
 namespace {
 
@@ -278,12 +279,14 @@ void VcCoordDlg::ReadEdits() {
     if (!e || !e->isEnabled())
         return;
     const std::string text = vk::Text(e, 63);
-    if (VgCheckDigit(text.c_str()) || text.empty()) {
+    // In the user's locale (a decimal comma in German), or with a point.
+    double typed = 0.0;
+    if (!dvui::DvParseUserNumber(text, typed)) {
         scaleInvalid = 1;
         return;
     }
     scaleInvalid = 0;
-    scale = vk::Atof(text);
+    scale = typed;
 }
 
 void VcCoordDlg::ApplySettings() {

@@ -60,6 +60,8 @@ VcTestOptions VgReadTestOptions(const VcCommandLine& cl) {
             options.fault = s.substr(13);
         } else if (s.rfind("--test-screenshot=", 0) == 0) {
             options.screenshot = s.substr(18);
+        } else if (s.rfind("--test-slow-start=", 0) == 0) {
+            options.slowStartMs = std::atoi(s.c_str() + 18);
         }
     }
     return options;

@@ -10,6 +10,9 @@
 //                             integer division by zero) or abort
 //   --test-screenshot=FILE    once the main frame shows a drawn view, save
 //                             a picture of it as FILE (PNG) and close
+//   --test-slow-start=MS      take MS milliseconds more to start, after the
+//                             hand-over and before the main frame is made
+//                             (a start on a loaded machine)
 #include "VcProgramOnly.h"
 
 #include <string>
@@ -22,6 +25,7 @@ struct VcTestOptions {
     std::vector<std::pair<short, std::string>> plugins;
     std::string fault;
     std::string screenshot;
+    int slowStartMs = 0;
 };
 
 VcTestOptions VgReadTestOptions(const VcCommandLine& cl);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dvui/DvInstance.h"
+
 #include "VcApp.h"
 #include "VcCommandLine.h"
 #include "VcCrashReporter.h"
@@ -71,5 +73,8 @@ int main(int argc, char** argv) {
     const std::string platforms = PlatformsToTry();
     theApp.screenRequired = !printing && !OffScreen(platforms);
     setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
+    // SIGTERM and SIGINT end the program as they always do, but take the
+    // instance's socket with them.
+    dvui::DvRemoveInstanceSocketOnSignals();
     return theApp.Run(argc, argv);
 }

@@ -246,6 +246,21 @@ TEST_P(FtpLogins, ListSortEnterFoldersDownloadAndOpen) {
 INSTANTIATE_TEST_SUITE_P(Modes, FtpLogins, ::testing::Values("plain", "tls"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A site that asks for TLS of a server that offers none is told so, with
+// the server's address and what to do.
+TEST_F(FtpPane, EncryptionAskedOfAPlainServerSaysWhatIsMissing) {
+    ASSERT_TRUE(Start());
+    const int port = Serve("plain");
+    DV_NEED_PEER(port > 0, "pyftpdlib (python3-pyftpdlib)");
+    EXPECT_NE(NewSite(port, true, true), 1);
+    const std::string expected = "The FTP server 127.0.0.1:" + std::to_string(port) +
+                                 " offers no encrypted (TLS) connection. Turn encryption off "
+                                 "for this site to connect without it.";
+    EXPECT_NE(std::find(at::Boxes::Seen().begin(), at::Boxes::Seen().end(), expected),
+              at::Boxes::Seen().end())
+        << ::testing::PrintToString(at::Boxes::Seen());
+}
+
 TEST_F(FtpPane, ALargeFileComesDownWhole) {
     ASSERT_TRUE(Start());
     std::string big(50 * 1024 * 1024, '\0');

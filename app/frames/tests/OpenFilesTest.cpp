@@ -14,6 +14,8 @@
 #include "AppFixture.h"
 #include "AssemblyListText.h"
 #include "DialogDrive.h"
+#include "dravelin_view/VcCompareDlg.h"
+#include "dravelin_view/VcCompareView.h"
 #include "VcPanes.h"
 #include "VgUnzip.h"
 
@@ -97,6 +99,38 @@ TEST_F(Opening, AFailedLoadShowsItsMessageAndLeavesNoFrame) {
     EXPECT_EQ(app_->OpenDocumentFile(none.c_str()), nullptr);
     EXPECT_EQ(at::Boxes::Seen(), (std::vector<std::string>{"The file cannot be opened. " + none +
                                                            " does not exist."}));
+}
+
+// A load that fails for a reason the reader gives says which file and why,
+// in the compare as everywhere; one without a reason says so.
+TEST_F(Opening, AFailedLoadNamesTheFileAndTheReadersReason) {
+    ASSERT_TRUE(Start());
+    const std::string good =
+        at::Write(dir_ / "good.stl", "solid a\n facet normal 0 0 1\n  outer loop\n"
+                                     "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
+                                     "  endloop\n endfacet\nendsolid a\n");
+    const std::string bad =
+        at::Write(dir_ / "bad.stl", "solid x\n facet normal a b c\nendsolid x\n");
+    {
+        dd::Drive<VcCompareDlg> drive([&](VcCompareDlg* d) {
+            d->SetFields(good, bad);
+            d->OnOK();
+            return true;
+        });
+        Frame()->SendMessage(dvui::WM_COMMAND, ID_COMPARE, 0);
+    }
+    dvui::DvPumpMessages();
+    EXPECT_EQ(at::Boxes::Seen(),
+              (std::vector<std::string>{"The file " + bad +
+                                        " cannot be opened: line 2: the facet cannot be read."}));
+    EXPECT_TRUE(Children().empty()) << "no compare frame is left";
+
+    at::Boxes::Seen().clear();
+    const std::string silent = Model("silent.igs", "result 2\n");
+    EXPECT_EQ(app_->OpenDocumentFile(silent.c_str()), nullptr);
+    EXPECT_EQ(at::Boxes::Seen(),
+              (std::vector<std::string>{"The file " + silent +
+                                        " cannot be opened: its reader gave no reason."}));
 }
 
 TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {

@@ -4,6 +4,8 @@
 // hostile ones too.
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -138,6 +140,48 @@ INSTANTIATE_TEST_SUITE_P(Values, OptionChecks,
                                            Refusal{"ToleranceBottom", 2, 1196, "0.000001", 0},
                                            Refusal{"ToleranceTop", 2, 1196, "1.0", 0},
                                            Refusal{"ToleranceZero", 2, 1196, "0", 62837}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A number typed into a dialog is read in the user's locale; a point (as
+// the dialogs show their numbers) is understood everywhere.
+struct Typed {
+    const char* name;
+    QLocale::Language language;
+    const char* text;
+    double applied; // 0: refused
+};
+
+class TypedNumbers : public SettingsDialogs, public ::testing::WithParamInterface<Typed> {
+protected:
+    void TearDown() override {
+        QLocale::setDefault(QLocale::c());
+        SettingsDialogs::TearDown();
+    }
+};
+
+TEST_P(TypedNumbers, ReadInTheUsersLocale) {
+    const Typed& t = GetParam();
+    QLocale::setDefault(QLocale(t.language));
+    ASSERT_TRUE(Start());
+    Options([&](VcOptionDlg* d) {
+        dd::Type(Child<QLineEdit>(d->general.widget, 1176), t.text);
+        dd::Click(Child<QPushButton>(d, 1));
+        if (d->IsWindowVisible())
+            dd::Click(Child<QPushButton>(d, 2));
+    });
+    if (t.applied == 0) {
+        EXPECT_TRUE(Saw(62838)) << t.text;
+    } else {
+        EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
+        EXPECT_DOUBLE_EQ(vgGVariable.zoomRatio[0], t.applied);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TypedNumbers,
+                         ::testing::Values(Typed{"GermanComma", QLocale::German, "2,5", 2.5},
+                                           Typed{"GermanPoint", QLocale::German, "2.5", 2.5},
+                                           Typed{"EnglishPoint", QLocale::English, "2.5", 2.5},
+                                           Typed{"EnglishComma", QLocale::English, "2,5", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogs, OptionPagesKeepTheirRules) {

@@ -773,6 +773,8 @@ void VcView::RegisterCommands() {
     RegisterMeasureCommands();
     RegisterMarkupCommands();
     // Accepted, and nothing to do.
-    for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u})
+    for (unsigned id : {dvui::ID_FILE_SAVE, 32807u, 32808u}) {
         OnCommand(id, [] {});
+        NoEntry(id, "accepted from hosts and scripts that send it; the viewer saves nothing");
+    }
 }

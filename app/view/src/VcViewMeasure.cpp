@@ -161,6 +161,8 @@ void VcView::RegisterMeasureCommands() {
     });
     // The surface measure has no tool of its own here.
     OnCommand(ID_MEASURE_SURFACE, [] {});
+    NoEntry(ID_MEASURE_SURFACE, "the surface measure has no tool of its own; the command is "
+                                "answered for the hosts that ask whether it is enabled");
     OnUpdate(ID_MEASURE_SURFACE, [this](dvui::DvCmdUI& ui) {
         ui.Enable(VdTypeIn(model.fileType,
                            {VD_DOC_IGES, VD_DOC_STEP, VD_DOC_CATIA, VD_DOC_SAT, VD_DOC_DGN_3D}));

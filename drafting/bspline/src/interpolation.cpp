@@ -263,13 +263,60 @@ short bspcv_cubic_solve4d(int m, const double* t, const SsCONTROL* p, SsCONTROL 
 
 namespace {
 
+// The rows of bspcv_cubic_matrix are tridiagonal and diagonally dominant
+// (the collocation of a cubic at its knots): elimination down the band in
+// double, without pivots, solves them exactly as far as rounding goes, in
+// time linear in m and with no matrix of m * m.
+bool CubicSolveBand(int m, const double* t, const SsCONTROL* p, SsCONTROL d0, SsCONTROL d1,
+                    int dims, SsCONTROL* out) {
+    if (m < 2)
+        return false;
+    auto at = [&](int i) { return t[std::clamp(i, 0, m - 1)]; };
+    std::vector<double> upper(m, 0.0);
+    std::vector<SsCONTROL> r(m);
+    // Row 0 is the identity; forward elimination keeps the upper diagonal
+    // and the right side of each row divided by its pivot.
+    r[0] = addcon(p[0], mulcon((t[1] - t[0]) / 3.0, d0));
+    for (int i = 1; i < m; ++i) {
+        double lower = 0.0, diag = 1.0, up = 0.0;
+        SsCONTROL rhs = subcon(p[m - 1], mulcon((t[m - 1] - t[m - 2]) / 3.0, d1));
+        if (i < m - 1) {
+            const double dPrev = t[i] - t[i - 1], dNext = t[i + 1] - t[i];
+            lower = dNext * dNext / (at(i + 1) - at(i - 2));
+            up = dPrev * dPrev / (at(i + 2) - at(i - 1));
+            diag = dPrev + dNext - lower - up;
+            rhs = mulcon(t[i + 1] - t[i - 1], p[i]);
+        }
+        const double pivot = diag - lower * upper[i - 1];
+        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) {
+            std::printf(" ma28a : singular matrix !! \n");
+            return false;
+        }
+        upper[i] = up / pivot;
+        r[i] = mulcon(1.0 / pivot, subcon(rhs, mulcon(lower, r[i - 1])));
+    }
+    for (int i = m - 2; i >= 0; --i)
+        r[i] = subcon(r[i], mulcon(upper[i], r[i + 1]));
+    for (int i = 0; i < m; ++i)
+        for (int c = 0; c < dims; ++c)
+            if (!std::isfinite(component(r[i], c)))
+                return false;
+    out[0] = p[0];
+    out[m + 1] = p[m - 1];
+    for (int i = 0; i < m; ++i) {
+        out[i + 1] = r[i];
+        if (dims == 3)
+            out[i + 1].w = 1.0;
+    }
+    return true;
+}
+
 short bspcv_cubic_c1inp3dBody(int m, const double* t, const SsPOINT* p, SsPOINT d0, SsPOINT d1,
                               SsCONTROL* out) {
-    if (m < 2)
-        return 0;
-    DenseMatrix M(m);
-    bspcv_cubic_matrix(m, t, M.get());
-    return bspcv_cubic_solve3d(m, t, p, d0, d1, M.get(), out);
+    std::vector<SsCONTROL> q(m > 0 ? m : 0);
+    for (int i = 0; i < m; ++i)
+        q[i] = asControl(p[i]);
+    return CubicSolveBand(m, t, q.data(), asVector(d0), asVector(d1), 3, out) ? 1 : 0;
 }
 
 } // namespace
@@ -284,11 +331,7 @@ namespace {
 
 short bspcv_cubic_c1inp4dBody(int m, const double* t, const SsCONTROL* p, SsCONTROL d0,
                               SsCONTROL d1, SsCONTROL* out) {
-    if (m < 2)
-        return 0;
-    DenseMatrix M(m);
-    bspcv_cubic_matrix(m, t, M.get());
-    return bspcv_cubic_solve4d(m, t, p, d0, d1, M.get(), out);
+    return CubicSolveBand(m, t, p, d0, d1, 4, out) ? 1 : 0;
 }
 
 } // namespace

@@ -45,31 +45,31 @@ int Code(double s, double t) {
 short quad_segment_cross(SsPOINT A, SsPOINT B, const SsPOINT q[4], double x, double g, double* s,
                          double* t, double* lambda, SsPOINT* P) {
     const SsPOINT n = unitvec(cross(subvec(q[1], q[0]), subvec(q[2], q[0])));
-    const double dB = dot(subvec(B, q[0]), n), dA = dot(subvec(A, q[0]), n);
-    if (std::fabs(dB) < x && std::fabs(dA) < x)
+    if (std::fabs(dot(subvec(B, q[0]), n)) < x && std::fabs(dot(subvec(A, q[0]), n)) < x)
         return 2;
-    if (dA * dB > x * x)
-        return 0;
     const SsPOINT D = subvec(B, A);
-    const double nd = dot(n, D);
-    if (!(std::fabs(nd) > 0.0))
-        return 0;
-    double l = (dot(n, q[0]) - dot(n, A)) / nd;
-    if (!(l >= -g && l <= 1.0 + g))
-        return 0;
-    SsPOINT X = addvec(A, mulvec(l, D));
-    double r1, r2;
-    if (tri_coords(X, q[0], subvec(q[1], q[0]), subvec(q[2], q[0]), g, &r1, &r2)) {
+    // A quad that is not flat is two triangles in two planes: the segment
+    // meets each in its own plane, with its own side and range tests (the
+    // line through the second plane may meet it far beyond the segment).
+    auto triangle = [&](SsPOINT o, SsPOINT e1, SsPOINT e2, double* r1, double* r2, double* l,
+                        SsPOINT* X) {
+        const SsPOINT m = unitvec(cross(e1, e2));
+        const double dA = dot(subvec(A, o), m), dB = dot(subvec(B, o), m), md = dot(m, D);
+        if (!(std::fabs(md) > 0.0) || dA * dB > x * x)
+            return false;
+        *l = -dA / md;
+        if (!(*l >= -g && *l <= 1.0 + g))
+            return false;
+        *X = addvec(A, mulvec(*l, D));
+        return tri_coords(*X, o, e1, e2, g, r1, r2) != 0;
+    };
+    double r1, r2, l;
+    SsPOINT X;
+    if (triangle(q[0], subvec(q[1], q[0]), subvec(q[2], q[0]), &r1, &r2, &l, &X)) {
         *s = r1, *t = r2, *lambda = l, *P = X;
         return 1;
     }
-    const SsPOINT m = unitvec(cross(subvec(q[2], q[3]), subvec(q[1], q[3])));
-    const double md = dot(m, D);
-    if (!(std::fabs(md) > 0.0))
-        return 0;
-    l = (dot(m, q[3]) - dot(m, A)) / md;
-    X = addvec(A, mulvec(l, D));
-    if (tri_coords(X, q[3], subvec(q[2], q[3]), subvec(q[1], q[3]), g, &r1, &r2)) {
+    if (triangle(q[3], subvec(q[2], q[3]), subvec(q[1], q[3]), &r1, &r2, &l, &X)) {
         *s = 1.0 - r1, *t = 1.0 - r2, *lambda = l, *P = X;
         return 1;
     }

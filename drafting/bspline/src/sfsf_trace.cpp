@@ -131,14 +131,43 @@ short SelectRivals(const Context& ctx, SUBNODE* A, SUBNODE* B, const int on[2], 
     return 0;
 }
 
+// Edge e of the quad of side `edges` against the quad of the other side:
+// the crossing in the local coordinates of both, unless it is the crossing
+// the trace stands on (no step ahead).
+bool EdgeCross(const Context& ctx, SUBNODE* const node[2], int edges, int e, const XPOINT& cur,
+               XCROSS* out) {
+    const int cut = 1 - edges;
+    SsPOINT qc[4], qe[4];
+    ctx.Quad(cut, node[cut], qc);
+    ctx.Quad(edges, node[edges], qe);
+    const double size = Diagonal(node[cut]->box) + Diagonal(node[edges]->box);
+    double s, t, l;
+    SsPOINT P;
+    if (quad_segment_cross(qe[detail::kQuadEdge[e][0]], qe[detail::kQuadEdge[e][1]], qc, 1e-8, 1e-8,
+                           &s, &t, &l, &P) != 1)
+        return false;
+    if (magvec(subvec(P, cur.p)) <= 1e-12 * size)
+        return false;
+    out->p = P;
+    if (edges == 0) {
+        detail::QuadEdgeCoords(e, l, &out->ua, &out->va);
+        out->ub = s, out->vb = t;
+    } else {
+        detail::QuadEdgeCoords(e, l, &out->ub, &out->vb);
+        out->ua = s, out->va = t;
+    }
+    return true;
+}
+
 // 1 with the next crossing in the local coordinates of (A, B), 0, -123.
 short NextCrossing(const Context& ctx, SUBNODE* A, SUBNODE* B, const XPOINT& prev,
                    const XPOINT& cur, const int on[2], XCROSS* out) {
     // Side 0 is the first surface; cut is the side whose quad is cut.
     int cut = on[0] ? 0 : 1;
-    SUBNODE* node[2] = {A, B};
+    SUBNODE* const node[2] = {A, B};
     if (Diagonal(node[1 - cut]->box) > 2.0 * Diagonal(node[cut]->box))
         cut = 1 - cut;
+    bool tried[2][4] = {};
     for (int attempt = 0; attempt < 2; ++attempt, cut = 1 - cut) {
         const int edges = 1 - cut;
         const Rect r = ctx.RectOf(edges, node[edges]);
@@ -147,34 +176,29 @@ short NextCrossing(const Context& ctx, SUBNODE* A, SUBNODE* B, const XPOINT& pre
         int order[4], number = 0;
         if (edge_priority(a, b, c, d, r.u0, r.u1, r.v0, r.v1, order, &number) == BSP_XINT_FAILED)
             return BSP_XINT_FAILED;
-        SsPOINT qc[4], qe[4];
-        ctx.Quad(cut, node[cut], qc);
-        ctx.Quad(edges, node[edges], qe);
-        const double size = Diagonal(node[cut]->box) + Diagonal(node[edges]->box);
         for (int i = 0; i < std::min(number + 2, 4); ++i) {
-            const int e = order[i];
-            double s, t, l;
-            SsPOINT P;
-            if (quad_segment_cross(qe[detail::kQuadEdge[e][0]], qe[detail::kQuadEdge[e][1]], qc,
-                                   1e-8, 1e-8, &s, &t, &l, &P) != 1)
-                continue;
-            // The crossing the trace stands on is no step ahead.
-            if (magvec(subvec(P, cur.p)) <= 1e-12 * size)
-                continue;
-            XCROSS x;
-            x.p = P;
-            if (edges == 0) {
-                detail::QuadEdgeCoords(e, l, &x.ua, &x.va);
-                x.ub = s, x.vb = t;
-            } else {
-                detail::QuadEdgeCoords(e, l, &x.ub, &x.vb);
-                x.ua = s, x.va = t;
-            }
-            *out = x;
-            return 1;
+            tried[edges][order[i]] = true;
+            if (EdgeCross(ctx, node, edges, order[i], cur, out))
+                return 1;
         }
     }
-    return 0;
+    // The line of travel in parameters only guesses where the curve leaves
+    // the pieces: past a corner it names the wrong edges. The edges left
+    // untried decide; of their crossings the one farthest from where the
+    // curve entered is where it leaves.
+    double best = -1.0;
+    for (int edges = 0; edges < 2; ++edges)
+        for (int e = 0; e < 4; ++e) {
+            XCROSS x;
+            if (tried[edges][e] || !EdgeCross(ctx, node, edges, e, cur, &x))
+                continue;
+            const double d = magvec(subvec(x.p, cur.p));
+            if (d > best) {
+                best = d;
+                *out = x;
+            }
+        }
+    return best >= 0.0 ? 1 : 0;
 }
 
 int SideOf(const Rect& r, double pu, double pv, double cu, double cv) {

@@ -1,6 +1,6 @@
 // Curve/curve intersection: the result lists and their merge, the closed
 // forms for segments and coplanar arcs, Newton's closest points, the piece
-// solvers and the driver on the cases its Parts list, near misses and
+// solvers and the driver on the cases its callers meet, near misses and
 // hostile input included.
 #include <gtest/gtest.h>
 

@@ -322,8 +322,10 @@ PnDbDimension* Ordinate(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     if (!body)
         return nullptr;
     _D_T_VALUE& v = a.common.value;
-    v.boxWidth *= 2.0 / 3.0;
-    v.boxHeight *= 2.0 / 3.0;
+    // Twice, then a third: a size the writer stored as 3/2 of itself comes
+    // back to the last bit.
+    v.boxWidth = v.boxWidth * 2.0 / 3.0;
+    v.boxHeight = v.boxHeight * 2.0 / 3.0;
     a.Text(nc->point + nc->offset, 0.0);
     a.values.Scale = nc->v2;
     a.values.TextOffset = nc->v1;

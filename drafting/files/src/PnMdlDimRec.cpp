@@ -19,6 +19,7 @@
 namespace {
 
 constexpr std::int16_t kLeaderCode = 215;
+constexpr std::int16_t kOrdinateCode = 212;
 constexpr std::int32_t kArrowBytes = 16;
 constexpr std::int32_t kTextBlockBytes = 270;
 // Room of the text fields, the terminator included.
@@ -243,8 +244,12 @@ std::uint32_t GfWriteDimCommon(PsMdlWriter& out, const PnDbDimension* dim) {
     GfMdlPutXY(b, t.position);
     b.PutDouble(dim->TextHeight());
     b.PutDouble(dim->TextWidth());
-    b.PutDouble(t.height);
-    b.PutDouble(t.width);
+    // Readers take an ordinate entry's box as 2/3 of what is stored (the
+    // entry's text is drawn 1.5 times the size it measures): stored 3/2 of
+    // it, the entry reads back the size it has.
+    const double box = code == kOrdinateCode ? 1.5 : 1.0;
+    b.PutDouble(t.height * box);
+    b.PutDouble(t.width * box);
     b.PutDouble(t.angle);
     b.PutDouble(dim->TextSlant());
     b.PutLong(dim->EngFont());

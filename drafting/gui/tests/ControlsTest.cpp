@@ -259,11 +259,7 @@ public:
     }
 };
 
-// The mouse moves as a user moves it: the cursor and the move event.
-void MoveMouse(QWidget* w, QPoint p) {
-    QCursor::setPos(w->mapToGlobal(p));
-    QTest::mouseMove(w, p);
-}
+using pft::MoveMouse;
 
 class Buttons : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // and its states kept in the host's profile.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QTreeWidget>
 
 #include <vector>
@@ -106,6 +107,16 @@ TEST_F(OptionTree, ClicksAndSpaceToggleOptionsAndRadioRunsExcludeEachOther) {
     ClickLabel(grid);
     EXPECT_EQ(tree.GetCheck(1u), 0);
     pft::KeepPicture(&tree, "option-tree");
+    // The tree draws its rows: each label shows ink past its icon.
+    const QImage shot = dvui::DvFrameWidget(&tree)->grab().toImage();
+    for (HTREEITEM item : {grid, snap, lines, dots, crosses, other}) {
+        const dvui::DvRect r = tree.GetItemRect(item, true);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(ink, 10) << tree.GetItemText(item);
+    }
 
     // SetCheck with the current state sends nothing; an invalid state makes
     // the item no option.

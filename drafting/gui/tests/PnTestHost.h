@@ -5,6 +5,7 @@
 // the folder the pictures of the controls are kept in.
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -41,6 +42,23 @@ public:
     }
 };
 
+// Shown and made the active window, as the user's click into it makes it:
+// the focus goes to widgets of the active window only, and a real X server
+// without a window manager activates nothing by itself.
+inline bool ShowActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+// The mouse moves as a user moves it: the cursor with it (offscreen moves
+// leave the cursor where it was; a real server sends its own moves after
+// the pointer).
+inline void MoveMouse(QWidget* w, QPoint p) {
+    QCursor::setPos(w->mapToGlobal(p));
+    QTest::mouseMove(w, p);
+}
+
 struct Heard {
     unsigned id;
     unsigned code;
@@ -54,8 +72,7 @@ public:
     bool Make(int width = 480, int height = 320) {
         if (!CreateChild(nullptr, {0, 0, width, height}, 0))
             return false;
-        DvFrameWidget(this)->show();
-        return true;
+        return ShowActive(DvFrameWidget(this));
     }
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override {
         if (msg == PnWndButtonNotifyMessage()) {

@@ -162,12 +162,20 @@ TEST(RulerOrganizer, FollowsScrollingAndZoomAndMarksTheMouse) {
     // The mouse over the client: a one-pixel band on each ruler right over
     // it, moved along with the mouse.
     QWidget* client = dvui::DvClientWidget(&view);
-    QTest::mouseMove(client, QPoint(57, 41));
+    // Until the move has arrived: a real server sends it after the pointer.
+    const auto bandAt = [&](int x, int y) {
+        const int before = rulers.GetHorzRulerBar().GetHiliteRect().left;
+        pft::MoveMouse(client, QPoint(x, y));
+        return ut::PumpUntil([&] {
+            return rulers.GetHorzRulerBar().IsHiliteShown() &&
+                   rulers.GetHorzRulerBar().GetHiliteRect().left != before;
+        });
+    };
+    ASSERT_TRUE(bandAt(57, 41));
     dvui::DvPumpMessages();
     Shot marked(view);
     const QImage plain = marked.image;
-    EXPECT_TRUE(rulers.GetHorzRulerBar().IsHiliteShown());
-    QTest::mouseMove(client, QPoint(63, 45));
+    ASSERT_TRUE(bandAt(63, 45));
     dvui::DvPumpMessages();
     Shot moved(view);
     // Column 77 (20 + 57) was inverted and is back; 83 is inverted now.

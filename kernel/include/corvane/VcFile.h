@@ -158,8 +158,9 @@ public:
     // the section lines become the intersection list.
     VcList* Intersect(VcGL* gl, double* plane);
     // Cut by a 2D fence: one side (a new list, owned by the caller), the
-    // other side becomes the third further list. The caller's points are
-    // left as they are.
+    // other side becomes the third further list. A fence given open is cut
+    // as closed, its last point joined to its first, as the sides of a
+    // fence are told. The caller's points are left as they are.
     VcList* Multi_Intersect(VcGL* gl, VS_POLYLINE poly);
     // Meshes the entities of a 3D or facet document once; 0.
     unsigned MakeMesh(VcGL* gl);

@@ -317,12 +317,15 @@ public:
     // points and dotCheck 1 a single pixel.
     short DrawArc(VcPoint2D& a, VcPoint2D& b, VcPoint2D& c, VcPoint2D& d, short filled,
                   short dotCheck);
-    // Text at the first corner (GDI), or the outline of the four corners
-    // (OpenGL, unboxed only); boxed text is black on light yellow. 1 for no
-    // text.
+    // Text with its cell's top left at the device point of the first
+    // corner, turned by the font's escapement; boxed text is black on light
+    // yellow, centred on the point. OpenGL fills the same glyphs from the
+    // outline font on the view plane through the point; a font without a
+    // face name draws the fallback face. 1 for no text.
     short DrawTTFText(dvp::DvLogFont* font, VcPoint3D* corners, char* text, int length,
                       short boxed);
-    // OpenGL: the text in the context's bitmap font at the position.
+    // The text in the view's own font (13 pixels of the fallback face), its
+    // baseline starting at the position, in both back ends.
     short DrawTextA(char* text, VcPoint3D position);
     short DrawPoint(VcPoint2D& p);
     // GDI: the part (sx, sy, sw, sh) of the picture stretched over the

@@ -169,7 +169,9 @@ CORVANE_EXPORT void VgColorTableChanged();
 // The first aperture with that number, or null.
 CORVANE_EXPORT VS_GBR_APER* VgListLookUpGbrAper(VcList* list, int number);
 // 1 when the office application (0 Acrobat Reader, 1 Word, 2 Excel,
-// 3 PowerPoint) is installed, after the key store; else 0.
+// 3 PowerPoint) is installed, after the key store; the word processor,
+// spreadsheet and presentation program also when LibreOffice (soffice) is
+// on the search path. Else 0.
 CORVANE_EXPORT int GetInstallInform(short application);
 // Value `name` of the key "SOFTWARE\KVT\Dravelin\4.0\EnvPath" of the local
 // machine (up to 255 bytes) into value (at least 256 bytes); 0, or 1.

@@ -18,6 +18,9 @@
 // origin lies on the baseline at the pen.
 struct VS_OUTLINE_GLYPH {
     double advance = 0.0;
+    // The face's ascent and em square, the same for every glyph of a face.
+    double ascent = 0.0;
+    double em = 1.0;
     bool ink = false; // false: the box below is all 0
     double left = 0.0;
     double right = 0.0;

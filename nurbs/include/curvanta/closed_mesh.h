@@ -21,8 +21,10 @@
 // counter-clockwise triangles (tri0, tri1, tri2)[0 .. lastTriangle]; every
 // vertex belongs to a triangle. paramTol is not used. 1 on a side tolerance
 // below 1e-7, a chord tolerance that is not positive, a curve that cannot
-// be sampled or gives no projected point, a cell narrower than 1e-12, more
-// cells than memory allows, or a failed allocation.
+// be sampled or gives no projected point, a loop of more than 200000 points
+// or a cell's piece of the face of more than 10000, a cell narrower than
+// 1e-12, more cells than memory allows, a failed allocation, or a stop
+// request (curvanta::StopCheck).
 CURVANTA_EXPORT short TessTrimClosedNurbSf(VK_SURFACE* surface, VK_CURVE*** outer,
                                            VK_CURVE**** inner, int lastFace, int* lastOuterCurve,
                                            int* lastInnerLoop, int** lastInnerCurve,

@@ -50,7 +50,8 @@ CURVANTA_EXPORT short VK_NURB_TrimSegDeviation(const VK_SURFACE* surface, const 
 // triangles (tri0, tri1, tri2) counter-clockwise with the smallest index
 // first. Some vertices may belong to no triangle. Fails (1) on a loop that
 // cannot be discretised or crosses itself or another loop, on a cell that
-// cannot be triangulated, or when memory runs out.
+// cannot be triangulated, when memory runs out, or on a stop request
+// (curvanta::StopCheck).
 CURVANTA_EXPORT short TessTrimNurbSf(VK_SURFACE* surface, VK_CURVE*** outer, VK_CURVE**** inner,
                                      int lastRegion, int* lastOuterCurve, int* lastInnerLoop,
                                      int** lastInnerCurve, double chordTol, double cellTol,

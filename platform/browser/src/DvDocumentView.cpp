@@ -23,6 +23,8 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
+#include <unistd.h>
+
 namespace dvb {
 
 namespace {
@@ -44,6 +46,13 @@ template <class Done> bool RunUntil(Done done, int ms) {
     poll.start(20);
     loop.exec();
     return done();
+}
+
+// The user turned the engine's sandbox off.
+bool SandboxTurnedOff() {
+    const QByteArray off = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    return (!off.isEmpty() && off != "0") ||
+           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
 // Only local files (and the page's own data) are loaded.
@@ -144,7 +153,18 @@ public:
         return RunUntil([this] { return printed_ != 0; }, ms) && printed_ == 1;
     }
     bool SavePicture(const std::string& png) override {
-        return view_->grab().save(QString::fromStdString(png), "PNG");
+        // The engine paints on its own time: the picture is taken once two
+        // looks a while apart agree.
+        QImage last;
+        QImage now;
+        for (int look = 0; look < 100; ++look) {
+            RunUntil([] { return false; }, 100);
+            now = view_->grab().toImage();
+            if (look >= 2 && now == last)
+                break;
+            last = now;
+        }
+        return !now.isNull() && now.save(QString::fromStdString(png), "PNG");
     }
 
 private:
@@ -207,9 +227,27 @@ public:
         return PrintOn(printer) && QFileInfo(QString::fromStdString(file)).size() > 0;
     }
     bool SavePicture(const std::string& png) override {
-        const QSizeF points = doc_->pagePointSize(CurrentPage() - 1);
-        const QImage page = doc_->render(CurrentPage() - 1, (points * 2).toSize());
-        return !page.isNull() && page.save(QString::fromStdString(png), "PNG");
+        // The current page fitted into the window, as the view shows it.
+        QSizeF size = doc_->pagePointSize(CurrentPage() - 1);
+        if (size.isEmpty())
+            return false;
+        // A window never shown: the page at twice its size in points.
+        const QSize window = view_->size().isEmpty() ? (size * 2).toSize() : view_->size();
+        size.scale(QSizeF(window), Qt::KeepAspectRatio);
+        const QImage page = doc_->render(CurrentPage() - 1, size.toSize());
+        if (page.isNull())
+            return false;
+        QImage picture(window, QImage::Format_RGB32);
+        picture.fill(QColor(128, 128, 128));
+        QPainter painter(&picture);
+        // The paper is white where the document leaves it clear.
+        const QRect paper(
+            QPoint((window.width() - page.width()) / 2, (window.height() - page.height()) / 2),
+            page.size());
+        painter.fillRect(paper, Qt::white);
+        painter.drawImage(paper.topLeft(), page);
+        painter.end();
+        return picture.save(QString::fromStdString(png), "PNG");
     }
 
 private:
@@ -250,14 +288,23 @@ std::unique_ptr<DvDocumentView> DvDocumentView::Open(void* parent, const std::st
         why = "no window system is running";
         return nullptr;
     }
-    const QString file = QString::fromStdString(path);
+    // A page's own files are found from its place: the address is whole.
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     if (!QFileInfo(file).isFile()) {
         why = "the file cannot be opened";
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(parent);
-    if (kind == DvDocKind::Html)
+    if (kind == DvDocKind::Html) {
+        // The engine's sandbox does not run for root, and the engine ends
+        // the whole process rather than run without it unless told to.
+        if (geteuid() == 0 && !SandboxTurnedOff()) {
+            why = "web pages are not shown to the root user: the web engine's sandbox does "
+                  "not run as root (QTWEBENGINE_DISABLE_SANDBOX=1 shows them without it)";
+            return nullptr;
+        }
         return std::make_unique<HtmlView>(widget, file);
+    }
     auto* doc = new QPdfDocument(nullptr);
     if (doc->load(file) != QPdfDocument::Error::None || doc->pageCount() < 1) {
         delete doc;

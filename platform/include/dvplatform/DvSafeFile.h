@@ -3,8 +3,9 @@
 //
 // The new content goes to a temporary file in the target's folder, unnamed
 // until Commit where the file system allows, so a save killed on the way
-// leaves nothing behind (elsewhere the next save in the folder removes what
-// a killed one left once it has lain unused for a while); Commit flushes it
+// leaves nothing behind (elsewhere it is named ".dvsave-<process>-XXXXXX",
+// and the next save in the folder removes what a killed one left: the files
+// no save holds whose process has ended); Commit flushes it
 // to the disk, gives it the target's permissions and puts it in the target's
 // place. A save that fails or is never committed leaves the target
 // as it was. A target that is a symbolic link is saved where the link points

@@ -2,7 +2,6 @@
 // glyphs.
 #include "dvpaint/DvPaint.h"
 
-#include <QtCore/QStringDecoder>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -27,39 +26,8 @@ using detail::ToQColor;
 namespace detail {
 
 QString Decode(const char* text, int length, int charSet) {
-    if (!text || length <= 0)
-        return QString();
-    if (charSet == 129 || charSet == 130) {
-        iconv_t cd = iconv_open("UTF-8", charSet == 129 ? "CP949" : "JOHAB");
-        if (cd != reinterpret_cast<iconv_t>(-1)) {
-            std::string out(std::size_t(length) * 4 + 4, '\0');
-            char* in = const_cast<char*>(text);
-            std::size_t inLeft = std::size_t(length);
-            char* o = out.data();
-            std::size_t outLeft = out.size();
-            while (inLeft > 0) {
-                if (iconv(cd, &in, &inLeft, &o, &outLeft) != std::size_t(-1))
-                    break;
-                if (errno != EILSEQ && errno != EINVAL)
-                    break;
-                // An undecodable byte shows as itself rather than ending the text.
-                ++in;
-                --inLeft;
-                if (outLeft > 0) {
-                    *o++ = '?';
-                    --outLeft;
-                }
-            }
-            iconv_close(cd);
-            return QString::fromUtf8(out.data(), o - out.data());
-        }
-    }
-    QByteArray bytes(text, length);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString s = utf8(bytes);
-    if (!utf8.hasError())
-        return s;
-    return QString::fromLatin1(bytes);
+    const std::u32string s = DvDecodeText(text, length, charSet);
+    return QString::fromUcs4(s.data(), qsizetype(s.size()));
 }
 
 namespace {
@@ -194,6 +162,64 @@ int DvDC::DrawText(const char* text, int length, int left, int top, int right, i
     }
     d.painter.restore();
     return lineHeight * int(lines.size());
+}
+
+namespace {
+
+// The bytes in the encoding through iconv, as code points: false when
+// iconv has no such encoding, and without skip when a byte cannot be read
+// (with skip it reads as '?').
+bool Convert(const char* text, int length, const char* encoding, bool skip, std::u32string* out) {
+    iconv_t cd = iconv_open("UTF-32LE", encoding);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string buffer(std::size_t(length) * 4 + 4, '\0');
+    char* in = const_cast<char*>(text);
+    std::size_t inLeft = std::size_t(length);
+    char* o = buffer.data();
+    std::size_t outLeft = buffer.size();
+    bool read = true;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) != std::size_t(-1))
+            break;
+        if (!skip || (errno != EILSEQ && errno != EINVAL)) {
+            read = skip;
+            break;
+        }
+        ++in;
+        --inLeft;
+        if (outLeft >= 4) {
+            std::memcpy(o, "?\0\0\0", 4);
+            o += 4;
+            outLeft -= 4;
+        }
+    }
+    iconv_close(cd);
+    if (!read)
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(buffer.data());
+    for (std::size_t i = 0; i + 4 <= std::size_t(o - buffer.data()); i += 4)
+        out->push_back(char32_t(b[i]) | char32_t(b[i + 1]) << 8 | char32_t(b[i + 2]) << 16 |
+                       char32_t(b[i + 3]) << 24);
+    return true;
+}
+
+} // namespace
+
+std::u32string DvDecodeText(const char* text, int length, int charSet) {
+    std::u32string out;
+    if (!text || length <= 0)
+        return out;
+    if ((charSet == 129 || charSet == 130) &&
+        Convert(text, length, charSet == 129 ? "CP949" : "JOHAB", true, &out))
+        return out;
+    out.clear();
+    if (Convert(text, length, "UTF-8", false, &out))
+        return out;
+    out.clear();
+    for (int i = 0; i < length; ++i)
+        out.push_back(char32_t(static_cast<unsigned char>(text[i])));
+    return out;
 }
 
 bool DvSystemGlyph(unsigned char character, DvGlyphBitmap* out) {

@@ -173,8 +173,13 @@ int DvWinApp::Run(int argc, char** argv) {
     static int qtArgc = 1;
     static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("dravelin"), nullptr};
     std::unique_ptr<QApplication> owned;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        // Web pages are shown by an engine that shares OpenGL contexts with
+        // the windows; that is set before the application object or the
+        // first page crashes the program.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         owned = std::make_unique<QApplication>(qtArgc, qtArgv);
+    }
     // Qt takes the locale from the environment; numbers in files, settings
     // and command lines are read and written the C library's plain way.
     std::setlocale(LC_NUMERIC, "C");

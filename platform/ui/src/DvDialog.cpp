@@ -1,13 +1,16 @@
 #include "dvui/DvDialog.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QDialog>
 
+#include <cmath>
 #include <cstdio>
 
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvNumbers.h"
 
 #include "dvui/DvApp.h"
 #include "DvUiPrivate.h"
@@ -225,6 +228,23 @@ void DvDialog::OnCancel() {
 }
 void DvDialog::OnClose() {
     OnCancel();
+}
+
+bool DvParseUserNumber(const std::string& text, double& value) {
+    const QString typed = QString::fromStdString(text).trimmed();
+    if (typed.isEmpty())
+        return false;
+    // The user's locale (the environment's, unless the program set one);
+    // the C library's numeric locale is kept plain for files.
+    QLocale user;
+    user.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = user.toDouble(typed, &ok);
+    if (ok && std::isfinite(v)) {
+        value = v;
+        return true;
+    }
+    return dvp::ParseNumber(typed.toStdString(), value);
 }
 
 } // namespace dvui

@@ -9,12 +9,15 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,8 +42,10 @@ constexpr int kHeader = 12;
 constexpr std::uint32_t kMaxData = 1u << 20;
 // A request that does not arrive whole in this time is dropped.
 constexpr int kStallMs = 10000;
-// How long a sender waits for an instance that has taken the name to listen.
-constexpr int kStartingMs = 5000;
+// A sender waits for an instance that has taken the name to listen for as
+// long as that instance lives; one that has not listened after this long
+// hangs, and the sender goes on without it.
+constexpr int kHolderMs = 120000;
 
 void PutU32(QByteArray& out, std::uint32_t v) {
     dvp::AppendLE(out, v);
@@ -79,7 +84,75 @@ bool LockHeld(const std::string& path) {
     return held;
 }
 
+// The lock this process took with DvTakeInstanceLock, until a server that
+// listens under its name takes it over.
+std::mutex gHeldMutex;
+std::string gHeldPath;
+int gHeldLock = -1;
+
+// Takes the lock at `lockPath` without waiting; its descriptor, or -1 when
+// another process holds it.
+int TakeLock(const std::string& lockPath) {
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// The socket this process listens on, for the ends where no destructor runs
+// (a signal, exit()): removed there with calls that are safe in a signal
+// handler.
+char gSocket[sizeof(sockaddr_un{}.sun_path) + 1];
+std::atomic<bool> gListening{false};
+
 } // namespace
+
+bool DvTakeInstanceLock(const char* name) {
+    const std::string path = DvInstanceSocketPath(name);
+    if (path.empty())
+        return false;
+    const std::string lockPath = path + ".lock";
+    std::lock_guard<std::mutex> guard(gHeldMutex);
+    if (gHeldLock >= 0 && gHeldPath == lockPath)
+        return true;
+    const int fd = TakeLock(lockPath);
+    if (fd < 0)
+        return false;
+    if (gHeldLock >= 0)
+        close(gHeldLock);
+    gHeldLock = fd;
+    gHeldPath = lockPath;
+    return true;
+}
+
+void DvRemoveInstanceSocket() {
+    if (gListening.exchange(false))
+        unlink(gSocket);
+}
+
+namespace {
+
+void EndOnSignal(int signal) {
+    DvRemoveInstanceSocket();
+    raise(signal); // the default action, restored as the handler began
+}
+
+} // namespace
+
+void DvRemoveInstanceSocketOnSignals() {
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = EndOnSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
 
 std::string DvInstanceSocketPath(const char* name) {
     std::string n = name && *name ? name : "instance";
@@ -230,6 +303,8 @@ DvInstanceServer::DvInstanceServer(DvWnd* target) : impl_(new Impl) {
 
 DvInstanceServer::~DvInstanceServer() {
     *impl_->alive = false;
+    if (impl_->server)
+        gListening = false; // the server removes its socket itself
     delete impl_->server;
     if (impl_->lock >= 0)
         close(impl_->lock);
@@ -240,13 +315,20 @@ bool DvInstanceServer::Listen(const char* name) {
     std::string path = DvInstanceSocketPath(name);
     if (path.empty() || impl_->server)
         return false;
-    int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lock < 0)
-        return false;
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        close(lock);
-        return false; // another instance holds the name
+    int lock = -1;
+    {
+        // The lock this process took at its start is the server's now.
+        std::lock_guard<std::mutex> guard(gHeldMutex);
+        if (gHeldLock >= 0 && gHeldPath == path + ".lock") {
+            lock = gHeldLock;
+            gHeldLock = -1;
+            gHeldPath.clear();
+        }
     }
+    if (lock < 0)
+        lock = TakeLock(path + ".lock");
+    if (lock < 0)
+        return false; // another instance holds the name
     QString qpath = QString::fromStdString(path);
     // An instance that took no lock may still listen there.
     {
@@ -271,6 +353,12 @@ bool DvInstanceServer::Listen(const char* name) {
     impl_->lock = lock;
     QObject::connect(impl_->server, &QLocalServer::newConnection, impl_->server,
                      [this] { impl_->Accept(); });
+    if (path.size() < sizeof gSocket) {
+        std::memcpy(gSocket, path.c_str(), path.size() + 1);
+        gListening = true;
+        static const bool atExit = std::atexit([] { DvRemoveInstanceSocket(); }) == 0;
+        (void)atExit;
+    }
     return true;
 }
 
@@ -286,13 +374,15 @@ DvHandOver DvSendToRunningInstance(const char* name, const DvCopyData& data, int
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(path));
     // An instance that holds the lock but does not listen yet is starting:
-    // it is given a few seconds before this start runs on its own.
+    // it is waited for until it listens or ends (its lock goes with it).
     QElapsedTimer starting;
     starting.start();
     while (!socket.waitForConnected(2000)) {
-        if (starting.elapsed() > kStartingMs || !LockHeld(path))
+        if (!LockHeld(path))
             return DvHandOver::NoInstance;
-        usleep(100000);
+        if (starting.elapsed() > kHolderMs)
+            return DvHandOver::NotListening;
+        usleep(20000);
         socket.connectToServer(QString::fromStdString(path));
     }
     if (!SameUser(socket.socketDescriptor())) {

@@ -10,6 +10,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -100,7 +101,7 @@ public:
     explicit DvEventFilter(DvWnd::Impl* impl) : impl_(impl) {}
 
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (impl_->destroying)
+        if (impl_->destroying || Passing(e))
             return false;
         const bool isFrame = obj == impl_->frame;
         const bool isClient = obj == impl_->client;
@@ -228,6 +229,14 @@ public:
 
 private:
     // The message with Default() falling back to the widget's own handling.
+    // The event that Default() hands on to the widget's own handling.
+    bool Passing(const QEvent* e) const {
+        for (const DvWnd::Impl::Current& c : impl_->current)
+            if (c.event == e && c.called)
+                return true;
+        return false;
+    }
+
     void Run(QObject* obj, QEvent* e, unsigned msg, WPARAM wParam, LPARAM lParam,
              DvPaintStruct* paint = nullptr) {
         auto handle = impl_->handle;
@@ -803,6 +812,16 @@ LRESULT DvWnd::WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+namespace {
+
+bool IsScrollViewport(const QObject* o) {
+    const auto* w = qobject_cast<const QWidget*>(o);
+    const auto* area = w ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w;
+}
+
+} // namespace
+
 LRESULT DvWnd::Default() {
     if (impl_->current.empty())
         return 0;
@@ -820,7 +839,12 @@ LRESULT DvWnd::Default() {
     QEvent* event = c.event;
     auto handle = impl_->handle;
     // QObject::event is public; the widget's own handling, filters left out.
-    const bool result = receiver->event(event);
+    // A scroll area paints its viewport from its own filter on it: that
+    // paint goes through the viewport's filters (this window's passes it
+    // on), or the area would show nothing.
+    const bool result = event->type() == QEvent::Paint && IsScrollViewport(receiver)
+                            ? QCoreApplication::sendEvent(receiver, event)
+                            : receiver->event(event);
     if (handle->objectAlive && at < impl_->current.size())
         impl_->current[at].result = result;
     return result ? 1 : 0;
@@ -842,6 +866,12 @@ void DvWnd::OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler) {
 }
 void DvWnd::OnCommandRange(unsigned first, unsigned last, std::function<void(unsigned)> handler) {
     impl_->table.OnCommandRange(first, last, std::move(handler));
+}
+void DvWnd::NoEntry(unsigned id, const char* why) {
+    impl_->table.NoEntry(id, why);
+}
+const DvCommandTable& DvWnd::CommandTable() const {
+    return impl_->table;
 }
 
 int DvWnd::OnCreate() {
@@ -918,6 +948,26 @@ void DvCommandTable::OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler
 void DvCommandTable::OnCommandRange(unsigned first, unsigned last,
                                     std::function<void(unsigned)> handler) {
     ranges_.push_back({first, last, std::move(handler)});
+}
+
+void DvCommandTable::NoEntry(unsigned id, const char* why) {
+    noEntry_.emplace_back(id, why);
+}
+
+std::vector<std::pair<unsigned, unsigned>> DvCommandTable::Commands() const {
+    std::vector<std::pair<unsigned, unsigned>> out;
+    for (const auto& c : commands_)
+        out.emplace_back(c.first, c.first);
+    for (const auto& r : ranges_)
+        out.emplace_back(r.first, r.last);
+    return out;
+}
+
+const char* DvCommandTable::WhyNoEntry(unsigned id) const {
+    for (const auto& n : noEntry_)
+        if (n.first == id)
+            return n.second;
+    return nullptr;
 }
 
 bool DvCommandTable::Handle(unsigned id, DvCmdUI* ui) const {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -279,6 +280,42 @@ TEST(Instance, ASecondStartHandsItsBlockToTheFirstAndGetsItsAnswer) {
     EXPECT_EQ(frame->texts.size(), 2u);
 
     EXPECT_EQ(DvSendToRunningInstance("NobodyListens", data, 100), DvHandOver::NoInstance);
+    frame->DestroyWindow();
+}
+
+// A start that has claimed the name is waited for until it listens, and its
+// server keeps the claim; DvRemoveInstanceSocket takes the socket away (as
+// the program's signal handlers do) and a server that ends leaves nothing
+// to remove.
+TEST(Instance, AClaimedNameIsWaitedForUntilItsHolderListens) {
+    DvWinApp app("Claim");
+    auto* frame = new Receiver;
+    ASSERT_TRUE(frame->CreateFrame("first"));
+    ASSERT_TRUE(DvTakeInstanceLock("ClaimTest"));
+    EXPECT_TRUE(DvTakeInstanceLock("ClaimTest")) << "held already";
+    const std::string text("/tmp/c.igs\0", 11);
+    DvCopyData data;
+    data.dwData = 1004;
+    data.cbData = static_cast<std::uint32_t>(text.size());
+    data.lpData = text.data();
+    std::atomic<int> result{-1};
+    std::thread sender(
+        [&] { result = static_cast<int>(DvSendToRunningInstance("ClaimTest", data, 5000)); });
+    ut::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(result.load(), -1) << "the sender waits for the holder";
+    {
+        DvInstanceServer server(frame);
+        ASSERT_TRUE(server.Listen("ClaimTest")) << "the claim is the server's";
+        ASSERT_TRUE(ut::PumpUntil([&] { return result.load() >= 0; }));
+        sender.join();
+        EXPECT_EQ(result.load(), static_cast<int>(DvHandOver::Delivered));
+        const std::string path = DvInstanceSocketPath("ClaimTest");
+        EXPECT_TRUE(std::filesystem::exists(path));
+        DvRemoveInstanceSocket();
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    DvInstanceServer again(frame);
+    ASSERT_TRUE(again.Listen("ClaimTest")) << "the name is free once its server ended";
     frame->DestroyWindow();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A Qt application on the offscreen platform for the whole test program, and
+// A Qt application on the offscreen platform (or the one QT_QPA_PLATFORM
+// names: xcb under Xvfb) for the whole test program, and
 // a key store of its own under the test folder.
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ inline std::filesystem::path TestFolder(const std::string& name) {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("XDG_CONFIG_HOME", TestFolder("config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", TestFolder("runtime").c_str(), 1);
         static int argc = 1;

@@ -9,8 +9,11 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VgOutlineFont.h"
 #include "dvpaint/DvPaint.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/FaceText.h"
+#include "dvtestkit/HostPicture.h"
 
 using namespace aerofold::test;
 
@@ -22,9 +25,15 @@ struct Picture {
     bool drawn = false;
 };
 
-// The document drawn alone into an image of w x h pixels.
-Picture Draw(std::unique_ptr<VcCATIA> doc, short displayType, uint32_t colour,
-             const std::string& png) {
+// The document drawn alone into an image of 400 x 300 pixels (OpenGL
+// shaded), and where a model point lies on it (device pixels).
+struct Shown {
+    std::unique_ptr<dvp::DvImage> image;
+    VcPoint2D at;
+    bool drawn = false;
+};
+
+Shown Render(std::unique_ptr<VcCATIA> doc, short displayType, VcPoint3D point = {}) {
     dvp::DvPaintInit();
     // Entities in their own colours.
     const short blackWhite = vgGVariable.blackWhite;
@@ -34,6 +43,7 @@ Picture Draw(std::unique_ptr<VcCATIA> doc, short displayType, uint32_t colour,
     model.gl = &gl;
     gl.model = &model;
     gl.ReSize(400, 300);
+    gl.showAxes = 0;
     model.fileType = doc->fileType;
     model.dimKind = VgGetDimByFileType(doc.get());
     model.mbox.AddToMinMax(&doc->mbox);
@@ -43,15 +53,28 @@ Picture Draw(std::unique_ptr<VcCATIA> doc, short displayType, uint32_t colour,
         gl.renderMode = 3; // shaded
         model.MakeMesh();
     }
-    dvp::DvImage image(400, 300);
-    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(&image));
+    Shown s;
+    s.image = std::make_unique<dvp::DvImage>(400, 300);
+    std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreateForImage(s.image.get()));
     gl.SetHDC(dc.get());
     gl.ZoomFit(0);
     model.Draw(2);
     gl.WaitUntilDrawThread();
     gl.SetHDC(nullptr);
+    s.at = gl.view.GC2DC(point);
+    s.drawn = displayType == 2 || gl.hglrc;
+    model.RemoveAllFile();
+    vgGVariable.blackWhite = blackWhite;
+    return s;
+}
+
+// The document's picture, saved, and its pixels counted.
+Picture Draw(std::unique_ptr<VcCATIA> doc, short displayType, uint32_t colour,
+             const std::string& png) {
+    const Shown s = Render(std::move(doc), displayType);
+    const dvp::DvImage& image = *s.image;
     Picture p;
-    p.drawn = displayType == 2 || gl.hglrc;
+    p.drawn = s.drawn;
     image.SavePng(png.c_str());
     const dvp::DvColorRef back = image.Pixel(0, 0);
     for (int y = 0; y < 300; ++y)
@@ -64,8 +87,6 @@ Picture Draw(std::unique_ptr<VcCATIA> doc, short displayType, uint32_t colour,
                           near(dvp::DvGreen(c), (colour >> 8) & 0xFF) &&
                           near(dvp::DvBlue(c), (colour >> 16) & 0xFF);
         }
-    model.RemoveAllFile();
-    vgGVariable.blackWhite = blackWhite;
     return p;
 }
 
@@ -108,4 +129,47 @@ TEST(CatPicture, DrawingWithDimensionsAndHatchesByTheDrawingLayer) {
     ASSERT_TRUE(p.drawn);
     EXPECT_GT(p.coloured, 200) << "the hatch lines, yellow";
     EXPECT_GT(p.inked, p.coloured + 100) << "the dimension, red";
+}
+
+// A 3D label text of Korean code-page characters reads in both back ends:
+// the picture of the model is the picture without the label plus the
+// string filled from the fallback face, 13 pixels, its baseline starting at
+// the label's point.
+TEST(CatPicture, LabelTextsReadInBothBackEnds) {
+    const std::string face = VgTextFallbackFace();
+    ASSERT_FALSE(VgOutlineFontFile(face, U'8').empty())
+        << "the fallback face " << face << " is missing: run scripts/setup.sh";
+    const VcPoint3D point(10, 20, 0);
+    // The documents keep their library.
+    FakeLibrary libraries[4];
+    int used = 0;
+    auto load = [&](bool label) {
+        FakeLibrary& lib = libraries[used++];
+        auto a = std::make_shared<Arena>();
+        a->Element({2, Line3DData(*a, 0, 0, 0, 60, 40, 0), 0, 3});
+        if (label)
+            a->Element(
+                {41,
+                 a->Add(Rec(28)
+                            .P3(0, point.x, point.y, point.z)
+                            .Ptr(24, a->Text("\xC7\xD1\xB1\xDB \xA8\xAA 10 \xA1\xBE\x30,1"))),
+                 0, 2});
+        Loaded l = LoadArena(lib, a);
+        EXPECT_EQ(l.result, 0) << l.trace;
+        return std::move(l.doc);
+    };
+    for (const short display : {short(2), short(1)}) {
+        SCOPED_TRACE(display == 2 ? "GDI" : "OpenGL");
+        const Shown with = Render(load(true), display, point);
+        Shown expected = Render(load(false), display, point);
+        ASSERT_TRUE(with.drawn) << "no OpenGL context";
+        const double ascent = dvtest::MeasureFaceText(face, U"", 13).ascent;
+        const dvtest::FaceLine line =
+            dvtest::DrawFaceText(*expected.image, face, U"\uD55C\uAE00 \u00D8 10 \u00B10,1", 13,
+                                 with.at.x, with.at.y - ascent, 0xFFFFFF);
+        ASSERT_TRUE(line.whole) << "a character is in no installed font";
+        EXPECT_EQ(dvtest::InkNotIn(*with.image, *expected.image, 1), 0) << "drawn by the view only";
+        EXPECT_EQ(dvtest::InkNotIn(*expected.image, *with.image, 1), 0)
+            << "drawn from the face only";
+    }
 }

@@ -10,12 +10,13 @@ DV_PLUGIN_ENTRY(LoadDOC)(char* path, VcFile** out, VcGL*, void*, int) {
     *out = nullptr;
     if (!path)
         return 1;
-    // Documents that are no PDF are the office-document filter's, which is
-    // not in this installation: the load says so, as a missing plug-in.
+    // Documents that are no PDF are the office suite's (LibreOffice shows
+    // them where it is installed and not turned off in the options): the
+    // load says so, as a missing plug-in.
     if (!pagefilter::IsPdfFile(path)) {
         std::string text = std::string(path) +
-                           " needs the office-document filter, which is not installed; only PDF "
-                           "files are read here.";
+                           " is shown through LibreOffice (soffice), which is not installed or is "
+                           "turned off in the options; only PDF files are read without it.";
         VgMessageBox(text.data());
         return 6;
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "corvane/VgGVariable.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcPluginContract.h"
@@ -162,10 +163,12 @@ TEST_F(PdfPages, TextSearchFindsWhatPdftotextReads) {
 TEST_F(PdfPages, DamagedAndForeignFilesAreRefusedCleanly) {
     {
         // Not a PDF: the office-document filter would read it, and it is
-        // not installed.
+        // not installed. Office mode sends office documents here.
         const fs::path doc = dir_ / "letter.doc";
         std::ofstream(doc) << "words\n";
+        vgGVariable.officeMode = 1;
         dvtest::Loaded l = dvtest::LoadFile(doc.string());
+        vgGVariable.officeMode = 0;
         EXPECT_EQ(l.result, 6);
         EXPECT_EQ(l.Documents(), 0);
     }

@@ -14,6 +14,7 @@
 #include "dvtestkit/HostRun.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
+#include "dvplatform/DvProcess.h"
 
 #include "StepTestSupport.h"
 
@@ -40,9 +41,9 @@ std::filesystem::path RepeatedEdgeCopy() {
     return steptest::WriteFile("step-runaway", "repeated-edge.stp", text);
 }
 
-// Faces of the document that have a mesh.
-int MeshedFaces(VcFile* doc) {
-    int meshed = 0;
+// The faces of the document (the entities below its groups), each with
+// whether it has a mesh.
+template <class F> void EachFace(VcFile* doc, F f) {
     std::vector<VcEntity*> todo = steptest::Entities(doc);
     while (!todo.empty()) {
         VcEntity* e = todo.back();
@@ -55,8 +56,14 @@ int MeshedFaces(VcFile* doc) {
         int surfaces = 0, facets = 0;
         double area = 0, volume = 0;
         e->GetSurfaceInfo(surfaces, facets, area, volume, nullptr);
-        meshed += facets > 0 ? 1 : 0;
+        f(e, facets > 0);
     }
+}
+
+// Faces of the document that have a mesh.
+int MeshedFaces(VcFile* doc) {
+    int meshed = 0;
+    EachFace(doc, [&](VcEntity*, bool hasMesh) { meshed += hasMesh ? 1 : 0; });
     return meshed;
 }
 
@@ -102,27 +109,71 @@ TEST(StepRunaway, TheDrawsAbortStopsTheMeshing) {
     EXPECT_GT(MeshedFaces(doc), 0);
 }
 
-// One flipped byte made a coordinate -1.85e93: the faces built on it are
-// left out of the view by name, and the rest is drawn as before.
-TEST(StepRunaway, FacesBeyondTheCoordinateLimitAreLeftOut) {
+// One flipped byte put a vertex far out (-1.85e93; 1e13, whose face made a
+// boundary of 230,000 points to clip into triangles for minutes): the faces
+// built on it are left out of the view by name and never meshed, and the
+// rest is drawn as before, well within the minute.
+struct FarPoint {
+    const char* name;
+    const char* coordinate;
+};
+
+class StepFarPoint : public testing::TestWithParam<FarPoint> {};
+
+TEST_P(StepFarPoint, FacesBeyondTheCoordinateLimitAreLeftOut) {
     std::string text = ReadData("step/screw.step");
     const std::string point = "#20 = CARTESIAN_POINT('',(-27.8196811084,";
     const size_t at = text.find(point);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, point.size(), "#20 = CARTESIAN_POINT('',(-1.85E93,");
-    const auto copy = steptest::WriteFile("step-runaway", "far.step", text);
-    const std::string png = (copy.parent_path() / "far.png").string();
-    const dvtest::HostRun run = dvtest::RunHost({"draw", copy.string(), png, "--mode", "3"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("2 entities of " + copy.string() +
-                              " have coordinates or sizes beyond 1e+12; they are left out of "
-                              "the view (Toroidal Surface ["),
+    text.replace(at, point.size(),
+                 std::string("#20 = CARTESIAN_POINT('',(") + GetParam().coordinate + ",");
+    const auto copy =
+        steptest::WriteFile("step-runaway", std::string(GetParam().name) + ".step", text);
+    const std::string png = (copy.parent_path() / (std::string(GetParam().name) + ".png")).string();
+    dvp::RunOptions options;
+    options.output = options.errors = dvp::Stream::Collected;
+    options.environment = {"QT_QPA_PLATFORM=offscreen"};
+    const dvp::RunResult run = dvp::RunProgramWith(
+        {"timeout", "60", std::string(DV_APP_DIR) + "/dvhost", "draw", copy.string(), png, "--gdi"},
+        options);
+    ASSERT_EQ(run.exitCode, 0) << "124: still drawing after a minute\n" << run.text;
+    EXPECT_NE(run.text.find("2 entities of " + copy.string() +
+                            " have coordinates or sizes beyond 1e+12; they are left out of "
+                            "the view (Toroidal Surface ["),
               std::string::npos)
-        << run.output;
+        << run.text;
     const std::string whole = (copy.parent_path() / "whole.png").string();
-    ASSERT_EQ(dvtest::RunHost(
-                  {"draw", dvtest::DataPath("step/screw.step").string(), whole, "--mode", "3"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        dvtest::RunHost({"draw", dvtest::DataPath("step/screw.step").string(), whole, "--gdi"})
+            .exitCode,
+        0);
     EXPECT_GT(dvtest::DrawnPixels(png), dvtest::DrawnPixels(whole) / 2);
+
+    // The faces left out get no mesh; the others are meshed (but one whose
+    // loop lost the broken edge).
+    dvtest::Loaded l = dvtest::LoadFile(copy.string());
+    ASSERT_EQ(l.result, 0);
+    int far = 0, meshed = 0, shown = 0;
+    l.First()->MakeMesh(l.gl.get());
+    EachFace(l.First(), [&](VcEntity* e, bool hasMesh) {
+        VcMinMax box;
+        e->GetMBox(&box);
+        if (!box.IsWithinLimit()) {
+            ++far;
+            EXPECT_FALSE(hasMesh) << "a face beyond the limit was meshed";
+            // Meshed all the same (shown again from the entity tree), it is
+            // refused, not clipped for minutes.
+            e->MakeMesh(l.gl.get(), 0.1);
+        } else {
+            ++shown;
+            meshed += hasMesh ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(far, 2);
+    EXPECT_GE(meshed, shown - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Coordinates, StepFarPoint,
+                         testing::Values(FarPoint{"far_1e13", "1E13"},
+                                         FarPoint{"far_minus_1_85e93", "-1.85E93"}),
+                         [](const testing::TestParamInfo<FarPoint>& i) { return i.param.name; });

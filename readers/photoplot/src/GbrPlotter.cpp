@@ -1,5 +1,7 @@
 #include "GbrPlotter.h"
 
+#include "GbrStroke.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,27 +65,37 @@ VcHatch* SolidHatch(const std::vector<GbrLoop>& loops) {
 
 Vc2DEntity* MemberEntity(const GbrMember& m) {
     switch (m.kind) {
-    case GbrMember::Disc: {
-        auto* disc = new VcFillArc(VD_ARC_CIRCLE, Vc(m.c), m.r, 0.0, 360.0);
-        return disc;
-    }
+    case GbrMember::Disc:
+        return new GbrDisc(Vc(m.c), m.r);
     case GbrMember::Region:
         return SolidHatch(m.loops);
     case GbrMember::Ring: {
-        VS_ATTRIB pen{0, m.width, kByInstance};
-        return new VcArc(VD_ARC_CIRCLE, Vc(m.c), m.r, 0.0, 360.0, pen);
+        GbrArc circle;
+        circle.c = m.c;
+        circle.r = m.r;
+        circle.full = true;
+        GbrTip tip;
+        tip.w = m.width;
+        return new GbrStrokeArc(circle, tip, VS_ATTRIB{0, m.width, kByInstance});
     }
     case GbrMember::Stroke: {
-        VS_ATTRIB pen{m.lineType, m.width, kByInstance};
-        return new VcLine(Vc(m.a), Vc(m.b), pen);
+        // Cross hairs end where their length ends.
+        GbrTip bar;
+        bar.shape = 'B';
+        bar.w = m.width;
+        return new GbrStrokeLine(Vc(m.a), Vc(m.b), bar,
+                                 VS_ATTRIB{m.lineType, m.width, kByInstance});
     }
     }
     return nullptr;
 }
 
-// The box of an entity grown by half its pen's width: a stroke covers that
-// much more than its geometry.
+// The box of an entity grown by the reach of what its stroke sweeps (half
+// its pen's width for a round one): a stroke covers that much more than
+// its geometry.
 void GrowByPen(VcMinMax& box, Vc2DEntity* e) {
+    if (GbrAddSweptBox(e, &box))
+        return;
     const double half = e->attrib.width / 2.0;
     if (!(half > 0.0) || !std::isfinite(half))
         return;
@@ -93,6 +105,20 @@ void GrowByPen(VcMinMax& box, Vc2DEntity* e) {
         return;
     box.AddToMinMax(b.min.x - half, b.min.y - half, 0.0);
     box.AddToMinMax(b.max.x + half, b.max.y + half, 0.0);
+}
+
+// A symbol's box with what its stroked members (moire rings and cross
+// hairs) cover beyond their geometry, so that the flashes placing it do.
+void GrowSymbolByPens(VcSymbol* symbol, const std::vector<Vc2DEntity*>& members) {
+    if (!(symbol->minPt.x <= symbol->maxPt.x))
+        return;
+    VcMinMax box;
+    box.AddToMinMax(symbol->minPt.x, symbol->minPt.y, 0.0);
+    box.AddToMinMax(symbol->maxPt.x, symbol->maxPt.y, 0.0);
+    for (Vc2DEntity* e : members)
+        GrowByPen(box, e);
+    symbol->minPt.Set(box.min.x, box.min.y);
+    symbol->maxPt.Set(box.max.x, box.max.y);
 }
 
 } // namespace
@@ -119,12 +145,10 @@ void GbrPlotter::ImagePolarity(bool negative, const GbrPen& pen) {
 void GbrPlotter::FinishImage() {
     if (!negative_ || !(doc_.mbox.min.x <= doc_.mbox.max.x))
         return;
-    // The film around the image is dark too: a margin keeps what the file
-    // draws at the image's edge a cut-out instead of an open notch.
-    const double mx = 0.025 * (doc_.mbox.max.x - doc_.mbox.min.x);
-    const double my = 0.025 * (doc_.mbox.max.y - doc_.mbox.min.y);
-    const double x0 = doc_.mbox.min.x - mx, x1 = doc_.mbox.max.x + mx;
-    const double y0 = doc_.mbox.min.y - my, y1 = doc_.mbox.max.y + my;
+    // The film is the image's own extent, the box of its objects; a view
+    // adds its margins about it as about any drawing.
+    const double x0 = doc_.mbox.min.x, x1 = doc_.mbox.max.x;
+    const double y0 = doc_.mbox.min.y, y1 = doc_.mbox.max.y;
     GbrLoop box;
     box.edges = {GbrEdge::Line({x0, y0}, {x1, y0}), GbrEdge::Line({x1, y0}, {x1, y1}),
                  GbrEdge::Line({x1, y1}, {x0, y1}), GbrEdge::Line({x0, y1}, {x0, y0})};
@@ -132,8 +156,6 @@ void GbrPlotter::FinishImage() {
     film->SetAttrib(0, 0.0, GbrLayerColor(negativeLayer_));
     film->SetMBox();
     doc_.entList->AddHead(film);
-    doc_.mbox.AddToMinMax(x0, y0, 0.0);
-    doc_.mbox.AddToMinMax(x1, y1, 0.0);
     doc_.clearObjects = true;
 }
 
@@ -163,6 +185,7 @@ VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen&
     else
         std::snprintf(name, sizeof name, "D%d", dcode);
     symbol->SetName(VcString(name));
+    std::vector<Vc2DEntity*> members;
     for (const GbrMember& m : shape.members) {
         Vc2DEntity* e = MemberEntity(m);
         if (!e)
@@ -174,12 +197,14 @@ VcSymbol* GbrPlotter::MakeSymbol(int dcode, const GbrShape& shape, const GbrPen&
             doc_.clearObjects = true;
         e->SetMBox();
         symbol->AddEntity(e);
+        members.push_back(e);
     }
     if (shape.kind == GbrShapeKind::Template)
         symbol->SetAttrib(0, 0.0, GbrLayerColor(pen.layer));
     else if (shape.kind == GbrShapeKind::Dot)
         symbol->SetAttrib(0, 0.0, kByInstance);
     symbol->SetMBox();
+    GrowSymbolByPens(symbol, members);
     return symbol;
 }
 
@@ -215,16 +240,13 @@ void GbrPlotter::Flash(GbrPoint at, int handle, const GbrPen& pen) {
 
 void GbrPlotter::Line(GbrPoint from, GbrPoint to, const GbrPen& pen) {
     VS_ATTRIB a{StrokeType(pen), pen.size, Colour(pen)};
-    auto* line = new VcLine(Vc(from), Vc(to), a);
+    auto* line = new GbrStrokeLine(Vc(from), Vc(to), GbrTipOf(pen), a);
     line->SetAttrib(a);
     Emit(line);
 }
 
 void GbrPlotter::Arc(const GbrArc& arc, const GbrPen& pen) {
-    VcArc* e = NewArc(arc);
-    // Arcs keep round ends whatever the aperture, as a plain wide pen does.
-    e->SetAttrib(0, pen.size, Colour(pen));
-    Emit(e);
+    Emit(new GbrStrokeArc(arc, GbrTipOf(pen), VS_ATTRIB{0, pen.size, Colour(pen)}));
 }
 
 void GbrPlotter::RegionLine(GbrPoint from, GbrPoint to, const GbrPen& pen) {
@@ -240,24 +262,35 @@ void GbrPlotter::RegionArc(const GbrArc& arc) {
     AddEntityToHatchEdge(loop_, NewArc(arc), 1);
 }
 
-void GbrPlotter::RegionClose(const GbrPen& pen) {
-    if (!loop_)
-        return;
-    _HATCH* h = NewHatch(VcPoint2D(0.0, 0.0), 0.0, 0.0, 0);
-    h->outer = nullptr;
-    h->inner = nullptr;
-    AddLoopAt(h, 1, loop_);
+void GbrPlotter::RegionContourEnd() {
+    if (loop_)
+        contours_.push_back(loop_);
     loop_ = nullptr;
-    auto* hatch = new VcHatch(h);
-    hatch->SetAttrib(0, 0.0, Colour(pen));
-    Emit(hatch);
+}
+
+void GbrPlotter::RegionClose(const GbrPen& pen) {
+    RegionContourEnd();
+    // Every contour is a region of its own: contours that overlap fill
+    // their union, as the photoplotter exposes each, not their even-odd
+    // difference.
+    std::vector<_HATCH_LOOP*> contours;
+    contours.swap(contours_);
+    for (_HATCH_LOOP* loop : contours) {
+        _HATCH* h = NewHatch(VcPoint2D(0.0, 0.0), 0.0, 0.0, 0);
+        h->outer = nullptr;
+        h->inner = nullptr;
+        AddLoopAt(h, 1, loop);
+        auto* hatch = new VcHatch(h);
+        hatch->SetAttrib(0, 0.0, Colour(pen));
+        Emit(hatch);
+    }
 }
 
 void GbrPlotter::RegionDrop() {
-    if (!loop_)
-        return;
-    VcHatch::FreeHatchLoop(loop_);
-    loop_ = nullptr;
+    RegionContourEnd();
+    for (_HATCH_LOOP* loop : contours_)
+        VcHatch::FreeHatchLoop(loop);
+    contours_.clear();
 }
 
 void GbrPlotter::Emit(Vc2DEntity* e) {

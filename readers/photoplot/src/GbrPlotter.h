@@ -1,8 +1,9 @@
 #pragma once
 // The translator of the Gerber reader: turns what the interpreter hands
 // over into flatwork entities of the document, each with its pen (line
-// type, width, colour): strokes as lines and arcs, regions as solid hatches,
-// flashes as symbol instances of the aperture's symbol. It holds the
+// type, width, colour): strokes as lines and arcs that draw the outline
+// their aperture sweeps (GbrStroke.h), regions as solid hatches (one for
+// each contour), flashes as symbol instances of the aperture's symbol. It holds the
 // entities of an active step and repeat or mirror image until their
 // release. Every flash of an aperture places the aperture's one symbol
 // (instances share their symbol); a symbol no flash placed is freed when the
@@ -62,6 +63,7 @@ public:
     void Arc(const GbrArc& arc, const GbrPen& pen) override;
     void RegionLine(GbrPoint from, GbrPoint to, const GbrPen& pen) override;
     void RegionArc(const GbrArc& arc) override;
+    void RegionContourEnd() override;
     void RegionClose(const GbrPen& pen) override;
     void RegionDrop() override;
     void StepRepeatBegin() override;
@@ -84,10 +86,12 @@ private:
     VcSymbol* MakeSymbol(int dcode, const GbrShape& shape, const GbrPen& pen);
 
     VcGBR& doc_;
-    std::vector<VcSymbol*> symbols_;  // by handle
-    std::vector<VcGroup2D*> anchors_; // one share of each symbol until the load ends
-    std::vector<bool> placed_;        // by handle: a flash placed it
-    _HATCH_LOOP* loop_ = nullptr;     // the open region boundary
+    std::vector<VcSymbol*> symbols_;     // by handle
+    std::vector<VcGroup2D*> anchors_;    // one share of each symbol until the load ends
+    std::vector<bool> placed_;           // by handle: a flash placed it
+    _HATCH_LOOP* loop_ = nullptr;        // the open contour of a region
+    std::vector<_HATCH_LOOP*> contours_; // the region's contours before it
+
     bool repeating_ = false;
     // Entities the releases have put out so far.
     long repeatOut_ = 0;

@@ -2,6 +2,7 @@
 // the document's box at 600 dpi, the flash fills it in the layer colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,8 +61,10 @@ TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
          {{120, 120, true}, {480, 120, false}, {420, 60, true}}},
         {"negative",
          "%FSLAX24Y24*%%MOIN*%%IPNEG*%%ADD10C,0.1*%D10*X0Y0D02*X10000Y0D01*M02*",
-         // The film about the line, and the line cleared out of it.
-         {{5, 31, true}, {300, 32, false}, {300, 3, false}, {690, 31, true}}},
+         // The film is the box of the line, 660 by 60 pixels: left only in
+         // its corners, about the line's round ends, once the line is
+         // cleared out of it.
+         {{1, 1, true}, {658, 58, true}, {5, 30, false}, {330, 3, false}, {654, 30, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +78,86 @@ TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
         ASSERT_TRUE(image);
         for (const Probe& p : c.probes)
             EXPECT_EQ(dvp::DvRed(image->Pixel(p.x, p.y)) == 255, p.red) << p.x << "," << p.y;
+    }
+}
+
+// Strokes and pads at their true size in both back ends: the pixels drawn
+// in the layer's red, held to the area of the shape in pixels (600 dpi: an
+// inch is 600 pixels), which pens of whole pixels or a round pen for every
+// aperture miss by 4 % or more.
+TEST(Draw, StrokesAndPadsAtTheirTrueSize) {
+    const double pi = 3.14159265358979;
+    struct Case {
+        const char* name;
+        const char* text;
+        double area; // pixels
+    };
+    // Slopes and steps off the pixel grid, so that the rows and pads do not
+    // all fall on the grid alike.
+    const double length = std::hypot(600.0, 222.0); // (0, 0) to (1, 0.37) inch
+    const double across = std::sin(std::atan2(222.0, 600.0)), along = 600.0 / length;
+    const Case cases[] = {
+        // 2.4 pixels wide: a pen of 2 pixels draws 17 % less.
+        {"thin slope", "%ADD10C,0.004*%D10*X0Y0D02*X10000Y3700D01*", 2.4 * length + pi * 1.44},
+        {"thin ring", "%ADD10C,0.004*%D10*G75*X1000Y0D02*G03I-1000J0D01*", 2 * pi * 60 * 2.4},
+        // 30 by 12 pixels swept along the slope: a hexagon, not the band of a
+        // 30-pixel pen with round or square ends.
+        {"rectangle slope", "%ADD10R,0.05X0.02*%D10*X0Y0D02*X5000Y1850D01*",
+         length / 2 * (30 * across + 12 * along) + 30 * 12},
+        // 30 by 15 along x: 15 pixels high, not 30.
+        {"obround along x", "%ADD10O,0.05X0.025*%D10*X0Y0D02*X5000Y0D01*",
+         300 * 15 + 15 * 15 + pi * 7.5 * 7.5},
+        // A hundred pads of 7.5 pixels.
+        {"small pads", "%ADD10C,0.0125*%D10*%SRX10Y10I0.0517J0.0483*%X0Y0D03*%SR*%",
+         100 * pi * 3.75 * 3.75},
+    };
+    for (const char* display : {"--gdi", "--gl"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + display);
+            const fs::path dir = dvtest::FreshDir(std::string("photoplot true size ") + c.name);
+            const fs::path gbx = dir / "stroke.gbx", png = dir / "stroke.png";
+            std::ofstream(gbx) << "%FSLAX24Y24*%%MOIN*%" << c.text << "M02*";
+            const dvtest::HostRun run = dvtest::RunHost(
+                {"draw", gbx.string(), png.string(), display, "--dpi", "600", "--no-axes"});
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
+            ASSERT_TRUE(image);
+            int drawn = 0;
+            for (int y = 0; y < image->Height(); ++y)
+                for (int x = 0; x < image->Width(); ++x)
+                    drawn += dvp::DvRed(image->Pixel(x, y)) == 255;
+            EXPECT_NEAR(drawn, c.area, 0.02 * c.area);
+        }
+    }
+}
+
+// A zero-width aperture draws one device pixel wide, once: each side of a
+// board outline is one row or column of pixels.
+TEST(Draw, HairlineIsOnePixel) {
+    for (const char* display : {"--gdi", "--gl"}) {
+        SCOPED_TRACE(display);
+        const fs::path dir = dvtest::FreshDir("photoplot hairline");
+        const fs::path gbx = dir / "outline.gbx", png = dir / "outline.png";
+        // A 1 by 0.5 inch outline, with pads beyond two corners so that it
+        // lies inside the picture.
+        std::ofstream(gbx) << "%FSLAX24Y24*%%MOIN*%%ADD10C,0*%%ADD11C,0.05*%D11*X-500Y-500D03*"
+                              "X10500Y5500D03*D10*X0Y0D02*X10000Y0D01*Y5000D01*X0D01*Y0D01*M02*";
+        const dvtest::HostRun run = dvtest::RunHost(
+            {"draw", gbx.string(), png.string(), display, "--dpi", "600", "--no-axes"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
+        ASSERT_TRUE(image);
+        // 1.15 by 0.65 inch with the pads; the outline's middle is the
+        // picture's.
+        ASSERT_EQ(image->Width(), 690);
+        ASSERT_EQ(image->Height(), 390);
+        int column = 0, row = 0;
+        for (int y = 0; y < image->Height(); ++y)
+            column += dvp::DvRed(image->Pixel(345, y)) == 255;
+        for (int x = 0; x < image->Width(); ++x)
+            row += dvp::DvRed(image->Pixel(x, 195)) == 255;
+        EXPECT_EQ(column, 2);
+        EXPECT_EQ(row, 2);
     }
 }
 

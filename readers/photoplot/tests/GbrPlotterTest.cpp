@@ -149,6 +149,63 @@ TEST(Plotter, ClearEntitiesStayOutOfTheBox) {
     EXPECT_EQ(p.Entities().size(), 3u);
 }
 
+// The box of a stroke holds what its aperture sweeps: a rectangle or an
+// obround its own sides, turned copies and mirrored ones alike; a negative
+// image's film is that box, no more.
+TEST(Plotter, BoxesOfSweptApertures) {
+    struct Case {
+        const char* text;
+        double x0, y0, x1, y1;
+    } cases[] = {
+        {"%ADD10R,0.4X0.2*%D10*X0Y0D02*X1000D01*", -0.2, -0.1, 1.2, 0.1},
+        {"%ADD10O,0.2X0.6*%D10*X0Y0D02*Y1000D01*", -0.1, -0.3, 0.1, 1.3},
+        {"%ADD10C,0.5*%D10*G75*X1000Y0D02*G03I-1000J0D01*", -1.25, -1.25, 1.25, 1.25},
+        {"%ADD10R,0.4X0.2*%%SRX2Y1I3J0*%D10*X0Y0D02*X1000D01*%SR*%", -0.2, -0.1, 4.2, 0.1},
+        {"%ADD10R,0.4X0.2*%%MIB1*%D10*X1000Y0D02*X2000D01*M02*", -2.2, -0.1, -0.8, 0.1},
+        {"%IPNEG*%%ADD10R,0.4X0.2*%D10*X0Y0D02*X1000D01*", -0.2, -0.1, 1.2, 0.1},
+        // A moire's outer ring with its width, its cross hairs with theirs.
+        {"%AMM*6,0,0,5,0.3,0.3,3,0.2,6,0*%%ADD10M*%D10*X0Y0D03*", -3.0, -3.0, 3.0, 3.0},
+        {"%AMM*6,0,0,5,0.3,0.3,3,0.2,4,0*%%ADD10M*%D10*X1000Y0D03*", -1.5, -2.5, 3.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        Plot p(kHead + c.text);
+        VcMinMax box;
+        p.doc.GetMBox(&box);
+        EXPECT_NEAR(box.min.x, c.x0, kTol) << c.text;
+        EXPECT_NEAR(box.min.y, c.y0, kTol) << c.text;
+        EXPECT_NEAR(box.max.x, c.x1, kTol) << c.text;
+        EXPECT_NEAR(box.max.y, c.y1, kTol) << c.text;
+        for (VcEntity* e : p.OfType(kHatch)) {
+            // The film of the negative image.
+            VcMinMax film;
+            static_cast<Vc2DEntity*>(e)->GetMBox(&film);
+            EXPECT_NEAR(film.min.x, c.x0, kTol);
+            EXPECT_NEAR(film.max.y, c.y1, kTol);
+        }
+    }
+}
+
+TEST(Plotter, RegionContoursBecomeHatchesOfTheirOwn) {
+    // Two squares that overlap and one apart, in one region: three solid
+    // hatches of one loop each, so the overlap is filled once.
+    Plot p(kHead + "%ADD10C,0.1*%D10*G36*X0Y0D02*X1000D01*Y1000D01*X0D01*Y0D01*"
+                   "X500Y500D02*X1500D01*Y1500D01*X500D01*Y500D01*"
+                   "X3000Y0D02*X4000D01*Y1000D01*X3000D01*Y0D01*G37*");
+    auto hatches = p.OfType(kHatch);
+    ASSERT_EQ(hatches.size(), 3u);
+    ASSERT_EQ(p.Entities().size(), 3u);
+    for (VcEntity* e : hatches) {
+        auto* h = static_cast<VcHatch*>(e);
+        EXPECT_NE(h->hatch->outer, nullptr);
+        EXPECT_EQ(h->hatch->inner, nullptr);
+    }
+    VcMinMax second, third;
+    static_cast<Vc2DEntity*>(hatches[1])->GetMBox(&second);
+    static_cast<Vc2DEntity*>(hatches[2])->GetMBox(&third);
+    EXPECT_NEAR(second.min.x, 0.5, kTol);
+    EXPECT_NEAR(third.max.x, 4.0, kTol);
+}
+
 TEST(Plotter, StepAndRepeat) {
     for (bool inch : {false, true}) {
         Plot p(std::string("%FSLAX23Y23*%") + (inch ? "%MOIN*%" : "%MOMM*%") +

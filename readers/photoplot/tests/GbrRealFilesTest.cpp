@@ -35,6 +35,7 @@ const Row kRows[] = {
     {"gerber/include-file-1.gbx", 16, 37, 0, 2, 0, 0, 0},
     {"gerber/parse_aperture_strtok.1.poc", 16, 37, 0, 0, 0, 0, 1},
     {"gerber/parse_aperture_strtok.2.poc", 0, 0, 6, 0, 0, 0, 0},
+    {"gerber/region-three-contours.gbx", 16, 37, 0, 0, 0, 3, 0},
     {"gerber/test-aperture-circle-1.gbx", 16, 37, 0, 2, 3, 0, 0},
     {"gerber/test-aperture-circle-flash-1.gbx", 16, 37, 0, 0, 0, 0, 5},
     {"gerber/test-aperture-circle-full.gbx", 16, 37, 0, 0, 1, 0, 0},

@@ -64,9 +64,17 @@ const char* VgWebletKindText(const char* path) {
         const char* text;
     };
     static constexpr Row kRows[] = {
-        {".pdf", "Acrobat"},        {".doc", "MS Word"},   {".docx", "MS Word"},
-        {".xls", "MS Excel"},       {".xlsx", "MS Excel"}, {".ppt", "MS PowerPoint"},
-        {".pptx", "MS PowerPoint"}, {".rtf", "RTF"},
+        {".pdf", "Acrobat"},
+        {".doc", "MS Word"},
+        {".docx", "MS Word"},
+        {".xls", "MS Excel"},
+        {".xlsx", "MS Excel"},
+        {".ppt", "MS PowerPoint"},
+        {".pptx", "MS PowerPoint"},
+        {".rtf", "RTF"},
+        {".odt", "OpenDocument Text"},
+        {".ods", "OpenDocument Spreadsheet"},
+        {".odp", "OpenDocument Presentation"},
     };
     for (const Row& r : kRows)
         if (ext == r.ext)

@@ -96,3 +96,11 @@ short HTMLPrintFile(VcFile* document, int mode) {
     html->view->Print(mode == 1);
     return 0;
 }
+
+short HTMLSavePicture(VcFile* document, const char* png, int width, int height) {
+    auto* html = dynamic_cast<VcHTML*>(document);
+    if (!html || !html->view || !png || width < 1 || height < 1)
+        return 1;
+    html->view->Resize(width, height);
+    return html->view->SavePicture(png) ? 0 : 1;
+}

@@ -67,6 +67,9 @@ protected:
         if (!xt::XDisplay::Ready())
             GTEST_SKIP() << "no X server here";
         AppFixture::SetUp();
+        // What a print without a printer writes lands in the test's folder.
+        cwd_ = at::fs::current_path();
+        at::fs::current_path(dir_);
         gAsked = 0;
         gDesktop = 0;
         VgSetDesktopOpener(CountDesktop);
@@ -93,6 +96,8 @@ protected:
         closer_ = nullptr;
         dvui::DvSetModalHook(nullptr);
         VgSetDesktopOpener(nullptr);
+        if (!cwd_.empty())
+            at::fs::current_path(cwd_);
         if (xt::XDisplay::Ready())
             AppFixture::TearDown();
     }
@@ -114,18 +119,25 @@ protected:
           << f->explorerBar.IsVisible() << f->outputBar.IsVisible() << f->colorToolBar.IsVisible()
           << " menu " << f->GetMenuId() << "\n";
         s << "asked " << at::Boxes::Seen().size() << " " << gAsked << " " << gDesktop << "\n";
+        // Files written (a print without a printer writes one).
+        for (const auto& e : at::fs::directory_iterator(dir_))
+            if (e.is_regular_file())
+                s << "file " << e.path().filename().string() << " " << e.file_size() << "\n";
         if (QClipboard* clip = QGuiApplication::clipboard())
             s << "clipboard " << clip->image().cacheKey() << "\n";
         s << "active " << Active() << "\n";
         // The view's tool windows: made and shown.
         if (VcChildFrame* a = Active()) {
             const VcToolWindows& t = a->view->ToolWindows();
+            s << "conference " << (t.conference && t.conference->HasDialog()) << " print setup "
+              << (a->view->printAreaWindow != nullptr) << "\n";
             for (const VcToolWindowHost* h :
                  {static_cast<const VcToolWindowHost*>(t.overview),
                   static_cast<const VcToolWindowHost*>(t.magnifier),
                   static_cast<const VcToolWindowHost*>(t.trace),
                   static_cast<const VcToolWindowHost*>(t.measureResult),
-                  static_cast<const VcToolWindowHost*>(t.measureOptions)})
+                  static_cast<const VcToolWindowHost*>(t.measureOptions),
+                  static_cast<const VcToolWindowHost*>(t.transparency)})
                 s << (h ? (h->IsShown() ? 2 : 1) : 0);
             s << "\n";
         }
@@ -140,6 +152,8 @@ protected:
             s << " view " << w.EYE.x << " " << w.EYE.y << " " << w.EYE.z << " " << w.ORG.x << " "
               << w.ORG.y << " " << w.ORG.z << " " << w.UPVEC.x << " " << w.UPVEC.y << " "
               << w.UPVEC.z << " " << w.SCALE << " " << w.WIDTH << "x" << w.HEIGHT << "\n";
+            // A picture drawn anew (regenerated) is seen.
+            s << " pictures " << v->PicturesShown() << "\n";
             s << " modes " << v->gl.renderMode << v->gl.perspective << v->gl.shadeFlag
               << v->gl.boxOnly << v->spinOn << v->gl.markupMode << " tool "
               << v->handlers.GetActiveEH() << " " << v->handlers.GetActiveEHType() << " snap "
@@ -389,6 +403,7 @@ protected:
     }
 
     QTimer* closer_ = nullptr;
+    at::fs::path cwd_;
 };
 
 TEST_F(Driven, EveryEnabledEntryOfAThreeDimensionalModelDoesSomething) {

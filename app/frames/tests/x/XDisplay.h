@@ -8,49 +8,21 @@
 
 #include <QtWidgets/QApplication>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "../AppTestSupport.h"
+#include "Xvfb.h"
 
 namespace xt {
 
 class XDisplay : public ::testing::Environment {
 public:
     void SetUp() override {
-        int fds[2];
-        if (pipe(fds) != 0)
+        const std::string display = StartXvfb(&server_);
+        if (display.empty())
             return;
-        server_ = fork();
-        if (server_ == 0) {
-            // The server ends with the test process, however that ends, and
-            // keeps its output to itself.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            if (int null = open("/dev/null", O_RDWR); null >= 0) {
-                dup2(null, STDIN_FILENO);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("XDG_CONFIG_HOME", at::Folder("config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", at::Folder("runtime").c_str(), 1);
@@ -69,10 +41,7 @@ public:
             dvui::DvPumpMessages();
             delete app_;
         }
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
+        StopXvfb(server_);
         if (::testing::UnitTest::GetInstance()->Passed())
             at::fs::remove_all(at::Root());
     }

@@ -5,84 +5,14 @@
 // makes).
 #include <gtest/gtest.h>
 
-#include <GeomAPI_IntSS.hxx>
-#include <GeomAPI_ProjectPointOnCurve.hxx>
-#include <Geom_Curve.hxx>
-
 #include <functional>
 
-#include "PeerChecks.h"
+#include "SfsfPeer.h"
 #include "Shapes.h"
-#include "pncurves/sfsf.h"
 
 using namespace pncurves_occt;
 
 namespace {
-
-constexpr double kCurveBar = 1e-5;
-
-double pairExtent(const SURFACE* a, const SURFACE* b) {
-    return std::max(extent(a), extent(b));
-}
-
-struct Ours {
-    short code = 0;
-    std::vector<std::vector<XPOINT>> chains;
-    std::vector<Curve> curves;
-};
-
-Ours ours(const SURFACE* a, const SURFACE* b) {
-    Ours o;
-    XCURVE** raw = nullptr;
-    int n = 0;
-    o.code = bsp_xintsfsf_all(a, b, &raw, &n);
-    for (int i = 0; i < n; ++i) {
-        o.chains.emplace_back(raw[i]->point, raw[i]->point + raw[i]->n);
-        EXPECT_EQ(raw[i]->surface1, a);
-        EXPECT_EQ(raw[i]->surface2, b);
-        FreeXcurve(raw[i]);
-    }
-    std::free(raw);
-    CURVE** cs = nullptr;
-    int m = 0;
-    bsp_xintsfsf_curves(a, b, 1e-6 * pairExtent(a, b), &m, &cs);
-    for (int i = 0; i < m; ++i)
-        o.curves.emplace_back(cs[i]);
-    std::free(cs);
-    EXPECT_EQ(o.curves.size(), o.chains.size());
-    return o;
-}
-
-// Open CASCADE gives a closed branch in arcs: curves that end where another
-// begins are one branch.
-size_t branches(const std::vector<Handle(Geom_Curve)>& cs, double close) {
-    std::vector<int> group(cs.size());
-    for (size_t i = 0; i < cs.size(); ++i)
-        group[i] = static_cast<int>(i);
-    auto root = [&](int i) {
-        while (group[i] != i)
-            i = group[i];
-        return i;
-    };
-    for (size_t i = 0; i < cs.size(); ++i)
-        for (size_t j = i + 1; j < cs.size(); ++j)
-            for (double s : {cs[i]->FirstParameter(), cs[i]->LastParameter()})
-                for (double t : {cs[j]->FirstParameter(), cs[j]->LastParameter()})
-                    if (cs[i]->Value(s).Distance(cs[j]->Value(t)) < close)
-                        group[root(static_cast<int>(i))] = root(static_cast<int>(j));
-    size_t n = 0;
-    for (size_t i = 0; i < cs.size(); ++i)
-        n += root(static_cast<int>(i)) == static_cast<int>(i) ? 1 : 0;
-    return n;
-}
-
-std::vector<Handle(Geom_Curve)> theirs(const SURFACE* a, const SURFACE* b) {
-    GeomAPI_IntSS inter(toOcct(a), toOcct(b), 1e-7 * pairExtent(a, b));
-    std::vector<Handle(Geom_Curve)> out;
-    for (int i = 1; inter.IsDone() && i <= inter.NbLines(); ++i)
-        out.push_back(inter.Line(i));
-    return out;
-}
 
 struct PairCase {
     std::string name;
@@ -140,29 +70,13 @@ class OcctSurfaceSurface : public ::testing::TestWithParam<PairCase> {};
 TEST_P(OcctSurfaceSurface, AgreesWithOpenCascade) {
     auto [a, b] = GetParam().make();
     const std::string& name = GetParam().name;
-    const double size = pairExtent(a.get(), b.get());
-    const Ours mine = ours(a.get(), b.get());
-    const std::vector<Handle(Geom_Curve)> peer = theirs(a.get(), b.get());
-    EXPECT_EQ(mine.chains.size(), branches(peer, 1e-7 * size)) << name;
-    EXPECT_NE(mine.code, BSP_XINT_FAILED) << name;
-    double worst = 0;
-    for (const auto& chain : mine.chains)
-        for (const XPOINT& p : chain) {
-            worst = std::max(worst, distanceTo(peer, p.p));
-            // The parameters give the point on both surfaces.
-            EXPECT_LT(distance(surfacePoint(a.get(), p.ua, p.va), p.p), 1e-9 * size) << name;
-            EXPECT_LT(distance(surfacePoint(b.get(), p.ub, p.vb), p.p), 1e-9 * size) << name;
-        }
-    EXPECT_LE(worst / size, kCurveBar) << name;
-    double back = 0;
-    for (const Handle(Geom_Curve) & c : peer)
-        for (int i = 0; i <= 20; ++i) {
-            const double t =
-                c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * i / 20;
-            const gp_Pnt q = c->Value(t);
-            back = std::max(back, distanceTo(mine.curves, {q.X(), q.Y(), q.Z()}));
-        }
-    EXPECT_LE(back / size, kCurveBar) << name;
+    const Comparison c = compare(a.get(), b.get());
+    EXPECT_EQ(c.mine.chains.size(), c.peerBranches) << name;
+    EXPECT_NE(c.mine.code, BSP_XINT_FAILED) << name;
+    // The parameters give the point on both surfaces.
+    EXPECT_LT(c.onSurfaces, 1e-9) << name;
+    EXPECT_LE(c.ahead, kCurveBar) << name;
+    EXPECT_LE(c.back, kCurveBar) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OcctSurfaceSurface, ::testing::ValuesIn(cases()),

@@ -804,7 +804,7 @@ PsDimAttributes& PnDbDimension::ReadBlockHead(PnArchive& ar, bool early) {
     std::uint16_t kind = 0;
     ar >> kind;
     const int code = DimEntType();
-    if (kind >= kDimKinds || (code > 200 && kind != KindIndex()))
+    if (kind >= kDimKinds || (code > 200 && !HoldsKind(static_cast<short>(kind))))
         throw PnArchiveException(PnArchiveException::badData, "dimension style kind");
     auto* block = new PsDimStyleRecordData;
     block->kind = static_cast<std::int16_t>(kind);

@@ -183,6 +183,13 @@ protected:
     PnDimVar saved;
 };
 
+// The system's option to show the mark of a hand-changed text, for a scope.
+struct HandChangeMark {
+    std::int16_t saved = gp->m_nDimShowModify;
+    explicit HandChangeMark(std::int16_t on) { gp->m_nDimShowModify = on; }
+    ~HandChangeMark() { gp->m_nDimShowModify = saved; }
+};
+
 // The pieces of every kind draw what the dimension draws, and each carries
 // the colour its source asks for and the dimension's layer and line type.
 TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
@@ -258,6 +265,10 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
                 EXPECT_EQ(e->Color(), 1);
         }
         EXPECT_EQ(pieces.Of<PnDbText>().size(), c.texts);
+        // The mark of a hand-changed value is the screen's, never a piece
+        // (TheHandChangeMarkIsTheScreensOnly): the pieces are held to the
+        // drawing without it.
+        HandChangeMark off(0);
         for (const bool gl : {false, true}) {
             InkMask drawn, exploded;
             if (!InkOf([&](PnGL& g) { d->Draw(&g); }, gl, drawn))
@@ -272,6 +283,51 @@ TEST_F(DimExplode, EveryKindsPiecesDrawItsPicture) {
             EXPECT_GE(pntest::Within(drawn, exploded, 2), 0.99) << (gl ? "OpenGL" : "painting");
             EXPECT_GE(pntest::Within(exploded, drawn, 2), 0.99) << (gl ? "OpenGL" : "painting");
         }
+    }
+}
+
+// A value typed over the measured one carries a mark on the screen, by its
+// text box's upper left corner: it is no piece of the explosion, and it is
+// all that the pieces leave out.
+TEST_F(DimExplode, TheHandChangeMarkIsTheScreensOnly) {
+    auto d = Toleranced(0, "", "0.05", "", "");
+    d->_Xform(PnGeMatrix::Rotation(35, P(40, 30)));
+    ASSERT_EQ(d->Text()->modify, 1) << "50 typed over 50.0";
+    Pieces pieces;
+    ASSERT_EQ(d->Explode(pieces.list, nullptr), 1);
+    for (const bool gl : {false, true}) {
+        SCOPED_TRACE(gl ? "OpenGL" : "painting");
+        InkMask marked, plain, exploded;
+        {
+            HandChangeMark on(1);
+            if (!InkOf([&](PnGL& g) { d->Draw(&g); }, gl, marked))
+                return pntest::NoGL();
+        }
+        {
+            HandChangeMark off(0);
+            InkOf([&](PnGL& g) { d->Draw(&g); }, gl, plain);
+        }
+        InkOf(
+            [&](PnGL& g) {
+                for (PnDbEntity* e : pieces.All())
+                    e->Draw(&g);
+            },
+            gl, exploded);
+        // What the mark adds lies within a few pixels of the corner.
+        const PnGePoint corner = d->Text()->box[3];
+        int added = 0;
+        for (int y = 0; y < marked.h; ++y)
+            for (int x = 0; x < marked.w; ++x)
+                if (marked.At(x, y) && !plain.At(x, y)) {
+                    ++added;
+                    EXPECT_LT(
+                        std::hypot(x / pntest::kPx - corner.x, (kH - y) / pntest::kPx - corner.y),
+                        1.5)
+                        << x << "," << y;
+                }
+        EXPECT_GT(added, 0);
+        EXPECT_GE(pntest::Within(plain, exploded, 2), 0.99);
+        EXPECT_GE(pntest::Within(exploded, plain, 2), 0.99);
     }
 }
 

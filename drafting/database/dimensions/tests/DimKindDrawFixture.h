@@ -15,6 +15,7 @@
 #include "pnstore/PnDbDimension.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDimFormat.h"
+#include "pnstore/PnDimVar.h"
 #include "pnstore/PnTrueType.h"
 
 namespace pntest {
@@ -55,9 +56,12 @@ protected:
         return new PsDimStyleRecordData(
             *model.model.DimStyleTable()->Style("STANDARD")->GetData(kind - 200));
     }
+    // A text record with the engine's spacing ratios, so that its parts
+    // (tolerances above all) are drawn at their real sizes.
     static PsDimText* NewText(const char* value = "0") {
         auto* t = new PsDimText;
         t->value = GfPutString(value);
+        t->ratios = gpDimVar->TextRatio;
         return t;
     }
     // The text laid out where the pick point says and its value renewed.

@@ -314,6 +314,14 @@ void PnDbModel::ClearLayerCounts() {
         static_cast<PnDbLayerTableRecord*>(m_pLayerTable->RecordList()->GetNext(p))->ClearNoRef();
 }
 
+void PnDbModel::ClearTextStyleCounts() {
+    if (!m_pTextStyleTable)
+        return;
+    for (POSITION p = m_pTextStyleTable->RecordList()->GetHeadPosition(); p;)
+        static_cast<PnDbSymbolTableRecord*>(m_pTextStyleTable->RecordList()->GetNext(p))
+            ->ClearNoRef();
+}
+
 std::int16_t PnDbModel::SetColor(std::int16_t c) {
     const std::int16_t old = m_nColor;
     m_nColor = c;

@@ -118,14 +118,14 @@ short PnDbPart::ContentColour(const PnGL& gl, bool current, bool keepCurrent,
     return c;
 }
 
-bool PnDbPart::CountVisit(const PnGL& gl, bool& current, short& skipOwn) {
+bool PnDbPart::CountVisit(const PnGL& gl, bool& current, short& skipOwn, bool everyMode) {
     if (gl.m_bCountPartVisits)
         ++m_nVisit;
     PnDbModel* model = CurModel();
     current = model && model->CurPart() == this && m_nVisit == model->VisitCount();
     const short mode = gl.m_nPartDrawMode;
-    skipOwn = mode == 2 && current ? 1 : 0;
-    return !(mode == 3 && !current);
+    skipOwn = mode == 2 && current && !everyMode ? 1 : 0;
+    return everyMode || !(mode == 3 && !current);
 }
 
 short PnDbPart::DrawPlaced(PnGL* gl, bool in3D) {
@@ -260,6 +260,30 @@ void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
     PnGL::SavedState saved(*gl);
     gl->SetMatrixColorByDepend(m_matrix, c);
     m_pPartData->UpdateLayer(gl, layer, skipOwn);
+}
+
+void PnDbPart::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    // Hidden content, or content without a surface, changes its layer too:
+    // only the redraw is left out.
+    if (!gl || !m_nDisp) {
+        if (gl) {
+            if (gl->m_bCountPartVisits)
+                ++m_nVisit;
+            CountHiddenVisits(*gl, this);
+        }
+        if (m_pPartData)
+            m_pPartData->MergeLayer(nullptr, from, to, 0);
+        return;
+    }
+    bool current = false;
+    short skipOwn = 0;
+    CountVisit(*gl, current, skipOwn, true);
+    const short c = ContentColour(*gl, current, true);
+    if (!m_pPartData)
+        return;
+    PnGL::SavedState saved(*gl);
+    gl->SetMatrixColorByDepend(m_matrix, c);
+    m_pPartData->MergeLayer(gl, from, to, 0);
 }
 
 void PnDbPartData::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skipOwn) {

@@ -259,8 +259,14 @@ void PnDbModel::TablesIO(PnMdbFiler* f) {
     m_pVPortTable->MdbSerialize(f);
     m_pLinetypeTable->MdbSerialize(f);
     m_pLayerTable->MdbSerialize(f);
+    // Counts start from nothing here: the symbol definitions and entities
+    // read after the tables count themselves in.
+    if (!f->IsStoring())
+        ClearLayerCounts();
     m_pHatchTable->MdbSerialize(f);
     m_pTextStyleTable->MdbSerialize(f);
+    if (!f->IsStoring())
+        ClearTextStyleCounts();
     m_pDimStyleTable->MdbSerialize(f);
     m_pMlineStyleTable->MdbSerialize(f);
     m_pSymDefTable->MdbSerialize(f);
@@ -395,7 +401,7 @@ Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
             throw PnArchiveException(PnArchiveException::badData,
                                      "model: handle table size " + std::to_string(size));
         ResetContent();
-        SetStubManager(new PnDbStubManager(size));
+        SetStubManager(PnDbStubManager::OfStoredSize(size));
     }
     filer->SetModel(this);
     filer->SetClassManager(m_pClassManager);
@@ -410,8 +416,6 @@ Pelor::ErrorStatus PnDbModel::MdbSerialize(PnMdbFiler* filer, short mode) {
     SymLibIO(filer);
     TablesIO(filer);
     DictionaryIO(filer);
-    if (!storing)
-        ClearLayerCounts();
     pnmodel::Progress(5);
     PartIO(filer);
     if (storing && !m_nSymLib && m_pDocument && m_pDocument->ViewCount() > 0)

@@ -382,7 +382,7 @@ void PnDbModel::Serialize(PnArchive& ar) {
             throw PnArchiveException(PnArchiveException::badData,
                                      "model: handle table size " + std::to_string(size));
         ResetContent();
-        SetStubManager(new PnDbStubManager(size));
+        SetStubManager(PnDbStubManager::OfStoredSize(size));
     }
     PnDbCurrentModel scope(this);
     PnDbObject::Serialize(ar);
@@ -475,8 +475,12 @@ void PnDbModel::Serialize(PnArchive& ar) {
     TableForm(ar, m_pLayerTable, this);
     if (!storing && m_pLayerTable && !m_pLayerTable->GetAt("0"))
         m_pLayerTable->Init(std::string());
+    if (!storing)
+        ClearLayerCounts();
     TableForm(ar, m_pHatchTable, this);
     TableForm(ar, m_pTextStyleTable, this);
+    if (!storing)
+        ClearTextStyleCounts();
     TableForm(ar, m_pDimStyleTable, this);
     TableForm(ar, m_pMlineStyleTable, this);
     TableForm(ar, m_pSymDefTable, this);
@@ -494,7 +498,6 @@ void PnDbModel::Serialize(PnArchive& ar) {
         return;
     }
     NewTable();
-    ClearLayerCounts();
     DeleteTopPart();
     const std::uint32_t before = ar.MapCount();
     auto* top = ar.ReadObjectOf<PnDbPart>();

@@ -8,8 +8,10 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
+#include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPolyline.h"
@@ -291,9 +293,9 @@ PnDbPart::~PnDbPart() {
 void PnDbPart::SetMBox() {
     PnGePoint lo(GfEmptyBoxMin());
     PnGePoint hi(GfEmptyBoxMax());
-    for (std::int16_t kind : {0, 6, 7, 8, 10, 11, 13, 14, 16, 100, 101, 102, 1000})
-        m_pPartData->EntList(kind)->GetMBox(lo, hi);
-    if (lo.x <= hi.x)
+    if (m_pPartData)
+        m_pPartData->GetMBox(lo, hi);
+    if (lo.x <= hi.x && lo.y <= hi.y)
         gfBoxTransform(m_matrix, lo, hi);
     SetBox(lo, hi);
 }
@@ -353,13 +355,14 @@ void PnDbPartData::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lin
     });
 }
 
-void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    for (PnDbEntList* list : m_lists)
-        list->MergeLayer(gl, from, to);
-    ForEachPart(*this, [&](PnDbPart* part) {
-        if (part->PartData())
-            part->PartData()->MergeLayer(gl, from, to);
-    });
+void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
+                              short skipOwn) {
+    if (!skipOwn)
+        for (std::int16_t kind : pnstore::detail::kPartListOrder)
+            if (kind != 13)
+                EntList(kind)->MergeLayer(gl, from, to);
+    // The content below is redrawn where each instance places it.
+    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLayer(gl, from, to); });
 }
 
 void PnDbPartData::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
@@ -380,7 +383,31 @@ void PnDbPartData::MergeStyle(short type, const PnDbSymbolTableRecord* from,
                               PnDbSymbolTableRecord* to) {
     if (!from)
         return;
-    ForEachEntity([&](PnDbEntity* e) { e->ReplaceStyle(type, from, to); });
+    ClearUpdateStyleStatus();
+    switch (type) {
+    case 6:
+        MergeTextStyle(dynamic_cast<const PnDbTextStyleTableRecord*>(from),
+                       dynamic_cast<PnDbTextStyleTableRecord*>(to));
+        return;
+    case 7:
+        MergeDimStyle(dynamic_cast<const PnDbDimStyleTableRecord*>(from),
+                      dynamic_cast<PnDbDimStyleTableRecord*>(to), 0);
+        return;
+    case 8:
+        MergeHatchPattern(dynamic_cast<const PnDbHatchPatternTableRecord*>(from),
+                          dynamic_cast<PnDbHatchPatternTableRecord*>(to));
+        return;
+    case 10:
+        MergeSymDef(dynamic_cast<const PnDbSymDefTableRecord*>(from),
+                    dynamic_cast<PnDbSymDefTableRecord*>(to));
+        return;
+    case 14:
+        MergeMlineStyle(dynamic_cast<const PnDbMlineStyleTableRecord*>(from),
+                        dynamic_cast<PnDbMlineStyleTableRecord*>(to), 0);
+        return;
+    default:
+        ForEachEntity([&](PnDbEntity* e) { e->ReplaceStyle(type, from, to); });
+    }
 }
 
 int PnDbPartData::CountStyleUsers(short type, const PnDbSymbolTableRecord* style) const {
@@ -475,7 +502,9 @@ short PnDbPartData::DeclareUnshare(const PnDbObject* owner) {
         SetOwner(owner);
         SetPart(dynamic_cast<const PnDbPart*>(owner));
     }
+    // Cleared first: a part in shared content is not unshared alone.
     m_nShared = 0;
+    ForEachPart(*this, [](PnDbPart* part) { part->DeclareUnshare(); });
     return 1;
 }
 
@@ -503,6 +532,8 @@ void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
     max = GfEmptyBoxMax();
     for (std::int16_t kind : kListOrder)
         EntList(kind)->GetMBox(min, max);
+    m_minBox = min;
+    m_maxBox = max;
 }
 
 void PnDbPartData::Xform(const PnGeMatrix& m) {
@@ -1089,6 +1120,33 @@ PnDbPartData* ExternalData(const std::string& path, PnDbPart* part, PnArchive& a
 }
 
 } // namespace
+
+void PnDbPart::UndoDataIO(char op, PnArchive& ar, void* data) {
+    if (op != PnUndo::kEntGeometry) {
+        PnDbEntity::UndoDataIO(op, ar, data);
+        return;
+    }
+    PnGeMatrix m;
+    if (ar.IsStoring()) {
+        // A step journalled without its transform (a stretch) keeps the
+        // identity for unshared content: only the box is renewed then.
+        if (IsShared())
+            m = m_matrix;
+        else if (data && !static_cast<const PnGeMatrix*>(data)->Inverse(m))
+            m = PnGeMatrix();
+        MatrixForm(ar, m);
+        return;
+    }
+    MatrixForm(ar, m);
+    // So that the step can be redone.
+    if (PnDbModel* model = CurModel(); model && model->Undo())
+        model->Undo()->WriteUndoEnt(PnUndo::kEntGeometry, this, &m);
+    if (IsShared())
+        m_matrix = m;
+    else if (m_pPartData && !m.IsEqualTo(PnGeMatrix::m_Identity, 0.0))
+        m_pPartData->Xform(m);
+    SetMBox();
+}
 
 Pelor::ErrorStatus PnDbPart::MdbSerialize(PnMdbFiler* filer) {
     if (filer->IsStoring())

@@ -219,9 +219,29 @@ Pelor::ErrorStatus PnDbSymDefTableRecord::MdbSerialize(PnMdbFiler* filer) {
 
 // ---- entities --------------------------------------------------------------
 
+namespace {
+
+// A nesting that closes on itself would be drawn without end.
+void TellRing(const std::string& name) {
+    if (gpMessage)
+        gpMessage->Message(
+            ("The symbol \"" + name + "\" would place itself: the change is refused.").c_str(), 0);
+}
+
+} // namespace
+
+short PnDbSymDefTableRecord::WouldPlaceItself(const PnDbEntity* entity) const {
+    const PnDbSymDefTableRecord* def = GfSymDefOf(entity);
+    return def && (def == this || def->IsInSymDef(this)) ? 1 : 0;
+}
+
 POSITION PnDbSymDefTableRecord::AddEntity(PnDbEntity* entity) {
     if (!entity)
         return nullptr;
+    if (WouldPlaceItself(entity)) {
+        TellRing(Name());
+        return nullptr;
+    }
     if (PnDbLayerTableRecord* zero = LayerZero()) {
         entity->ModAttribByLayer(0);
         entity->SetLayer(zero, 0);
@@ -232,6 +252,10 @@ POSITION PnDbSymDefTableRecord::AddEntity(PnDbEntity* entity) {
 POSITION PnDbSymDefTableRecord::AddEntityTrfByOrg(PnDbEntity* entity) {
     if (!entity)
         return nullptr;
+    if (WouldPlaceItself(entity)) {
+        TellRing(Name());
+        return nullptr;
+    }
     PnDbEntity* moved =
         entity->_Xform(PnGeMatrix::Translation(PnGeVector(-m_origin.x, -m_origin.y, 0.0)));
     if (moved && moved != entity) {
@@ -363,10 +387,14 @@ void PnDbSymDefTableRecord::UpdateTextStyleNoRef(PnDbSymbolTableRecord* style) c
 
 // ---- merging and identity --------------------------------------------------
 
-void PnDbSymDefTableRecord::MergeSymDef(const PnDbSymDefTableRecord* from,
-                                        PnDbSymDefTableRecord* to) {
+short PnDbSymDefTableRecord::MergeSymDef(const PnDbSymDefTableRecord* from,
+                                         PnDbSymDefTableRecord* to) {
     if (!from || from == to)
-        return;
+        return 1;
+    if (to && to->IsInSymDef(from)) {
+        TellRing(to->Name());
+        return 0;
+    }
     Visited seen;
     std::vector<PnDbEntity*> direct;
     // The instances placing `from` are gathered first: retargeting changes
@@ -387,6 +415,7 @@ void PnDbSymDefTableRecord::MergeSymDef(const PnDbSymDefTableRecord* from,
     });
     for (PnDbEntity* e : direct)
         e->ReplaceStyle(10, from, to);
+    return 1;
 }
 
 void PnDbSymDefTableRecord::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {

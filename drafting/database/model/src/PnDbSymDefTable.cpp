@@ -388,9 +388,14 @@ void PnDbSymDefTable::Merge(PnDbSymbolTable* other, PnDbPart* part) {
     }
 }
 
-void PnDbSymDefTable::MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to) {
+short PnDbSymDefTable::MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to) {
+    // A ring is refused once (the record tells the user), before any
+    // record changes.
+    if (from && to && from != to && to->IsInSymDef(from))
+        return to->MergeSymDef(from, to);
     for (Rec* r : Records(*this))
         r->MergeSymDef(from, to);
+    return 1;
 }
 
 short PnDbSymDefTable::ReplaceSymDef(const std::string& name, PnDbSymDefTableRecord* record,
@@ -400,6 +405,10 @@ short PnDbSymDefTable::ReplaceSymDef(const std::string& name, PnDbSymDefTableRec
         return 0;
     if (old == record)
         return 1;
+    // The old record goes: one that the new one places would be left
+    // placed by a ring.
+    if (record->IsInSymDef(old))
+        return record->MergeSymDef(old, record);
     if (Exists(record)) {
         DeleteFromOrderList(record);
         Unlink(record);

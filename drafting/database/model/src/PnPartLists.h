@@ -2,6 +2,7 @@
 // The orders in which the walks over a part data ask its kind lists, and
 // the walk over the parts a part data places.
 #include <cstdint>
+#include <vector>
 
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
@@ -13,6 +14,28 @@ template <class F> void ForEachPart(const PnDbPartData& data, F f) {
     const PnDbEntList* parts = data.EntList(13);
     for (POSITION p = parts->GetHeadPosition(); p;)
         f(static_cast<PnDbPart*>(parts->GetNext(p)));
+}
+
+// The style merges' walk: the part data once (its update-style status
+// marks it), then the part data its parts place.
+template <class F> void ForEachStyleData(PnDbPartData& data, F f) {
+    if (data.UpdateStyleStatus())
+        return;
+    data.SetUpdateStyleStatus(1);
+    f(data);
+    ForEachPart(data, [&f](PnDbPart* part) {
+        if (part->PartData())
+            ForEachStyleData(*part->PartData(), f);
+    });
+}
+
+// The entities of a kind list, gathered first: what is done to them may
+// change the list.
+inline std::vector<PnDbEntity*> Members(const PnDbEntList* list) {
+    std::vector<PnDbEntity*> out;
+    for (POSITION p = list->GetHeadPosition(); p;)
+        out.push_back(static_cast<PnDbEntity*>(list->GetNext(p)));
+    return out;
 }
 
 // List order: boxes, transforms, hit tests.

@@ -76,9 +76,11 @@ TEST(SymDefTable, DeepNestingIsOrderedAndACycleIsBrokenAndReported) {
     EXPECT_EQ(Rec(t.GetHead()), chain.front()) << "depths past twenty have their own place";
     EXPECT_EQ(t.RecordList()->GetTail(), chain.back());
 
-    // D1 made to place D30 closes the nesting on itself.
+    // D1 made to place D30 closes the nesting on itself: refused as an
+    // insertion, it can still come from a damaged file.
     auto* closing = new PlacedSymbol(chain.back());
-    chain.front()->AddEntity(closing);
+    EXPECT_EQ(chain.front()->AddEntity(closing), nullptr);
+    chain.front()->EntListPtr()->AddObject(closing);
     EXPECT_EQ(t.Depth(chain.back()), -1);
     EXPECT_EQ(chain.front()->IsInSymDef(chain.front()), 1);
     const Strings before = Names(t.RecordList());

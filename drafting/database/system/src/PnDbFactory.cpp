@@ -259,43 +259,6 @@ PnDbEntity* PnDbSystem::CreateEllipse(PnDbPart* part, const PnGePoint& centre, d
                         layer);
 }
 
-namespace {
-
-// Asks the host's image library by name: loaded once into its handle, from
-// the program's folder only.
-template <class Fn> Fn ImageEntry(dvp::DvModule& handle, const char* library, int message) {
-    if (!handle)
-        handle = GfLoadProgramLibrary(library);
-    if (!handle) {
-        GfShowHostMessage(message);
-        GfTrace(std::string(library) + " cannot be loaded: " + dvp::ModuleLoadError());
-        return nullptr;
-    }
-    return reinterpret_cast<Fn>(dvp::ModuleSymbol(handle, "GfCreateImage"));
-}
-
-} // namespace
-
-PnDbEntity* PnDbSystem::_CreateImage(const char* path, const PnGePoint& p1, const PnGePoint& p2,
-                                     PnDbPart* part, std::int16_t colour,
-                                     PnDbLinetypeTableRecord* ltype, double width, double scale,
-                                     PnDbLayerTableRecord* layer) {
-    if (!path || !gp)
-        return nullptr;
-    using ByPath = PnDbEntity* (*)(const char*);
-    using Placed =
-        PnDbEntity* (*)(const char*, const PnGePoint&, const PnGePoint&, PnDbPart*, std::int16_t,
-                        PnDbLinetypeTableRecord*, double, double, PnDbLayerTableRecord*);
-    auto image = ImageEntry<ByPath>(gp->m_hPnImage, "pnimage", 84);
-    if (!gp->m_hPnImage)
-        return nullptr;
-    if (image)
-        if (PnDbEntity* e = image(path))
-            return e;
-    auto pixels = ImageEntry<Placed>(gp->m_hPnPixels, "pnpixels", 85);
-    return pixels ? pixels(path, p1, p2, part, colour, ltype, width, scale, layer) : nullptr;
-}
-
 PnDbEntity* PnDbSystem::CreateImage(const char* path, const PnGePoint& p1, const PnGePoint& p2,
                                     PnDbPart* part, std::int16_t colour,
                                     PnDbLinetypeTableRecord* ltype, double width, double scale,

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PnTestModel.h"
+#include "PnTextFiles.h"
+#include "dvplatform/DvModule.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbImage.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbMlineStyleTable.h"
@@ -215,17 +220,41 @@ TEST(RecordFactory, TakenEmptyAndMissingAreRefused) {
     EXPECT_EQ(t.model.LineTypeTable()->GetAt("MINE"), nullptr);
 }
 
-TEST(EntityFactory, ImagesWithoutTheImageLibraryTellTheUser) {
+// The outside image library is missing here: this library's own reads the
+// picture, and what it cannot read goes to the raster bridge (a module
+// without the entry stands for it), whose failure reaches the user.
+TEST(EntityFactory, ImagesWithoutTheImageLibrary) {
     pntest::TestModel t;
-    dvp::DvModule saved = gp->m_hPnImage;
+    const dvp::DvModule savedImage = gp->m_hPnImage;
+    const dvp::DvModule savedPixels = gp->m_hPnPixels;
     gp->m_hPnImage = nullptr;
-    EXPECT_EQ(gpDbSystem->CreateImage("/no/such/picture.png", PnGePoint(0, 0, 0),
-                                      PnGePoint(10, 10, 0), nullptr, 1, nullptr, 0.0, 1.0, nullptr),
-              nullptr);
+    gp->m_hPnPixels = dvp::LoadModule(PNSTORE_TEST_ADDON);
+    ASSERT_NE(gp->m_hPnPixels, nullptr) << dvp::ModuleLoadError();
+    auto make = [&](const std::string& path) {
+        return gpDbSystem->CreateImage(path.c_str(), PnGePoint(0, 0, 0), PnGePoint(10, 10, 0),
+                                       nullptr, 1, nullptr, 0.0, 1.0, nullptr);
+    };
+    auto* jpeg = dynamic_cast<PnDbImage*>(
+        make(std::string(DV_DATA_DIR) + "/vrml/castle/old/textures/wood_clear.jpg"));
+    ASSERT_NE(jpeg, nullptr) << (t.messages.shown.empty() ? "" : t.messages.shown[0]);
+    EXPECT_NE(jpeg->ImageHandle(), 0u);
+    int w = 0, h = 0;
+    GfImageSize(jpeg->ImageHandle(), w, h);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(t.Top()->OrderList()->GetCount(), 1);
+    EXPECT_TRUE(t.messages.shown.empty());
+
+    EXPECT_EQ(make(pntest::WriteFile("notes.pcx", "no picture")), nullptr);
+    EXPECT_EQ(t.messages.shown, std::vector<std::string>{gp->GetString(85)});
+    t.messages.shown.clear();
+    EXPECT_EQ(make("/no/such/picture.png"), nullptr);
     ASSERT_EQ(t.messages.shown.size(), 1u);
-    EXPECT_EQ(t.messages.shown[0], gp->GetString(84));
-    EXPECT_EQ(t.Top()->OrderList()->GetCount(), 0);
-    gp->m_hPnImage = saved;
+    EXPECT_NE(t.messages.shown[0].find("/no/such/picture.png"), std::string::npos);
+    EXPECT_EQ(t.Top()->OrderList()->GetCount(), 1);
+    dvp::FreeModule(gp->m_hPnPixels);
+    gp->m_hPnImage = savedImage;
+    gp->m_hPnPixels = savedPixels;
 }
 
 // An embedded object finds its corners from its device rectangle on the

@@ -1,10 +1,16 @@
 #pragma once
+#include <algorithm>
 #include <cassert>
+#include <climits>
+#include <utility>
 
 // The drafting family's growable array: an element buffer with a capacity, a
 // count and a grow-by. Elements are default-constructed when the buffer grows
 // and assigned on insert and copy, so classes such as PnGeLine and PnGeArc
-// can be held by value.
+// can be held by value. A full buffer grows by half its size (at least by
+// the grow-by), so that an array built element by element is copied a few
+// times, not once every grow-by elements; the grow-by itself is the value
+// the records store.
 template <class T> class PnArrayTemplate {
 public:
     explicit PnArrayTemplate(int growBy = 8) : m_nGrowBy(growBy > 0 ? growBy : 8) {}
@@ -42,13 +48,15 @@ public:
     void SetAt(int i, const T& value) { (*this)[i] = value; }
 
     // Inserts value at i (0 <= i <= count), moving the tail up by one; the
-    // capacity grows by the grow-by when full. Returns i.
+    // capacity grows when full. Returns i.
     int InsertAt(int i, const T& value) {
         assert(i >= 0 && i <= m_nSize);
         if (m_nSize == m_nMaxSize) {
             // value may live in this array: keep a copy across the reallocation.
             const T keep = value;
-            Reserve(m_nMaxSize + m_nGrowBy);
+            const long long grown =
+                std::max<long long>(m_nMaxSize + 1LL * m_nGrowBy, m_nMaxSize + m_nMaxSize / 2LL);
+            Reserve(static_cast<int>(std::min<long long>(grown, INT_MAX)));
             return InsertAt(i, keep);
         }
         for (int k = m_nSize; k > i; --k)
@@ -90,7 +98,7 @@ private:
     void Reserve(int capacity) {
         T* data = new T[capacity];
         for (int k = 0; k < m_nSize; ++k)
-            data[k] = m_pData[k];
+            data[k] = std::move(m_pData[k]);
         delete[] m_pData;
         m_pData = data;
         m_nMaxSize = capacity;

@@ -1,6 +1,8 @@
 #pragma once
 // The layout request of the stroke text: the fields of the 2D text record
 // that the 3D text lays out by.
+#include <string>
+
 #include "corvane/VcPoint2D.h"
 #include "corvane/VcString.h"
 
@@ -21,5 +23,14 @@ struct VS_TEXT {
     int sbcsFont = 0; // row 0
     short backward = 0;
 };
+
+// The double-byte font of the [LANGUAGE] setting: 2 -> 1, 3 -> 2,
+// otherwise 0.
+int LanguageDbcsFont();
+
+// A label's bytes as UTF-8: a byte of 0x80 or above starts a two-byte
+// character in the code page of the language's double-byte font, as in the
+// stroke texts; a pair the code page does not hold reads as U+FFFD.
+std::string LabelUtf8(const char* s);
 
 } // namespace massform::detail

@@ -8,6 +8,7 @@
 #include "corvane/VcGL.h"
 #include "MfConic.h"
 #include "MfGeom.h"
+#include "MfTextRecord.h"
 #include "massform/MfIges.h"
 
 short Vc3DText::m_bSehangul = 0;
@@ -131,8 +132,12 @@ short Vc3DText::SetMBox() {
 short Vc3DText::Draw(VcGL* gl) {
     if (!gl)
         return 1;
-    if (GetEntType() == VD_LABELTEXT_TYPE)
-        return string ? gl->DrawTextA(string, origin) : 0;
+    if (GetEntType() == VD_LABELTEXT_TYPE) {
+        if (!string)
+            return 0;
+        std::string shown = massform::detail::LabelUtf8(string);
+        return gl->DrawTextA(shown.data(), origin);
+    }
     unsigned int* pos = segments.GetHeadPosition();
     while (pos) {
         auto* s = static_cast<VS_3DSEGMENT*>(segments.GetNext(pos));

@@ -9,6 +9,8 @@
 
 #include <strings.h>
 
+#include "dvplatform/DvBStr.h"
+
 #include "corvane/VgGVariable.h"
 #include "corvane/VgGeom2D.h"
 #include "corvane/VgOutlineFont.h"
@@ -124,7 +126,7 @@ short Vc3DText::ConvertText2Geom(const char* s, VcPoint3D org, double h, double 
     if (font >= 0 && font <= 20)
         t.dbcsFont = font;
     else
-        t.dbcsFont = vgGVariable.language == 2 ? 1 : (vgGVariable.language == 3 ? 2 : 0);
+        t.dbcsFont = massform::detail::LanguageDbcsFont();
     t.sbcsFont = font2;
     if (vertical && string)
         t.text = Stacked(string).c_str();
@@ -314,4 +316,23 @@ void Vc3DText::GetTextLine(double charWidth, double h, VS_LINE* line, double sla
     Apply(s, line->end);
     Apply(r, line->start);
     Apply(r, line->end);
+}
+
+int massform::detail::LanguageDbcsFont() {
+    return vgGVariable.language == 2 ? 1 : (vgGVariable.language == 3 ? 2 : 0);
+}
+
+std::string massform::detail::LabelUtf8(const char* s) {
+    std::u16string wide;
+    for (char32_t c : VgDecodeText(s, vgVectorFont[1][LanguageDbcsFont()].fileName)) {
+        if (c == VG_UNDECODABLE || c > 0x10FFFF)
+            c = U'\uFFFD';
+        if (c >= 0x10000) {
+            wide += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            wide += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += char16_t(c);
+        }
+    }
+    return dvp::MultiByteFromWide(wide);
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VgLinePlane.h"
 #include "SectionTestSupport.h"
@@ -378,5 +379,100 @@ TEST(FenceSection, BentFencesOnAnStlMeshShareItBetweenTheirTwoSides) {
         const double kept = st::Area(st::Triangles(one.Result()));
         const double left = st::Area(st::Triangles(two.Result()));
         EXPECT_NEAR(kept + left, whole, 1e-8 * whole) << "round " << round << ", spread " << spread;
+    }
+}
+
+namespace {
+
+// What a document's fence cut keeps of its meshes on each side.
+double KeptArea(const VcList* list) {
+    double area = 0;
+    for (unsigned int* pos = list ? list->GetHeadPosition() : nullptr; pos;)
+        if (auto* mesh = dynamic_cast<VcFacetList*>(static_cast<VcEntity*>(list->GetNext(pos))))
+            area += st::Area(st::Triangles(mesh));
+    return area;
+}
+
+void Free(VcList* list) {
+    for (unsigned int* pos = list ? list->GetHeadPosition() : nullptr; pos;)
+        delete static_cast<VcEntity*>(list->GetNext(pos));
+    delete list;
+}
+
+// The document's cut of one triangle (seen from above, so its picture is its
+// (x, y)) by the fence as given: the areas kept on the two sides.
+std::pair<double, double> DocumentCut(const VcPoint2D* tri, std::vector<VcPoint2D> fence) {
+    std::vector<StlTriangle> one(1);
+    for (int k = 0; k < 3; ++k)
+        one[0].corner[k] = VcPoint3D(tri[k].x, tri[k].y, 0);
+    VcFile doc;
+    doc.entList->AddTail(ft::SmoothList(one).release());
+    View view(VcPoint3D(0, 0, 100));
+    const std::vector<VcPoint2D> given = fence;
+    VcList* kept = doc.Multi_Intersect(&view.gl, VS_POLYLINE{int(fence.size()), fence.data()});
+    EXPECT_TRUE(std::equal(fence.begin(), fence.end(), given.begin(), given.end(),
+                           [](const VcPoint2D& a, const VcPoint2D& b) { return a == b; }))
+        << "the caller's points changed";
+    const std::pair<double, double> sides{KeptArea(kept), KeptArea(doc.reverseList)};
+    Free(kept);
+    return sides;
+}
+
+} // namespace
+
+// A document cut by a fence given open (its last point not its first, as a
+// caller may draw it) that bends on a triangle's border: the two sides share
+// the triangle as they do for the fence closed, no piece left to neither
+// side or kept by both.
+TEST(FenceSection, AnOpenFenceBentOnABorderSharesTheTriangleBetweenItsSides) {
+    struct Case {
+        const char* name;
+        VcPoint2D tri[3];
+        std::vector<VcPoint2D> fence;
+    };
+    std::vector<Case> cases = {
+        {"the triangle lost to both sides",
+         {{9.8211874991012085, 7.824043706417255},
+          {7.5290653038210973, 7.1045313380607622},
+          {6.0489342788583977, 9.5351773198756824}},
+         {{6.9837753566599368, 4.5593743305973202},
+          {6.6143676637433408, 8.6066322371934021},
+          {8.1844312547114999, 2.6603832241517775},
+          {2.5790478205117431, -4.052092612469937}}},
+        {"a piece kept by both sides",
+         {{9.660372725306404, 1.4696067719536781},
+          {7.3437400494035741, 5.3396649546241388},
+          {6.2861413664502255, 9.3567399270219802}},
+         {{7.2092380204761035, 5.470204137088718},
+          {7.2601258643133466, 5.6572565474251375},
+          {-1.8276233361879193, 0.41009058500699602},
+          {14.312967614151802, -3.2348541518229874}}},
+    };
+    // Random triangles and fences that come to a border point and go on.
+    std::mt19937_64 random(125);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto r = [&] { return unit(random); };
+    while (cases.size() < 300) {
+        Case c{"random", {{r() * 10, r() * 10}, {r() * 10, r() * 10}, {r() * 10, r() * 10}}, {}};
+        if (std::fabs((c.tri[1] - c.tri[0]) ^ (c.tri[2] - c.tri[0])) < 2)
+            continue;
+        const int k = int(r() * 3) % 3;
+        const VcPoint2D bend = c.tri[k] + (c.tri[(k + 1) % 3] - c.tri[k]) * (0.05 + 0.9 * r());
+        auto far = [&] { return VcPoint2D(-10 + 30 * r(), -10 + 30 * r()); };
+        c.fence = {far(), bend, VcPoint2D(-2 + 14 * r(), -2 + 14 * r()), far()};
+        std::vector<VcPoint2D> closed = c.fence;
+        closed.push_back(closed.front());
+        if (CheckSelfCross2D(int(closed.size()), closed.data()) == 0)
+            cases.push_back(c);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const double area = std::fabs((c.tri[1] - c.tri[0]) ^ (c.tri[2] - c.tri[0])) / 2;
+        const auto [kept, other] = DocumentCut(c.tri, c.fence);
+        // Within the rounding of the meshes' single-precision points.
+        EXPECT_NEAR(kept + other, area, 1e-6 * area) << c.name << " " << i;
+        std::vector<VcPoint2D> closed = c.fence;
+        closed.push_back(closed.front());
+        EXPECT_NEAR(kept, DocumentCut(c.tri, closed).first, 1e-9) << c.name << " " << i;
     }
 }

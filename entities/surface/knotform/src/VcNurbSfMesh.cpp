@@ -15,6 +15,7 @@
 #include "curvanta/evaluation.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "curvanta/stop_check.h"
 #include "curvanta/tessellate.h"
 #include "knotform/VcNurbCv.h"
 #include "knotform/VcNurbSf.h"
@@ -177,6 +178,9 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
     if (!(tol >= 1e-5) || !std::isfinite(tol))
         return 1;
 
+    // An aborted pass gives the face up in the middle of its mesh; the
+    // document meshes it again with the next pass.
+    const curvanta::StopCheck stop([gl] { return gl->DrawAborted(); });
     MeshWork work;
     if (!work.Build(outerLoop, innerLoops, innerCount, true))
         return 1;
@@ -187,7 +191,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
     if (!copy)
         return 1;
     short status = work.Run(TessTrimNurbSf, copy, tol, 2.0 * tol);
-    if (status != 0) {
+    if (status != 0 && !gl->DrawAborted()) {
         // The closed-surface mesher works from the model-space loops, which
         // need no (u, v) curves that stay on one side of a seam.
         if (!work.Build(outerLoop, innerLoops, innerCount, false)) {
@@ -195,6 +199,10 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
             return 1;
         }
         status = work.Run(TessTrimClosedNurbSf, copy, 0.5 * tol, 2.0 * tol);
+    }
+    if (status != 0 && gl->DrawAborted()) {
+        bsp_sfdel(copy);
+        return 1;
     }
     if (status != 0) {
         char text[96];

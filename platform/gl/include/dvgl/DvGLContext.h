@@ -52,7 +52,6 @@ public:
 
     DvGLTarget* screen = nullptr; // the window's picture
     DvGLTarget* bound = nullptr;  // the target drawn into now
-    bool fontLists = false;       // the bitmap font's display lists exist
 
 private:
     DvGLContext() = default;

@@ -166,6 +166,10 @@ DVPAINT_EXPORT DvPen* DvExtCreateUserPen(int width, DvColorRef color, std::uint3
 DVPAINT_EXPORT DvBrush* DvCreateSolidBrush(DvColorRef color);
 DVPAINT_EXPORT DvBrush* DvCreateHollowBrush();
 DVPAINT_EXPORT DvFont* DvCreateFontIndirect(const DvLogFont* log);
+// The characters of text as a font of the character set reads them (the
+// rule of DvLogFont); an undecodable byte of a Hangul or Johab text reads
+// as '?'.
+DVPAINT_EXPORT std::u32string DvDecodeText(const char* text, int length, int charSet);
 
 // Background modes.
 inline constexpr int DV_TRANSPARENT = 1;

@@ -83,6 +83,8 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     std::vector<std::string> m_args;               // the command line after the program name
     DvRecentFileList* m_pRecentFileList = nullptr; // owned
+    // The application's own commands.
+    const DvCommandTable& CommandTable() const { return commands_; }
 
 protected:
     DvCommandTable commands_;

@@ -70,4 +70,10 @@ DVUI_EXPORT bool DvAskOpenFile(DvWnd* parent, const std::string& filter, const s
 using DvOpenFileHook = std::function<bool(const std::string& filter, std::string* path)>;
 DVUI_EXPORT void DvSetOpenFileHook(DvOpenFileHook hook);
 
+// A number the user typed in a dialog: in the user's locale (its decimal
+// separator, no grouping), or written with a decimal point; blanks around
+// it allowed. False when the text is no finite number. Files and protocols
+// keep reading with dvp::ParseNumber.
+DVUI_EXPORT bool DvParseUserNumber(const std::string& text, double& value);
+
 } // namespace dvui

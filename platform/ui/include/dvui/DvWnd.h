@@ -28,6 +28,8 @@
 
 namespace dvui {
 
+class DvCommandTable;
+
 class DvScrollBar;
 struct DvPaintStruct; // DvQt.h: the painter of one WM_PAINT
 
@@ -187,8 +189,14 @@ protected:
     void OnCommand(unsigned id, std::function<void()> handler);
     void OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler);
     void OnCommandRange(unsigned first, unsigned last, std::function<void(unsigned)> handler);
+    // Why the command has no menu or bar entry (DvCommandTable::NoEntry).
+    void NoEntry(unsigned id, const char* why);
     // This window's own table only.
     bool HandleOwnCommand(unsigned id, DvCmdUI* ui);
+
+public:
+    // This window's own table.
+    const DvCommandTable& CommandTable() const;
 
 private:
     std::unique_ptr<Impl> impl_;
@@ -220,8 +228,16 @@ public:
     void OnUpdate(unsigned id, std::function<void(DvCmdUI&)> handler);
     void OnCommandRange(unsigned first, unsigned last, std::function<void(unsigned)> handler);
     bool Handle(unsigned id, DvCmdUI* ui) const;
+    // Why the command has no entry in a menu, a tool bar or a context menu
+    // (a key, another window or a script sends it), for one that has none.
+    void NoEntry(unsigned id, const char* why);
+    // The commands handled: each (first, last), a single one as (id, id).
+    std::vector<std::pair<unsigned, unsigned>> Commands() const;
+    // The reason NoEntry gave; null when none was given.
+    const char* WhyNoEntry(unsigned id) const;
 
 private:
+    std::vector<std::pair<unsigned, const char*>> noEntry_;
     struct Range {
         unsigned first;
         unsigned last;

@@ -35,6 +35,7 @@ public:
         Check(to);
     }
     void RegionArc(const GbrArc& arc) override { Check(arc.c); }
+    void RegionContourEnd() override {}
     void RegionClose(const GbrPen&) override {}
     void RegionDrop() override {}
     void StepRepeatBegin() override {}

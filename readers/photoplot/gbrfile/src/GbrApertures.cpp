@@ -132,10 +132,11 @@ bool GbrBuildTemplate(char letter, const std::vector<double>& given, int vertice
     case 'P':
         if (n < 1 || vertices < 3 || vertices > 12)
             return false;
-        shape.members.push_back(
-            Region(RegularPolygonLoop(GbrPoint(), vertices, v[0], n >= 2 ? v[1] : 0.0)));
+        // The hole turns with the polygon.
+        shape.members.push_back(Region(RegularPolygonLoop(GbrPoint(), vertices, v[0], 0.0)));
         AddHole(shape.members.back(), n > 2 ? &v[2] : nullptr,
                 n > 2 ? std::min<size_t>(n - 2, 2) : 0);
+        GbrRotate(shape.members.back(), n >= 2 ? v[1] : 0.0, GbrPoint());
         break;
     default:
         return false;
@@ -331,16 +332,19 @@ void ThermalQuarters(GbrPoint c, double outer, double inner, double gap,
 class MacroBuilder {
 public:
     MacroBuilder(const std::vector<double>& params, const GbrMacroContext& context)
-        : params_(params), ctx_(context) {}
+        : params_(params), known_(params.size(), context.hasParams), ctx_(context) {}
 
     void Statement(std::string_view s, std::vector<GbrMember>* out) {
         if (s.empty())
             return;
-        const bool dollar = s.find('$') != std::string_view::npos;
-        const bool comma = s.find(',') != std::string_view::npos;
-        if (dollar && !ctx_.hasParams)
+        if (s[0] == '$') {
+            Assign(s);
             return;
-        // A variable assignment makes nothing and changes no parameter.
+        }
+        const bool comma = s.find(',') != std::string_view::npos;
+        if (!Known(s))
+            return;
+        // Text with "=" that assigns no variable makes nothing.
         if (s.find('=') != std::string_view::npos && !comma)
             return;
         std::vector<std::string_view> fields = SplitFields(s, comma ? ',' : 'X');
@@ -369,6 +373,43 @@ public:
     }
 
 private:
+    // "$n=expression": $n takes the value for the statements after it; the
+    // expression sees the variables as they stand.
+    void Assign(std::string_view s) {
+        size_t at = 1;
+        const GbrInteger n = GbrReadInteger(s, &at);
+        if (n.digits == 0 || n.value < 1 || n.value > kGbrMaxMacroVariables || at >= s.size() ||
+            s[at] != '=')
+            return;
+        const std::string_view expression = s.substr(at + 1);
+        if (!Known(expression))
+            return;
+        const size_t index = size_t(n.value) - 1;
+        if (index >= params_.size()) {
+            params_.resize(index + 1, 0.0);
+            known_.resize(index + 1, false);
+        }
+        params_[index] = GbrEvalField(expression, params_);
+        known_[index] = true;
+    }
+
+    // Whether every variable the text names has a value: given by the
+    // definition or assigned before. A definition with values reads 0 for
+    // any variable past them; one without values skips what names a
+    // variable it never assigned.
+    bool Known(std::string_view s) const {
+        if (ctx_.hasParams)
+            return true;
+        for (size_t at = s.find('$'); at != std::string_view::npos; at = s.find('$', at)) {
+            ++at;
+            const GbrInteger n = GbrReadInteger(s, &at);
+            if (n.digits == 0 || n.value < 1 || n.value > double(known_.size()) ||
+                !known_[size_t(n.value) - 1])
+                return false;
+        }
+        return true;
+    }
+
     double L(double v) const { return ctx_.inch ? GbrClamp(v * kInch) : v; }
     static double At(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
 
@@ -497,7 +538,8 @@ private:
         }
     }
 
-    const std::vector<double>& params_;
+    std::vector<double> params_; // the definition's values, then what assignments set
+    std::vector<bool> known_;
     const GbrMacroContext& ctx_;
 };
 

@@ -58,10 +58,13 @@ GbrPoint QuadrantCentre(GbrPoint from, GbrPoint to, double i, double j, bool clo
     return best;
 }
 
-GbrArc ArcAbout(GbrPoint centre, GbrPoint from, GbrPoint to) {
+// The arc about the centre from one point to the other, at the distance of
+// the point where the draw begins (an end point off that circle gives only
+// the arc's end angle, as a photoplotter's arc runs on from where it is).
+GbrArc ArcAbout(GbrPoint centre, GbrPoint from, GbrPoint to, GbrPoint begin) {
     GbrArc arc;
     arc.c = centre;
-    arc.r = ((from - centre).GetLength() + (to - centre).GetLength()) / 2.0;
+    arc.r = (begin - centre).GetLength();
     const double k = 180.0 / std::numbers::pi;
     const double a0 = GbrNormalAngle(std::atan2(from.y - centre.y, from.x - centre.x) * k);
     const double a1 = GbrNormalAngle(std::atan2(to.y - centre.y, to.x - centre.x) * k);
@@ -107,6 +110,9 @@ GbrPen GbrInterpreter::Pen() const {
     pen.size = apSize_;
     pen.dark = dark_;
     pen.layer = layers_;
+    pen.height = apHeight_;
+    pen.vertices = apVertices_;
+    pen.rotation = apRotation_;
     return pen;
 }
 
@@ -153,7 +159,7 @@ void GbrInterpreter::Finish() {
         sink_.Mirror(false, false);
     }
     if (regionActive_) {
-        regionActive_ = false;
+        regionActive_ = contourOpen_ = false;
         sink_.RegionDrop();
         notes_.emplace_back("a region still open at the end of the file is left out");
     }
@@ -334,6 +340,12 @@ size_t GbrInterpreter::ApertureDefinition(std::string_view s, size_t pos) {
     r.inch = inch_ ? values[0] : values[0] / kInch;
     r.mm = inch_ ? values[0] * kInch : values[0];
     r.shape = letter;
+    if ((letter == 'R' || letter == 'O') && values.size() >= 2)
+        r.height = inch_ ? values[1] * kInch : values[1];
+    if (letter == 'P') {
+        r.vertices = vertices;
+        r.rotation = values.size() >= 2 ? values[1] : 0.0;
+    }
     AddAperture(r);
     return end;
 }
@@ -523,9 +535,14 @@ void GbrInterpreter::SelectAperture(int dcode) {
     if (const GbrApertureRecord* r = FindAperture(dcode)) {
         apShape_ = r->shape;
         apSize_ = unitsCode_ == 71 ? r->mm : r->inch * kInch;
+        apHeight_ = r->height;
+        apVertices_ = r->vertices;
+        apRotation_ = r->rotation;
     } else {
         apShape_ = 'C';
         apSize_ = 0.0;
+        apHeight_ = apRotation_ = 0.0;
+        apVertices_ = 0;
     }
 }
 
@@ -599,12 +616,16 @@ void GbrInterpreter::StatementEnd() {
             if (py)
                 end_.y += current_.y;
             DrawD01();
-        } else if (dop_ == 2 && !d02SeenInPiece_) {
-            if (px)
-                end_.x = current_.x;
-            if (py)
-                end_.y = current_.y;
-            d02SeenInPiece_ = true;
+        } else if (dop_ == 2) {
+            if (!d02SeenInPiece_) {
+                if (px)
+                    end_.x = current_.x;
+                if (py)
+                    end_.y = current_.y;
+                d02SeenInPiece_ = true;
+            }
+            if (regionMode_ == 36)
+                ContourEnd();
         } else if (dop_ == 3) {
             FlashAt(current_);
         }
@@ -621,6 +642,8 @@ void GbrInterpreter::StatementEnd() {
             if (py)
                 end_.y = current_.y;
             DrawD01();
+        } else if (dop_ == 2 && regionMode_ == 36) {
+            ContourEnd();
         } else if (dop_ == 3) {
             FlashAt(current_);
         }
@@ -656,24 +679,25 @@ void GbrInterpreter::Draw(GbrPoint start, GbrPoint end, GbrPoint centre, int cal
         interp_ = mode;
     }
     if (regionActive_ && mode != 36 && mode != 37) {
-        regionActive_ = false;
+        regionActive_ = contourOpen_ = false;
         sink_.RegionDrop();
     }
     const GbrPen pen = Pen();
+    const GbrPoint begin = start;
     switch (mode) {
     case 2:
         std::swap(start, end);
         [[fallthrough]];
     case 3:
-        sink_.Arc(ArcAbout(centre, start, end), pen);
+        sink_.Arc(ArcAbout(centre, start, end, begin), pen);
         return;
     case 36:
-        if (!regionActive_)
+        if (!contourOpen_)
             regionFirst_ = start;
-        regionActive_ = true;
+        regionActive_ = contourOpen_ = true;
         regionLast_ = end;
         if (arcGiven_ == 2) {
-            GbrArc arc = ArcAbout(centre, start, end);
+            GbrArc arc = ArcAbout(centre, start, end, begin);
             // G02 is modal: an arc edge keeps running clockwise until G03
             // or G01, whether or not its own statement repeats the code.
             const bool clockwise = callerMode == 2 || (callerMode == 36 && arcSense_ == 2);
@@ -701,13 +725,21 @@ void GbrInterpreter::FlashAt(GbrPoint at) {
     sink_.Flash(at, r ? r->handle : -1, Pen());
 }
 
-void GbrInterpreter::RegionClose() {
-    // A boundary that does not come back to its first point is closed by a
+void GbrInterpreter::ContourEnd() {
+    // A contour that does not come back to its first point is closed by a
     // straight edge, as photoplotters close a contour.
-    if (regionActive_ && (std::fabs(regionLast_.x - regionFirst_.x) > 1e-9 ||
-                          std::fabs(regionLast_.y - regionFirst_.y) > 1e-9))
+    if (contourOpen_ && (std::fabs(regionLast_.x - regionFirst_.x) > 1e-9 ||
+                         std::fabs(regionLast_.y - regionFirst_.y) > 1e-9))
         sink_.RegionLine(regionLast_, regionFirst_, Pen());
-    regionActive_ = false;
+    if (contourOpen_)
+        sink_.RegionContourEnd();
+    contourOpen_ = false;
+}
+
+void GbrInterpreter::RegionClose() {
+    if (regionActive_)
+        ContourEnd();
+    regionActive_ = contourOpen_ = false;
     sink_.RegionClose(Pen());
     regionMode_ = 0;
     interp_ = 0;

@@ -100,8 +100,10 @@ TEST(Template, FurtherValuesAreIgnored) {
     EXPECT_EQ(c.members[0].loops[1].edges.size(), 4u);
     GbrShape p = Template('P', {0.04, 25, 0.025, 0.02, 0.015}, 10);
     ASSERT_EQ(p.members[0].loops.size(), 2u);
-    EXPECT_NEAR(p.members[0].loops[1].edges[1].a.x, 0.0125, kTol); // 0.025 by 0.02
-    EXPECT_NEAR(p.members[0].loops[1].edges[1].b.y, 0.01, kTol);
+    // A hole of 0.025 by 0.02, turned with the polygon by 25 degrees.
+    const GbrEdge& side = p.members[0].loops[1].edges[1];
+    ExpectPoint(GbrRotate(side.a, -25.0, GbrPoint()), 0.0125, -0.01);
+    ExpectPoint(GbrRotate(side.b, -25.0, GbrPoint()), 0.0125, 0.01);
 }
 
 TEST(Template, RectangleCorners) {
@@ -206,10 +208,52 @@ TEST(Macro, PrimitivesWithParametersNeedValues) {
     EXPECT_FALSE(GbrBuildMacro("0 just a comment*", {}, ctx, &none));
 }
 
-TEST(Macro, AssignmentMakesNothing) {
-    GbrShape s = Macro("$2=$1x2*1,1,$2,0,0*", {0.5});
-    ASSERT_EQ(s.members.size(), 1u);
-    EXPECT_EQ(s.members[0].loops[0].edges[0].r, 0.0); // $2 was not given
+TEST(Macro, AssignmentsGiveVariablesInOrder) {
+    struct Case {
+        const char* body;
+        std::vector<double> params;
+        double diameter; // of the circle the body ends with
+    } cases[] = {
+        {"$2=$1x2*1,1,$2,0,0*", {0.5}, 1.0},
+        // Each assignment sees the variables as they stand.
+        {"$2=$1*$2=$2+1*1,1,$2,0,0*", {0.5}, 1.5},
+        // A statement before the assignment reads the value before it.
+        {"$2=0.25*1,1,$2,0,0*$2=4*", {0.5, 3.0}, 0.25},
+        {"$5=$1/2-0.05*1,1,$5,0,0*", {0.5}, 0.2},
+        // A definition without values uses what the macro assigns.
+        {"$1=0.4*1,1,$1x2,0,0*", {}, 0.8},
+    };
+    for (const Case& c : cases) {
+        GbrShape s = Macro(c.body, c.params, !c.params.empty());
+        ASSERT_EQ(s.members.size(), 1u) << c.body;
+        EXPECT_NEAR(s.members[0].loops[0].edges[0].r, c.diameter / 2, kTol) << c.body;
+    }
+    GbrShape none;
+    GbrMacroContext ctx;
+    // Without values, what names a variable never assigned is skipped.
+    EXPECT_FALSE(GbrBuildMacro("$1=$2*1,1,$1,0,0*", {}, ctx, &none));
+}
+
+// A rounded rectangle as board programs write it: the corner circles sit
+// inside the pad, where the two centre lines leave the corners open.
+TEST(Macro, RoundedRectangleOfAssignments) {
+    GbrShape s = Macro("0Roundedrectangle*$4=$1/2-$3*$5=$2/2-$3*$6=$3x2*21,1,$1,$2-$6,0,0,0*"
+                       "21,1,$1-$6,$2,0,0,0*1,1,$6,$4,$5*1,1,$6,-$4,$5*1,1,$6,-$4,-$5*"
+                       "1,1,$6,$4,-$5*",
+                       {0.8, 0.5, 0.15});
+    ASSERT_EQ(s.members.size(), 6u);
+    std::vector<GbrPoint> wide = Corners(s.members[0].loops[0]);
+    ExpectPoint(wide[0], -0.4, -0.1);
+    ExpectPoint(wide[2], 0.4, 0.1);
+    std::vector<GbrPoint> tall = Corners(s.members[1].loops[0]);
+    ExpectPoint(tall[0], -0.25, -0.25);
+    ExpectPoint(tall[2], 0.25, 0.25);
+    const double x[] = {0.25, -0.25, -0.25, 0.25}, y[] = {0.1, 0.1, -0.1, -0.1};
+    for (int i = 0; i < 4; ++i) {
+        const GbrEdge& corner = s.members[2 + i].loops[0].edges[0];
+        EXPECT_NEAR(corner.r, 0.15, kTol);
+        ExpectPoint(corner.c, x[i], y[i]);
+    }
 }
 
 TEST(Macro, CircleAndCentreLine) {

@@ -135,7 +135,7 @@ TEST(Interpreter, FullCircleWithoutCoordinates) {
     EXPECT_NEAR(arcs[0].arc.r, 1.0, kTol);
 
     GbrRun region(kHead + "X1000Y0D02*G75*G36*G03I-1000J0D01*G37*");
-    EXPECT_EQ(region.sink.Kinds(), "aperture arcedge close");
+    EXPECT_EQ(region.sink.Kinds(), "aperture arcedge contour close");
     EXPECT_TRUE(region.sink.Of("arcedge")[0].arc.full);
 
     GbrRun quadrant(kHead + "X1000Y0D02*G74*G03I1000J0D01*");
@@ -152,6 +152,24 @@ TEST(Interpreter, ClockwiseArcRunsFromTheEnd) {
     EXPECT_NEAR(arcs[0].arc.start, 90.0, kTol);
     EXPECT_NEAR(arcs[0].arc.end, 0.0, kTol);
     EXPECT_NEAR(arcs[0].arc.r, 1.0, kTol);
+}
+
+TEST(Interpreter, ArcEndOffItsCircleKeepsTheStartRadius) {
+    // Both senses, both quadrant modes: the radius is where the draw
+    // begins, the end point gives only the end angle.
+    GbrRun run(kHead + "X1000Y0D02*G75*G03X0Y800I-1000J0D01*X-500Y0D02*G02X0Y400I500J0D01*"
+                       "G74*X1000Y0D02*G03X0Y800I1000J0D01*");
+    auto arcs = run.sink.Of("arc");
+    ASSERT_EQ(arcs.size(), 3u);
+    for (const GbrEvent& e : {arcs[0], arcs[2]}) {
+        EXPECT_NEAR(e.arc.r, 1.0, kTol);
+        EXPECT_NEAR(e.arc.start, 0.0, kTol);
+        EXPECT_NEAR(e.arc.end, 90.0, kTol);
+    }
+    // Clockwise from 180 to 90 degrees is counter-clockwise from 90 to 180.
+    EXPECT_NEAR(arcs[1].arc.r, 0.5, kTol);
+    EXPECT_NEAR(arcs[1].arc.start, 90.0, kTol);
+    EXPECT_NEAR(arcs[1].arc.end, 180.0, kTol);
 }
 
 TEST(Interpreter, SingleQuadrantOffsetsHaveNoSign) {
@@ -171,8 +189,27 @@ TEST(Interpreter, SingleQuadrantOffsetsHaveNoSign) {
 
 TEST(Interpreter, RegionOfFourEdges) {
     GbrRun run(kHead + "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*G37*");
-    EXPECT_EQ(run.sink.Kinds(), "aperture edge edge edge edge close");
+    EXPECT_EQ(run.sink.Kinds(), "aperture edge edge edge edge contour close");
     EXPECT_EQ(run.model.InterpolationMode(), 0);
+}
+
+TEST(Interpreter, RegionContoursEndAtEveryMove) {
+    // Three squares of one region, the second left open, the last reached
+    // with an arc: each D02 ends a contour, which closes back to its own
+    // first point, not to the region's.
+    GbrRun run(kHead + "G36*X0Y0D02*X1000D01*Y1000D01*X0D01*Y0D01*"
+                       "X2000Y0D02*X3000D01*Y1000D01*X2000D01*"
+                       "X4000Y0D02*X5000D01*Y1000D01*X4000D01*Y0D01*G37*");
+    EXPECT_EQ(run.sink.Kinds(), "aperture edge edge edge edge contour edge edge edge edge contour "
+                                "edge edge edge edge contour close");
+    auto edges = run.sink.Of("edge");
+    ASSERT_EQ(edges.size(), 12u);
+    ExpectNear(edges[7].a, 2.0, 1.0); // the closing edge of the open square
+    ExpectNear(edges[7].b, 2.0, 0.0);
+    ExpectNear(edges[8].a, 4.0, 0.0);
+    // A move before the first edge, and a second move, end no contour.
+    GbrRun moves(kHead + "G36*X0Y0D02*X500Y0D02*X1000D01*Y1000D01*G37*");
+    EXPECT_EQ(moves.sink.Kinds(), "aperture edge edge edge contour close");
 }
 
 TEST(Interpreter, RegionEnds) {
@@ -183,8 +220,8 @@ TEST(Interpreter, RegionEnds) {
         // A draw once the region mode has left 36 drops the boundary.
         {"G36*X0Y0D02*X1000D01*Y1000D01*G37X0Y0D02*G01X2000Y0D01*", "edge edge drop line"},
         // A boundary left open is closed by a straight edge back to its start.
-        {"G36*X0Y0D02*X1000D01*Y1000D01*M02*", "edge edge edge close"},
-        {"G36*X0Y0D02*X1000D01*Y1000D01*%SRX2Y1I1J0*%", "edge edge edge close sr srend"},
+        {"G36*X0Y0D02*X1000D01*Y1000D01*M02*", "edge edge edge contour close"},
+        {"G36*X0Y0D02*X1000D01*Y1000D01*%SRX2Y1I1J0*%", "edge edge edge contour close sr srend"},
         // Open at the end of the file: dropped, not filled.
         {"G36*X0Y0D02*X1000D01*Y1000D01*", "edge edge drop"},
         // A region close without edges still closes (the sink makes nothing).

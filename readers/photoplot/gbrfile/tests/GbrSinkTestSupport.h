@@ -11,7 +11,8 @@
 namespace photoplot::detail {
 
 struct GbrEvent {
-    std::string kind; // aperture, flash, line, arc, edge, arcedge, close, drop, sr, srend, mirror
+    std::string
+        kind; // aperture, flash, line, arc, edge, arcedge, contour, close, drop, sr, srend, mirror
     GbrPoint a, b;
     GbrArc arc;
     GbrPen pen;
@@ -61,6 +62,7 @@ public:
         e.arc = arc;
         events.push_back(e);
     }
+    void RegionContourEnd() override { events.push_back(Make("contour", GbrPen())); }
     void RegionClose(const GbrPen& pen) override { events.push_back(Make("close", pen)); }
     void RegionDrop() override { events.push_back(Make("drop", GbrPen())); }
     void StepRepeatBegin() override { events.push_back(Make("sr", GbrPen())); }

@@ -36,8 +36,9 @@ public:
     // it; stops as soon as the view's abort event is set. 0.
     short Draw(VcGL* gl) override;
     // The entity's line type and colour (or the document's single colour),
-    // and its width in device pixels rounded to the nearest (at least 1):
-    // an aperture of 2.6 pixels draws 3 pixels wide, not 2. 0.
+    // and its width in device pixels rounded to the nearest (at least 1),
+    // for what draws with the pen; the reader's strokes and pads fill their
+    // own outlines at their true size. 0.
     using VcFile::SettingPen;
     short SettingPen(VcGL* gl, VcEntity* entity) override;
 

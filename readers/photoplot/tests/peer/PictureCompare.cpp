@@ -2,13 +2,16 @@
 // reader's pictures against gerbv's:
 //   picture-compare A.png B.png [BACKGROUND-A BACKGROUND-B]
 // prints
-//   size=WAxHA/WBxHB ink=XA,YA,WA,HA/XB,YB,WB,HB iou=F
-// with the pictures' sizes, the boxes of their drawn pixels and the
-// intersection over union of the two sets of drawn pixels once B's box is
-// moved onto A's (top left onto top left, not resampled). A pixel is drawn
-// when it is not of its picture's fixed background (RRGGBB in hex, black
-// unless given). A picture without drawn pixels has the box 0,0,0,0; two of
-// them compare as 1. Exit 2 when a picture cannot be read.
+//   size=WAxHA/WBxHB ink=XA,YA,WA,HA/XB,YB,WB,HB iou=F iou1=F
+// with the pictures' sizes, the boxes of their drawn pixels, and two
+// intersections over union of the two sets of drawn pixels once B's box is
+// moved onto A's (top left onto top left, not resampled): iou counts a
+// pixel as shared when both draw it; iou1 also when one draws it and the
+// other draws a pixel beside it (left, right, above or below), so that two
+// pictures whose edges lie within a pixel of each other compare as 1. A
+// pixel is drawn when it is not of its picture's fixed background (RRGGBB
+// in hex, black unless given). A picture without drawn pixels has the box
+// 0,0,0,0; two of them compare as 1. Exit 2 when a picture cannot be read.
 #include <QImage>
 
 #include <algorithm>
@@ -55,22 +58,37 @@ bool Read(const char* path, QRgb background, Ink* ink) {
     return true;
 }
 
-double Iou(const Ink& a, const Ink& b) {
+bool Beside(const Ink& i, int x, int y) {
+    return i.At(x - 1, y) || i.At(x + 1, y) || i.At(x, y - 1) || i.At(x, y + 1);
+}
+
+struct Overlap {
+    double iou = 1.0;  // drawn by both
+    double iou1 = 1.0; // drawn by both, or by one and beside by the other
+};
+
+Overlap Compare(const Ink& a, const Ink& b) {
+    Overlap o;
     if (a.Empty() && b.Empty())
-        return 1.0;
+        return o;
     if (a.Empty() || b.Empty())
-        return 0.0;
+        return Overlap{0.0, 0.0};
     const int dx = b.x0 - a.x0, dy = b.y0 - a.y0;
     const int x0 = std::min(a.x0, b.x0 - dx), y0 = std::min(a.y0, b.y0 - dy);
     const int x1 = std::max(a.x1, b.x1 - dx), y1 = std::max(a.y1, b.y1 - dy);
-    long both = 0, either = 0;
+    long both = 0, near = 0, either = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const bool p = a.At(x, y), q = b.At(x + dx, y + dy);
             both += p && q;
+            near += (p && !q && Beside(b, x + dx, y + dy)) || (q && !p && Beside(a, x, y));
             either += p || q;
         }
-    return either ? double(both) / double(either) : 1.0;
+    if (either) {
+        o.iou = double(both) / double(either);
+        o.iou1 = double(both + near) / double(either);
+    }
+    return o;
 }
 
 } // namespace
@@ -94,7 +112,8 @@ int main(int argc, char** argv) {
     int aw, ah, bw, bh;
     box(a, &aw, &ah);
     box(b, &bw, &bh);
-    std::printf("size=%dx%d/%dx%d ink=%d,%d,%d,%d/%d,%d,%d,%d iou=%.4f\n", a.width, a.height,
-                b.width, b.height, a.x0, a.y0, aw, ah, b.x0, b.y0, bw, bh, Iou(a, b));
+    const Overlap o = Compare(a, b);
+    std::printf("size=%dx%d/%dx%d ink=%d,%d,%d,%d/%d,%d,%d,%d iou=%.4f iou1=%.4f\n", a.width,
+                a.height, b.width, b.height, a.x0, a.y0, aw, ah, b.x0, b.y0, bw, bh, o.iou, o.iou1);
     return 0;
 }

@@ -15,6 +15,11 @@
 //     short HTMLPrintFile(VcFile* document, int mode);
 //         mode 0 prints (print dialog), 1 shows the print preview; any other
 //         mode and any other document do nothing. Always 0.
+//     short HTMLSavePicture(VcFile* document, const char* png, int width,
+//                           int height);
+//         the document as it shows in a window of width x height pixels (a
+//         paged document: its current page) into a PNG file; 0 when
+//         written, 1 otherwise.
 #include <memory>
 #include <string>
 
@@ -50,6 +55,9 @@ public:
 
 // The print entry the view finds by name (see above).
 extern "C" WEBLET_EXPORT short HTMLPrintFile(VcFile* document, int mode);
+// The picture entry the test host finds by name (see above).
+extern "C" WEBLET_EXPORT short HTMLSavePicture(VcFile* document, const char* png, int width,
+                                               int height);
 
 // The file type the kernel shows for the path's extension ("Acrobat",
 // "MS Word", ..., "HTML").

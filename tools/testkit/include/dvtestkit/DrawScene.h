@@ -63,8 +63,7 @@ public:
     double cx, cy, r, a0, a1;
 };
 
-// Text of a given height at its lower-left corner: TrueType text in GDI, its
-// outline box in OpenGL.
+// TrueType text of a given height, its cell's top left at (x, y + height).
 class Text : public Vc2DEntity {
 public:
     Text(double x, double y, double height, const char* text, uint32_t colour)

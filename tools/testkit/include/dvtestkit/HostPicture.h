@@ -96,28 +96,47 @@ inline int InkCount(const dvp::DvImage& img) {
     return n;
 }
 
-// Inked pixels of a with no ink of b within reach pixels (the pictures are
-// of one size); -1 when they are not.
-inline int InkNotIn(const dvp::DvImage& a, const dvp::DvImage& b, int reach) {
-    const int w = a.Width(), h = a.Height();
-    if (w != b.Width() || h != b.Height())
-        return -1;
-    const std::vector<bool> ia = Ink(a), ib = Ink(b);
+// Marked pixels of a with no marked pixel of b within reach pixels (two
+// masks of pictures w x h).
+inline int MarkNotIn(const std::vector<bool>& a, const std::vector<bool>& b, int w, int h,
+                     int reach) {
     int n = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (!ia[size_t(y) * size_t(w) + size_t(x)])
+            if (!a[size_t(y) * size_t(w) + size_t(x)])
                 continue;
             bool near = false;
             for (int dy = -reach; dy <= reach && !near; ++dy)
                 for (int dx = -reach; dx <= reach && !near; ++dx) {
                     const int u = x + dx, t = y + dy;
                     near =
-                        u >= 0 && t >= 0 && u < w && t < h && ib[size_t(t) * size_t(w) + size_t(u)];
+                        u >= 0 && t >= 0 && u < w && t < h && b[size_t(t) * size_t(w) + size_t(u)];
                 }
             n += !near;
         }
     return n;
+}
+
+// Inked pixels of a with no ink of b within reach pixels (the pictures are
+// of one size); -1 when they are not.
+inline int InkNotIn(const dvp::DvImage& a, const dvp::DvImage& b, int reach) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    return MarkNotIn(Ink(a), Ink(b), a.Width(), a.Height(), reach);
+}
+
+// Pixels of the colour, each channel within 24 of it.
+inline std::vector<bool> Marked(const dvp::DvImage& img, dvp::DvColorRef colour) {
+    std::vector<bool> marked(size_t(img.Width()) * size_t(img.Height()));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const dvp::DvColorRef p = img.Pixel(x, y);
+            marked[size_t(y) * size_t(img.Width()) + size_t(x)] =
+                std::abs(int(dvp::DvRed(p)) - int(dvp::DvRed(colour))) <= 24 &&
+                std::abs(int(dvp::DvGreen(p)) - int(dvp::DvGreen(colour))) <= 24 &&
+                std::abs(int(dvp::DvBlue(p)) - int(dvp::DvBlue(colour))) <= 24;
+        }
+    return marked;
 }
 
 } // namespace dvtest

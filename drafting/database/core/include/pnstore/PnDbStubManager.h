@@ -33,6 +33,12 @@ public:
     static constexpr std::uint32_t kMaxHandles = 1u << 22;
 
     explicit PnDbStubManager(std::uint32_t n = 1024);
+    // The table of the size a file stored (Size() when it was written):
+    // that many pages, so that a drawing read and written again stores the
+    // same size (room for n handles takes a page more than n slots).
+    static PnDbStubManager* OfStoredSize(std::uint32_t size) {
+        return new PnDbStubManager(size ? size - 1 : 0);
+    }
     PnDbStubManager(const PnDbStubManager&) = delete;
     PnDbStubManager& operator=(const PnDbStubManager&) = delete;
     // The objects still in the table stay alive and leave it.

@@ -262,6 +262,9 @@ protected:
     void SetBit(std::uint32_t bit, short v) { m_nFlags = v & 1 ? m_nFlags | bit : m_nFlags & ~bit; }
     // The kind index of the dimension's blocks.
     short KindIndex() const;
+    // Whether a stored block of this kind can be the dimension's: a class of
+    // several kinds reads which it is only after its block.
+    virtual bool HoldsKind(short kind) const { return kind == KindIndex(); }
     // A private copy of data becomes the dimension's block (the old one
     // freed when it was owned).
     void OwnCopyOf(const PsDimStyleRecordData* data);

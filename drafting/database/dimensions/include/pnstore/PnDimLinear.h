@@ -136,6 +136,9 @@ public:
     short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                   short& ext1, short& ext2, short mode) override;
     int DimEntType() const override { return DimType(); }
+    bool HoldsKind(short kind) const override {
+        return kind == KindIndex() || (KindIndex() <= 4 && kind >= 1 && kind <= 4);
+    }
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
     void SpecialPointsOfDent(int& count, PnGePoint* points) const override;

@@ -93,6 +93,7 @@ public:
     short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
                   short& ext1, short& ext2, short mode) override;
     int DimEntType() const override { return m_nDimType; }
+    bool HoldsKind(short kind) const override { return kind == 6 || kind == 7; }
     // The text follows `point` (with constrain: along the radial line).
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;

@@ -676,6 +676,9 @@ private:
     // Layer counts start from nothing before the entities that are read
     // count themselves in.
     void ClearLayerCounts();
+    // Text styles likewise: the texts and symbol definitions read after
+    // them count themselves in (a stored count would count them twice).
+    void ClearTextStyleCounts();
     void HeaderIO(PnMdbFiler* filer);
     void FontTableIO(PnMdbFiler* filer);
     void SymLibIO(PnMdbFiler* filer);

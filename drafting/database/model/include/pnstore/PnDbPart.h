@@ -16,7 +16,13 @@
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbSymbolTable.h"
 
+class PnDbCurve;
 class PnDbDimStyleTableRecord;
+class PnDbHatchPatternTableRecord;
+class PnDbMlineStyleTableRecord;
+class PnDbSymDefTableRecord;
+class PnDbTextStyleTableRecord;
+class PnDbXYTableDim;
 struct PsDimStyleRecordData;
 class PnDbEntList;
 class PnDbLayerTableRecord;
@@ -64,6 +70,49 @@ public:
     // Moves the entity from the part data that holds it into this one
     // (journalled, op 5); 0 for an entity without owner.
     short MoveEntToOtherPartData(PnDbEntity* entity);
+    // AddEntity for each entity of the list; the last position.
+    POSITION AddEntity(const PnObList& entities);
+    // `to` takes the place of `from` in its kind list and in the drawing
+    // order, and `from` is freed; 0 when `from` is not here.
+    short SetAt(PnDbEntity* from, PnDbEntity* to);
+    // The kind list the entity belongs in; null for an entity of another
+    // part data.
+    PnDbEntList* EntListHas(const PnDbEntity* entity) const;
+    // The first embedded object, raster image or metafile at the point.
+    PnDbEntity* HitTestItem(const PnGePoint& p, double tol) const;
+    // The first XY table dimension whose origin lies at p within tol: p
+    // becomes that origin exactly. 1 when there is one.
+    short GetOrgDent(PnGePoint& p, PnDbXYTableDim** out, double tol) const;
+
+    // The drawing order runs from the head (drawn first, beneath all) to
+    // the tail (drawn last, above all). Only entities filed here move.
+    // Appends the entity (a node it has here is dropped first).
+    POSITION AddEntToOrderList(PnDbEntity* entity);
+    void AddEntToOrderList(const PnDbEntList* list);
+    // At the head; a list keeps its order there.
+    POSITION InsertEntToOrderList(PnDbEntity* entity);
+    void InsertEntToOrderList(const PnDbEntList* list);
+    void RemoveEntFromOrderList(PnDbEntity* entity);
+    // Above everything (the tail) or beneath everything (the head), in the
+    // drawing order and in its kind list.
+    void BringToFront(PnDbEntity* entity);
+    void SendToBack(PnDbEntity* entity);
+    // Right above or right beneath `other` in the drawing order, and next
+    // to it in their kind list when they share one.
+    void BringAboveObject(PnDbEntity* entity, PnDbEntity* other);
+    void SendUnderObject(PnDbEntity* entity, PnDbEntity* other);
+    // A kind's group in its kind list's order to the tail (SendBack...) or
+    // the head (SendFront...) of the drawing order: texts (6, 18, 19),
+    // dimensions, hatches, parts, surfaces, objects (7, 8, 13, 16, 101), or
+    // the geometry but its polylines (100). Other kinds change nothing.
+    void SendBackEntities(short kind);
+    void SendFrontEntities(short kind);
+    // Every polyline beneath everything (toHead) or above everything,
+    // keeping their order.
+    void SendPolylines(short toHead);
+    // The list's entities but its polylines, appended or at the head.
+    void AddGeoEntitiesToOrderList(const PnDbEntList* list);
+    void InsertGeoEntitiesToOrderList(const PnDbEntList* list);
     // 1 when no kind list holds anything and the parts below place nothing
     // (an external part always counts).
     short IsEmpty() const;
@@ -100,13 +149,35 @@ public:
     // in external parts; with lineTypedOnly only the arcs and the unbounded
     // lines the layer's line type shows on. Journalled through the model.
     void SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lineTypedOnly = 0);
-    // Moves the users of one record to another; the surface form redraws them.
-    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
+    // Moves the users of one record to another; the surface form redraws
+    // them (unless skipOwn) and then the content of every part through it.
+    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
+                    short skipOwn = 0);
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
-    // The users of a style record of that type (6 text, 7 dimension, 14
-    // multi-line style) use `to`, nested definitions included.
+    // The users of a style record of that type (6 text, 7 dimension, 8
+    // hatch pattern, 10 symbol definition, 14 multi-line style) use `to`,
+    // nested definitions included; the walk marks are cleared first.
     void MergeStyle(short type, const PnDbSymbolTableRecord* from, PnDbSymbolTableRecord* to);
+    // The style merges: this part data, then those of its parts, each once
+    // (the update-style status marks it; the caller clears the marks).
+    // Texts of `from` and dimensions whose text style is `from` take `to`.
+    void MergeTextStyle(const PnDbTextStyleTableRecord* from, PnDbTextStyleTableRecord* to,
+                        short unused = 0);
+    // Dimensions of `from`: with toLocal they keep their look in a style of
+    // their own; otherwise they take `to`, which brings its text style and
+    // arrows into the current model (a dimension's own overrides stay).
+    void MergeDimStyle(const PnDbDimStyleTableRecord* from, PnDbDimStyleTableRecord* to,
+                       short toLocal);
+    void MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    void MergeHatchPattern(const PnDbHatchPatternTableRecord* from,
+                           PnDbHatchPatternTableRecord* to);
+    // Multi-lines of `from`: with toLocal in a style of their own, else `to`.
+    void MergeMlineStyle(const PnDbMlineStyleTableRecord* from, PnDbMlineStyleTableRecord* to,
+                         short toLocal);
+    // How much the record's reference count grew: once per use by an
+    // entity here and below (0 for null).
+    long IsRecordRefered(PnDbSymbolTableRecord* record);
     // Entities here and in nested definitions that use the style, each
     // counted once.
     int CountStyleUsers(short type, const PnDbSymbolTableRecord* style) const;
@@ -150,9 +221,19 @@ public:
     short DeclareShare();
     short DeclareUnshare(const PnDbObject* owner);
 
-    // Walk boxes: the kind lists in list order.
+    // Walk boxes: the kind lists in list order; the box is kept.
     void GetMBox(PnGePoint& min, PnGePoint& max);
+    void SetMBox();
+    // Every entity's box recomputed first.
+    void SetMBoxAll();
+    // The box kept by the last walk (or read).
+    void _GetMBox(PnGePoint& min, PnGePoint& max) const {
+        min = m_minBox;
+        max = m_maxBox;
+    }
     void Xform(const PnGeMatrix& m);
+    // Each kind list's explosion, in list order.
+    void Explode(PnArrayTemplate<void*>& out) const;
     // Entities of every kind list and nested part data (-1), or of one kind.
     int GetEntNum(std::int16_t kind) const;
     // Copies of the other's kind lists, property, origin, shared flag, path.
@@ -199,6 +280,17 @@ private:
     // The drawing order from stored handles when they name every listed
     // entity once, else the default order (objects beneath, parts on top).
     void RebuildOrder(const std::vector<std::int32_t>& handles);
+
+    // 1 when the entity is filed here with a node in the drawing order.
+    bool Ordered(const PnDbEntity* entity) const;
+    // Into the drawing order at the head or the tail (a node it has is
+    // dropped first); a list's entities keep their order, its polylines
+    // taken or not.
+    POSITION LinkOrder(PnDbEntity* entity, bool atHead);
+    void LinkOrder(const PnDbEntList* list, bool atHead, bool polylines);
+    // The group's entities out of the drawing order and back at its tail
+    // or head, in their kind list's order.
+    void SendGroup(short kind, bool toTail);
 
     PnDbEntList* m_pOrder;
     PnDbEntList* m_lists[kListCount];
@@ -294,6 +386,9 @@ public:
                      PnDbSymbolTableRecord* newRecord);
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
     void UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer);
+    // The layer merge's redraw of the content through this instance, in
+    // every draw mode.
+    void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     // The box of the part data's entities through the matrix.
     void SetMBox() override;
     // Every box below recomputed first.
@@ -306,12 +401,56 @@ public:
     const PnGeMatrix& Matrix() const { return m_matrix; }
     void SetMatrix(const PnGeMatrix& m) { m_matrix = m; }
     double DetailScale() const { return m_dDetailScale; }
-    void SetDetailScale(double s) { m_dDetailScale = s; }
+    short SetDetailScale(double s) {
+        m_dDetailScale = s;
+        return 1;
+    }
     std::int16_t VisitCount() const { return m_nVisit; }
-    void SetVisitCount(std::int16_t n) { m_nVisit = n; }
+    short SetVisitCount(std::int16_t n) {
+        m_nVisit = n;
+        return 1;
+    }
+    void IncreaseVisitCount() { ++m_nVisit; }
+    void DecreaseVisitCount() { --m_nVisit; }
+    // 1 for the current model's top part.
+    short IsTopPart() const;
+    // 1 when `part` lies in this part's part data (one level only).
+    short IsSon(const PnDbPart* part) const;
+    // Offset 0 here and in every part below.
+    void ClearOffset();
+
+    // Tree edits. 1 when this part may be put into `dest`: dest places
+    // neither this part's content nor that of a part below it.
+    short IsValidPartTree(const PnDbPart* dest) const;
+    // A copy of src added to this part's content (journalled as added); an
+    // external src's copy is shared. Null when src would come to lie inside
+    // itself.
+    PnDbPart* CopyPart(const PnDbPart* src);
+    // src moves into this part's content (journalled as moved); 0 when it
+    // would come to lie inside itself or lies nowhere.
+    short MovePart(PnDbPart* src);
+
+    // Contours over the part's curves (full circles left out), ends equal
+    // within the engine's tolerance. 1 when another curve starts or ends
+    // where the curve does.
+    short IsThereConnectedEntity(const PnDbCurve* curve) const;
+    // The curves other than `current` with an end at p: `stop` among them
+    // is taken at once (1); one curve is taken (1) with its other end in q;
+    // more than one is a branch (2); none 0.
+    int FindNextEntity(const PnGePoint& p, const PnDbCurve* current, PnDbCurve** next, PnGePoint& q,
+                       const PnDbCurve* stop) const;
+
+    // Geometry steps (op 2) keep a matrix: a shared part's matrix before
+    // the step, else the inverse of the step; other steps the entity's.
+    void UndoDataIO(char op, PnArchive& ar, void* data) override;
     short IsShared() const { return m_pPartData && m_pPartData->IsShared(); }
     short IsExternal() const { return m_pPartData && m_pPartData->IsExternal(); }
     short DeclareShare();
+    // The content becomes this part's own, in its owner's coordinates (a
+    // copy when other parts place it too) and the matrix the identity;
+    // the parts below follow. 0 when it is not shared or lies in shared
+    // content.
+    short DeclareUnshare();
     // The part data's path becomes `path` and it is shared, with every part
     // below; 0 when it already has that path and is shared.
     short DeclareExternPart(const std::string& path);
@@ -350,7 +489,12 @@ public:
     static void StartSharedPartMap();
     static void EndSharedPartMap();
     short Disp() const { return m_nDisp; }
-    void SetDisp(short on) { m_nDisp = on; }
+    // The previous value.
+    short SetDisp(short on) {
+        const short old = m_nDisp;
+        m_nDisp = on;
+        return old;
+    }
     // The instance's own layer or line type, then its definition's users.
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     void MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to);
@@ -365,8 +509,9 @@ private:
     // starts from -9).
     short ContentColour(const PnGL& gl, bool current, bool keepCurrent,
                         bool ownColour = true) const;
-    // Counts the visit; false when the draw mode passes this instance over.
-    bool CountVisit(const PnGL& gl, bool& current, short& skipOwn);
+    // Counts the visit; false when the draw mode passes this instance over
+    // (unless every mode draws).
+    bool CountVisit(const PnGL& gl, bool& current, short& skipOwn, bool everyMode = false);
 
     PnDbPartData* m_pPartData = nullptr;
     PnGeMatrix m_matrix;

@@ -69,7 +69,12 @@ public:
     PnDbObject* _Copy() const override;
     // With a layer "0" in the current model the entity resolves its
     // by-layer attributes and goes onto it (no undo record); then appended.
+    // An instance that would make the definition place itself is refused
+    // (null, the user told; the entity stays the caller's).
     POSITION AddEntity(PnDbEntity* entity) override;
+    // 1 when placing the entity here would make the definition place
+    // itself: it places this definition or one that does.
+    short WouldPlaceItself(const PnDbEntity* entity) const;
     using PnDbSymbolTableRecord::AddEntity;
     // Unlinked, not deleted; 0 when it is not here.
     short SubtractEntity(PnDbEntity* entity) override;
@@ -137,8 +142,9 @@ public:
     void UpdateTextStyleNoRef(PnDbSymbolTableRecord* style) const;
 
     // Instances here placing `from` place `to`; the others pass the request
-    // into their definitions (each definition visited once).
-    void MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    // into their definitions (each definition visited once). Refused (0,
+    // the user told) when `to` places `from`: it would place itself.
+    short MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
     void MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
     // Every entity moves to the other handle table, with the text and
     // multi-line styles that belong to no table.
@@ -242,8 +248,9 @@ public:
     // One pass deleting what the count counts when reached; the number
     // deleted.
     int DeleteUnUsedSymDef();
-    // Every record's instances of `from` place `to`.
-    void MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    // Every record's instances of `from` place `to`; refused as the
+    // record's is, before anything changes.
+    short MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
     // The named record's place (in both lists) goes to `record`, every
     // instance of the model and the table follows, the old record is
     // deleted; 0 when no record has the name.

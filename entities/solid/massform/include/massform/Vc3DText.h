@@ -7,7 +7,9 @@
 // transformed as those segments. The string and the placement are kept for
 // the IGES writer, which writes the text back as a general note (212) on a
 // matrix of its plane (124). A label text (type 346) keeps only a string
-// and a point and is drawn with the view's own text call.
+// and a point and is drawn with the view's own text call (real glyphs of
+// the fallback face in both back ends), its characters read as the stroke
+// texts' are.
 //
 // Vc3DDimText (type 350) is a group of texts written back as one general
 // note: one note string per member text.

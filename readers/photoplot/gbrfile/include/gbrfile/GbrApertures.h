@@ -16,9 +16,9 @@ namespace photoplot::detail {
 // values in the order written (the polygon's vertex count apart) and the
 // vertex count. With inch set, lengths are multiplied by 25.4 (a polygon's
 // rotation is an angle and stays). A hole of one value is round, of two a
-// rectangle; values past those are ignored. False when the template lacks
-// values (C one, R and O two, P one) or a polygon has fewer than 3 or more
-// than 12 vertices.
+// rectangle (turned with a polygon); values past those are ignored. False
+// when the template lacks values (C one, R and O two, P one) or a polygon
+// has fewer than 3 or more than 12 vertices.
 bool GbrBuildTemplate(char letter, const std::vector<double>& values, int vertices, bool inch,
                       GbrShape* out);
 
@@ -46,13 +46,15 @@ struct GbrMacroContext {
 };
 
 // Builds the members of every primitive of the macro body (statements
-// ended by "*"). False when no primitive made a member.
+// ended by "*"), in order; an assignment "$n=expression" gives $n its value
+// for the statements after it. False when no primitive made a member.
 bool GbrBuildMacro(std::string_view body, const std::vector<double>& params,
                    const GbrMacroContext& context, GbrShape* out);
 
 // Upper bounds that keep a hostile definition from asking for unbounded
-// work: rings of a moire, points of an outline.
+// work: rings of a moire, points of an outline, variables of a macro.
 inline constexpr int kGbrMaxMoireRings = 10000;
+inline constexpr int kGbrMaxMacroVariables = 10000;
 inline constexpr int kGbrMaxOutlinePoints = 1000000;
 
 } // namespace photoplot::detail

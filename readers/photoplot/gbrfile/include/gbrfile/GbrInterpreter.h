@@ -33,6 +33,11 @@ struct GbrApertureRecord {
     double inch = 0.0;
     double mm = 0.0;
     char shape = 'C';
+    // What a stroke sweeps besides the size: the second side of a
+    // rectangle or obround (mm), a polygon's vertices and rotation.
+    double height = 0.0;
+    int vertices = 0;
+    double rotation = 0.0;
 };
 
 class GbrInterpreter : public GbrPieceHandler {
@@ -95,6 +100,9 @@ private:
     void Draw(GbrPoint start, GbrPoint end, GbrPoint centre, int callerMode);
     void FlashAt(GbrPoint at);
     void RegionClose();
+    // A D02 in a region: the open contour is closed and the next edge
+    // begins another.
+    void ContourEnd();
     void ReleaseStepRepeat();
     void RecomputeScales();
     GbrPen Pen() const;
@@ -117,7 +125,8 @@ private:
     int interp_ = 0;
     int regionMode_ = 0;
     bool regionActive_ = false;
-    GbrPoint regionFirst_, regionLast_; // where the open boundary began and ends
+    bool contourOpen_ = false;          // the region's last contour has edges and no end yet
+    GbrPoint regionFirst_, regionLast_; // where the open contour began and ends
     int arcSense_ = 0;                  // the last of G02 and G03 (0 after G01)
     bool singleQuadrant_ = false;       // G74 (until G75)
 
@@ -133,6 +142,9 @@ private:
     int aperture_ = 0;
     char apShape_ = 0;
     double apSize_ = 0.0;
+    double apHeight_ = 0.0;
+    int apVertices_ = 0;
+    double apRotation_ = 0.0;
     bool dark_ = true;
     int layers_ = 0;
     bool aIsY_ = false;

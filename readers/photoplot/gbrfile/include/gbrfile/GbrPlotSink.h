@@ -10,12 +10,19 @@
 namespace photoplot::detail {
 
 // The pen state of the moment: the current aperture's shape letter and
-// size, the polarity and the layer count (which picks the colour).
+// size, the polarity and the layer count (which picks the colour). A stroke
+// sweeps the aperture's outline: a circle of diameter size, a rectangle or
+// obround size by height, a regular polygon of that many vertices on a
+// circle of diameter size turned by the rotation (degrees); a size of 0 is
+// a hairline.
 struct GbrPen {
     char shape = 0;
     double size = 0.0;
     bool dark = true;
     int layer = 0;
+    double height = 0.0;
+    int vertices = 0;
+    double rotation = 0.0;
 };
 
 // An arc about c of radius r from start to end (degrees, counter-clockwise),
@@ -41,12 +48,16 @@ public:
     virtual void Line(GbrPoint from, GbrPoint to, const GbrPen& pen) = 0;
     virtual void Arc(const GbrArc& arc, const GbrPen& pen) = 0;
 
-    // Region edges join the open boundary (a new one at the first edge).
+    // Region edges join the open contour (a new one at the first edge).
     virtual void RegionLine(GbrPoint from, GbrPoint to, const GbrPen& pen) = 0;
     virtual void RegionArc(const GbrArc& arc) = 0;
-    // Fills the open boundary; nothing without one.
+    // Ends the open contour: the next edge begins another contour of the
+    // same region.
+    virtual void RegionContourEnd() = 0;
+    // Fills the contours of the region, each as a region of its own (where
+    // they overlap the region is filled once); nothing without one.
     virtual void RegionClose(const GbrPen& pen) = 0;
-    // Forgets the open boundary and frees its edges.
+    // Forgets the region's contours and frees their edges.
     virtual void RegionDrop() = 0;
 
     // New entities are held for repeating until the release, which adds
@@ -56,8 +67,9 @@ public:
     // Releases what was held under the mirror setting in force, then takes
     // the new one.
     virtual void Mirror(bool a, bool b) = 0;
-    // IPNEG (true) or IPPOS: a negative image is its box filled, with what
-    // the file draws cleared out of it; from here to the end of the file.
+    // IPNEG (true) or IPPOS: a negative image is the box of its objects
+    // filled, with what the file draws cleared out of it; from here to the
+    // end of the file.
     virtual void ImagePolarity(bool negative, const GbrPen& pen) = 0;
 };
 
