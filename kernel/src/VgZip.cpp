@@ -214,12 +214,9 @@ bool AppendTrailer(const std::string& archive, const std::string& path) {
 
 } // namespace
 
-int VgMakeMail(char* zipPath, char* file1, char* file2, short append) {
-    if (!zipPath || !file1)
-        return 1;
-    std::vector<Member> members{{file1, MemberName(file1)}};
-    if (file2)
-        members.push_back({file2, MemberName(file2)});
+namespace {
+
+int MakeMail(const char* zipPath, const std::vector<Member>& members, short append) {
     // The archive would take the place of the file it is to hold.
     for (const Member& m : members)
         if (dvp::SameFile(zipPath, m.source)) {
@@ -231,6 +228,23 @@ int VgMakeMail(char* zipPath, char* file1, char* file2, short append) {
     int code = Pack(zipPath, members, append != 0);
     Report(code);
     return code;
+}
+
+} // namespace
+
+int VgMakeMail(char* zipPath, char* file1, char* file2, short append) {
+    if (!zipPath || !file1)
+        return 1;
+    std::vector<Member> members{{file1, MemberName(file1)}};
+    if (file2)
+        members.push_back({file2, MemberName(file2)});
+    return MakeMail(zipPath, members, append);
+}
+
+int VgMakeMailAs(const char* zipPath, const char* file, const char* member, short append) {
+    if (!zipPath || !file || !member || MemberName(member).empty())
+        return 1;
+    return MakeMail(zipPath, {{file, MemberName(member)}}, append);
 }
 
 short VgMakeZip(char* path, unsigned short keepName) {

@@ -96,6 +96,18 @@ TEST_F(Zip, MemberNamesFollowTheCurrentFolder) {
     EXPECT_EQ(Listed("rel.zip"), (std::vector<std::string>{"sub/x.txt", "y.txt"}));
 }
 
+// A member named as the caller says, the file read from its own path.
+TEST_F(Zip, AMemberNamedAsGiven) {
+    const std::string zip = Path("named.zip");
+    const std::string x = File("deep/sub/x.txt", "x");
+    ASSERT_EQ(VgMakeMailAs(zip.c_str(), x.c_str(), "x.txt", 0), 0);
+    ASSERT_EQ(VgMakeMailAs(zip.c_str(), x.c_str(), "/../copy/x.txt", 1), 0);
+    EXPECT_EQ(Listed(zip), (std::vector<std::string>{"copy/x.txt", "x.txt"}));
+    EXPECT_EQ(Extracted(zip, "x.txt"), "x");
+    EXPECT_EQ(VgMakeMailAs(zip.c_str(), x.c_str(), "..", 1), 1);
+    EXPECT_EQ(VgMakeMailAs(zip.c_str(), Path("missing.txt").c_str(), "m.txt", 1), 12);
+}
+
 TEST_F(Zip, NewPackageReplacesTheOldOne) {
     const std::string zip = Path("p.zip");
     const std::string a = File("a.txt", "first");

@@ -8,6 +8,7 @@
 
 #include "curvanta/bezier.h"
 #include "curvanta/evaluation.h"
+#include "curvanta/record_tests.h"
 #include "curvanta/records.h"
 #include "curvanta/sampling.h"
 #include "curvanta/vector.h"
@@ -31,11 +32,29 @@ short powerPoint(void* context, double t, VK_POINT* out) {
 struct TrimContext {
     const VK_SURFACE* surface;
     const VK_CURVE* curve;
+    // Per direction: the range, and whether the surface closes there.
+    double lo[2], hi[2];
+    bool closed[2];
 };
 
 short trimPoint(void* context, double t, VK_POINT* out) {
     const auto* c = static_cast<const TrimContext*>(context);
-    return VK_NURB_TrimCvModelPt(c->surface, c->curve, t, out);
+    VK_POINT uv;
+    if (VK_NURB_CvPoint(c->curve, t, 1, &uv) != 0) {
+        return 1;
+    }
+    // Where the surface closes, a point past its range lies a whole number
+    // of periods away, as the mesher moves the loop; elsewhere it is clamped.
+    double* at[2] = {&uv.x, &uv.y};
+    for (int d = 0; d < 2; ++d) {
+        const double period = c->hi[d] - c->lo[d];
+        double& x = *at[d];
+        if (c->closed[d] && period > 0.0 && std::isfinite(x) && (x < c->lo[d] || x > c->hi[d])) {
+            x -= std::floor((x - c->lo[d]) / period) * period;
+        }
+    }
+    VK_Util_ClampToSfRange(c->surface, &uv.x, &uv.y);
+    return VK_NURB_CalcPtNurbSf(c->surface, uv.x, uv.y, 1, 1, out);
 }
 
 // Distance of X from the chord's line, or from its start when the chord has
@@ -147,7 +166,10 @@ short VK_NURB_ModelLoopSample(const VK_SURFACE* sf, const VK_CURVE* uvCurve, dou
     if (!surfaceSizesOk(sf)) {
         return 1;
     }
-    TrimContext context{sf, uvCurve};
+    TrimContext context{sf, uvCurve, {}, {}, {}};
+    VK_Util_GetSfParamRange(sf, &context.lo[0], &context.hi[0], &context.lo[1], &context.hi[1]);
+    context.closed[0] = VK_Util_IsSfClosed(sf, 1) != 0;
+    context.closed[1] = VK_Util_IsSfClosed(sf, 2) != 0;
     double* params = nullptr;
     VK_ARRAY1D<double> normalised{-1, nullptr};
     const short status =

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "curvanta/evaluation.h"
+#include "curvanta/iges_builders.h"
 #include "curvanta/interpolation.h"
+#include "curvanta/knot_ops.h"
 #include "curvanta/memory.h"
 #include "curvanta/projection.h"
 #include "curvanta/record_exports.h"
@@ -213,6 +215,73 @@ void freeLoop(VK_CURVE** loop, int n) {
     std::free(loop);
 }
 
+// The model-space curve of one smooth (u, v) piece: its samples on the
+// surface interpolated into a new heap curve (a line through two).
+VK_CURVE* ModelPiece(VK_SURFACE* sf, const VK_CURVE* uv, double tol) {
+    VK_POINT* samples;
+    int last;
+    if (VK_NURB_ModelLoopSample(sf, uv, tol, &samples, &last) != 0) {
+        return nullptr;
+    }
+    // Points that coincide (a piece along a pole) are kept once.
+    std::vector<VK_POINT> pts;
+    for (int i = 0; i <= last; ++i) {
+        if (pts.empty() || distance(samples[i], pts.back()) > VK_POINT_TOL) {
+            pts.push_back(samples[i]);
+        }
+    }
+    Free1DPt(samples);
+    VK_CURVE* cv = AllocCvStruct(nullptr);
+    const short status =
+        !cv ? 1
+        : pts.size() >= 3
+            ? VK_NURB_CubicCvIntp(pts.data(), static_cast<int>(pts.size()) - 1, 1, cv, nullptr)
+            : VK_NURB_MakeLineCv(pts.front(), pts.back(), cv, nullptr);
+    if (status != 0) {
+        deleteHeapCurve(cv);
+        return nullptr;
+    }
+    return cv;
+}
+
+// The model-space curve of a (u, v) curve. A curve with corners (a (u, v)
+// polyline) is interpolated piece by piece between them and the pieces
+// joined there: one cubic through the corners would swing past them, off
+// the face and beyond its box.
+bool ModelCurve(VK_SURFACE* sf, VK_CURVE* uv, double tol, VK_CURVE** out) {
+    ScratchPool scratch;
+    VK_CURVE** pieces = nullptr;
+    int lastPiece = 0;
+    if (VK_NURB_SplitCvAtBreaks(uv, &pieces, &lastPiece, scratch) != 0 || lastPiece == 0) {
+        *out = ModelPiece(sf, uv, tol);
+        return *out != nullptr;
+    }
+    std::vector<VK_CURVE*> made;
+    auto release = [&] {
+        for (VK_CURVE* c : made) {
+            deleteHeapCurve(c);
+        }
+    };
+    for (int i = 0; i <= lastPiece; ++i) {
+        VK_CURVE* c = ModelPiece(sf, pieces[i], tol);
+        if (!c) {
+            release();
+            return false;
+        }
+        made.push_back(c);
+    }
+    VK_CURVE* joined = AllocCvStruct(nullptr);
+    const bool ok =
+        joined && VK_NURB_MakeCvComposite(lastPiece, made.data(), joined, 0.0, 0.0) == 0;
+    release();
+    if (!ok) {
+        deleteHeapCurve(joined);
+        return false;
+    }
+    *out = joined;
+    return true;
+}
+
 short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int* flags,
                  const GridView& grid) {
     constexpr double eps = 1e-12;
@@ -363,30 +432,7 @@ short MakeModelLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out) {
     }
     try {
         for (int k = 0; k <= n; ++k) {
-            VK_POINT* samples;
-            int last;
-            if (!curveSizesOk(curves[k]) ||
-                VK_NURB_ModelLoopSample(sf, curves[k], tol, &samples, &last) != 0) {
-                freeLoop(result, n);
-                return 1;
-            }
-            // Points that coincide (a piece along a pole) are kept once.
-            std::vector<VK_POINT> pts;
-            for (int i = 0; i <= last; ++i) {
-                if (pts.empty() || distance(samples[i], pts.back()) > VK_POINT_TOL) {
-                    pts.push_back(samples[i]);
-                }
-            }
-            Free1DPt(samples);
-            VK_CURVE* cv = AllocCvStruct(nullptr);
-            result[k] = cv;
-            const short status =
-                !cv ? 1
-                : pts.size() >= 3
-                    ? VK_NURB_CubicCvIntp(pts.data(), static_cast<int>(pts.size()) - 1, 1, cv,
-                                          nullptr)
-                    : VK_NURB_MakeLineCv(pts.front(), pts.back(), cv, nullptr);
-            if (status != 0) {
+            if (!curveSizesOk(curves[k]) || !ModelCurve(sf, curves[k], tol, &result[k])) {
                 freeLoop(result, n);
                 return 1;
             }

@@ -484,6 +484,42 @@ TEST(ModelLoop, MapsTheUvLoopOntoTheSurface) {
     }
 }
 
+// A (u, v) polyline that runs across the seam of a closed surface: its
+// model curve follows the image on the surface a period on (where the
+// mesher takes the loop) and turns its corners without swinging past them.
+TEST(ModelLoop, CornersAndTheSeam) {
+    Pool pool;
+    VK_SURFACE* sf = surfaceNamed("cylinder").make(pool);
+    double u0, u1, v0, v1;
+    VK_Util_GetSfParamRange(sf, &u0, &u1, &v0, &v1);
+    const double period = u1 - u0, du = 0.2 * period, dv = v1 - v0;
+    const std::vector<VK_POINT> corners = {{u0 - du, v0 + 0.2 * dv, 0},
+                                           {u0 + du, v0 + 0.2 * dv, 0},
+                                           {u0 + du, v0 + 0.8 * dv, 0},
+                                           {u0 - du, v0 + 0.8 * dv, 0},
+                                           {u0 - du, v0 + 0.2 * dv, 0}};
+    std::vector<VK_CURVE*> uv = {makePolyline(corners, pool)};
+    HeapLoop model;
+    model.last = 0;
+    ASSERT_EQ(MakeModelLoop(0, uv.data(), sf, &model.curves), 0);
+    std::vector<VK_POINT> image;
+    for (const VK_POINT& c : polyline(uv[0], 4000)) {
+        VK_POINT Q;
+        VK_NURB_CalcPtNurbSf(sf, c.x < u0 ? c.x + period : c.x, c.y, 1, 1, &Q);
+        image.push_back(Q);
+    }
+    double area, lu, lv;
+    EstiMakeSfArea(sf, &area, &lu, &lv);
+    const double tol = CalcCvTolerance(1.0, std::max(lu, lv));
+    double off = 0.0, away = 0.0;
+    for (const VK_POINT& Q : polyline(model.curves[0], 2000)) {
+        off = std::max(off, surfaceNamed("cylinder").distance(Q));
+        away = std::max(away, distanceToPolyline(Q, image));
+    }
+    EXPECT_LE(off, tol);
+    EXPECT_LE(away, tol);
+}
+
 TEST(SurfaceMoves, RotateAndTranslateTheNet) {
     Pool pool;
     VK_SURFACE* sf = makeBilinear({2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {3, 1, 0}, 0, 1, 0, 1, pool);

@@ -9,10 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include <QtWidgets/QApplication>
-
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvModule.h"
+#include "dvui/DvApp.h"
 
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
@@ -77,17 +76,10 @@ bool ShownByTheDocumentEngines(const char* file) {
 }
 
 void StartDocumentEngines() {
-    if (QCoreApplication::instance())
-        return;
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !*platform)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    static int argc = 1;
-    static char name[] = "dvhost";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process, as the painting one is.
-    new QApplication(argc, argv);
+    dvui::DvStartWidgets("dvhost");
 }
 
 // A document shown in a window of its own (no entities to draw): its

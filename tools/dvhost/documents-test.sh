@@ -17,9 +17,6 @@ need() {
     [ "${DV_REQUIRE_PEERS:-}" = 1 ] && exit 1
     exit 77
 }
-# The web engine's sandbox does not run for root (as in CI): turned off as
-# a root user must.
-[ "$(id -u)" = 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export QT_QPA_PLATFORM=offscreen
 # Pixels of a picture: "red green ink" counts (ink: grey to black, not the
 # mid grey around a page).

@@ -4,8 +4,10 @@
 // meshing of the same file at the same deflection (Open CASCADE's reader and
 // BRepMesh; for SAT, which Open CASCADE does not read, ezdxf's ACIS reader,
 // whose planar faces need no meshing). One bar for every file: total area
-// and, where the peer's shells are closed, volume within 0.5%, and every face
-// turned to the side the peer's face faces.
+// and, where the peer's shells are closed, volume within 0.5%, every face
+// turned to the side the peer's face faces, and every face's mesh within the
+// tolerance of its surface (or of the coarser tolerance its mesher says it
+// took, and why).
 #include <gtest/gtest.h>
 
 #include <IGESControl_Reader.hxx>
@@ -14,6 +16,7 @@
 #include <BRepAdaptor_Surface.hxx>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -29,6 +32,7 @@
 #include "dvtestkit/OcctPeerShape.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/ReaderHarness.h"
+#include "dvtestkit/TraceCapture.h"
 #include "tessaline/VcSurface.h"
 
 // Open CASCADE keeps its allocator's pools to the end of the process.
@@ -44,6 +48,9 @@ constexpr double kBar = 0.005;
 constexpr double kTolerance = 1e-4;
 // About this many triangles of each side are sampled for the deviation.
 constexpr std::size_t kSampled = 4000;
+// Of each of our faces, the share of kSampled (at least this many
+// triangles, all of a smaller face) is held to the tolerance.
+constexpr std::size_t kPerFaceSampled = 8;
 // About this many triangles of each of our faces are held against the peer's
 // nearest face for the side they face.
 constexpr std::size_t kPerFace = 24;
@@ -311,6 +318,71 @@ private:
     std::unordered_map<long long, std::vector<std::size_t>> grid_;
 };
 
+// ---- how far our meshes stray ----
+
+// The tolerance a mesher says it took instead of the one asked for, in a
+// line "... meshed at tolerance T, not W: ..."; 0 when the line says none.
+double TakenTolerance(const std::string& line) {
+    const std::string key = "meshed at tolerance ";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return 0.0;
+    double taken = 0.0;
+    const char* from = line.data() + at + key.size();
+    std::from_chars(from, line.data() + line.size(), taken);
+    return taken;
+}
+
+struct Stray {
+    std::string face;
+    double distance, allowed;
+    VcPoint3D at;
+};
+
+// Every face's mesh against the tolerance it was made for: the model's, a
+// document's coarser one where the document says it took one, a face's own
+// where its mesher says so ("NURBS surface N: meshed at tolerance T").
+std::vector<Stray> Strays(VcModel& model, double tolerance, int faces,
+                          const std::vector<std::string>& traces) {
+    const std::size_t perFace =
+        std::max<std::size_t>(kPerFaceSampled, kSampled / std::size_t(std::max(faces, 1)));
+    double documentTolerance = tolerance;
+    std::map<unsigned, double> faceTolerance;
+    for (const std::string& line : traces) {
+        const double taken = TakenTolerance(line);
+        if (!(taken > 0.0))
+            continue;
+        unsigned id = 0;
+        if (line.rfind("NURBS surface ", 0) == 0 &&
+            std::from_chars(line.data() + 14, line.data() + line.size(), id).ec == std::errc())
+            faceTolerance[id] = std::max(faceTolerance[id], taken);
+        else
+            documentTolerance = std::max(documentTolerance, taken);
+    }
+    std::vector<Stray> out;
+    unsigned int* pos = model.files.GetHeadPosition();
+    while (pos)
+        dvtest::ForEachFace(
+            static_cast<VcFile*>(model.files.GetNext(pos))->entList, [&](VcSurface* face) {
+                VcFacetList* mesh = face->GetMesh();
+                if (!mesh)
+                    return;
+                const auto own = faceTolerance.find(face->GetID());
+                const double allowed = own == faceTolerance.end() ? documentTolerance : own->second;
+                std::size_t seen = 0;
+                const std::size_t stride =
+                    std::max<std::size_t>(1, mesh->TriangleCount() / perFace);
+                const dvtest::FaceStray d = dvtest::FaceDeviation(face, stride, seen, allowed);
+                if (d.distance > allowed) {
+                    char name[64] = {};
+                    face->GetEntName(name);
+                    out.push_back({std::string(name) + " " + std::to_string(face->GetID()),
+                                   d.distance, allowed, d.at});
+                }
+            });
+    return out;
+}
+
 // ---- the comparison ----
 
 void Compare(const std::string& relative) {
@@ -332,6 +404,7 @@ void Compare(const std::string& relative) {
     loaded.gl->view.INITSCALE = 1;
     loaded.gl->view.SCALE = tolerance;
     Ours ours;
+    dvtest::TraceCapture traces;
     unsigned int* pos = loaded.model->files.GetHeadPosition();
     while (pos) {
         auto* doc = static_cast<VcFile*>(loaded.model->files.GetNext(pos));
@@ -342,10 +415,19 @@ void Compare(const std::string& relative) {
     double ourDeviation = 0.0;
     pos = loaded.model->files.GetHeadPosition();
     while (pos)
-        ourDeviation = std::max(
-            ourDeviation,
-            dvtest::OursDeviation(static_cast<VcFile*>(loaded.model->files.GetNext(pos))->entList,
-                                  std::max<std::size_t>(1, ours.facets.size() / kSampled), seen));
+        ourDeviation =
+            std::max(ourDeviation,
+                     dvtest::OursDeviation(
+                         static_cast<VcFile*>(loaded.model->files.GetNext(pos))->entList,
+                         std::max<std::size_t>(1, ours.facets.size() / kSampled), seen, tolerance));
+    // Each face within the tolerance it was meshed for.
+    const std::vector<Stray> strays = Strays(*loaded.model, tolerance, ours.faces, traces.Lines());
+    EXPECT_TRUE(strays.empty()) << strays.size()
+                                << " faces stray beyond their tolerance, the first "
+                                << strays.front().face << " by " << strays.front().distance
+                                << " (tolerance " << strays.front().allowed << ") at "
+                                << strays.front().at.x << " " << strays.front().at.y << " "
+                                << strays.front().at.z;
 
     const Peer peer =
         sat ? ReadSat(path) : ReadOcct(path, iges, tolerance, LeavesOutRoundFaces(relative));
@@ -353,10 +435,10 @@ void Compare(const std::string& relative) {
     ASSERT_FALSE(peer.facets.empty());
 
     const double ourArea = TotalArea(ours.facets), peerArea = TotalArea(peer.facets);
-    std::printf("%s: ours %zu triangles, %d faces (%d without mesh), deviation %.4g; peer %zu "
-                "triangles, deviation %.4g; area %.6g / %.6g",
+    std::printf("%s: ours %zu triangles, %d faces (%d without mesh), deviation %.4g at tolerance "
+                "%.4g; peer %zu triangles, deviation %.4g; area %.6g / %.6g",
                 relative.c_str(), ours.facets.size(), ours.faces, ours.unmeshed, ourDeviation,
-                peer.facets.size(), peer.deviation, ourArea, peerArea);
+                tolerance, peer.facets.size(), peer.deviation, ourArea, peerArea);
     EXPECT_NEAR(ourArea, peerArea, kBar * peerArea);
     if (peer.closed) {
         const double ourVolume = Volume(ours.facets), peerVolume = Volume(peer.facets);

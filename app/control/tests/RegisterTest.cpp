@@ -160,9 +160,6 @@ TEST(ControlHost, ScriptsExportIntoApprovedFoldersAndADirectPrintReplacesNoFile)
     env.insert("DBUS_STARTER_ADDRESS", QString::fromStdString(daemon.Address()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    // The web engine's sandbox does not run for root (as in CI).
-    if (geteuid() == 0)
-        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     started.setProcessEnvironment(env);
     started.setWorkingDirectory(QString::fromStdString(work.string()));
     started.start(QString::fromStdString(host), {});

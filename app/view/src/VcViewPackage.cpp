@@ -49,13 +49,6 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string Absolute(const std::string& path) {
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(path, ec);
@@ -74,15 +67,11 @@ bool Readable(const std::string& path) {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
 }
 
-// One file into the archive under its own name: the packer names members
-// after the paths it is given, relative to the current folder.
+// One file into the archive under its own name. The process's current
+// folder is never changed for it: other threads (the plug-in loader among
+// them) resolve relative paths against it while a package is made.
 int Pack(const std::string& archive, const std::string& file, short append) {
-    dvp::CurrentDirectoryGuard keep;
-    if (!dvp::ChangeDirectory(FolderOf(file)))
-        return 12;
-    std::string zip = archive;
-    std::string name = BaseName(file);
-    return VgMakeMail(zip.data(), name.data(), nullptr, append);
+    return VgMakeMailAs(archive.c_str(), file.c_str(), BaseName(file).c_str(), append);
 }
 
 // The desktop's mail client asks for the address itself; the sendmail

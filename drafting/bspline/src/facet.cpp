@@ -349,6 +349,115 @@ short flatMesher(const TRIMSF* tsf, double tol, bool refine, TRIMMESH** out, std
     return *out ? 1 : 0;
 }
 
+// The control point i along the direction of line j across it.
+SsCONTROL& ControlAt(SURFACE* sf, bool inU, int line, int i) {
+    return inU ? sf->control[static_cast<long long>(line) * sf->nu + i]
+               : sf->control[static_cast<long long>(i) * sf->nu + line];
+}
+
+// A surface closed in one direction taken whole from `start` round to
+// start + its period: the same points, the seam moved to `start` (a
+// parameter anywhere, as a loop across the seam gives it). Null when the
+// two ends do not meet in their weights too, or the cut cannot be made.
+SURFACE* SeamMoved(const SURFACE* sf, bool inU, double start) {
+    const Range r = rangeOf(sf);
+    const double lo = inU ? r.ua : r.va, hi = inU ? r.ub : r.vb, period = hi - lo;
+    const int n = inU ? sf->nu : sf->nv, k = inU ? sf->ku : sf->kv;
+    const int lines = inU ? sf->nv : sf->nu;
+    auto* self = const_cast<SURFACE*>(sf);
+    for (int j = 0; j < lines; ++j)
+        if (std::fabs(ControlAt(self, inU, j, 0).w - ControlAt(self, inU, j, n - 1).w) >
+            1e-9 * std::fabs(ControlAt(self, inU, j, 0).w))
+            return nullptr;
+    const double cut = bsp_param_wrap(lo, hi, start);
+    SURFACE *first = nullptr, *second = nullptr;
+    if (cut - lo <= 1e-12 * period || hi - cut <= 1e-12 * period)
+        first = nullptr, second = bsp_sfcopy(sf);
+    else if (!(inU ? bsp_sfsplit_u(sf, cut, &first, &second)
+                   : bsp_sfsplit_v(sf, cut, &first, &second)))
+        return nullptr;
+    if (!second) {
+        bsp_sfdel(first);
+        return nullptr;
+    }
+    // The piece after the cut, then the piece before it one period on,
+    // meeting where the seam was (its points written once).
+    const int nb = inU ? second->nu : second->nv;
+    const int na = first ? (inU ? first->nu : first->nv) : 1;
+    const int joined = nb + na - 1;
+    SURFACE* out =
+        inU ? bsp_sfnew(joined, k, sf->nv, sf->kv) : bsp_sfnew(sf->nu, sf->ku, joined, k);
+    if (out) {
+        double* knots = inU ? out->uknot : out->vknot;
+        const double* kb = inU ? second->uknot : second->vknot;
+        const double shift = start - (first ? cut : lo);
+        int at = 0;
+        for (int i = 0; i < nb + k - 1; ++i)
+            knots[at++] = kb[i] + shift;
+        if (first) {
+            const double* ka = inU ? first->uknot : first->vknot;
+            for (int i = k; i < na + k; ++i)
+                knots[at++] = ka[i] + period + shift;
+        } else {
+            knots[at++] = kb[nb + k - 1] + shift;
+        }
+        const double* other = inU ? sf->vknot : sf->uknot;
+        double* otherOut = inU ? out->vknot : out->uknot;
+        std::copy(other, other + (inU ? sf->nv + sf->kv : sf->nu + sf->ku), otherOut);
+        for (int j = 0; j < lines; ++j) {
+            for (int i = 0; i < nb; ++i)
+                ControlAt(out, inU, j, i) = ControlAt(second, inU, j, i);
+            for (int i = 1; i < na; ++i)
+                ControlAt(out, inU, j, nb - 1 + i) = ControlAt(first, inU, j, i);
+        }
+        out->type = sf->type;
+        out->uclosed = sf->uclosed;
+        out->vclosed = sf->vclosed;
+    }
+    bsp_sfdel(first);
+    bsp_sfdel(second);
+    return out;
+}
+
+// A closed surface whose loops run across its seam, (u, v) beyond one end
+// of its range: the surface taken from where the loops leave off, the seam
+// in the middle of what they leave out. Null when the loops lie within the
+// range, wholly off it, or run round more than once.
+SURFACE* AcrossSeam(const TRIMSF* tsf) {
+    SURFACE* work = nullptr;
+    for (bool inU : {true, false}) {
+        const SURFACE* sf = work ? work : tsf->sf;
+        if (!(inU ? bsp_sfinq_uclosed(sf) : bsp_sfinq_vclosed(sf)))
+            continue;
+        const Range r = rangeOf(sf);
+        const double lo = inU ? r.ua : r.va, hi = inU ? r.ub : r.vb, period = hi - lo;
+        double from = 1e300, to = -1e300;
+        for (int i = 0; i < tsf->nloop; ++i) {
+            const CVSEQ* uv = tsf->loops[i]->uvcurves;
+            for (int j = 0; j < uv->ncurve; ++j) {
+                // The control polygon holds the curve.
+                const CURVE* c = uv->curves[j];
+                for (int m = 0; m < c->n; ++m) {
+                    const SsPOINT p = makevec(c->control[m]);
+                    from = std::min(from, inU ? p.x : p.y);
+                    to = std::max(to, inU ? p.x : p.y);
+                }
+            }
+        }
+        // Across the seam: beyond one end and within the range too.
+        const double margin = 0.01 * period;
+        if ((from >= lo - margin && to <= hi + margin) || to - from > period * (1 + 1e-9) ||
+            to <= lo || from >= hi)
+            continue;
+        SURFACE* moved = SeamMoved(sf, inU, from - 0.5 * (period - (to - from)));
+        if (!moved)
+            continue;
+        bsp_sfdel(work);
+        work = moved;
+    }
+    return work;
+}
+
 } // namespace
 
 short bsp_trimsf_facet(TRIMSF* tsf, double tol, TRIMMESH** out) {
@@ -376,6 +485,19 @@ short bsp_trimsf_facet(TRIMSF* tsf, double tol, TRIMMESH** out) {
                             j + 1, i + 1);
                 return 0;
             }
+    }
+    // Loops across the seam of a closed surface are meshed on the surface
+    // taken from where they start; the mesh keeps their parameters.
+    if (SURFACE* moved = AcrossSeam(tsf)) {
+        TRIMSF work = *tsf;
+        work.sf = moved;
+        work.mesh = nullptr;
+        const short made = bsp_trimsf_facet(&work, tol, out);
+        bsp_sfdel(moved);
+        return made;
+    }
+    for (int i = 0; i < tsf->nloop; ++i) {
+        const CVSEQ* uv = tsf->loops[i]->uvcurves;
         // Loops may run a little past an edge of the parameter rectangle;
         // far off it the surface is extrapolated, no part of the face.
         const Range r = rangeOf(tsf->sf);

@@ -192,6 +192,52 @@ TEST(Facet, RuledFacesOfCylinders) {
     }
 }
 
+// A loop of a closed cylinder that runs across its seam, (u, v) beyond the
+// start of the range: the face on both sides of the seam, as closed in u
+// and, exchanged, in v; with a hole that crosses the seam too.
+TEST(Facet, LoopsAcrossTheSeamOfAClosedSurface) {
+    for (bool exchanged : {false, true})
+        for (bool hole : {false, true}) {
+            SCOPED_TRACE(std::string(exchanged ? "closed in v" : "closed in u") +
+                         (hole ? ", a hole across the seam" : ""));
+            Surface cyl(bsp_sfgen_cylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 5, kTwoPi));
+            const double u1 = cyl->uknot[cyl->nu], v1 = cyl->vknot[cyl->nv], a = u1 / 4;
+            // Either side of the seam, each measured on its own.
+            double exact = regionArea(cyl.get(), u1 - a, u1, 0.2 * v1, 0.8 * v1, {}, 200) +
+                           regionArea(cyl.get(), 0, a, 0.2 * v1, 0.8 * v1, {}, 200);
+            if (hole)
+                exact -= regionArea(cyl.get(), u1 - a / 2, u1, 0.4 * v1, 0.6 * v1, {}, 200) +
+                         regionArea(cyl.get(), 0, a / 2, 0.4 * v1, 0.6 * v1, {}, 200);
+            auto place = [&](std::vector<SsPOINT> loop) {
+                if (exchanged)
+                    for (SsPOINT& p : loop)
+                        std::swap(p.x, p.y);
+                return loop;
+            };
+            if (exchanged)
+                bsp_sfreverse(cyl.get());
+            const SURFACE* s = cyl.get();
+            Trimmed t = trimmedFace(cyl.release(), place(rect(-a, a, 0.2 * v1, 0.8 * v1)));
+            if (hole)
+                bsp_trimsf_insert_innerloop(
+                    t.get(), polygonLoop(s, place(rect(-a / 2, a / 2, 0.4 * v1, 0.6 * v1))));
+            TRIMMESH* m = nullptr;
+            ASSERT_EQ(bsp_trimsf_facet(t.get(), 0.001, &m), 1);
+            Mesh mesh(m);
+            EXPECT_NEAR(meshArea(m), exact, 0.005 * exact);
+            // Every vertex on the surface at its parameters taken round.
+            double worst = 0;
+            for (int i = 0; i < m->npt; ++i) {
+                double u = m->uvpt[3 * i], v = m->uvpt[3 * i + 1];
+                (exchanged ? v : u) = bsp_param_wrap(0, u1, exchanged ? v : u);
+                worst = std::max(
+                    worst, dist_ptpt(surfacePoint(s, u, v),
+                                     {m->xyzpt[3 * i], m->xyzpt[3 * i + 1], m->xyzpt[3 * i + 2]}));
+            }
+            EXPECT_LT(worst, 1e-9);
+        }
+}
+
 TEST(Facet, FailuresAndToleranceEnds) {
     TRIMMESH* m = nullptr;
     EXPECT_EQ(bsp_trimsf_facet(nullptr, 0.01, &m), 0);

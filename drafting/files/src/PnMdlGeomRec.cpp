@@ -187,8 +187,12 @@ std::uint32_t GfWriteSpline(PsMdlWriter& out, const PnGeSpline* spline) {
     b.PutLong(k);
     b.PutLong(n);
     std::uint32_t written = Flush(out, b);
+    // The reader takes the knots to 0..1: the file holds them as it will
+    // give them back.
+    PnGeSpline knots(*spline);
+    knots.Reparameterize();
     for (std::int32_t i = 0; i < k + n; ++i)
-        b.PutDouble(spline->KnotAt(i));
+        b.PutDouble(knots.KnotAt(i));
     written += Flush(out, b);
     for (std::int32_t i = 0; i < n; ++i) {
         const PnGeControl& c = spline->ControlAt(i);

@@ -225,9 +225,8 @@ void WriteHatch(PsMdlWriter& out, PnDbHatch* hatch, bool split, Totals& t) {
     }
 }
 
-// Numbers the coordinate tables and writes the texts of the leaders, then
-// every dimension.
-template <class Each> void WriteDimensions(PsMdlWriter& out, Each each, Totals& t) {
+// Numbers the coordinate tables and writes the texts of the leaders.
+template <class Each> void WriteLeaderTexts(PsMdlWriter& out, Each each, Totals& t) {
     std::int32_t table = 0;
     each([&](PnDbDimension* dim) {
         const std::int16_t kind = dim->Style() ? dim->Style()->kind : 0;
@@ -246,12 +245,19 @@ template <class Each> void WriteDimensions(PsMdlWriter& out, Each each, Totals& 
             }
         }
     });
-    each([&](PnDbDimension* dim) {
-        PnDbLinetypeTableRecord* linetype = nullptr;
-        dim->GetCurLinetype(linetype);
-        GfPutRecordHead(dim->DimColor(), linetype, dim->LineWidth(), dim->Layer());
-        t.Add(GfWriteDimRecord(out, dim));
-    });
+}
+
+void WriteDimension(PsMdlWriter& out, PnDbDimension* dim, Totals& t) {
+    PnDbLinetypeTableRecord* linetype = nullptr;
+    dim->GetCurLinetype(linetype);
+    GfPutRecordHead(dim->DimColor(), linetype, dim->LineWidth(), dim->Layer());
+    t.Add(GfWriteDimRecord(out, dim));
+}
+
+// The texts of the leaders, then every dimension.
+template <class Each> void WriteDimensions(PsMdlWriter& out, Each each, Totals& t) {
+    WriteLeaderTexts(out, each, t);
+    each([&](PnDbDimension* dim) { WriteDimension(out, dim, t); });
 }
 
 template <class F> void ForEach(const PnDbEntList* list, F f) {
@@ -429,58 +435,74 @@ std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
     written = 0;
     if (!data)
         return 0;
-    ForEach(data->EntList(100), [&](PnDbEntity* e) {
-        if (WriteCurve(out, e, data, t))
-            return;
-        // An entity without a record of its own keeps its place as a line.
-        HeadOf(e);
-        const PnGeLine placeholder(PnGePoint(0, 0, 0), PnGePoint(1, 0, 0), kPeSegment);
-        t.Add(GfWriteLine(out, &placeholder));
-        GfMdlLeftOut(KindName(e) + " (kept as a line)");
-    });
-    ForEach(data->EntList(6), [&](PnDbEntity* e) {
-        HeadOf(e);
-        t.Add(GfWriteText(out, static_cast<PnDbText*>(e)));
-    });
-    ForEach(data->EntList(8),
-            [&](PnDbEntity* e) { WriteHatch(out, static_cast<PnDbHatch*>(e), true, t); });
-    WriteDimensions(
-        out,
-        [&](auto f) {
-            ForEach(data->EntList(7), [&](PnDbEntity* e) { f(static_cast<PnDbDimension*>(e)); });
-        },
-        t);
-    ForEach(data->EntList(11), [&](PnDbEntity* e) {
-        HeadOf(e);
-        t.Add(GfWriteFcs(out, static_cast<PnDbFCS*>(e)));
-    });
-    ForEach(data->EntList(14),
-            [&](PnDbEntity* e) { WriteMline(out, static_cast<PnDbMline*>(e), data, t); });
-    ForEach(data->EntList(0), [&](PnDbEntity* e) {
-        HeadOf(e);
-        t.Add(GfWritePoint(out, static_cast<PnDbPosition*>(e)));
-    });
-    ForEach(data->EntList(10), [&](PnDbEntity* e) {
-        auto* symbol = static_cast<PnDbSymEnt*>(e);
-        HeadOf(e);
-        t.Add(GfWriteSymEnt(out, symbol));
-        ForEach(symbol->AttribList(), [&](PnDbEntity* a) {
-            if (TypeOf(a) != kAttrib) {
-                GfMdlLeftOut(KindName(a) + " of a symbol");
+    // The records follow the drawing order: the reader files them in the
+    // order it meets them, so a drawing read back draws as it did and
+    // writes the same records again, wherever the pieces of an exploded
+    // entity, a leader's text or a symbol's attributes come to lie. The
+    // coordinate tables are numbered and the leaders' texts written ahead
+    // of the first dimension.
+    const PnDbEntList* dims = data->EntList(7);
+    bool dimsBegun = false;
+    const auto dimension = [&](PnDbDimension* dim) {
+        if (!dimsBegun) {
+            dimsBegun = true;
+            WriteLeaderTexts(
+                out,
+                [&](auto f) {
+                    ForEach(dims, [&](PnDbEntity* e) { f(static_cast<PnDbDimension*>(e)); });
+                },
+                t);
+        }
+        WriteDimension(out, dim, t);
+    };
+    ForEach(data->OrderList(), [&](PnDbEntity* e) {
+        const PnDbEntList* list = data->KindListOf(e);
+        if (list == data->EntList(100)) {
+            if (WriteCurve(out, e, data, t))
                 return;
-            }
-            HeadOf(a);
-            t.Add(GfWriteText(out, static_cast<PnDbText*>(a)));
-        });
-    });
-    ForEach(data->EntList(101), [&](PnDbEntity* e) {
-        if (GfMdlHost().saveFormat == 3)
-            WriteImage(out, e, false, t);
-        else
+            // An entity without a record of its own keeps its place as a line.
+            HeadOf(e);
+            const PnGeLine placeholder(PnGePoint(0, 0, 0), PnGePoint(1, 0, 0), kPeSegment);
+            t.Add(GfWriteLine(out, &placeholder));
+            GfMdlLeftOut(KindName(e) + " (kept as a line)");
+        } else if (list == data->EntList(6)) {
+            HeadOf(e);
+            t.Add(GfWriteText(out, static_cast<PnDbText*>(e)));
+        } else if (list == data->EntList(8)) {
+            WriteHatch(out, static_cast<PnDbHatch*>(e), true, t);
+        } else if (list == dims) {
+            dimension(static_cast<PnDbDimension*>(e));
+        } else if (list == data->EntList(11)) {
+            HeadOf(e);
+            t.Add(GfWriteFcs(out, static_cast<PnDbFCS*>(e)));
+        } else if (list == data->EntList(14)) {
+            WriteMline(out, static_cast<PnDbMline*>(e), data, t);
+        } else if (list == data->EntList(0)) {
+            HeadOf(e);
+            t.Add(GfWritePoint(out, static_cast<PnDbPosition*>(e)));
+        } else if (list == data->EntList(10)) {
+            auto* symbol = static_cast<PnDbSymEnt*>(e);
+            HeadOf(e);
+            t.Add(GfWriteSymEnt(out, symbol));
+            ForEach(symbol->AttribList(), [&](PnDbEntity* a) {
+                if (TypeOf(a) != kAttrib) {
+                    GfMdlLeftOut(KindName(a) + " of a symbol");
+                    return;
+                }
+                HeadOf(a);
+                t.Add(GfWriteText(out, static_cast<PnDbText*>(a)));
+            });
+        } else if (list == data->EntList(101)) {
+            if (GfMdlHost().saveFormat == 3)
+                WriteImage(out, e, false, t);
+            else
+                GfMdlLeftOut(KindName(e));
+        } else if (list != data->EntList(13)) {
+            // Surfaces, proxies and user-defined entities have no record;
+            // parts are the part table's.
             GfMdlLeftOut(KindName(e));
+        }
     });
-    for (const std::int16_t list : {std::int16_t{16}, std::int16_t{102}, std::int16_t{1000}})
-        ForEach(data->EntList(list), [&](PnDbEntity* e) { GfMdlLeftOut(KindName(e)); });
     written = t.bytes;
     return t.records;
 }

@@ -1,8 +1,12 @@
 // A drawing of every entity and dimension kind saved and opened five times
 // over as MDB, as MDW and as a model file: each save writes the bytes of the
-// one before (a model file but for its date), and the drawing opened last is
-// the one opened first. Ordinate entries keep their text sizes through the
-// model file's rounds.
+// one before (but for the time of the save), and the drawing opened last is
+// the one opened first. What a form cannot hold is gone from the first
+// opening on: a 2D drawing's MDW holds no z; a model file holds no handles,
+// surfaces or multi-lines (their lines stand where they stood in the drawing
+// order), keeps its knots over [0, 1] and its dimension texts as its reader
+// lays them out. Ordinate entries keep their text sizes through the model
+// file's rounds.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -60,9 +64,9 @@ void AddTheOtherKinds(PnDbModel& m) {
     std::copy(knots, knots + 7, k);
     auto* c = new PnGeControl[4];
     std::copy(controls, controls + 4, c);
-    // Knots over [0, 1], as a model file's reader gives them.
+    // Knots over [5, 15]: a model file holds them over [0, 1], as its
+    // reader gives them.
     auto* spline = new PnGeSpline(3, 4, k, c, 401);
-    spline->Reparameterize();
     m.AddEntity(new PnDbSpline(spline, nullptr, 3, nullptr, 0, 1, zero));
     m.AddEntity(new PnDbSpline(
         PnGeSpline::ConvElpsToSpline(PnGeEllipse().Set(P(1, 2), 30.0, 4.0, 2.0, 0, 360)), nullptr,
@@ -108,11 +112,14 @@ void AddTheOtherKinds(PnDbModel& m) {
     auto* dimText = new PnDbTextStyleTableRecord(nullptr, "DIMTEXT");
     m.TextStyleTable()->Add(dimText);
     mdltest::AddEveryKind(m, dimText);
-    // As drawn, each keeps its own block under the drawing's standard style.
+    // As drawn, each keeps its own block under the drawing's standard style;
+    // the leader, as a model file's reader leaves every dimension, has no
+    // style record, and no text style in its block.
     PnDbDimStyleTableRecord* standardDims = m.DimStyleTable()->Style("STANDARD");
     const PnDbEntList* dims = m.TopPart()->PartData()->EntList(7);
     for (POSITION p = dims->GetHeadPosition(); p;)
-        static_cast<PnDbDimension*>(dims->GetNext(p))->SetTableRecordOnly(standardDims);
+        if (auto* dim = static_cast<PnDbDimension*>(dims->GetNext(p)); dim->DimEntType() != 215)
+            dim->SetTableRecordOnly(standardDims);
     m.SetMBoxAll();
 }
 
@@ -224,12 +231,21 @@ TEST_P(DrawingRoundTrip, FiveRoundsChangeNothing) {
         EXPECT_EQ(Parting(first, now), "");
         ASSERT_TRUE(Save(t.model, form, path));
         std::vector<std::uint8_t> after = Bytes(form, path, t.model.Date());
-        EXPECT_EQ(PartingBytes(before, after), "");
+        // A model file's reader lays each dimension's text out again from
+        // the values it takes (the stored position and angle are dropped,
+        // the values its flags do not call for are not kept, labels and
+        // coordinate tables lay out their box and size themselves): a model
+        // file's drawing is held as its first reading gives it.
+        if (form != Form::mdl || round > 1) {
+            EXPECT_EQ(PartingBytes(before, after), "");
+        }
         before = std::move(after);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DrawingRoundTrip, ::testing::Values(Forms{Form::mdb, "mdb"}),
+INSTANTIATE_TEST_SUITE_P(Forms, DrawingRoundTrip,
+                         ::testing::Values(Forms{Form::mdb, "mdb"}, Forms{Form::mdw, "mdw"},
+                                           Forms{Form::mdl, "mdl"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The text of an ordinate entry is drawn 1.5 times the size it measures and

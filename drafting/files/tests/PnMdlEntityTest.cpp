@@ -160,15 +160,32 @@ std::vector<std::string> DescribeList(const PnDbPartData* data, std::int16_t lis
     return out;
 }
 
-// The lines and arcs an entity becomes when it has no record of its own.
-void Exploded(PnDbEntity* e, std::vector<std::string>& out) {
-    PnObList pieces;
-    e->Explode(pieces, nullptr);
+// The pieces described, then freed.
+void DescribePieces(PnObList& pieces, std::vector<std::string>& out) {
     for (POSITION p = pieces.GetHeadPosition(); p;) {
         auto* piece = static_cast<PnDbEntity*>(pieces.GetNext(p));
         out.push_back(Describe(piece));
         delete piece;
     }
+    pieces.RemoveAll();
+}
+
+// The lines and arcs an entity becomes when it has no record of its own.
+void Exploded(PnDbEntity* e, std::vector<std::string>& out) {
+    PnObList pieces;
+    e->Explode(pieces, nullptr);
+    DescribePieces(pieces, out);
+}
+
+// The drawing read from `first` saved again gives the same file but for
+// the date.
+void ExpectTheSameFileAgain(PnDbModel& back, const Bytes& first, mdltest::TempDir& dir) {
+    const std::string again = dir.File("again.mdl");
+    ASSERT_EQ(GfSaveModel(again, &back), kMdlDone);
+    Bytes second = ReadBytes(again);
+    ASSERT_EQ(second.size(), first.size());
+    std::copy(first.begin() + 26, first.begin() + 40, second.begin() + 26);
+    EXPECT_TRUE(second == first);
 }
 
 PnDbLayerTableRecord* AddLayer(PnDbModel& m, const std::string& name) {
@@ -359,6 +376,8 @@ TEST(MdlRecords, SplinesKeepWeightsAndTheirKnotsAreNormalised) {
             EXPECT_DOUBLE_EQ(back->ControlAt(i).w, spline->ControlAt(i).w);
             EXPECT_DOUBLE_EQ(back->ControlAt(i).x, spline->ControlAt(i).x);
         }
+        // The record holds the knots as the reader gives them back.
+        EXPECT_EQ(b, Record(1, [&](PsMdlWriter& out) { GfWriteSpline(out, back); }));
     }
     // Orders and counts no curve holds fail the read.
     for (auto [k, n] : {std::pair{0, 4}, {21, 4}, {3, -1}, {3, 40000}, {3, 0x7FFFFFF}}) {
@@ -425,11 +444,7 @@ struct Drawing {
         t.model.AddEntity(mline);
         PnObList pieces;
         mline->ExplodeMline(pieces, nullptr);
-        for (POSITION p = pieces.GetHeadPosition(); p;) {
-            auto* piece = static_cast<PnDbEntity*>(pieces.GetNext(p));
-            expected[0].push_back(Describe(piece));
-            delete piece;
-        }
+        DescribePieces(pieces, expected[0]);
         for (int i = 0; i < 3; ++i) {
             auto* point = new PnDbPosition(nullptr, static_cast<std::int16_t>(i + 1), nullptr, 0, 1,
                                            notes, P(i, -i), i);
@@ -470,13 +485,7 @@ TEST(MdlDrawings, EveryGeometryKindSurvivesSaveAndLoad) {
         // The layers come before the entities, so the names match.
         EXPECT_EQ(DescribeList(back.Top(), 100), expected[0]);
         EXPECT_EQ(DescribeList(back.Top(), 0), expected[1]);
-        // Saved again, the drawing read gives the same file but for the date.
-        const std::string again = dir.File("again.mdl");
-        ASSERT_EQ(GfSaveModel(again, &back.model), kMdlDone);
-        Bytes second = ReadBytes(again);
-        ASSERT_EQ(second.size(), b.size());
-        std::copy(b.begin() + 26, b.begin() + 40, second.begin() + 26);
-        EXPECT_TRUE(second == b);
+        ExpectTheSameFileAgain(back.model, b, dir);
     }
     GfMdlHost().saveFormat = 3;
 }
@@ -540,6 +549,38 @@ TEST(MdlDrawings, WhatHasNoRecordIsCounted) {
     pntest::TestModel back;
     ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
     EXPECT_EQ(DescribeList(back.Top(), 100).size(), 1u);
+}
+
+// The records stand in the drawing order, whatever their kinds: the
+// drawing read back draws as it did, the pieces of a multi-line where it
+// stood, and writes the same file again.
+TEST(MdlDrawings, RecordsFollowTheDrawingOrder) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("order.mdl");
+    std::vector<std::string> expected;
+    {
+        pntest::TestModel t;
+        PnDbLayerTableRecord* zero = t.Layer0();
+        auto* point = new PnDbPosition(nullptr, 1, nullptr, 0, 1, zero, P(1, 1), 0);
+        PnDbMline* mline = MakeMline(zero);
+        auto* line = new PnDbLine(nullptr, 2, nullptr, 0, 1, zero, P(0, 0), P(2, 2));
+        for (PnDbEntity* e : std::initializer_list<PnDbEntity*>{point, mline, line})
+            t.model.AddEntity(e);
+        expected.push_back(Describe(point));
+        PnObList pieces;
+        mline->ExplodeMline(pieces, nullptr);
+        DescribePieces(pieces, expected);
+        expected.push_back(Describe(line));
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    std::vector<std::string> order;
+    const PnDbEntList* list = back.Top()->OrderList();
+    for (POSITION p = list->GetHeadPosition(); p;)
+        order.push_back(Describe(static_cast<const PnDbEntity*>(list->GetNext(p))));
+    EXPECT_EQ(order, expected);
+    ExpectTheSameFileAgain(back.model, ReadBytes(path), dir);
 }
 
 // A damaged number (NaN or endless) in a record is read as 0 and the load

@@ -25,6 +25,10 @@
 // to an existing one (or makes it). 1 when zipPath or file1 is null,
 // otherwise a code above.
 CORVANE_EXPORT int VgMakeMail(char* zipPath, char* file1, char* file2, short append);
+// The same for one file, stored under the member name given (named as
+// above) rather than after its path: the current directory plays no part.
+CORVANE_EXPORT int VgMakeMailAs(const char* zipPath, const char* file, const char* member,
+                                short append);
 
 // Replaces the file at path by a zip archive holding it. Its member is named
 // after path with "_" before the extension's dot ('part.dwg' gives

@@ -55,9 +55,11 @@ CURVANTA_EXPORT short GetSamplingPtsInNurbs(const VK_CURVE* cv, double tol, VK_P
 // heap points (Free1DPt).
 CURVANTA_EXPORT short GetSamplingPtsInPowerFunc(const VK_POWERFUNC* pf, double tol,
                                                 VK_POINT** points, int* last);
-// The model-space image on the surface of a trim curve (x = u, y = v; points
-// outside the surface's range are brought onto it), by the adaptive sampler
-// over the curve's spans; heap points (Free1DPt).
+// The model-space image on the surface of a trim curve (x = u, y = v; a
+// point outside the surface's range is moved by whole periods into it in a
+// direction in which the surface closes, and clamped onto it in one in
+// which it does not), by the adaptive sampler over the curve's spans; heap
+// points (Free1DPt).
 CURVANTA_EXPORT short VK_NURB_ModelLoopSample(const VK_SURFACE* sf, const VK_CURVE* uvCurve,
                                               double tol, VK_POINT** points, int* last);
 

@@ -23,6 +23,7 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace dvb {
@@ -296,12 +297,14 @@ std::unique_ptr<DvDocumentView> DvDocumentView::Open(void* parent, const std::st
     }
     auto* widget = static_cast<QWidget*>(parent);
     if (kind == DvDocKind::Html) {
-        // The engine's sandbox does not run for root, and the engine ends
-        // the whole process rather than run without it unless told to.
+        // The engine's sandbox cannot run for root, and the engine ends the
+        // whole process rather than start without it unless told to. A page
+        // here runs no script and loads nothing remote, so for root it is
+        // shown without the sandbox, and the user is told once.
         if (geteuid() == 0 && !SandboxTurnedOff()) {
-            why = "web pages are not shown to the root user: the web engine's sandbox does "
-                  "not run as root (QTWEBENGINE_DISABLE_SANDBOX=1 shows them without it)";
-            return nullptr;
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            std::fprintf(stderr, "web pages are shown without the web engine's sandbox: it does "
+                                 "not run for the root user\n");
         }
         return std::make_unique<HtmlView>(widget, file);
     }

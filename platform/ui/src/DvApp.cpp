@@ -11,6 +11,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <string>
 
 #include "dvplatform/DvKeyStore.h"
 
@@ -166,6 +167,20 @@ DvWinApp* DvGetApp() {
     return gApp;
 }
 
+bool DvStartWidgets(const char* programName) {
+    if (!QCoreApplication::instance()) {
+        // Web pages are shown by an engine that shares OpenGL contexts with
+        // the windows; that is set before the application object or the
+        // first page crashes the process.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        static int argc = 1;
+        static std::string name = programName ? programName : "dravelin";
+        static char* argv[] = {name.data(), nullptr};
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 int DvWinApp::Run(int argc, char** argv) {
     m_args.assign(argv + std::min(argc, 1), argv + argc);
     // The command line is the program's own: Qt sees only the program name
@@ -174,9 +189,7 @@ int DvWinApp::Run(int argc, char** argv) {
     static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("dravelin"), nullptr};
     std::unique_ptr<QApplication> owned;
     if (!QCoreApplication::instance()) {
-        // Web pages are shown by an engine that shares OpenGL contexts with
-        // the windows; that is set before the application object or the
-        // first page crashes the program.
+        // Set before the application object, as DvStartWidgets says.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         owned = std::make_unique<QApplication>(qtArgc, qtArgv);
     }

@@ -9,6 +9,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
+#include "tessaline/VcSurface.h"
 #include "corvane/VcTMat.h"
 #include "corvane/VgGVariable.h"
 #include "curvanta/eval_exports.h"
@@ -27,14 +28,21 @@ double SatLengthScale(const SatHeader& header, double acisScale) {
     return 1000.0;
 }
 
+namespace {
+
+// A number as the messages write it, whatever the locale.
+std::string Number(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
 std::string SatScaleNote(const SatHeader& header, double acisScale) {
     if (header.UnitGiven())
         return {};
-    auto text = [](double v) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, r.ptr);
-    };
+    auto text = [](double v) { return Number(v); };
     const bool setting = std::isfinite(acisScale) && acisScale > 0;
     const std::string applied =
         "lengths are multiplied by " + text(SatLengthScale(header, acisScale)) +
@@ -150,10 +158,34 @@ VdReadResult SatTranslator::Translate(VcFile& doc) {
 
 void SatTranslator::FaceWalk(const SatShell& shell, VcGroup* group) {
     for (const SatFace* face : m_.FacesOf(shell)) {
-        if (ConvertFace(*face, group))
-            ++facesMade_;
-        else
+        const int before = group->GetNum();
+        if (!ConvertFace(*face, group)) {
             ++facesLeftOut_;
+            continue;
+        }
+        // A face whose lengths pass what can be drawn (units of a huge
+        // scale) has no box and shows nothing: left out, and said.
+        auto* made =
+            group->GetNum() > before ? static_cast<VcEntity*>(group->children.GetTail()) : nullptr;
+        VcMinMax box;
+        if (made) {
+            made->SetMBox();
+            made->GetMBox(&box);
+        }
+        // (A face without loops, boxed by nothing, is kept as it was made.)
+        const auto* surface = dynamic_cast<const VcSurface*>(made);
+        const bool empty =
+            (box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z) && surface &&
+            surface->outerLoop;
+        if (made && (empty || !box.IsFinite() || !box.IsWithinLimit())) {
+            delete static_cast<VcEntity*>(group->children.RemoveTail());
+            Note("face record " + std::to_string(face->number) +
+                 ": its geometry is not finite or lies beyond " + Number(VD_COORDINATE_LIMIT) +
+                 " (lengths multiplied by " + Number(scale_) + "); the face is left out");
+            ++facesLeftOut_;
+            continue;
+        }
+        ++facesMade_;
     }
 }
 

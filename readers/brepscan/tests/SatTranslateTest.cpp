@@ -453,6 +453,20 @@ TEST(SatTranslate, FacesThatGiveNothingAreReported) {
     EXPECT_EQ(o.result, 1);
     EXPECT_TRUE(o.Traced("its normal has no length"));
     EXPECT_TRUE(o.Traced("1 of 1 faces are left out"));
+
+    // Units past any length a number holds give faces of no box: the load
+    // fails, saying so, and shows no empty model.
+    std::string huge =
+        Text({400, "plane-surface $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I", {kSquare}});
+    const std::size_t second = huge.find('\n') + 1;
+    const std::size_t third = huge.find('\n', second) + 1;
+    huge.replace(third, huge.find('\n', third) + 1 - third, "1e300 1e-06 1e-10\n");
+    o = Open(huge);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.doc, nullptr);
+    EXPECT_TRUE(o.Traced("its geometry is not finite or lies beyond 1e+12 (lengths multiplied by "
+                         "1e+300); the face is left out"))
+        << testing::PrintToString(o.traces);
 }
 
 // A 1 by 1 bilinear patch on z = 0 over the unit square, and its loop.

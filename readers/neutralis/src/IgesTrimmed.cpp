@@ -9,6 +9,7 @@
 #include "curvanta/eval_exports.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
+#include "massform/VcCurve.h"
 
 #include "IgesBuilders.h"
 #include "IgesKernel.h"
@@ -19,18 +20,23 @@ namespace neutralis::detail {
 namespace {
 
 // The curves of one pointer as a list: the members of a composite curve, or
-// the one curve entity; null when it gives none.
+// the one curve entity; null when it gives none (an entity that is no curve
+// gives none).
 VcList* CurveList(IgesEntityContext& e, int pointer) {
     if (pointer < 0)
         return nullptr;
     const bool composite = e.reader.Sections().GetEntry(pointer).type == 102;
     IgesBuilt b = e.reader.BuildEntity(pointer, composite ? IgesMode::Raw : IgesMode::Entity);
     auto* list = new VcList;
+    auto keep = [&](EntityPtr& p) {
+        if (dynamic_cast<VcCurve*>(p.get()))
+            list->AddTail(p.release());
+    };
     if (auto* many = std::get_if<EntityList>(&b)) {
         for (EntityPtr& p : *many)
-            list->AddTail(p.release());
+            keep(p);
     } else if (auto* one = std::get_if<EntityPtr>(&b); one && *one) {
-        list->AddTail(one->release());
+        keep(*one);
     } else if (auto* curve = std::get_if<CurvePtr>(&b); curve && *curve) {
         std::string why;
         if (EntityPtr p = MakeCurveEntity(std::move(*curve), 0, 0, why))
@@ -130,7 +136,9 @@ bool BaseSurface(IgesEntityContext& e, int pointer, SurfacePtr& surface, IgesPla
                  ", which this reader does not read: the face is left out");
         return false;
     }
-    e.Report("its base surface (DE " + std::to_string(2 * pointer + 1) + ") gives no surface");
+    const bool skipped = !e.reader.Sections().GetEntry(pointer).valid;
+    e.Report("its base surface (DE " + std::to_string(2 * pointer + 1) + ") gives no surface" +
+             (skipped ? " (its entry was skipped)" : "") + ": the face is left out");
     return false;
 }
 
@@ -200,11 +208,29 @@ IgesBuilt BuildCurveOnSurface(IgesEntityContext& e) {
     const int model = c.Pointer();
     if (!e.ParamsOk())
         return {};
-    if (param < 0 && model < 0)
+    if (param < 0 && model < 0) {
+        e.Report("it names no curve: it gives no loop");
         return {};
+    }
+    // What each pointer gives; one that names no curve is said, by the type
+    // it names.
+    auto curves = [&](int pointer, const char* which) -> VcList* {
+        if (pointer < 0)
+            return nullptr;
+        VcList* list = CurveList(e, pointer);
+        if (!list)
+            e.Report("its " + std::string(which) + " curve (DE " + std::to_string(2 * pointer + 1) +
+                     ", type " + std::to_string(e.reader.Sections().GetEntry(pointer).type) +
+                     ") gives no curve");
+        return list;
+    };
     auto loop = std::make_unique<VcLoop>();
-    loop->paramCurves = CurveList(e, param);
-    loop->modelCurves = CurveList(e, model);
+    loop->paramCurves = curves(param, "parameter-space");
+    loop->modelCurves = curves(model, "model-space");
+    if (!loop->paramCurves && !loop->modelCurves) {
+        e.Report("it gives no loop");
+        return {};
+    }
     // The parameter curves stay where they are: the loop moves its model
     // curves only.
     if (e.hasMatrix)
@@ -272,10 +298,12 @@ IgesBuilt BuildTrimmedSurface(IgesEntityContext& e) {
         return {};
     LoopList inner;
     if (outer) {
-        for (int p : inners) {
-            bool hasBuilder = false;
-            if (LoopPtr loop = BuildLoop(e, p, &hasBuilder))
+        for (size_t k = 0; k < inners.size(); ++k) {
+            if (LoopPtr loop = BuildLoop(e, inners[k]))
                 inner.push_back(std::move(loop));
+            else if (inners[k] >= 0)
+                e.Report("its inner boundary " + std::to_string(k + 1) +
+                         " gives no loop: the hole is left out");
         }
     } else if (outerPointer >= 0) {
         e.Report("its outer boundary gives no loop: the surface is shown untrimmed");

@@ -189,13 +189,15 @@ IgesBuilt VcIgesReader::BuildEntity(int i, IgesMode mode, const VcMinMax* box, b
 
 IgesBuilt VcIgesReader::Build(int i, IgesMode mode, const VcMinMax* box, bool* hasBuilder) {
     const VS_IGES_DE& de = sections_.GetEntry(i);
-    if (!de.valid)
-        return {}; // the file layers said why
     const IgesBuilder builder = FindBuilder(de.type);
     if (!builder)
         return {};
+    // A type read here whose entry was skipped is not one of the types not
+    // read.
     if (hasBuilder)
         *hasBuilder = true;
+    if (!de.valid)
+        return {}; // the file layers said why
     // Lines and arcs are the only native curves.
     if (mode == IgesMode::Native && de.type != 100 && de.type != 110)
         mode = IgesMode::Entity;
@@ -279,8 +281,6 @@ void VcIgesReader::BuildTopLevel(int i) {
         Report(i, "its geometry is not finite: left out");
         return;
     }
-    if (de.IsBlanked())
-        entity->visible = 0;
     ++built_;
     if (document_)
         document_->AddEntity(entity.release());
@@ -318,6 +318,17 @@ VdReadResult VcIgesReader::Parse(VcGL* gl) {
         if (topLevel(i) && references_[i] > 0 && !attempted_[i] &&
             FindBuilder(sections_.GetEntry(i).type))
             BuildTopLevel(i);
+    // A face marked as part of something that nothing uses (no shell holds
+    // it) stands nowhere: it is left out, and said.
+    for (int i = 0; i < n; ++i) {
+        const VS_IGES_DE& de = sections_.GetEntry(i);
+        if (de.valid && de.IsDependent() && references_[i] == 0 && !attempted_[i] &&
+            (de.type == 143 || de.type == 144 || de.type == 510)) {
+            Report(i, "it is marked as a dependent face, but no shell or other entity uses it: "
+                      "left out");
+            ++facesTried_;
+        }
+    }
     if (gl)
         gl->PrintOnProgressDlg(1, n, n, 1, 1);
     unread_.assign(unread.begin(), unread.end());

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -156,6 +158,48 @@ TEST(IgesTrimmedSurface, OnAnUnboundedPlaneIsBoundedByItsModelLoop) {
     const VcMinMax box = Box(face);
     ExpectNear(box.min, P(0, 0, 2), 1e-6);
     ExpectNear(box.max, P(4, 3, 2), 1e-6);
+}
+
+// What a trimmed face leaves out is said, with why: by the entity that
+// gives nothing, in its own words, and never as a type not read.
+TEST(IgesTrimmedSurface, WhatItLeavesOutIsSaidWithWhy) {
+    const std::string dependent = "00010000";
+    struct Case {
+        const char* what;
+        std::function<File()> file;
+        const char* said;
+    };
+    // A patch (DE 1) trimmed by the curve on it at DE 3 written as given.
+    auto trimmed = [&](const std::string& onSurface, std::string faceStatus = "00000000") {
+        Builder b;
+        Entity patch = E(128, kPatch, 0, 0, dependent);
+        b.Add(patch);
+        b.Add(E(142, onSurface, 0, 0, dependent));
+        b.Add(E(144, "144,1,1,0,3;", 0, 0, faceStatus));
+        return b.Done();
+    };
+    const Case cases[] = {
+        {"a curve on the surface naming no curve", [&] { return trimmed("142,0,1,0,0,1;"); },
+         "DE 3 (type 142): it names no curve"},
+        {"a curve on the surface naming a surface", [&] { return trimmed("142,0,1,1,0,1;"); },
+         "DE 3 (type 142): its parameter-space curve (DE 1, type 128) gives no curve"},
+        {"a base surface whose entry is skipped",
+         [&] {
+             File f = trimmed("142,0,1,0,0,1;");
+             f.entities[0].countField = "      99";
+             return f;
+         },
+         "its base surface (DE 1) gives no surface (its entry was skipped): the face is left out"},
+        {"a dependent face no shell uses", [&] { return trimmed("142,0,1,0,0,1;", dependent); },
+         "DE 5 (type 144): it is marked as a dependent face, but no shell or other entity uses it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded l = Load(c.file());
+        const std::string said = Joined(l.messages);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("which this reader does not read"), std::string::npos) << said;
+    }
 }
 
 TEST(IgesBoundary, SenseAndParameterCurvesAsItsTypeSays) {

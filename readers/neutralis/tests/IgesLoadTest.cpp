@@ -107,17 +107,25 @@ TEST(IgesLoad, AnInchFileLoadsInMillimetres) {
     ASSERT_TRUE(arc);
     EXPECT_NEAR(arc->radius, 3 * 25.4, 1e-9);
     ExpectNear(arc->center, P(5.5, 5.25, 3) * 25.4, 1e-9);
+    // A Global section without units is read in the standard's inches, and
+    // says so.
+    std::string none = kGlobalInch;
+    none.replace(none.find("1,4HINCH,"), 9, ",,");
+    const Loaded unnamed = Load(MakeFile(Mixed(), none));
+    ExpectNear(unnamed.doc->mbox.max, inch.doc->mbox.max, 1e-9);
+    EXPECT_NE(Joined(unnamed.messages).find("names no units: inches assumed"), std::string::npos)
+        << Joined(unnamed.messages);
+    EXPECT_EQ(Joined(inch.messages).find("names no units"), std::string::npos);
 }
 
-TEST(IgesLoad, OnlyTopLevelEntriesBuildEachOnceAndBlankedOnesHidden) {
+TEST(IgesLoad, OnlyTopLevelEntriesBuildEachOnceAndBlankedOnesAsAnyOther) {
     struct Case {
         const char* status;
         int entities; // in the document
-        bool visible;
     };
+    // A blanked entity is built, shown and boxed like any other.
     const Case cases[] = {
-        {"00000000", 1, true},  {"01000000", 1, false}, {"00010000", 0, false},
-        {"00020000", 0, false}, {"00030000", 0, false},
+        {"00000000", 1}, {"01000000", 1}, {"00010000", 0}, {"00020000", 0}, {"00030000", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -125,9 +133,8 @@ TEST(IgesLoad, OnlyTopLevelEntriesBuildEachOnceAndBlankedOnesHidden) {
                                         E(110, "110,5.,5.,5.,6.,6.,6.;", 0, 0, kDependent)}));
         ASSERT_EQ(static_cast<int>(l.Entities().size()), c.entities);
         if (c.entities) {
-            EXPECT_EQ(l.Entities()[0]->visible, c.visible ? 1 : 0);
-            // A hidden entity is not in the document's box.
-            EXPECT_EQ(l.doc->mbox.max.x, c.visible ? 1.0 : -1e30);
+            EXPECT_EQ(l.Entities()[0]->visible, 1);
+            EXPECT_EQ(l.doc->mbox.max.x, 1.0);
         }
     }
     // A curve on a surface is never at the top level.

@@ -36,6 +36,10 @@ struct Row {
 
 const Row kRows[] = {
     {"iges/asm-bolts.igs", {0, 0, 0, 100, 60, 44.000000100000314}},
+    // Blanked, and built like any other entity.
+    {"iges/blanked-bspline-face.igs", {0, 0, 0, 10, 1, 0}},
+    // The (u, v) loop runs across the seam: the half cylinder x >= 0.
+    {"iges/closed-bspline-loop-across-seam.igs", {0, -10, 2, 10, 10, 8}},
     {"iges/bearing.iges",
      {-0.048488530000000002, -0.068488530000000006, -3.2538341115391907e-07, 0.052488530000000005,
       0.053488529999999999, 0.031351420000000005}},

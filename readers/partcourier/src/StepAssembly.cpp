@@ -59,6 +59,7 @@ struct StepAssemblyWalk {
     std::unordered_map<Id, std::size_t> mappedNext;      // first not yet used, per representation
     std::unordered_map<Id, const p21::Instance*> plainRelOf; // rep → first SRR without transform
     std::unordered_map<Id, const p21::Instance*> anyRelOf;   // rep → first relationship
+    std::unordered_map<Id, InstanceList> plainRelsOf;        // rep → every SRR without transform
 
     std::vector<Id> path; // product definitions being walked, root first
     std::int64_t groups = 0;
@@ -76,6 +77,34 @@ struct StepAssemblyWalk {
         return false;
     }
     bool MayGoInto(const p21::Instance* usage, const p21::Instance* child, int depth);
+    // The first plain relationship of rep whose other side is a B-rep.
+    const p21::Instance* BrepRelationship(const p21::Instance* rep) const {
+        const auto rels = plainRelsOf.find(rep->Id());
+        if (rels == plainRelsOf.end())
+            return nullptr;
+        for (const Instance* rel : rels->second) {
+            const p21::Instance* r1 = rel->GetRef("rep_1");
+            if (IsBrepRep(r1 == rep ? rel->GetRef("rep_2") : r1))
+                return rel;
+        }
+        return nullptr;
+    }
+    // The part's representation links shapes beside the one shown (a
+    // surface model beside its B-rep): each is said as left out.
+    void SayOtherShapes(const p21::Instance* rep, const p21::Instance* shown,
+                        const p21::Instance* parent) {
+        const auto rels = plainRelsOf.find(rep->Id());
+        if (rels == plainRelsOf.end())
+            return;
+        for (const Instance* rel : rels->second) {
+            const p21::Instance* r1 = rel->GetRef("rep_1");
+            const p21::Instance* other = r1 == rep ? rel->GetRef("rep_2") : r1;
+            if (other && other != shown && other != rep && !IsShapeOf(parent, other)) {
+                load.Note(other, "the part's shape beside the B-rep it shows is not shown");
+                load.LeftOut(std::string(other->TypeName()) + " of a part beside its B-rep");
+            }
+        }
+    }
     VcGroup* NewGroup(const std::string& label);
     void Step(std::int64_t& current) { load.Progress(++current, total); }
 };
@@ -115,8 +144,10 @@ void StepAssemblyWalk::Gather() {
             if (!rep)
                 continue;
             anyRelOf.try_emplace(rep->Id(), rel);
-            if (plain)
+            if (plain) {
                 plainRelOf.try_emplace(rep->Id(), rel);
+                plainRelsOf[rep->Id()].push_back(rel);
+            }
         }
     }
 }
@@ -165,6 +196,24 @@ namespace {
 // the frame of the component's item into the frame of the assembly's item.
 VcTMat Relative(const VcTMat& from, const VcTMat& to) {
     return from.Inverse() * to;
+}
+
+bool Holds(const p21::Instance* rep, const p21::Instance* item) {
+    const p21::Design& design = rep->GetDesign();
+    for (const p21::Value& v : rep->GetList("items"))
+        if (item && design.Resolve(v) == item)
+            return true;
+    return false;
+}
+
+// Whether the items stand the other way round from the reps: item 1 held by
+// rep_2 alone, or item 2 by rep_1 alone (writers that swap the reps keep
+// the items in their own order). An item both hold (a shared origin) or
+// neither holds tells nothing; items that tell nothing are read in the
+// standard order.
+bool ItemsSwapped(const p21::Instance* r1, const p21::Instance* r2, const p21::Instance* item1,
+                  const p21::Instance* item2) {
+    return (!Holds(r1, item1) && Holds(r2, item1)) || (!Holds(r2, item2) && Holds(r1, item2));
 }
 
 void FinishLeaf(VcGroup* leaf, VcTMat a, VcGroup* parent, int& k) {
@@ -305,8 +354,16 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
                 load.Note(usage, "the usage's placement cannot be read; it is left out");
                 return;
             }
-            const VcTMat t1 = StepPlacementMatrix(load, transform->GetRef("transform_item_1"));
-            const VcTMat t2 = StepPlacementMatrix(load, transform->GetRef("transform_item_2"));
+            // t1 the item that lies in rep_1, t2 the one in rep_2: writers
+            // that swap the reps keep the items in their own order.
+            const p21::Instance* item1 = transform->GetRef("transform_item_1");
+            const p21::Instance* item2 = transform->GetRef("transform_item_2");
+            const bool held =
+                Holds(r1, item1) != Holds(r2, item1) || Holds(r1, item2) != Holds(r2, item2);
+            if (ItemsSwapped(r1, r2, item1, item2))
+                std::swap(item1, item2);
+            const VcTMat t1 = StepPlacementMatrix(load, item1);
+            const VcTMat t2 = StepPlacementMatrix(load, item2);
             // Placed by item 2 (the component is rep_1), or by item 1.
             const VcTMat by2 = Relative(t1, t2);
             const VcTMat by1 = Relative(t2, t1);
@@ -348,17 +405,25 @@ short StepWalkUsagesCDSR(StepAssemblyWalk& walk, const p21::Instance* product, V
             } else if (!reversed && IsBrepRep(r2)) {
                 leaf(r2, by1);
             } else if (hasUsages) {
-                subassembly(reversed ? by1 : (t2.IsIdentity() ? by1 : by2), false);
+                // Items that tell no side: an identity item 2 says the
+                // placement stands in item 1.
+                subassembly(reversed || (!held && t2.IsIdentity()) ? by1 : by2, false);
             } else {
-                // A part whose placed representation leads to its B-rep.
-                const p21::Instance* found = StepFindRepRelationship(walk, component);
+                // A part whose placed representation leads to its B-rep:
+                // the link to a B-rep wherever it stands among the part's
+                // links, else the first.
+                const p21::Instance* found = walk.BrepRelationship(component);
+                if (!found)
+                    found = StepFindRepRelationship(walk, component);
                 const p21::Instance* rep2 = found ? found->GetRef("rep_2") : nullptr;
                 const p21::Instance* rep1 = found ? found->GetRef("rep_1") : nullptr;
-                if (IsBrepRep(rep2))
-                    leaf(rep2, place);
-                else if (IsBrepRep(rep1))
-                    leaf(rep1, place);
-                else {
+                const p21::Instance* shown = IsBrepRep(rep2)   ? rep2
+                                             : IsBrepRep(rep1) ? rep1
+                                                               : nullptr;
+                if (shown) {
+                    leaf(shown, place);
+                    walk.SayOtherShapes(component, shown, product);
+                } else {
                     // A shape this reader does not convert (a surface
                     // model, wireframe): said, by the kind that holds it.
                     const p21::Instance* other = rep1 == component ? rep2 : rep1;

@@ -135,7 +135,7 @@ VcEntity* StepCurveBoundedSurface(StepLoad& load, const p21::Instance* surface, 
     if (StepPrimKind(basis)) {
         if (outer && StepPrimKind(basis) == VD_PRIM_PLANE)
             TurnHolesAgainstTheOuter(outer, inner);
-        VcEntity* e =
+        VcPrimSf* e =
             StepPrimSurfaceWithLoops(load, basis, outer, innerArray, innerCount + 1, faceReversed);
         if (!e) {
             abandon();
@@ -144,6 +144,9 @@ VcEntity* StepCurveBoundedSurface(StepLoad& load, const p21::Instance* surface, 
         }
         // The entity took the loops; the array it was given is ours.
         delete[] innerArray;
+        // Boundary curves have no sense: the outer boundary and the holes
+        // are told by their kinds.
+        e->SetLoopsByRole(true);
         e->SetEntName(800, "CurveBoundary Surface");
         e->SetMBox();
         return e;

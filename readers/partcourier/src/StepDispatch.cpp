@@ -206,6 +206,8 @@ short StepSurfaceToEntity(StepLoad& load, const p21::Instance* surface, VcGroup*
         delete entity;
         return 1;
     }
+    if (auto* prim = dynamic_cast<VcPrimSf*>(entity); prim && load.loopsByRole)
+        prim->SetLoopsByRole(true);
     // The group's box grows by the child's, made here, so it is never
     // recomputed whole.
     solid->SetMBox();

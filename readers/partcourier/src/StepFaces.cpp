@@ -61,6 +61,18 @@ void Refill(VcLoop* loop, const std::vector<VK_CURVE*>& curves) {
 
 } // namespace
 
+bool StepLoopsByRole(const p21::Instance* face) {
+    const p21::List bounds = face ? face->GetList("bounds") : p21::List();
+    if (bounds.Count() == 1)
+        return true;
+    for (std::uint32_t i = 0; i < bounds.Count(); ++i) {
+        const p21::Instance* bound = bounds.GetRef(i);
+        if (bound && bound->IsA(p21::type::face_outer_bound))
+            return true;
+    }
+    return false;
+}
+
 short StepFaceToEntity(StepLoad& load, const p21::Instance* face, VcGroup* group) {
     if (!face || face->IsMarked() || !face->IsA(p21::type::face_surface))
         return 1;
@@ -78,7 +90,9 @@ short StepFaceToEntity(StepLoad& load, const p21::Instance* face, VcGroup* group
         return 1;
     }
     surface->Unmark();
+    load.loopsByRole = StepLoopsByRole(face);
     const short result = StepSurfaceToEntity(load, surface, group, loops, reversed, loops ? n : 0);
+    load.loopsByRole = false;
     surface->Mark();
     // Loops the surface entity did not take go with the array.
     DeleteLoops(loops, n);
@@ -95,13 +109,25 @@ VcLoop** StepBoundsToLoops(StepLoad& load, const p21::Instance* face, int n,
     if (!face || n < 1)
         return nullptr;
     const p21::List bounds = face->GetList("bounds");
-    auto** loops = new VcLoop*[n]();
+    // The outer bound goes first, wherever the face lists it.
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i);
     for (int i = 0; i < n; ++i) {
         const p21::Instance* bound = bounds.GetRef(static_cast<std::uint32_t>(i));
+        if (bound && bound->IsA(p21::type::face_outer_bound)) {
+            std::rotate(order.begin(), order.begin() + i, order.begin() + i + 1);
+            break;
+        }
+    }
+    auto** loops = new VcLoop*[n]();
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t listed = order[static_cast<std::size_t>(i)];
+        const p21::Instance* bound = bounds.GetRef(listed);
         const p21::Instance* loop =
             bound && bound->IsA(p21::type::face_bound) ? bound->GetRef("bound") : nullptr;
         if (!loop) {
-            load.Note(face, "bound " + std::to_string(i + 1) +
+            load.Note(face, "bound " + std::to_string(listed + 1) +
                                 " cannot be read; the face is converted without loops");
             DeleteLoops(loops, n);
             return nullptr;

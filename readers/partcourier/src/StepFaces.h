@@ -14,14 +14,21 @@ namespace partcourier::detail {
 
 class StepLoad;
 
+// Whether the face's loops are taken by their role (the first one bounds
+// the face from outside, the others are holes) rather than by the sides
+// their senses give: when the face names its outer bound, and when it has
+// one bound only (its inside is the face, as other readers take it).
+bool StepLoopsByRole(const p21::Instance* face);
+
 // Converts one face_surface into the group. A marked face, or one that is
 // no face_surface, gives nothing. 0 when an entity was appended, else 1.
 short StepFaceToEntity(StepLoad& load, const p21::Instance* face, VcGroup* group);
 
-// The loop array of a face: n entries (new[]) in the order the face lists
-// its bounds, an entry null where the bound's loop is of no kind read here;
-// null when n is below 1 or a bound cannot be read (then the face has no
-// loops at all). Bounds whose orientation is FALSE give reversed loops.
+// The loop array of a face: n entries (new[]), the face's outer bound
+// first wherever the face lists it, then the other bounds in the face's
+// order; an entry null where the bound's loop is of no kind read here; null
+// when n is below 1 or a bound cannot be read (then the face has no loops
+// at all). Bounds whose orientation is FALSE give reversed loops.
 VcLoop** StepBoundsToLoops(StepLoad& load, const p21::Instance* face, int n,
                            std::uint32_t faceSlot);
 

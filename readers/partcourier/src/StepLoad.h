@@ -55,6 +55,9 @@ public:
     std::string LeftOutText() const;
 
     // Faces read, and faces that gave no entity, for the summary.
+    // The face being converted takes its loops by their role (see
+    // StepLoopsByRole); the surface dispatch hands it to the analytic entity.
+    bool loopsByRole = false;
     std::int64_t facesRead = 0;
     std::int64_t facesMissing = 0;
     // Depths of the nested curve and surface conversions under way.

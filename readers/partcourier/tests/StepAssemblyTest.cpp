@@ -290,14 +290,17 @@ TEST_F(StepAssembly, TheComponentsShapeOnEitherSideOfTheRelationship) {
     a.Link(partRep, brep);
     a.UsageCDSR(top, part, partRep, topRep, own, at);
     a.UsageCDSR(top, part, topRep, partRep, at, own);
+    // The reps swapped, the items not: each item is read in the
+    // representation that holds it.
+    a.UsageCDSR(top, part, topRep, partRep, own, at);
     AssemblyLoad l(a.Text());
-    EXPECT_EQ(steptest::Tree(l.Doc()), "top(part part)");
+    EXPECT_EQ(steptest::Tree(l.Doc()), "top(part part part)");
     std::vector<VcEntity*> leaves;
     for (VcEntity* g : steptest::Children(steptest::Entities(l.Doc()).at(0)))
         leaves.push_back(g);
-    ASSERT_EQ(leaves.size(), 2u);
+    ASSERT_EQ(leaves.size(), 3u);
     const std::vector<Placed> placed = Leaves(l.Doc());
-    for (std::size_t k = 0; k < 2; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         std::size_t faces = 0;
         for (VcEntity* e : steptest::Children(leaves[k]))
@@ -323,6 +326,13 @@ TEST_F(StepAssembly, APartShapedByAKindNotShownIsCounted) {
     a.UsageCDSR(top, part, partRep, topRep, origin, origin);
     AssemblyLoad l(a.Text());
     EXPECT_EQ(l.f.load.LeftOutText(), "1 manifold_surface_shape_representation of a part");
+    // Beside a B-rep, which is shown, the surface model is said too.
+    const int brep = a.Rep("ADVANCED_BREP_SHAPE_REPRESENTATION", {a.Solid()});
+    a.Link(partRep, brep);
+    AssemblyLoad both(a.Text());
+    EXPECT_EQ(steptest::Tree(both.Doc()), "top(part)");
+    EXPECT_EQ(both.f.load.LeftOutText(),
+              "1 manifold_surface_shape_representation of a part beside its B-rep");
 }
 
 TEST_F(StepAssembly, ShapesThroughMappedItems) {

@@ -2,7 +2,13 @@
 // bounds, unreadable bounds, and the test of every joint of a loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "corvane/VcGroup.h"
+#include "dvtestkit/DrawScene.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcSurface.h"
+#include "tessaline/VcTriSet.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/interface_exports.h"
 #include "massform/VcLoop.h"
@@ -102,13 +108,14 @@ TEST(StepFaces, BoundsThatCannotBeRead) {
                        "#30=ADVANCED_FACE('',(#24,#21,#26),#9,.T.);\n"
                        "#31=ADVANCED_FACE('',(#21,#22),#9,.T.);\n"
                        "#32=ADVANCED_FACE('',(),#9,.T.);\n");
-    // A loop of a kind not read and an edge loop without edges leave their
-    // entries empty; the others keep the face's order.
+    // The outer bound comes first, listed second as it is; a loop of a kind
+    // not read and an edge loop without edges leave their entries empty,
+    // in the face's order.
     VcLoop** loops = StepBoundsToLoops(f.load, f.At(30), 3, 30);
     ASSERT_NE(loops, nullptr);
-    EXPECT_EQ(loops[0], nullptr);
-    ASSERT_NE(loops[1], nullptr);
-    EXPECT_EQ(CurveCount(loops[1]), 3u);
+    ASSERT_NE(loops[0], nullptr);
+    EXPECT_EQ(CurveCount(loops[0]), 3u);
+    EXPECT_EQ(loops[1], nullptr);
     EXPECT_EQ(loops[2], nullptr);
     DeleteLoops(loops, 3);
     // A bound whose loop does not resolve: the face has no loops at all.
@@ -166,4 +173,48 @@ TEST(StepFaces, FacesWithoutASurfaceEntity) {
     EXPECT_TRUE(f.At(9)->IsMarked());
     EXPECT_EQ(f.load.facesRead, 2);
     f.design->CloseMarkPass();
+}
+
+// A spherical cap bounded by one latitude circle (a loop that winds round
+// the sphere) meshes as the cap at every tolerance, also where the circle
+// runs along a row of the facetter's cells.
+TEST(StepFaces, ACapMeshesAsTheCapAtEveryTolerance) {
+    const std::string cap =
+        steptest::kMillimetreContext +
+        "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=DIRECTION('',(0.,0.,1.));\n"
+        "#3=DIRECTION('',(1.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
+        "#5=SPHERICAL_SURFACE('',#4,10.);\n#6=CARTESIAN_POINT('',(5.,0.,8.660254037844386));\n"
+        "#7=VERTEX_POINT('',#6);\n#8=CARTESIAN_POINT('',(0.,0.,8.660254037844386));\n"
+        "#9=AXIS2_PLACEMENT_3D('',#8,#2,#3);\n#10=CIRCLE('',#9,5.);\n"
+        "#11=EDGE_CURVE('',#7,#7,#10,.T.);\n#12=ORIENTED_EDGE('',*,*,#11,.T.);\n"
+        "#13=EDGE_LOOP('',(#12));\n#14=FACE_BOUND('',#13,.T.);\n"
+        "#15=ADVANCED_FACE('',(#14),#5,.T.);\n";
+    steptest::Loaded f(cap);
+    auto* group = new VcGroup;
+    f.document->AddEntity(group);
+    ASSERT_EQ(StepFaceToEntity(f.load, f.At(15), group), 0);
+    auto* face = dynamic_cast<VcSurface*>(steptest::Children(group).at(0));
+    ASSERT_NE(face, nullptr);
+    // The cap of polar angle 30 degrees: 2 pi r^2 (1 - cos 30).
+    const double expected = 2 * M_PI * 100 * (1 - std::cos(M_PI / 6));
+    for (double tol : {0.5, 0.2, 0.1, 0.05, 0.01}) {
+        SCOPED_TRACE(tol);
+        kd::Scene s(1);
+        s.gl.view.INITSCALE = 1;
+        s.gl.view.SCALE = tol;
+        ASSERT_EQ(face->MakeMesh(&s.gl, 0), 0);
+        double area = 0;
+        unsigned int* t = face->GetMesh()->triSets.GetHeadPosition();
+        while (t) {
+            const auto* set = static_cast<VcTriSet*>(face->GetMesh()->triSets.GetNext(t));
+            for (unsigned k = 0; k < set->triangleCount; ++k) {
+                const VcTriangle& tri = set->triangles[k];
+                const VcPoint3D a = set->vertices[tri.vertexIndex[0]].position;
+                const VcPoint3D b = set->vertices[tri.vertexIndex[1]].position;
+                const VcPoint3D c = set->vertices[tri.vertexIndex[2]].position;
+                area += 0.5 * ((b - a) ^ (c - a)).GetLength();
+            }
+        }
+        EXPECT_NEAR(area, expected, 0.05 * expected);
+    }
 }

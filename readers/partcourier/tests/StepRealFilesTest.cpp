@@ -25,9 +25,15 @@ const Row kRows[] = {
     {"step/as1-oc-214-mat.stp", 1.0, 160, 18, "as1"},
     {"step/asm-bolts.step", 1.0, 12, 3, "bracket-assembly"},
     {"step/asm-nested.step", 1.0, 18, 5, "bracket-assembly"},
+    {"step/cdsr-component-as-rep2-items-standard.stp", 1.0, 1, 1, "A"},
+    {"step/disc-hole-in-outer-sense.stp", 1.0, 1, 1, "Part"},
+    {"step/disc-outer-bound-reversed.stp", 1.0, 1, 1, "Part"},
     {"step/linkrods.step", 1.0, 37, 1, "Part"},
     {"step/part-inch.step", 25.4, 8, 1, "Part"},
+    {"step/plane-sliver-annulus.stp", 1.0, 1, 1, "Part"},
     {"step/screw.step", 1.0, 10, 1, "Part"},
+    {"step/sphere-octant-outer-bound-reversed.stp", 1.0, 1, 1, "Part"},
+    {"step/torus-patch-bound-clockwise.stp", 1.0, 1, 1, "Part"},
 };
 
 long CountLeaves(VcEntity* e) {

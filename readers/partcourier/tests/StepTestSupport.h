@@ -29,6 +29,16 @@ inline std::string Part21(const std::string& data,
            schema + "'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
+// The geometric context #905 of millimetres, radians and an uncertainty of
+// 1e-7 (records #901 to #905), for files that other readers read too.
+inline const std::string kMillimetreContext =
+    "#901=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+    "#902=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
+    "#903=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
+    "#904=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#901,'','');\n"
+    "#905=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#904))"
+    "GLOBAL_UNIT_ASSIGNED_CONTEXT((#901,#902,#903))REPRESENTATION_CONTEXT('',''));\n";
+
 // A parsed design with a load over it, into a document of its own.
 struct Loaded {
     explicit Loaded(const std::string& data)

@@ -62,7 +62,9 @@ public:
         static char name[] = "dravelin_shipped_tests";
         static char* argv[] = {name, nullptr};
         new QCoreApplication(argc, argv);
-        root = fs::path(DV_TEST_TMP) / ("shipped-" + std::to_string(getpid()));
+        // A folder of its own beside the tests' common one, which other tests
+        // fill with thousands of entries the file pane would list.
+        root = fs::path(DV_TEST_TMP).parent_path() / "shipped-tests" / std::to_string(getpid());
         fs::remove_all(root);
         fs::create_directories(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all);
@@ -189,10 +191,6 @@ protected:
         env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         // No print system: nothing reaches a printer of the machine.
         env.insert("CUPS_SERVER", QString::fromStdString((dir_ / "no-cups.sock").string()));
-        // The tests run as root in CI, where the web engine's sandbox cannot
-        // run; the user turns it off as a root user must.
-        if (geteuid() == 0)
-            env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         program_->setProcessEnvironment(env);
         program_->setWorkingDirectory(QString::fromStdString(dir_.string()));
         program_->setProcessChannelMode(QProcess::MergedChannels);

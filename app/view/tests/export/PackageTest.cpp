@@ -5,9 +5,11 @@
 // fails; mail hands the package to the mail program.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 #include "dvplatform/DvPaths.h"
 
@@ -90,7 +92,18 @@ TEST_F(Packages, APackageHoldsTheShownFilesAndTheirMarkupUnderTheirOwnNames) {
     Docs(v)[1]->shown = 0;
     const std::string folder = dvp::CurrentDirectory();
 
+    // The packer never moves the process's current folder, not for a
+    // moment: other threads resolve relative paths against it meanwhile.
+    std::atomic<bool> packing{true}, moved{false};
+    std::thread watcher([&] {
+        while (packing)
+            if (dvp::CurrentDirectory() != folder)
+                moved = true;
+    });
     Run(v, ID_SAVE_ZIP_PACKAGE, (dir_ / "pack").string(), 1);
+    packing = false;
+    watcher.join();
+    EXPECT_FALSE(moved);
     const fs::path pack = dir_ / "pack.dvz";
     ASSERT_TRUE(fs::exists(pack));
     EXPECT_EQ(dvtest::RunPeer({"unzip", "-tq", pack.string()}).status, 0);

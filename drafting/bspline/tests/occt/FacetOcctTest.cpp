@@ -32,10 +32,25 @@ struct RealFile {
 };
 
 const RealFile kFiles[] = {
-    {"iges/asm-bolts.igs", 4},      {"iges/bearing.iges", 213},   {"iges/hammer.iges", 45},
-    {"iges/part-inch-brep.igs", 0}, {"iges/part-mm-brep.igs", 0}, {"step/as1-oc-214-mat.stp", 70},
-    {"step/asm-bolts.step", 0},     {"step/asm-nested.step", 0},  {"step/linkrods.step", 18},
-    {"step/part-inch.step", 0},     {"step/screw.step", 3},
+    {"iges/asm-bolts.igs", 4},
+    {"iges/bearing.iges", 213},
+    {"iges/blanked-bspline-face.igs", 1},
+    {"iges/closed-bspline-loop-across-seam.igs", 1},
+    {"iges/hammer.iges", 45},
+    {"iges/part-inch-brep.igs", 0},
+    {"iges/part-mm-brep.igs", 0},
+    {"step/as1-oc-214-mat.stp", 70},
+    {"step/asm-bolts.step", 0},
+    {"step/asm-nested.step", 0},
+    {"step/cdsr-component-as-rep2-items-standard.stp", 0},
+    {"step/disc-hole-in-outer-sense.stp", 0},
+    {"step/disc-outer-bound-reversed.stp", 0},
+    {"step/linkrods.step", 18},
+    {"step/part-inch.step", 0},
+    {"step/plane-sliver-annulus.stp", 0},
+    {"step/screw.step", 3},
+    {"step/sphere-octant-outer-bound-reversed.stp", 0},
+    {"step/torus-patch-bound-clockwise.stp", 0},
 };
 
 void PrintTo(const RealFile& f, std::ostream* os) {

@@ -784,7 +784,10 @@ void PnDbDimension::WriteBlock(PnArchive& ar, bool mdb) {
             a.TextStyle = static_cast<PnDbTextStyleTableRecord*>(texts->GetHead());
         filer->SaveString(a.TextStyle ? a.TextStyle->Name() : std::string());
     } else if (!a.TextStyle) {
-        ar << static_cast<std::int32_t>(0);
+        // What the reader makes of 0, except in the journal.
+        const PnDbSymbolTableRecord* first =
+            !PnDbEntity::m_bUndoRecord && TextTable() ? TextTable()->GetHead() : nullptr;
+        ar << (first ? first->Handle() : static_cast<std::int32_t>(0));
     } else if (a.TextStyle->Owner()) {
         ar << a.TextStyle->Handle();
     } else {
@@ -891,14 +894,28 @@ void PnDbDimension::ReadBlock(PnArchive& ar, bool mdb) {
 }
 
 void PnDbDimension::WriteStyleRef(PnArchive& ar) {
-    ar << static_cast<std::uint32_t>(m_nFlags);
+    std::uint32_t flags = m_nFlags;
     std::int32_t ref = 0;
-    if (m_pRecord)
-        ref = m_pRecord->Owner() ? m_pRecord->Handle() : -1;
-    else
-        ref = m_pData ? -1 : 0;
-    ar << ref;
-    if ((ref == -1 || HasOwnStyle()) && m_pData)
+    if (m_pRecord && m_pRecord->Owner())
+        ref = m_pRecord->Handle();
+    else if (m_pRecord || m_pData)
+        ref = -1;
+    // A reader binds a dimension without a record of the table to
+    // "STANDARD" (its own block then overrides every attribute), and a block
+    // without a text style to the table's first: a file says so itself, so
+    // that the drawing read back writes the same bytes. The journal keeps
+    // the dimension as it is.
+    PnDbDimStyleTableRecord* standard = PnDbEntity::m_bUndoRecord ? nullptr : Standard();
+    if (standard && !(m_pRecord && m_pRecord->Owner())) {
+        ref = standard->Handle();
+        flags = m_pData ? flags | kLocalBits : flags & ~kOwnStyle;
+    }
+    const bool block = (ref == -1 || (flags & kOwnStyle)) && m_pData;
+    if (block && !PnDbEntity::m_bUndoRecord && !m_pData->data.TextStyle && TextTable() &&
+        TextTable()->GetHead())
+        flags |= std::uint32_t{1} << (DIM_TEXT_STYLE + 1);
+    ar << flags << ref;
+    if (block)
         WriteBlock(ar, false);
 }
 

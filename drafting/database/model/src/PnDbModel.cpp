@@ -572,24 +572,13 @@ std::uint32_t PnDbModel::UpdateTextStyleNoRef(const std::string& name) {
     if (!style)
         return 0;
     style->ClearNoRef();
-    const int users = m_pTopPart && m_pTopPart->PartData()
-                          ? m_pTopPart->PartData()->CountStyleUsers(6, style)
-                          : 0;
-    for (int i = 0; i < users; ++i)
-        style->IncreaseNoRef();
+    if (m_pTopPart)
+        m_pTopPart->UpdateTextStyleNoRef(style);
     return style->NoReferenced();
 }
 
 short PnDbModel::TextStyleIsUsedForDim(const std::string& name) const {
-    if (!m_pTopPart || !m_pTopPart->PartData())
-        return 0;
-    short used = 0;
-    m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
-        const auto* dim = e->EntType() == 7 ? GfStyleOf(e, 6) : nullptr;
-        if (dim && GfSameRecordName(dim->Name(), name))
-            used = 1;
-    });
-    return used;
+    return m_pTopPart ? m_pTopPart->TextStyleIsUsedForDim(name) : 0;
 }
 
 void PnDbModel::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
@@ -704,22 +693,16 @@ void PnDbModel::MergeSymDef(const PnDbSymDefTableRecord* from, PnDbSymDefTableRe
 }
 
 void PnDbModel::GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) const {
-    if (!m_pTopPart || !m_pTopPart->PartData())
+    PnDbPartData* top = m_pTopPart ? m_pTopPart->PartData() : nullptr;
+    if (!top)
         return;
+    std::vector<PnDbSymDefTableRecord*> found;
+    top->ClearId();
+    top->GetExternSymDefList(found);
+    top->ClearId();
+    // Each once, after what the caller has.
     std::unordered_set<const PnDbSymDefTableRecord*> listed(out.begin(), out.end());
-    std::unordered_set<const PnDbSymDefTableRecord*> walked;
-    auto note = [&](PnDbSymDefTableRecord* d) {
-        if (d->IsExternal() && listed.insert(d).second)
+    for (PnDbSymDefTableRecord* d : found)
+        if (listed.insert(d).second)
             out.push_back(d);
-    };
-    ForEachOwnEntity(m_pTopPart->PartData(), [&](PnDbEntity* e) {
-        PnDbSymDefTableRecord* d = GfSymDefOf(e);
-        if (!d || !walked.insert(d).second)
-            return;
-        note(d);
-        std::vector<PnDbSymDefTableRecord*> nested;
-        d->GetExternSymDefList(nested);
-        for (PnDbSymDefTableRecord* n : nested)
-            note(n);
-    });
 }

@@ -146,7 +146,7 @@ void PnDbModel::HeaderIO(PnMdbFiler* f) {
         *f << m_dDrawScale << m_nUnit;
         f->SaveString(m_date);
         f->SaveString(m_version);
-        f->SaveString(m_fileName);
+        f->SaveString(m_savingTo.empty() ? m_fileName : m_savingTo);
         f->SavePoint(m_origin);
         f->SaveString(m_owner);
         f->SaveString(m_project);
@@ -468,6 +468,7 @@ short PnDbModel::SaveMdbFile(const char* path, short mode) {
                 throw PnFileException(file.Error());
             {
                 PnMdbFiler filer(&file, PnArchive::store);
+                const pnmodel::SavingTo named(m_savingTo, path);
                 MdbSerialize(&filer, mode);
                 problems = filer.ProblemReport();
                 filer.Flush();

@@ -205,6 +205,7 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
         if (gpGUIManager)
             gpGUIManager->SetRunProgressing("Saving File...", 0, 10, 1);
         pnmodel::Progress(0);
+        const pnmodel::SavingTo named(m_savingTo, path);
         Serialize(ar);
         pnmodel::Progress(10);
         ar.Flush();
@@ -400,7 +401,7 @@ void PnDbModel::Serialize(PnArchive& ar) {
     const double v = VersionNumber();
     std::string storedName = m_fileName;
     if (storing)
-        ar << m_fileName;
+        ar << (m_savingTo.empty() ? m_fileName : m_savingTo);
     else
         ar >> storedName;
     if (v >= 2.0) {

@@ -71,23 +71,30 @@ void PnDbModel::DrawScaleChangeCurrentData(double ratio, short withEntities) {
         m_pTextStyleTable->UpdateAllDataWithDrawScale(ratio);
     if (m_pDimStyleTable)
         m_pDimStyleTable->UpdateAllDataWithDrawScale(ratio);
-    // The entity kinds built so far keep no data that follows the draw
-    // scale; withEntities has nothing more to scale.
-    (void)withEntities;
+    if (!withEntities || !m_pTopPart || !m_pTopPart->PartData())
+        return;
+    PnDbCurrentModel scope(this);
+    m_pTopPart->PartData()->ClearId();
+    m_pTopPart->DrawScaleChangeCurrentData(ratio);
+    m_pTopPart->PartData()->ClearId();
 }
 
 void PnDbPart::UpdateId(PnDbStubManager* from, PnDbStubManager* to) {
     Move(this, from, to);
-    if (!m_pPartData || m_pPartData->IsExternal() || m_pPartData->UpdateStyleStatus())
+    if (m_pPartData)
+        m_pPartData->UpdateId(from, to);
+}
+
+void PnDbPartData::UpdateId(PnDbStubManager* from, PnDbStubManager* to) {
+    // Each part data once, however often it is placed; another drawing's
+    // content stays in that drawing's table.
+    if (IsExternal() || UpdateStyleStatus())
         return;
-    // Each part data once, however often it is placed.
-    m_pPartData->SetUpdateStyleStatus(1);
-    Move(m_pPartData, from, to);
-    for (std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102}) {
-        PnDbEntList* list = m_pPartData->EntList(kind);
-        list->UpdateId(from, to);
-    }
-    PnDbEntList* parts = m_pPartData->EntList(13);
+    SetUpdateStyleStatus(1);
+    Move(this, from, to);
+    for (std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
+        EntList(kind)->UpdateId(from, to);
+    PnDbEntList* parts = EntList(13);
     for (POSITION p = parts->GetHeadPosition(); p;)
         static_cast<PnDbPart*>(parts->GetNext(p))->UpdateId(from, to);
 }
@@ -106,12 +113,22 @@ void PnDbModel::EnrollEntity(PnDbEntity* e) {
 void PnDbModel::EnrollListData(const std::vector<PnDbEntity*>& entities) {
     PnDbCurrentModel scope(this);
     m_nModified = 1;
+    // The parts' walk: every content once.
+    for (PnDbEntity* e : entities)
+        if (e && e->EntType() == 13) {
+            auto* part = static_cast<PnDbPart*>(e);
+            part->ClearVisitCount();
+            if (part->PartData())
+                part->PartData()->ClearId();
+        }
+    EnrollEntities(entities, 1);
+}
+
+void PnDbModel::EnrollEntities(const std::vector<PnDbEntity*>& entities, short withSymbols) {
     for (PnDbEntity* e : entities) {
         EnrollEntity(e);
         if (e && e->EntType() == 13)
-            if (PnDbPartData* data = static_cast<PnDbPart*>(e)->PartData();
-                data && !data->IsExternal())
-                data->ForEachEntity([this](PnDbEntity* inner) { EnrollEntity(inner); });
+            static_cast<PnDbPart*>(e)->EnrollListData(this, withSymbols);
     }
 }
 

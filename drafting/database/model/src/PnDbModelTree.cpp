@@ -14,6 +14,9 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnDimRecords.h"
 #include "pnstore/PnDimStyleData.h"
+#include "PnPartLists.h"
+
+using pnstore::detail::ForEachPart;
 
 namespace {
 
@@ -82,24 +85,22 @@ int PnDbModel::DelEmptyPart(PnDbPart* part) {
 void PnDbModel::PrintPartTree(int& counter, std::string& text) {
     if (!m_pTopPart)
         return;
-    // Shared contents numbered where they first appear.
-    std::unordered_map<const PnDbPartData*, int> numbers;
-    const auto walk = [&](const auto& self, PnDbPart* part, int depth) -> void {
-        const PnDbPartData* data = part->PartData();
-        for (int i = 0; i < depth; ++i)
-            text += "   ";
-        text += part->Name();
-        if (data && data->IsShared()) {
-            auto [at, added] = numbers.try_emplace(data, counter);
-            if (added)
-                ++counter;
-            text += "-s" + std::to_string(at->second);
-        }
-        text += '\n';
-        for (PnDbPart* sub : SubParts(part))
-            self(self, sub, depth + 1);
+    // Shared contents are numbered where they first appear: their marks -1.
+    m_pTopPart->ClearVisitCount();
+    if (PnDbPartData* top = m_pTopPart->PartData())
+        top->ClearId();
+    const auto unnumbered = [](const auto& self, PnDbPart* part) -> void {
+        PnDbPartData* data = part->PartData();
+        if (!data)
+            return;
+        if (data->IsShared())
+            data->SetSeqId(-1);
+        ForEachPart(*data, [&](PnDbPart* sub) { self(self, sub); });
     };
-    walk(walk, m_pTopPart, 0);
+    unnumbered(unnumbered, m_pTopPart);
+    m_pTopPart->PrintPartTree(counter, text, 0);
+    if (PnDbPartData* top = m_pTopPart->PartData())
+        top->ClearId();
     const auto blank = [](unsigned char c) { return c == ' ' || c == '\n' || c == '\t'; };
     const auto first = std::find_if_not(text.begin(), text.end(), blank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
@@ -184,6 +185,29 @@ void PnDbModel::RestoreSymEleList(short redraw) {
     }
 }
 
+namespace {
+
+// 1 when an entity here or below answers yes.
+template <class F> short AnyEntity(const PnDbPartData* data, F yes) {
+    bool found = false;
+    if (data)
+        data->ForEachEntity([&](PnDbEntity* e) { found = found || yes(e); });
+    return found ? 1 : 0;
+}
+
+const PnDbDimension* DimensionOf(const PnDbEntity* e) {
+    return e->EntType() == 7 ? dynamic_cast<const PnDbDimension*>(e) : nullptr;
+}
+
+} // namespace
+
+short PnDbPart::IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const {
+    return style ? AnyEntity(
+                       m_pPartData,
+                       [&](PnDbEntity* e) { return DimensionOf(e) && GfStyleOf(e, 7) == style; })
+                 : 0;
+}
+
 short PnDbModel::IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const {
     if (!style)
         return 0;
@@ -193,24 +217,50 @@ short PnDbModel::IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const {
             if (auto* d = dynamic_cast<PnDbSymDefTableRecord*>(defs->RecordList()->GetNext(p));
                 d && d->IsUsedDimStyle(style))
                 return 1;
-    bool used = false;
-    if (m_pTopPart && m_pTopPart->PartData())
-        m_pTopPart->PartData()->ForEachEntity(
-            [&](PnDbEntity* e) { used = used || (e->EntType() == 7 && GfStyleOf(e, 7) == style); });
-    return used ? 1 : 0;
+    return m_pTopPart ? m_pTopPart->IsUsedDimStyle(style) : 0;
+}
+
+short PnDbPart::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
+    return def ? AnyEntity(m_pPartData,
+                           [&](PnDbEntity* e) {
+                               const PnDbDimension* dim = DimensionOf(e);
+                               return dim && GfArrowDraws(dim->Arrow(), def);
+                           })
+               : 0;
 }
 
 short PnDbModel::SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const {
-    if (!def || !m_pTopPart || !m_pTopPart->PartData())
-        return 0;
-    bool used = false;
-    m_pTopPart->PartData()->ForEachEntity([&](PnDbEntity* e) {
-        const auto* dim = e->EntType() == 7 ? dynamic_cast<const PnDbDimension*>(e) : nullptr;
-        if (!dim)
-            return;
-        used = used || GfArrowDraws(dim->Arrow(), def);
+    return m_pTopPart ? m_pTopPart->SymDefIsUsedForDim(def) : 0;
+}
+
+short PnDbPart::TextStyleIsUsedForDim(const std::string& name) const {
+    return AnyEntity(m_pPartData, [&](PnDbEntity* e) {
+        const PnDbSymbolTableRecord* style = DimensionOf(e) ? GfStyleOf(e, 6) : nullptr;
+        return style && GfSameRecordName(style->Name(), name);
     });
-    return used ? 1 : 0;
+}
+
+void PnDbPart::UpdateTextStyleNoRef(PnDbSymbolTableRecord* style) {
+    if (!style || !m_pPartData)
+        return;
+    for (int users = m_pPartData->CountStyleUsers(6, style); users > 0; --users)
+        style->IncreaseNoRef();
+}
+
+void PnDbPart::PrintPartTree(int& counter, std::string& text, int depth) {
+    ++m_nVisit;
+    PnDbPartData* data = m_pPartData;
+    for (int i = 0; i < depth; ++i)
+        text += "   ";
+    text += Name();
+    if (data && data->IsShared()) {
+        if (data->SeqId() == -1)
+            data->SetSeqId(counter++);
+        text += "-s" + std::to_string(data->SeqId());
+    }
+    text += '\n';
+    if (data)
+        ForEachPart(*data, [&](PnDbPart* sub) { sub->PrintPartTree(counter, text, depth + 1); });
 }
 
 std::unordered_set<const PnDbObject*> PnDbModel::UsedLibraryTables() const {

@@ -340,8 +340,8 @@ void PnDbModel::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
     RedrawTree(this, gl, [&](PnGL* view) { m_pTopPart->UpdateLayer(view, layer); });
 }
 
-void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
-    if (!m_pTopPart)
+void PnDbModel::ForEachPlaced(PnDbPart* from, std::int16_t kind, const PlacedVisit& visit) {
+    if (!from)
         return;
     PnDbCurrentModel scope(this);
     // Every entity once, with each part that places it; a shared part draws
@@ -373,7 +373,7 @@ void PnDbModel::ForEachPlaced(std::int16_t kind, const PlacedVisit& visit) {
         }
         onPath.erase(part);
     };
-    walk(m_pTopPart, m_pTopPart->Matrix());
+    walk(from, from->Matrix());
     for (PnDbEntity* e : order)
         visit(e, placed[e]);
 }
@@ -383,23 +383,23 @@ void PnDbModel::DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std:
         MDrawEntityOnAllWindow(p.part, p.matrix, e, colour);
 }
 
-void PnDbModel::ForEachPlacedDim(const PlacedDimVisit& visit) {
-    ForEachPlaced(7, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+void PnDbModel::ForEachPlacedDim(PnDbPart* from, const PlacedDimVisit& visit) {
+    ForEachPlaced(from, 7, [&](PnDbEntity* e, const std::vector<Placement>& at) {
         if (auto* dim = dynamic_cast<PnDbDimension*>(e))
             visit(dim, at);
     });
 }
 
-void PnDbModel::EraseDimensions(const std::function<bool(PnDbDimension*)>& which) {
-    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+void PnDbModel::EraseDimensions(PnDbPart* from, const std::function<bool(PnDbDimension*)>& which) {
+    ForEachPlacedDim(from, [&](PnDbDimension* dim, const std::vector<Placement>& at) {
         if (which(dim))
             DrawPlaced(at, dim, -8);
     });
 }
 
-void PnDbModel::ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
+void PnDbModel::ChangeDimensions(PnDbPart* from, const std::function<bool(PnDbDimension*)>& which,
                                  const std::function<void(PnDbDimension*)>& change, bool erase) {
-    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+    ForEachPlacedDim(from, [&](PnDbDimension* dim, const std::vector<Placement>& at) {
         if (!which(dim))
             return;
         if (erase)
@@ -417,51 +417,101 @@ bool NumberText(const PnDbDimension* d) {
     return d->Text() && k != 211 && k != 212 && k != 213 && k != 215;
 }
 
+// The model a part's upkeep draws through: the current one.
+PnDbModel* UpkeepModel() {
+    return gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+}
+
 } // namespace
 
+// The model's upkeep is its top part's, with the model current.
+#define DV_TOP_PART_UPKEEP(call)                                                                   \
+    do {                                                                                           \
+        if (!m_pTopPart)                                                                           \
+            return;                                                                                \
+        PnDbCurrentModel scope(this);                                                              \
+        m_pTopPart->call;                                                                          \
+    } while (0)
+
+void PnDbPart::UpdateAllDimWithComma(short on) {
+    if (PnDbModel* m = UpkeepModel())
+        m->ChangeDimensions(
+            this, NumberText, [on](PnDbDimension* d) { d->UpdateWithComma(on); }, true);
+}
+
 void PnDbModel::UpdateAllDimWithComma(short on) {
-    ChangeDimensions(
-        NumberText, [on](PnDbDimension* d) { d->UpdateWithComma(on); }, true);
+    DV_TOP_PART_UPKEEP(UpdateAllDimWithComma(on));
+}
+
+void PnDbPart::UpdateAllDimWithUnit(short on) {
+    if (PnDbModel* m = UpkeepModel())
+        m->ChangeDimensions(
+            this, [](PnDbDimension* d) { return NumberText(d) && d->DimEntType() != 208; },
+            [on](PnDbDimension* d) { d->UpdateWithUnit(on); }, true);
 }
 
 void PnDbModel::UpdateAllDimWithUnit(short on) {
-    ChangeDimensions([](PnDbDimension* d) { return NumberText(d) && d->DimEntType() != 208; },
-                     [on](PnDbDimension* d) { d->UpdateWithUnit(on); }, true);
+    DV_TOP_PART_UPKEEP(UpdateAllDimWithUnit(on));
+}
+
+void PnDbPart::UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style) {
+    if (PnDbModel* m = UpkeepModel())
+        m->ChangeDimensions(
+            this, [style](PnDbDimension* d) { return style && d->TableRecord() == style; },
+            [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
 }
 
 void PnDbModel::UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style) {
-    ChangeDimensions([style](PnDbDimension* d) { return style && d->TableRecord() == style; },
-                     [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
+    DV_TOP_PART_UPKEEP(UpdateAllDimWithDimStyle(style));
+}
+
+void PnDbPart::UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style) {
+    if (PnDbModel* m = UpkeepModel())
+        m->ChangeDimensions(
+            this, [style](PnDbDimension* d) { return style && d->TextStyle() == style; },
+            [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
 }
 
 void PnDbModel::UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style) {
-    ChangeDimensions([style](PnDbDimension* d) { return style && d->TextStyle() == style; },
-                     [](PnDbDimension* d) { d->UpdateByStyleRecordChange(); }, false);
+    DV_TOP_PART_UPKEEP(UpdateAllDimWithTextStyle(style));
+}
+
+void PnDbPart::UpdateAllDimWithDimLine() {
+    if (PnDbModel* m = UpkeepModel())
+        m->ChangeDimensions(
+            this, [](PnDbDimension*) { return true; }, [](PnDbDimension* d) { d->SetMBox(); },
+            false);
 }
 
 void PnDbModel::UpdateAllDimWithDimLine() {
-    ChangeDimensions([](PnDbDimension*) { return true; }, [](PnDbDimension* d) { d->SetMBox(); },
-                     false);
+    DV_TOP_PART_UPKEEP(UpdateAllDimWithDimLine());
 }
 
-void PnDbModel::UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from,
-                                          PnDbSymDefTableRecord* to) {
-    if (!from)
+void PnDbPart::UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from,
+                                         PnDbSymDefTableRecord* to) {
+    PnDbModel* m = UpkeepModel();
+    if (!from || !m)
         return;
-    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
+    m->ForEachPlacedDim(this, [&](PnDbDimension* dim, const std::vector<PnDbModel::Placement>& at) {
         _ARROW a = dim->Arrow();
         if (!GfReplaceArrowSymbol(a, from, to))
             return;
         dim->SetArrow(a);
         dim->SetMBox();
-        DrawPlaced(at, dim, -9);
+        m->DrawPlaced(at, dim, -9);
     });
 }
 
-void PnDbModel::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy) {
-    if (!style)
+void PnDbModel::UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from,
+                                          PnDbSymDefTableRecord* to) {
+    DV_TOP_PART_UPKEEP(UpdateAllDimWithUserArrow(from, to));
+}
+
+void PnDbPart::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy) {
+    PnDbModel* m = UpkeepModel();
+    if (!style || !m)
         return;
-    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
+    m->ForEachPlaced(this, 6, [&](PnDbEntity* e, const std::vector<PnDbModel::Placement>& at) {
         auto* text = dynamic_cast<PnDbText*>(e);
         if (!text || text->StyleOf(6) != style)
             return;
@@ -473,38 +523,72 @@ void PnDbModel::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, shor
         }
         text->SetStyle(style, 0);
         text->SetMBox();
-        DrawPlaced(at, text, -9);
+        m->DrawPlaced(at, text, -9);
+    });
+}
+
+void PnDbModel::UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy) {
+    DV_TOP_PART_UPKEEP(UpdateAllTextWithTextStyle(style, copy));
+}
+
+void PnDbPart::RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour) {
+    PnDbModel* m = UpkeepModel();
+    if (!style || !m)
+        return;
+    m->ForEachPlaced(this, 6, [&](PnDbEntity* e, const std::vector<PnDbModel::Placement>& at) {
+        if (dynamic_cast<PnDbText*>(e) && e->StyleOf(6) == style)
+            m->DrawPlaced(at, e, colour);
+    });
+    m->ForEachPlacedDim(this, [&](PnDbDimension* dim, const std::vector<PnDbModel::Placement>& at) {
+        if (dim->TextStyle() == style)
+            m->DrawPlaced(at, dim, colour);
     });
 }
 
 void PnDbModel::RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour) {
-    if (!style)
-        return;
-    ForEachPlaced(6, [&](PnDbEntity* e, const std::vector<Placement>& at) {
-        if (dynamic_cast<PnDbText*>(e) && e->StyleOf(6) == style)
-            DrawPlaced(at, e, colour);
-    });
-    ForEachPlacedDim([&](PnDbDimension* dim, const std::vector<Placement>& at) {
-        if (dim->TextStyle() == style)
-            DrawPlaced(at, dim, colour);
-    });
+    DV_TOP_PART_UPKEEP(RedrawWithTextStyle(style, colour));
+}
+
+void PnDbPart::DrawDimWithErase(const PnDbSymDefTableRecord* arrow) {
+    if (PnDbModel* m = UpkeepModel())
+        m->EraseDimensions(this,
+                           [arrow](PnDbDimension* d) { return GfArrowDraws(d->Arrow(), arrow); });
 }
 
 void PnDbModel::DrawDimWithErase(const PnDbSymDefTableRecord* arrow) {
-    EraseDimensions([arrow](PnDbDimension* d) { return GfArrowDraws(d->Arrow(), arrow); });
+    DV_TOP_PART_UPKEEP(DrawDimWithErase(arrow));
+}
+
+void PnDbPart::DrawDimWithErase(const PnDbDimStyleTableRecord* style) {
+    if (PnDbModel* m = UpkeepModel())
+        m->EraseDimensions(this,
+                           [style](PnDbDimension* d) { return style && GfStyleOf(d, 7) == style; });
 }
 
 void PnDbModel::DrawDimWithErase(const PnDbDimStyleTableRecord* style) {
-    EraseDimensions([style](PnDbDimension* d) { return style && GfStyleOf(d, 7) == style; });
+    DV_TOP_PART_UPKEEP(DrawDimWithErase(style));
+}
+
+void PnDbPart::DrawDimWithErase(const PnDbTextStyleTableRecord* style) {
+    if (PnDbModel* m = UpkeepModel())
+        m->EraseDimensions(this,
+                           [style](PnDbDimension* d) { return style && GfStyleOf(d, 6) == style; });
 }
 
 void PnDbModel::DrawDimWithErase(const PnDbTextStyleTableRecord* style) {
-    EraseDimensions([style](PnDbDimension* d) { return style && GfStyleOf(d, 6) == style; });
+    DV_TOP_PART_UPKEEP(DrawDimWithErase(style));
+}
+
+void PnDbPart::DrawAllDimWithErase() {
+    if (PnDbModel* m = UpkeepModel())
+        m->EraseDimensions(this, [](PnDbDimension*) { return true; });
 }
 
 void PnDbModel::DrawAllDimWithErase() {
-    EraseDimensions([](PnDbDimension*) { return true; });
+    DV_TOP_PART_UPKEEP(DrawAllDimWithErase());
 }
+
+#undef DV_TOP_PART_UPKEEP
 
 namespace {
 

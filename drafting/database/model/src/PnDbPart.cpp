@@ -8,6 +8,7 @@
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
 #include "pnstore/PnDbDimension.h"
+#include "pnstore/PnDbFCS.h"
 #include "pnstore/PnDbHatchPatternTable.h"
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
@@ -18,6 +19,7 @@
 #include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnDbSymEnt.h"
 #include "pnstore/PnDbXtdp.h"
 #include "pnstore/PnDbSystem.h"
@@ -471,24 +473,63 @@ short PnDbPartData::RemovePart(const PnDbPart* part) {
     }
     const bool several = m_parts.size() > 1;
     const auto next = m_parts.erase(at);
-    ClearNoRef();
-    for (std::size_t i = 0; i < m_parts.size(); ++i)
-        IncreaseNoRef();
     if (several && Owner() == part)
         SetOwner(next != m_parts.end() ? *next : m_parts.front());
+    // The count is the placing parts', the leaving one still among them.
+    ClearNoRef();
+    for (std::size_t i = 0; i <= m_parts.size(); ++i)
+        IncreaseNoRef();
+    DecreaseNoRef();
+    return 1;
+}
+
+short PnDbPartData::DecreaseNoRef() {
+    const short done = PnDbSymbolTableRecord::DecreaseNoRef();
     // The last part to leave takes the part data with it, and its user-data
     // record (no earlier: the other parts still show it); an external one
     // that no loaded drawing owns would be left to no one.
-    if (m_parts.empty() && !m_bModelOwned) {
-        PnDbModel* model = CurModel();
-        std::uint32_t table = 0;
-        std::uint32_t record = 0;
-        if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
-            if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
-                t->DeleteRcd(record);
-        delete this;
+    if (NoReferenced() != 0 || m_bModelOwned)
+        return done;
+    PnDbModel* model = CurModel();
+    std::uint32_t table = 0;
+    std::uint32_t record = 0;
+    if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
+        if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
+            t->DeleteRcd(record);
+    delete this;
+    return done;
+}
+
+PnDbEntList* PnDbPartData::SetEntList(std::int16_t kind, PnDbEntList* list) {
+    const int slot = SlotOf(kind);
+    if (slot < 0 || !list || list == m_lists[slot] || list == m_pOrder)
+        return nullptr;
+    for (POSITION p = list->GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+        // Entities of another drawing order stay where they are.
+        if (!e || FilingSlot(e) != slot || e->OrderPos())
+            return nullptr;
     }
-    return 1;
+    PnDbEntList* old = m_lists[slot];
+    for (POSITION p = old->GetHeadPosition(); p;) {
+        auto* e = static_cast<PnDbEntity*>(old->GetNext(p));
+        RemoveEntFromOrderList(e);
+        e->SetOwner(nullptr);
+    }
+    m_lists[slot] = list;
+    list->SetListOwner(this);
+    old->SetListOwner(nullptr);
+    for (POSITION p = list->GetHeadPosition(); p;) {
+        const POSITION at = p;
+        auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+        e->SetOwner(this);
+        e->SetPos(at);
+        if (e->EntType() == 13 && m_nShared)
+            static_cast<PnDbPart*>(e)->DeclareShare();
+        AddEntToOrderList(e);
+    }
+    MarkDocument();
+    return old;
 }
 
 short PnDbPartData::DeclareShare() {
@@ -1328,3 +1369,129 @@ void PnDbPart::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, i
     if (++m_nVisit == visit && m_pPartData)
         m_pPartData->ResetMBoxByStyle(style, kinds, visit);
 }
+
+// ---- walks that treat each part data once ---------------------------------
+
+namespace {
+
+using pnstore::detail::Members;
+
+// The identification mark of a walk: false when the part data was treated.
+bool FirstVisit(PnDbPartData& data) {
+    if (data.SeqId() != 0)
+        return false;
+    data.SetSeqId(1);
+    return true;
+}
+
+// The internal part data placed here, each once by the caller's marks.
+template <class F> void ForEachInnerData(const PnDbPartData& data, F f) {
+    ForEachPart(data, [&](PnDbPart* part) {
+        if (part->PartData() && !part->IsExternal())
+            f(*part->PartData());
+    });
+}
+
+// The part data placed here for the conversions: external content too (the
+// application's module may be going away), its marks cleared again after,
+// since the caller's clearing does not reach another drawing's content.
+template <class F> void ForEachConverted(const PnDbPartData& data, F f) {
+    ForEachPart(data, [&](PnDbPart* part) {
+        if (PnDbPartData* inner = part->PartData()) {
+            f(*inner);
+            if (part->IsExternal())
+                inner->ClearId();
+        }
+    });
+}
+
+// The entities of one kind that `make` replaces, each by what it makes, in
+// both lists; the number replaced.
+template <class Make> int ReplaceAll(PnDbPartData& data, std::int16_t kind, Make make) {
+    int n = 0;
+    for (PnDbEntity* e : Members(data.EntList(kind)))
+        if (PnDbEntity* r = make(e); r && r != e) {
+            // The replacement took the entity's handle, owner and drawing-
+            // order node; it joins the list of its own kind.
+            data.KindListOf(e)->SubtractObject(e);
+            data.KindListOf(r)->AddObject(r);
+            delete e;
+            ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+void PnDbPartData::GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) {
+    if (!FirstVisit(*this))
+        return;
+    for (PnDbEntity* e : Members(EntList(10)))
+        if (PnDbSymDefTableRecord* def = GfSymDefOf(e)) {
+            if (def->IsExternal())
+                out.push_back(def);
+            def->GetExternSymDefList(out);
+        }
+    ForEachInnerData(*this, [&](PnDbPartData& data) { data.GetExternSymDefList(out); });
+}
+
+void PnDbPartData::EnrollListData(PnDbModel* model, short withSymbols) {
+    if (!model || !FirstVisit(*this))
+        return;
+    for (const std::int16_t kind : {100, 6, 8, 7, 11, 10, 14, 101, 1000, 102, 0, 16, 13})
+        model->EnrollEntities(Members(EntList(kind)), withSymbols);
+}
+
+int PnDbPartData::ConvertUdEntToPrxEnt(const std::string& app) {
+    if (!FirstVisit(*this))
+        return 0;
+    int n = ReplaceAll(*this, 1000, [&](PnDbEntity* e) { return GfProxyOfUdEnt(e, app); });
+    ForEachConverted(*this, [&](PnDbPartData& data) { n += data.ConvertUdEntToPrxEnt(app); });
+    return n;
+}
+
+int PnDbPartData::ConvertPrxEntToUdEnt(const std::string& app) {
+    if (!FirstVisit(*this))
+        return 0;
+    int n = ReplaceAll(*this, 102, [&](PnDbEntity* e) { return GfUdEntOfProxy(e, app); });
+    ForEachConverted(*this, [&](PnDbPartData& data) { n += data.ConvertPrxEntToUdEnt(app); });
+    return n;
+}
+
+void PnDbPartData::DrawScaleChangeCurrentData(double ratio) {
+    for (PnDbEntity* e : Members(EntList(6)))
+        if (auto* text = dynamic_cast<PnDbText*>(e))
+            text->UpdateWithDrawScale(ratio);
+    for (PnDbEntity* e : Members(EntList(7)))
+        if (auto* dim = dynamic_cast<PnDbDimension*>(e);
+            dim && dim->DimEntType() >= 201 && dim->DimEntType() <= 215)
+            dim->UpdateWithDrawScale(ratio);
+    for (PnDbEntity* e : Members(EntList(11)))
+        if (auto* frame = dynamic_cast<PnDbFCS*>(e))
+            frame->UpdateWithDrawScale(ratio);
+}
+
+void PnDbPart::DrawScaleChangeCurrentData(double ratio) {
+    if (!m_pPartData || m_pPartData->IsExternal() || !FirstVisit(*m_pPartData))
+        return;
+    m_pPartData->DrawScaleChangeCurrentData(ratio);
+    ForEachPart(*m_pPartData, [&](PnDbPart* sub) { sub->DrawScaleChangeCurrentData(ratio); });
+}
+
+void PnDbPart::EnrollListData(PnDbModel* model, short withSymbols) {
+    if (m_nVisit != 0)
+        return;
+    m_nVisit = 1;
+    if (m_pPartData && !m_pPartData->IsExternal())
+        m_pPartData->EnrollListData(model, withSymbols);
+}
+
+void PnDbPartData::SubFreeDefinedLineTypeEntityInLayer(PnDbLayerTableRecord* layer, short) {
+    SubFreeLayerWithEntity(layer, 1);
+}
+
+Pelor::ErrorStatus PnDbPartData::SaveMdbFile(const char*, short) {
+    return Pelor::eOk;
+}
+
+void PnDbPartData::EnqGeoEntities(PnPtrList&) {}

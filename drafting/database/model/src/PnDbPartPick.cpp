@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "PnPartLists.h"
+#include "pnstore/PnDbCurve.h"
+#include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbSystem.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnPickList.h"
 #include "pnstore/PnSystem.h"
@@ -181,4 +184,50 @@ short PnDbPart::GlobalPickEntity(int mode, int kinds, const PnGeMatrix& m, PnGeP
             hit = 1;
         }
     return hit;
+}
+
+namespace {
+
+void SetCommandStatus(std::int16_t status) {
+    if (gp)
+        gp->m_nCmdStatus = status;
+}
+
+} // namespace
+
+short PnDbPart::Finding(PnDbCurve** current, PnGePoint* p, PnDbCurve* first, PnDbCurve* last) {
+    PnDbModel* model = gpDbSystem ? gpDbSystem->CurModel() : nullptr;
+    if (!current || !*current || !p || !model)
+        return 0;
+    const PnGeMatrix m = model->CurMatrix();
+    while (*current != first && *current != last) {
+        PnDbCurve* next = nullptr;
+        PnGePoint q;
+        const int found = FindNextEntity(*p, *current, &next, q, first);
+        if (found == 0) {
+            // A dead end: the chain does not close; its start shows as it is.
+            model->DrawEntityOnAllWindow(m, first, -9);
+            SetCommandStatus(1);
+            return 0;
+        }
+        if (found == 2) {
+            SetCommandStatus(4);
+            return 2;
+        }
+        // Bits 0 and 1 of the pick flag: 0 add to the selection, 1 take
+        // away; otherwise the selection stays and the curve its own colour.
+        const int how = gpPickList ? gpPickList->CurrentPickFlag() & 0x3 : 2;
+        std::int16_t colour = -9;
+        if (how == 0) {
+            gpPickList->AddPickEntity(next, this, model->VisitCount(), m, 0, nullptr);
+            colour = -3;
+        } else if (how == 1) {
+            gpPickList->SubPickEntity(next, this, model->VisitCount(), m, 0, nullptr);
+        }
+        model->DrawEntityOnAllWindow(m, next, colour);
+        *current = next;
+        *p = q;
+    }
+    SetCommandStatus(1);
+    return 1;
 }

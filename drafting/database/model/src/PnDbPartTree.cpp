@@ -19,6 +19,18 @@ PnDbModel* CurModel() {
 
 } // namespace
 
+PnDbPart* PnDbPart::Parent() const {
+    const auto* holder = dynamic_cast<const PnDbPartData*>(Owner());
+    return holder ? dynamic_cast<PnDbPart*>(holder->Owner()) : nullptr;
+}
+
+void PnDbPart::SetParent(PnDbPart* parent) {
+    auto* holder = dynamic_cast<PnDbPartData*>(Owner());
+    if (!holder || !parent || parent->PartData() != holder)
+        return;
+    holder->SetOwner(parent);
+}
+
 short PnDbPart::IsTopPart() const {
     const PnDbModel* model = CurModel();
     return !Owner() && model && model->TopPart() == this ? 1 : 0;

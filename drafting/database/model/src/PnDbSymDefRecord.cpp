@@ -449,18 +449,22 @@ template <class Make> int ReplaceInPlace(PnDbEntList* list, Make make) {
 
 } // namespace
 
+PnDbEntity* GfProxyOfUdEnt(PnDbEntity* e, const std::string& app) {
+    auto* ud = e && e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
+    return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
+}
+
+PnDbEntity* GfUdEntOfProxy(PnDbEntity* e, const std::string& app) {
+    auto* proxy = e && e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
+    return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
+}
+
 int PnDbSymDefTableRecord::ConvertUdEntToPrxEnt(const std::string& app) {
-    return ReplaceInPlace(m_pEntities, [&](PnDbEntity* e) -> PnDbEntity* {
-        auto* ud = e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
-        return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
-    });
+    return ReplaceInPlace(m_pEntities, [&](PnDbEntity* e) { return GfProxyOfUdEnt(e, app); });
 }
 
 int PnDbSymDefTableRecord::ConvertPrxEntToUdEnt(const std::string& app) {
-    return ReplaceInPlace(m_pEntities, [&](PnDbEntity* e) -> PnDbEntity* {
-        auto* proxy = e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
-        return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
-    });
+    return ReplaceInPlace(m_pEntities, [&](PnDbEntity* e) { return GfUdEntOfProxy(e, app); });
 }
 
 // ---- picking and geometry --------------------------------------------------

@@ -23,4 +23,17 @@ bool IsPackedFile(const std::string& head);
 // format is unknown or the file cannot be written.
 bool WriteImage(const dvp::DvImage& image, const std::string& path, short format, long quality);
 
+// The name a save writes into its header while it runs: the file it saves
+// to, not the one the drawing was read from.
+class SavingTo {
+public:
+    SavingTo(std::string& slot, const char* path) : m_slot(slot) { m_slot = path; }
+    ~SavingTo() { m_slot.clear(); }
+    SavingTo(const SavingTo&) = delete;
+    SavingTo& operator=(const SavingTo&) = delete;
+
+private:
+    std::string& m_slot;
+};
+
 } // namespace pnmodel

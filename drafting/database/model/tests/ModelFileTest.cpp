@@ -153,6 +153,29 @@ TEST(ModelFiles, MdbStartsWithItsHeader) {
     EXPECT_EQ(d.model.Date(), bytes.substr(28, 16));
 }
 
+// A drawing read from one file and saved as another: the file names
+// itself, and the drawing keeps its name.
+TEST(ModelFiles, ASavedFileNamesItself) {
+    for (Form form : {Form::mdb, Form::mdw}) {
+        const std::string path =
+            (pntest::TestFolder() / (form == Form::mdb ? "copy.mdb" : "copy.mdw")).string();
+        Drawing d;
+        Fill(d.model, false);
+        d.model.SetFileName("/elsewhere/first.mdb");
+        ASSERT_EQ(Save(d.model, form, path), 1);
+        EXPECT_EQ(d.model.FileName(), "/elsewhere/first.mdb");
+        const std::string bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.find("first.mdb"), std::string::npos);
+        if (form == Form::mdb) {
+            const auto length =
+                static_cast<unsigned char>(bytes[50]) | static_cast<unsigned char>(bytes[51]) << 8;
+            EXPECT_EQ(bytes.substr(52, static_cast<std::size_t>(length)), path);
+        } else {
+            EXPECT_NE(bytes.find(path), std::string::npos);
+        }
+    }
+}
+
 TEST(ModelFiles, CompoundFileListsItsStream) {
     DV_NEED_PEER(dvtest::HavePeer("gsf"), "gsf (libgsf-bin)");
     const std::string path = (pntest::TestFolder() / "listed.mdw").string();

@@ -83,6 +83,24 @@ TEST_F(Tree, TextNamesSharedContentsOnceAndEmptyPartsGo) {
               "root\n   plain-s1\n      door-s2\n   door-s2\n   empty\n   frame\n      hollow");
 }
 
+// One part's lines from its depth: a shared content's number is its mark,
+// given from the counter where the mark is -1.
+TEST_F(Tree, APartWritesItsLinesFromItsDepth) {
+    int counter = 7;
+    std::string text;
+    door->PartData()->SetSeqId(3);
+    door->PrintPartTree(counter, text, 2);
+    EXPECT_EQ(text, "      door-s3\n");
+    EXPECT_EQ(counter, 7);
+    text.clear();
+    door->PartData()->SetSeqId(-1);
+    plain->PartData()->SetSeqId(-1);
+    plain->PrintPartTree(counter, text, 0);
+    EXPECT_EQ(text, "plain-s7\n   door-s8\n");
+    EXPECT_EQ(counter, 9);
+    EXPECT_EQ(door->PartData()->SeqId(), 8);
+}
+
 TEST_F(Tree, CurrentInstanceFoundAndPlacedWithTheTop) {
     // The door inside "plain": placed at (100, 50) by its parent.
     ASSERT_EQ(t.model.SetCurPart(inPlain, 1), 1);

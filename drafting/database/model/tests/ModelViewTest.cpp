@@ -1,6 +1,7 @@
 // Vertex markers of the current part, drawing on the document's views,
 // named views and the view twist.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -118,6 +119,15 @@ protected:
         }
         return new PnDbText(nullptr, 3, nullptr, 0, 1, zero, "HHHHHH", style, 4.0, 1.0, 0, 0.0, 0.0,
                             0.0, 1, 0, degrees, 0, at);
+    }
+    // A dimension style of the drawing made from its standard one.
+    PnDbDimStyleTableRecord* DimStyle(const char* name) {
+        PnDbDimStyleTable* styles = d.model.DimStyleTable();
+        auto* style = new PnDbDimStyleTableRecord(nullptr, name);
+        style->SetDataFrom(styles->Style("STANDARD"));
+        style->SetName(name);
+        EXPECT_TRUE(styles->Add(style));
+        return style;
     }
     PnDbLinearDim* Dim(PnDbDimStyleTableRecord* style, PnGePoint a, PnGePoint b,
                        const char* value = "20") {
@@ -440,12 +450,8 @@ TEST_F(ModelView, PaintingLayerPassDrawsOnlyItsKinds) {
 // Dimensions erased on every view by their style, then all of them; the
 // rest of the drawing stays.
 TEST_F(ModelView, DimensionsErasedByStyleOrAll) {
-    PnDbDimStyleTable* styles = d.model.DimStyleTable();
-    PnDbDimStyleTableRecord* standard = styles->Style("STANDARD");
-    auto* other = new PnDbDimStyleTableRecord(nullptr, "OTHER");
-    other->SetDataFrom(standard);
-    other->SetName("OTHER");
-    ASSERT_TRUE(styles->Add(other));
+    PnDbDimStyleTableRecord* standard = d.model.DimStyleTable()->Style("STANDARD");
+    PnDbDimStyleTableRecord* other = DimStyle("OTHER");
     d.model.AddEntity(Dim(standard, P(10, 10), P(30, 10)));
     d.model.AddEntity(Dim(other, P(10, 10), P(30, 10)), Placed("placed", 50, 0));
     Line(P(10, 80), P(90, 80));
@@ -521,6 +527,43 @@ TEST_F(ModelView, DimensionAndTextUpkeepReachesEveryPart) {
     EXPECT_EQ(plain->Height(), 6.0);
     EXPECT_EQ(placed->Height(), 6.0);
     d.model.SetDocument(nullptr);
+}
+
+// A part's own upkeep and queries keep to what it places, sub-parts
+// included; the drawing's are those of its top part.
+TEST_F(ModelView, APartsUpkeepKeepsToWhatItPlaces) {
+    PnDbDimStyleTableRecord* standard = d.model.DimStyleTable()->Style("STANDARD");
+    PnDbDimStyleTableRecord* other = DimStyle("OTHER");
+    PnDbPart* part = Placed("part", 0, 0);
+    auto* inner = new PnDbPart(nullptr, "inner");
+    d.model.AddEntity(inner, part);
+    PnDbLinearDim* top = Dim(standard, P(10, 70), P(30, 70), "12345");
+    d.model.AddEntity(top);
+    PnDbLinearDim* below = Dim(other, P(10, 10), P(30, 10), "12345");
+    d.model.AddEntity(below, inner);
+    PnDbText* outside = Text(P(10, 40));
+    d.model.AddEntity(outside);
+    d.model.AddEntity(Text(P(10, 30)), inner);
+
+    part->UpdateAllDimWithComma(1);
+    EXPECT_STREQ(top->Text()->value, "12345");
+    EXPECT_NE(std::string(below->Text()->value).find("12,345"), std::string::npos)
+        << below->Text()->value;
+    EXPECT_EQ(part->IsUsedDimStyle(other), 1);
+    EXPECT_EQ(part->IsUsedDimStyle(standard), 0);
+    EXPECT_EQ(d.model.IsUsedDimStyle(standard), 1);
+    ASSERT_TRUE(below->TextStyle());
+    std::string name = below->TextStyle()->Name();
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(part->TextStyleIsUsedForDim(name), 1) << "names match whatever their case";
+    EXPECT_EQ(part->TextStyleIsUsedForDim("NONE"), 0);
+    // One text below the part, two in the drawing.
+    PnDbSymbolTableRecord* face = outside->StyleOf(6);
+    face->ClearNoRef();
+    part->UpdateTextStyleNoRef(face);
+    EXPECT_EQ(face->NoReferenced(), 1u);
+    EXPECT_EQ(d.model.UpdateTextStyleNoRef("FACE"), 2u);
 }
 
 // A layer's look changed: its entities are drawn anew in every instance,

@@ -2,11 +2,14 @@
 // and the model's own bookkeeping (refusing setters, fonts, routed records,
 // libraries, the routings it does not do).
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PnSampleDrawing.h"
 #include "pnstore/PnDbHatchPatternTable.h"
+#include "pnstore/PnDbStubManager.h"
+#include "pnstore/PnDbText.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbXtdp.h"
 
@@ -47,6 +50,106 @@ TEST(Parts, SharedContentLivesAsLongAsSomePartPlacesIt) {
     // The last one takes it along (ASan sees the rest).
     t.model.SubFreeEntity(b);
     EXPECT_EQ(t.Top()->EntList(13)->GetCount(), 0);
+}
+
+// The last reference gone takes a part data along, unless a loaded drawing
+// owns it.
+TEST(Parts, TheLastReferenceGoneTakesThePartDataAlong) {
+    pntest::TestModel t;
+    for (bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "owned by a loaded drawing" : "internal");
+        auto* data = new PnDbPartData(nullptr, "loose");
+        const std::int32_t handle = data->Handle();
+        ASSERT_EQ(t.model.StubManager()->At(handle), data);
+        data->SetModelOwned(owned);
+        data->IncreaseNoRef();
+        data->IncreaseNoRef();
+        EXPECT_EQ(data->DecreaseNoRef(), 1);
+        EXPECT_EQ(t.model.StubManager()->At(handle), data);
+        EXPECT_EQ(data->DecreaseNoRef(), 1);
+        EXPECT_EQ(t.model.StubManager()->At(handle), owned ? data : nullptr);
+        if (owned)
+            delete data;
+    }
+}
+
+// A kind list replaced: the new one's entities are this part data's and
+// drawn on top, the old one comes back out of the drawing order; lists that
+// would break the order are refused.
+TEST(Parts, AKindListReplacedKeepsTheDrawingOrder) {
+    pntest::TestModel t;
+    PnDbPartData* data = t.Top();
+    PnDbLine* first = LineIn(data, 1);
+    auto* point = new PnDbPosition(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), 0);
+    data->AddEntity(point);
+    PnDbLine* second = LineIn(data, 2);
+    auto* fresh = new PnDbEntList;
+    auto* third = new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 3), P(1, 3));
+    fresh->AddObject(third);
+    const auto order = [&] {
+        std::vector<PnDbEntity*> out;
+        for (POSITION p = data->OrderList()->GetHeadPosition(); p;)
+            out.push_back(static_cast<PnDbEntity*>(data->OrderList()->GetNext(p)));
+        return out;
+    };
+
+    PnDbEntList* old = data->SetEntList(100, fresh);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(data->EntList(100), fresh);
+    EXPECT_EQ(order(), (std::vector<PnDbEntity*>{point, third}));
+    EXPECT_EQ(third->Owner(), data);
+    EXPECT_EQ(data->KindListOf(third), fresh);
+    ASSERT_EQ(old->GetCount(), 2);
+    for (PnDbEntity* e : {static_cast<PnDbEntity*>(first), static_cast<PnDbEntity*>(second)}) {
+        EXPECT_EQ(e->Owner(), nullptr);
+        EXPECT_EQ(e->OrderPos(), nullptr);
+    }
+    // The entity takes its leave as any other.
+    EXPECT_EQ(data->SubFreeEntity(third), 1);
+    EXPECT_EQ(order(), (std::vector<PnDbEntity*>{point}));
+
+    // Refused, nothing changed: no kind list, an entity of another kind,
+    // one that stands in a drawing order, the list already there.
+    PnDbEntList mixed;
+    mixed.AddObject(new PnDbPosition(nullptr, 1, nullptr, 0, 1, nullptr, P(0, 0), 0));
+    PnDbLine* drawn = LineIn(data, 4);
+    PnDbEntList placed;
+    placed.AddTail(drawn);
+    EXPECT_EQ(data->SetEntList(3, old), nullptr);
+    EXPECT_EQ(data->SetEntList(100, &mixed), nullptr);
+    EXPECT_EQ(data->SetEntList(100, &placed), nullptr);
+    placed.RemoveAll();
+    EXPECT_EQ(data->SetEntList(100, fresh), nullptr);
+    EXPECT_EQ(order(), (std::vector<PnDbEntity*>{point, drawn}));
+    EXPECT_EQ(data->EntList(100), fresh);
+    delete old;
+}
+
+// A draw scale changed with the entities: every text of the tree scaled,
+// shared content once however often it is placed; without them only the
+// styles.
+TEST(Parts, DrawScaleChangesReachEveryTextOnce) {
+    pntest::TestModel t;
+    auto* standard =
+        static_cast<PnDbTextStyleTableRecord*>(t.model.TextStyleTable()->GetAt("STANDARD"));
+    const auto text = [&] {
+        return new PnDbText(nullptr, 5, nullptr, 0, 1, nullptr, "AB", standard, 2.5, 1.0, 0, 0.0,
+                            0.0, 0.0, 1, 0, 0.0, 1, P(0, 0));
+    };
+    PnDbText* top = text();
+    t.model.AddEntity(top);
+    auto* a = new PnDbPart(nullptr, "door");
+    t.model.AddEntity(a);
+    a->DeclareShare();
+    PnDbText* shared = text();
+    a->PartData()->AddEntity(shared);
+    t.model.AddEntity(new PnDbPart(nullptr, a->PartData(), PnGeMatrix()));
+    t.model.DrawScaleChangeCurrentData(2.0, 0);
+    EXPECT_EQ(top->Height(), 2.5);
+    t.model.DrawScaleChangeCurrentData(2.0, 1);
+    EXPECT_EQ(top->Height(), 5.0);
+    EXPECT_EQ(shared->Height(), 5.0);
+    EXPECT_EQ(t.Top()->SeqId(), 0) << "the marks are cleared after";
 }
 
 TEST(Parts, AddedPartsOfSharedContentAreShared) {

@@ -214,6 +214,19 @@ TEST(PartTree, QueriesAlongTheTree) {
     EXPECT_EQ(tr.t.model.TopPart()->IsSon(tr.a1), 0) << "one level only";
     EXPECT_EQ(tr.a->IsSon(tr.a1), 1);
     EXPECT_EQ(tr.a->IsSon(nullptr), 0);
+    EXPECT_EQ(tr.a1->Parent(), tr.a);
+    EXPECT_EQ(tr.a->Parent(), tr.t.model.TopPart());
+    EXPECT_EQ(tr.t.model.TopPart()->Parent(), nullptr);
+    // In content two parts place: the one that owns it, or the one made
+    // parent among them.
+    tr.a->DeclareShare();
+    auto* again = new PnDbPart(nullptr, tr.a->PartData(), PnGeMatrix());
+    tr.b->PartData()->_AddEntity(again);
+    EXPECT_EQ(tr.a1->Parent(), tr.a);
+    tr.a1->SetParent(again);
+    EXPECT_EQ(tr.a1->Parent(), again);
+    tr.a1->SetParent(tr.b);
+    EXPECT_EQ(tr.a1->Parent(), again) << "B does not place it";
     for (PnDbPart* p : {tr.t.model.TopPart(), tr.a, tr.a1, tr.b})
         p->SetOffset(99);
     tr.a->ClearOffset();

@@ -68,65 +68,26 @@ void MoveHandle(PnDbObject* obj, PnDbStubManager* to) {
 
 // User-defined entities and proxies replaced in place in a part tree and in
 // the model's definitions; the number replaced.
-using MakeFunc = std::function<PnDbEntity*(PnDbEntity*)>;
+using PartDataConvert = int (PnDbPartData::*)(const std::string&);
+using TableConvert = int (PnDbSymDefTable::*)(const std::string&);
 
-int ConvertPartData(PnDbPartData* data, const MakeFunc& make,
-                    std::unordered_set<const PnDbPartData*>& seen) {
-    if (!data || !seen.insert(data).second)
-        return 0;
-    int n = 0;
-    std::vector<PnDbEntity*> all;
-    for (POSITION p = data->OrderList()->GetHeadPosition(); p;)
-        all.push_back(static_cast<PnDbEntity*>(data->OrderList()->GetNext(p)));
-    for (PnDbEntity* e : all) {
-        if (e->EntType() == 13) {
-            n += ConvertPartData(static_cast<PnDbPart*>(e)->PartData(), make, seen);
-            continue;
-        }
-        PnDbEntList* from = data->KindListOf(e);
-        PnDbEntity* r = make(e);
-        if (!r || r == e)
-            continue;
-        // The replacement took the entity's handle, owner and drawing-order
-        // node; it joins the list of its own kind.
-        from->SubtractObject(e);
-        data->KindListOf(r)->AddObject(r);
-        delete e;
-        ++n;
-    }
-    return n;
-}
-
-int ConvertModels(const PnListTemplate<PnDbModel*>& models, const MakeFunc& make,
-                  int (PnDbSymDefTable::*inTable)(const std::string&), const std::string& app) {
+int ConvertModels(const PnListTemplate<PnDbModel*>& models, PartDataConvert inData,
+                  TableConvert inTable, const std::string& app) {
     int n = 0;
     for (POSITION p = models.GetHeadPosition(); p;) {
         PnDbModel* model = models.GetNext(p);
         if (!model)
             continue;
         PnDbCurrentModel scope(model);
-        std::unordered_set<const PnDbPartData*> seen;
-        if (model->TopPart())
-            n += ConvertPartData(model->TopPart()->PartData(), make, seen);
+        if (PnDbPartData* top = model->TopPart() ? model->TopPart()->PartData() : nullptr) {
+            top->ClearId();
+            n += (top->*inData)(app);
+            top->ClearId();
+        }
         if (model->SymDefTable())
             n += (model->SymDefTable()->*inTable)(app);
     }
     return n;
-}
-
-// The application's user-defined entities as proxies, and back.
-MakeFunc ProxyMaker(const std::string& app) {
-    return [app](PnDbEntity* e) -> PnDbEntity* {
-        auto* ud = e->EntType() == 1000 ? dynamic_cast<PnDbUdEntity*>(e) : nullptr;
-        return ud && ud->AppName() == app ? ud->MakeProxyEntity() : nullptr;
-    };
-}
-
-MakeFunc RecoverMaker(const std::string& app) {
-    return [app](PnDbEntity* e) -> PnDbEntity* {
-        auto* proxy = e->EntType() == 102 ? dynamic_cast<PnDbProxyEntity*>(e) : nullptr;
-        return proxy && proxy->AppName() == app ? proxy->Recover() : nullptr;
-    };
 }
 
 } // namespace
@@ -332,23 +293,27 @@ PnDbSymDefTableRecord* PnDbSystem::_CreateSymDef(PnDbModel* lib, const std::stri
 // ---- user-defined entities -------------------------------------------------
 
 int PnDbSystem::ConvertUdEntToPrxEnt(const std::string& app) {
-    return ConvertModels(m_models, ProxyMaker(app), &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+    return ConvertModels(m_models, &PnDbPartData::ConvertUdEntToPrxEnt,
+                         &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
 }
 
 int PnDbModel::ConvertUdEntToPrxEnt(const std::string& app) {
     PnListTemplate<PnDbModel*> one;
     one.AddTail(this);
-    return ConvertModels(one, ProxyMaker(app), &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
+    return ConvertModels(one, &PnDbPartData::ConvertUdEntToPrxEnt,
+                         &PnDbSymDefTable::ConvertUdEntToPrxEnt, app);
 }
 
 int PnDbModel::ConvertPrxEntToUdEnt(const std::string& app) {
     PnListTemplate<PnDbModel*> one;
     one.AddTail(this);
-    return ConvertModels(one, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
+    return ConvertModels(one, &PnDbPartData::ConvertPrxEntToUdEnt,
+                         &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
 }
 
 int PnDbSystem::ConvertPrxEntToUdEnt(const std::string& app) {
-    return ConvertModels(m_models, RecoverMaker(app), &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
+    return ConvertModels(m_models, &PnDbPartData::ConvertPrxEntToUdEnt,
+                         &PnDbSymDefTable::ConvertPrxEntToUdEnt, app);
 }
 
 short PnDbSystem::RegisterUdEntClass(const std::string& name) {

@@ -24,9 +24,11 @@ uint32_t WriteIges126(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramS
 
 // The trimmed surface (144) over the surface (128, physically dependent)
 // and the loops written as curves on it (142); the 144's directory pointer,
-// 0 when the surface cannot be written.
+// 0 when the surface cannot be written. With natural, the face is bounded
+// by the surface's own boundary: the outer loop is not written.
 uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const VK_SURFACE* surface, VcLoop* outer,
-                          const std::vector<VcLoop*>& inner, massform::IgesEntry entry);
+                          const std::vector<VcLoop*>& inner, massform::IgesEntry entry,
+                          bool natural = false);
 
 } // namespace knotform::detail

@@ -48,14 +48,18 @@ bool PointAt(const VK_CURVE* cv, int k, double t, VK_POINT& out) {
         N[j] = saved;
     }
     double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+    bool zSet = true; // a plane curve leaves its z unset: it gives 0 there
     for (int i = 0; i <= p; ++i) {
         const VK_CPOINT& c = cv->cpts->data[k - p + i];
         const double wi = c.w == VK_NO_WEIGHT ? 1.0 : c.w;
         x += N[i] * c.x;
         y += N[i] * c.y;
+        zSet = zSet && std::fabs(c.z) < 1e300;
         z += N[i] * c.z;
         w += N[i] * wi;
     }
+    if (!zSet)
+        z = 0.0;
     if (w == 0.0 || !std::isfinite(x / w) || !std::isfinite(y / w) || !std::isfinite(z / w))
         return false;
     out.x = x / w;
@@ -78,11 +82,17 @@ void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
     const int last = cv->cpts->last;
     if (p < 2 || cv->knots->last != last + p + 1)
         return; // a polyline of control points has its extremes at its vertices
+    // A coordinate left unset (a plane curve's z) is no extent: it is not
+    // searched, the others are.
+    bool unset[3] = {false, false, false};
     for (int i = 0; i <= last; ++i) {
         const VK_CPOINT& c = cv->cpts->data[i];
-        if (!(std::fabs(c.x) < 1e300 && std::fabs(c.y) < 1e300 && std::fabs(c.z) < 1e300))
-            return; // a coordinate left unset (a plane curve's z) is no extent
+        const double q[3] = {c.x, c.y, c.z};
+        for (int k = 0; k < 3; ++k)
+            unset[k] = unset[k] || !(std::fabs(q[k]) < 1e300);
     }
+    if (unset[0] || unset[1])
+        return;
     // The curve lies in the hull of its control points (positive weights):
     // a side the box already reaches there is the curve's own, exactly.
     bool tight[3][2] = {{true, true}, {true, true}, {true, true}};
@@ -100,6 +110,8 @@ void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
         const double lo[3] = {box.min.x, box.min.y, box.min.z};
         const double hi[3] = {box.max.x, box.max.y, box.max.z};
         for (int k = 0; k < 3; ++k) {
+            if (unset[k])
+                continue;
             const double slack = 1e-12 * (std::fabs(lo[k]) + std::fabs(hi[k]) + 1.0);
             if (q[k] < lo[k] - slack)
                 tight[k][0] = allTight = false;
@@ -131,8 +143,15 @@ void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
     }
     if (s.size() < 3)
         return;
+    // A point of the curve into the box, an unset coordinate left out.
+    auto add = [&](const VK_POINT& at) {
+        VcPoint3D q = MakeClassPt(at);
+        if (unset[2])
+            q.z = box.min.z <= box.max.z ? box.min.z : 0.0;
+        box.AddToMinMax(q);
+    };
     for (const Sample& q : s)
-        box.AddToMinMax(MakeClassPt(q.at));
+        add(q.at);
     for (int c = 0; c < 3; ++c) {
         for (int sign = -1; sign <= 1; sign += 2) {
             if (tight[c][sign > 0 ? 1 : 0])
@@ -190,7 +209,7 @@ void AddExtremes(VK_CURVE* cv, VcMinMax& box) {
                 }
                 VK_POINT q;
                 if (PointAt(cv, spanOf(0.5 * (lo + hi), right), 0.5 * (lo + hi), q))
-                    box.AddToMinMax(MakeClassPt(q));
+                    add(q);
             }
         }
     }

@@ -2,6 +2,7 @@
 // both curve lists, the (u, v) curves NURBS curve entities chained end to
 // end, the outer loop counter-clockwise and the inner loops clockwise in the
 // parameter plane; and the natural boundary of a face without loops.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -233,8 +234,12 @@ short VcNurbSf::SetMBox() {
             meshed = true;
         }
     }
-    if (meshed || !wholeSurface_ || !HasArrays(surface))
+    if (meshed || !HasArrays(surface))
         return result;
+    if (!wholeSurface_) {
+        AddBulge();
+        return result;
+    }
     // Points along iso-lines across the rectangle, evaluated straight on
     // the surface: every one is the surface's, so the box never outgrows
     // it, and between lines and points so close it falls short by little.
@@ -263,4 +268,155 @@ short VcNurbSf::SetMBox() {
     }
     mbox.AddToMinMax(&isoBox_);
     return result;
+}
+
+namespace {
+
+using Ring = std::vector<std::pair<double, double>>;
+
+// The (u, v) loop as a closed polyline, each curve's knot span sampled.
+Ring UvRing(VcLoop* loop) {
+    Ring ring;
+    for (VcEntity* e : Members(loop ? loop->paramCurves : nullptr)) {
+        auto* c = dynamic_cast<VcNurbCv*>(e);
+        const VK_CURVE* cv = c ? c->curve : nullptr;
+        if (!cv || !cv->knots || !cv->cpts)
+            continue;
+        const double* U = cv->knots->data;
+        const int p = cv->degree, m = cv->knots->last;
+        for (int j = p; j < m - p; ++j)
+            for (int k = 0; U[j] < U[j + 1] && k < 8; ++k) {
+                VK_POINT q;
+                if (VK_NURB_CvPoint(cv, U[j] + (U[j + 1] - U[j]) * k / 8, 1, &q) == 0 &&
+                    std::isfinite(q.x) && std::isfinite(q.y))
+                    ring.emplace_back(q.x, q.y);
+            }
+    }
+    return ring;
+}
+
+// Even-odd: whether (u, v) lies inside the rings.
+bool Inside(const std::vector<Ring>& rings, double u, double v) {
+    bool in = false;
+    for (const Ring& r : rings)
+        for (std::size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+            const auto& [ua, va] = r[i];
+            const auto& [ub, vb] = r[j];
+            if ((va > v) != (vb > v) && u < ua + (v - va) * (ub - ua) / (vb - va))
+                in = !in;
+        }
+    return in;
+}
+
+} // namespace
+
+void VcNurbSf::AddBulge() {
+    // Boxes are asked for again and again: the bulge is found once per
+    // shape of the face (Transform forgets it).
+    if (isoBoxKnown_) {
+        mbox.AddToMinMax(&bulge_);
+        return;
+    }
+    isoBoxKnown_ = true;
+    bulge_ = mbox;
+    if (!(mbox.min.x <= mbox.max.x) || !outerLoop)
+        return;
+    std::vector<Ring> rings{UvRing(outerLoop)};
+    for (int i = 0; innerLoops && i < innerCount; ++i)
+        rings.push_back(UvRing(innerLoops[i]));
+    if (rings[0].size() < 3)
+        return;
+    double ua = 1e300, ub = -1e300, va = 1e300, vb = -1e300;
+    for (const auto& [u, v] : rings[0]) {
+        ua = std::min(ua, u);
+        ub = std::max(ub, u);
+        va = std::min(va, v);
+        vb = std::max(vb, v);
+    }
+    if (!(ub > ua && vb > va))
+        return;
+    // Only a loop that lies inside the surface's range, clear of the seams
+    // of its closed directions, encloses the (u, v) region it seems to: one
+    // that runs along or across a seam is drawn by the mesher on a moved
+    // window, and its box is its loops'.
+    const VK_SURFACE& s = *surface;
+    const double range[4] = {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1],
+                             s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]};
+    const bool closed[2] = {CheckSurfClosed(surface, 1) != 0, CheckSurfClosed(surface, 2) != 0};
+    for (const Ring& r : rings)
+        for (const auto& [u, v] : r)
+            for (int d = 0; d < 2; ++d) {
+                const double t = d == 0 ? u : v, lo = range[2 * d], hi = range[2 * d + 1];
+                const double eps = (closed[d] ? 1e-6 : -1e-9) * (hi - lo);
+                if (t < lo + eps || t > hi - eps)
+                    return;
+            }
+    auto at = [&](double u, double v, VK_POINT& p) {
+        return VK_NURB_CalcPtNurbSf(surface, u, v, u >= range[1] ? 2 : 1, v >= range[3] ? 2 : 1,
+                                    &p) == 0 &&
+               std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    };
+    auto coord = [](const VK_POINT& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
+    // The best point of a grid over the loop's (u, v) box along each axis
+    // and side, among those inside the face that reach past the loops.
+    constexpr int kGrid = 16;
+    const double du = (ub - ua) / kGrid, dv = (vb - va) / kGrid;
+    struct Best {
+        double value = -1e300, u = 0, v = 0;
+    } best[3][2];
+    const double edge[3][2] = {
+        {mbox.min.x, mbox.max.x}, {mbox.min.y, mbox.max.y}, {mbox.min.z, mbox.max.z}};
+    const double slack = 1e-9 * (mbox.max - mbox.min).GetLength();
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) {
+            const double u = ua + du * i, v = va + dv * j;
+            VK_POINT p;
+            if (!at(u, v, p))
+                continue;
+            bool beyond = false;
+            for (int k = 0; k < 3; ++k)
+                beyond =
+                    beyond || coord(p, k) < edge[k][0] - slack || coord(p, k) > edge[k][1] + slack;
+            if (!beyond || !Inside(rings, u, v))
+                continue;
+            for (int k = 0; k < 3; ++k)
+                for (int side = 0; side < 2; ++side) {
+                    const double value = side ? coord(p, k) : -coord(p, k);
+                    if (value > best[k][side].value)
+                        best[k][side] = {value, u, v};
+                }
+        }
+    double* bound[3][2] = {{&bulge_.min.x, &bulge_.max.x},
+                           {&bulge_.min.y, &bulge_.max.y},
+                           {&bulge_.min.z, &bulge_.max.z}};
+    for (int k = 0; k < 3; ++k)
+        for (int side = 0; side < 2; ++side) {
+            Best b = best[k][side];
+            if (b.value <= (side ? edge[k][1] : -edge[k][0]) + slack)
+                continue;
+            // Closer about the best point, staying inside the face.
+            double su = du, sv = dv;
+            for (int round = 0; round < 80 && (su > 1e-12 * (ub - ua) || sv > 1e-12 * (vb - va));
+                 ++round) {
+                bool moved = false;
+                for (int a = -1; a <= 1; ++a)
+                    for (int c = -1; c <= 1; ++c) {
+                        const double u = std::clamp(b.u + a * su, range[0], range[1]);
+                        const double v = std::clamp(b.v + c * sv, range[2], range[3]);
+                        VK_POINT p;
+                        if ((a || c) && at(u, v, p) &&
+                            (side ? coord(p, k) : -coord(p, k)) > b.value && Inside(rings, u, v)) {
+                            b = {side ? coord(p, k) : -coord(p, k), u, v};
+                            moved = true;
+                        }
+                    }
+                if (!moved) {
+                    su *= 0.5;
+                    sv *= 0.5;
+                }
+            }
+            double& e = *bound[k][side];
+            e = side ? std::max(e, b.value) : std::min(e, -b.value);
+        }
+    mbox.AddToMinMax(&bulge_);
 }

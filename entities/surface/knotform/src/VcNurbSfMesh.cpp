@@ -2,9 +2,11 @@
 // surface mesher, the model-space loops through the closed-surface mesher
 // when that fails, the vertices evaluated on the surface.
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "KfSupport.h"
@@ -146,6 +148,11 @@ void NormalsFromFaces(VcTriSet& set, const std::vector<char>& missing) {
 // (about inversely proportional on a curved face), and a tolerance that
 // would pass the bound is raised to one that keeps within it.
 constexpr int kMaxFaceTriangles = 200000;
+// The flatness the grid's cells are held to, as a share of the chord
+// tolerance: a cell's two triangles stray from the surface by about its
+// flatness, which at twice the tolerance would take the mesh twice as far
+// off the surface as the view asks.
+constexpr double kCellShare = 1.0;
 constexpr double kProbeShare = 1e-3; // of the face's size
 
 double BoundedTolerance(VcLoop* outer, VcLoop** inner, int innerCount, VK_SURFACE* surface,
@@ -157,7 +164,7 @@ double BoundedTolerance(VcLoop* outer, VcLoop** inner, int innerCount, VK_SURFAC
     VK_SURFACE* copy = work.Build(outer, inner, innerCount, true) ? bsp_sfcopy(surface) : nullptr;
     if (!copy)
         return tol;
-    const short status = work.Run(TessTrimNurbSf, copy, probe, 2.0 * probe);
+    const short status = work.Run(TessTrimNurbSf, copy, probe, kCellShare * probe);
     const double count = status == 0 ? double(work.lastTriangle + 1) : 0.0;
     bsp_sfdel(copy);
     if (!(count > 0) || count * probe / tol <= kMaxFaceTriangles)
@@ -190,7 +197,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
     VK_SURFACE* copy = bsp_sfcopy(surface);
     if (!copy)
         return 1;
-    short status = work.Run(TessTrimNurbSf, copy, tol, 2.0 * tol);
+    short status = work.Run(TessTrimNurbSf, copy, tol, kCellShare * tol);
     if (status != 0 && !gl->DrawAborted()) {
         // The closed-surface mesher works from the model-space loops, which
         // need no (u, v) curves that stay on one side of a seam.
@@ -198,7 +205,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
             bsp_sfdel(copy);
             return 1;
         }
-        status = work.Run(TessTrimClosedNurbSf, copy, 0.5 * tol, 2.0 * tol);
+        status = work.Run(TessTrimClosedNurbSf, copy, 0.5 * tol, kCellShare * tol);
     }
     if (status != 0 && gl->DrawAborted()) {
         bsp_sfdel(copy);
@@ -250,12 +257,18 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
     }
     bsp_sfdel(copy);
     if (tol > wanted) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "NURBS surface %u: meshed at tolerance %g, not %g: the finer mesh would "
-                      "pass %d triangles\n",
-                      unsigned(GetID()), tol, wanted, kMaxFaceTriangles);
-        VgObjTrace(text);
+        // Numbers with a point whatever the user's locale.
+        auto number = [](double v) {
+            char digits[32];
+            const auto r =
+                std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6);
+            return std::string(digits, r.ptr);
+        };
+        std::string text = "NURBS surface " + std::to_string(GetID()) + ": meshed at tolerance " +
+                           number(tol) + ", not " + number(wanted) +
+                           ": the finer mesh would pass " + std::to_string(kMaxFaceTriangles) +
+                           " triangles\n";
+        VgObjTrace(text.data());
     }
     return 0;
 }

@@ -132,7 +132,8 @@ namespace knotform::detail {
 // counters are left as they were when nothing could be written.
 uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const VK_SURFACE* surface, VcLoop* outer,
-                          const std::vector<VcLoop*>& inner, massform::IgesEntry entry) {
+                          const std::vector<VcLoop*>& inner, massform::IgesEntry entry,
+                          bool natural) {
     if (!dir || !param || !outer || !IgesSurfaceOk(surface))
         return 0;
     const char* dependent = massform::kIgesDependentStatus;
@@ -141,7 +142,7 @@ uint32_t WriteIgesTrimmed(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& pa
         return 0;
     // An outer loop without length (a whole sphere's pole) leaves the
     // surface's own boundary as the face's.
-    const bool bounded = LoopHasLength(outer);
+    const bool bounded = !natural && LoopHasLength(outer);
     std::vector<uint32_t> loops;
     loops.push_back(bounded ? outer->ExportToIges(dir, param, dirSeq, paramSeq, dependent, S) : 0);
     for (VcLoop* l : inner)

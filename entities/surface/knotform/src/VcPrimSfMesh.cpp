@@ -126,6 +126,8 @@ std::unique_ptr<WorkSurface> VcPrimSf::BoundFacetter(double tol) {
     std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
     if (!facetter)
         return nullptr;
+    if (loopsByRole_)
+        facetter->OrientLoops(count, boundary.lines());
     facetter->setEdge(count, boundary.lines());
     if (kind == VD_PRIM_TORUS)
         facetter->CheckVibNCorrect(0);
@@ -133,33 +135,48 @@ std::unique_ptr<WorkSurface> VcPrimSf::BoundFacetter(double tol) {
 }
 
 VcFacetList* VcPrimSf::Facet(double tol, VcGL* gl) {
-    WorkPolyline3d* lines = nullptr;
-    if (SetEdge(tol * kLoopShare, &lines) != 0)
-        return nullptr;
     const int count = int(innerCount > 0 ? innerCount : 0) + 1;
-    Boundary boundary(lines, count);
-    // The box of the polylines just made: the facetters size their domains
-    // by it.
-    VcSurface::SetMBox();
-    VK_BOX box{mbox.min.x, mbox.min.y, mbox.min.z, mbox.max.x, mbox.max.y, mbox.max.z};
-    std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
-    if (!facetter)
-        return nullptr;
-    facetter->setEdge(count, lines);
-    if (gl)
-        facetter->stopCheck = [gl] { return gl->DrawAborted(); };
-    if (kind == VD_PRIM_TORUS)
-        facetter->CheckVibNCorrect(0);
-    VcSObjList triangles;
-    if (facetter->triangulate(&triangles, tol) != 0)
-        return nullptr;
-
-    auto* set = static_cast<VcTriSet*>(triangles.firstElement());
-    auto* list = new VcFacetList;
-    short mode = 0;
-    list->ReOrder(set, mode);
-    list->SetMBox();
-    return list;
+    // Loops closer together than their chords stray (a sliver, a hole just
+    // inside the rim) give polylines that cross, which no triangulation
+    // fills: such a face is meshed again with its loops sampled finer.
+    constexpr int kRefinements = 3;
+    constexpr double kFiner = 1.0 / 8.0;
+    double share = kLoopShare;
+    for (int attempt = 0;; ++attempt, share *= kFiner) {
+        WorkPolyline3d* lines = nullptr;
+        if (SetEdge(tol * share, &lines) != 0)
+            return nullptr;
+        Boundary boundary(lines, count);
+        // The box of the polylines just made: the facetters size their
+        // domains by it.
+        VcSurface::SetMBox();
+        VK_BOX box{mbox.min.x, mbox.min.y, mbox.min.z, mbox.max.x, mbox.max.y, mbox.max.z};
+        std::unique_ptr<WorkSurface> facetter = MakeFacetter(*this, box);
+        if (!facetter)
+            return nullptr;
+        if (loopsByRole_)
+            facetter->OrientLoops(count, lines);
+        facetter->setEdge(count, lines);
+        if (gl)
+            facetter->stopCheck = [gl] { return gl->DrawAborted(); };
+        if (kind == VD_PRIM_TORUS)
+            facetter->CheckVibNCorrect(0);
+        const bool last = attempt == kRefinements;
+        facetter->traceGaps = last;
+        VcSObjList triangles;
+        if (facetter->triangulate(&triangles, tol) != 0)
+            return nullptr;
+        auto* set = static_cast<VcTriSet*>(triangles.firstElement());
+        if (!last && facetter->unmeshedPolygons() > 0) {
+            delete set;
+            continue;
+        }
+        auto* list = new VcFacetList;
+        short mode = 0;
+        list->ReOrder(set, mode);
+        list->SetMBox();
+        return list;
+    }
 }
 
 short VcPrimSf::MakeMesh(VcGL* gl, double) {

@@ -300,7 +300,62 @@ VK_SURFACE* VcPrimSf::ToNurbTorus() {
     if (kind != VD_PRIM_TORUS || !torus || !Finite(*torus) ||
         !Finite({torus->majorRadius, torus->minorRadius}))
         return nullptr;
-    return bsp_sfgen_torus(torus, torus->majorRadius, torus->minorRadius);
+    const double R = torus->majorRadius, r = torus->minorRadius;
+    const VK_POINT O = torus->location, Z = Unit(torus->axis);
+    const VK_POINT X = Unit(torus->refDirection);
+    const VK_POINT Y{Z.y * X.z - Z.z * X.y, Z.z * X.x - Z.x * X.z, Z.x * X.y - Z.y * X.x};
+    if (Dot(Z, Z) == 0 || Dot(X, X) == 0 || !(r > 0) || !(R > r) || wholeSurface_ || !outerLoop)
+        return bsp_sfgen_torus(torus, R, r);
+    // The surface's seams (the first meridian and the first circle round
+    // the tube) opposite the face: a face across a seam would come back in
+    // pieces of (u, v) loop that no reader joins again.
+    double su = 0, cu = 0, sv = 0, cv = 0;
+    for (VcEntity* e : knotform::detail::Members(outerLoop->modelCurves)) {
+        auto* curve = dynamic_cast<VcCurve*>(e);
+        if (!curve || (!curve->IsPolyExist() && curve->MakeAproxPoly(0.0) != 0))
+            continue;
+        for (int i = 0; i < curve->poly.count; ++i) {
+            const VcPoint3D& p = curve->poly.points[i];
+            const VK_POINT d{p.x - O.x, p.y - O.y, p.z - O.z};
+            const double x = Dot(d, X), y = Dot(d, Y), h = Dot(d, Z);
+            const double phi = std::atan2(y, x), theta = std::atan2(h, std::hypot(x, y) - R);
+            su += std::sin(phi);
+            cu += std::cos(phi);
+            sv += std::sin(theta);
+            cv += std::cos(theta);
+        }
+    }
+    const double phi0 = std::atan2(su, cu) + std::numbers::pi;
+    const double theta0 = std::atan2(sv, cv) + std::numbers::pi;
+    const VK_POINT D = Along(Along({0, 0, 0}, X, std::cos(phi0)), Y, std::sin(phi0));
+    const VK_POINT start = Along(Along({0, 0, 0}, D, std::cos(theta0)), Z, std::sin(theta0));
+    const VK_POINT second = Along(Along({0, 0, 0}, D, -std::sin(theta0)), Z, std::cos(theta0));
+    VK_CURVE* tube = bsp_makecircle(Along(O, D, R), start, second, r);
+    if (!tube)
+        return bsp_sfgen_torus(torus, R, r);
+    VK_SURFACE* out = nullptr;
+    const short failed = MakeRevolvSf(O, Along(O, Z, 2.0), tube, 0.0, 2.0 * std::numbers::pi, &out);
+    bsp_cvdel(tube);
+    if (failed != 0) {
+        bsp_sfdel(out);
+        return bsp_sfgen_torus(torus, R, r);
+    }
+    // The surface's normal away from the tube's middle where the face's
+    // sense agrees with the torus's, towards it where it does not.
+    VK_POINT p{}, du{}, dv{}, n{};
+    const double u =
+        0.25 * (out->knotsU->data[out->degreeU] + 3 * out->knotsU->data[out->net->lastRow + 1]);
+    const double v =
+        0.5 * (out->knotsV->data[out->degreeV] + out->knotsV->data[out->net->lastCol + 1]);
+    if (bsp_sfPtNNorm(out, u, v, &p, &du, &dv, &n) == 0) {
+        const VK_POINT axisFoot = Along(O, Z, Dot({p.x - O.x, p.y - O.y, p.z - O.z}, Z));
+        const VK_POINT radial = Unit({p.x - axisFoot.x, p.y - axisFoot.y, p.z - axisFoot.z});
+        const VK_POINT middle = Along(O, radial, R);
+        const double outward = Dot(n, {p.x - middle.x, p.y - middle.y, p.z - middle.z});
+        if ((outward < 0) == (torus->sense != 0))
+            SwapUVDir(out, nullptr);
+    }
+    return out;
 }
 
 uint32_t VcPrimSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -359,7 +414,9 @@ uint32_t VcPrimSf::ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32
     }
     const uint32_t result = knotform::detail::WriteIgesTrimmed(
         dir, param, dirSeq, paramSeq, surface, outer, inner,
-        massform::EntryOf(this, 144, "TRIMSF", status ? status : massform::kIgesStatus));
+        massform::EntryOf(this, 144, "TRIMSF", status ? status : massform::kIgesStatus),
+        // A whole sphere or torus: its seam is no boundary of the face.
+        wholeSurface_);
     bsp_sfdel(surface);
     return result;
 }

@@ -242,6 +242,18 @@ TEST(NurbCv, PolylineAndBoxFromTheRecord) {
     EXPECT_NEAR(circle.mbox.min.x, -10.0, 0.01);
     EXPECT_NEAR(circle.mbox.max.y, 10.0, 0.01);
 
+    // The box is the curve's own to rounding, not its polyline's: also for
+    // a plane curve whose z is left unset, as the IGES reader makes them.
+    VK_CURVE* flat = bsp_makecircle(P(0, 0), P(1, 0, 0), P(0, 1, 0), 10.0);
+    for (int i = 0; i <= flat->cpts->last; ++i)
+        flat->cpts->data[i].z = VK_NO_Z;
+    VcNurbCv plane(flat, 0, 0, 1.0);
+    plane.MakeAproxPoly(1.0);
+    plane.SetMBox();
+    EXPECT_NEAR(plane.mbox.min.x, -10.0, 1e-9);
+    EXPECT_NEAR(plane.mbox.max.y, 10.0, 1e-9);
+    EXPECT_NEAR(plane.mbox.min.y, -10.0, 1e-9);
+
     // Without a record: no polyline, nothing drawn, an empty box.
     VcNurbCv none;
     EXPECT_EQ(none.MakeAproxPoly(0.0), 1);

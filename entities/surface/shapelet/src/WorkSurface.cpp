@@ -76,7 +76,7 @@ short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
     if (triangulator->stopped)
         return 2;
     triangulator->emitTriangles(out);
-    trace(triangulator->unmeshed,
+    trace(traceGaps ? triangulator->unmeshed : 0,
           "Analytic face: %d cell polygon(s) could not be triangulated whole; the mesh has gaps "
           "there.\n");
     trace(triangulator->unplaced,

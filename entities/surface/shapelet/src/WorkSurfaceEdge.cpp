@@ -113,7 +113,67 @@ std::vector<WorkPointUV> mapLoop(WorkSurface& surface, WorkPolyline3d& line) {
     return out;
 }
 
+// Twice the signed area the loop's (u, v) encloses, each closed direction
+// unwound along the loop (so a loop across a seam is whole); 0 for one that
+// winds round a closed direction or has fewer than 3 points with a u.
+double WindingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, bool vPeriodic) {
+    const double uPeriod = surface.uMax - surface.uMin, vPeriod = surface.vMax - surface.vMin;
+    auto unwind = [](double d, bool periodic, double period) {
+        if (periodic && period > 0.0)
+            d -= period * std::round(d / period);
+        return d;
+    };
+    std::vector<WorkPointUV> points;
+    for (VcSObjList::Node* node = line.head; node; node = node->next) {
+        const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
+        double uv[2];
+        surface.getEdgeUV(p->x, p->y, p->z, uv);
+        // A pole's u has no value; the points around it carry the loop.
+        if (std::isfinite(uv[0]) && std::isfinite(uv[1]))
+            points.emplace_back(uv[0], uv[1]);
+    }
+    if (points.size() < 3)
+        return 0.0;
+    double u = points[0].u, v = points[0].v, area = 0.0, du = 0.0, dv = 0.0;
+    for (size_t i = 1; i <= points.size(); ++i) {
+        const WorkPointUV& prev = points[i - 1];
+        const WorkPointUV& cur = points[i % points.size()];
+        const double su = unwind(cur.u - prev.u, uPeriodic, uPeriod);
+        const double sv = unwind(cur.v - prev.v, vPeriodic, vPeriod);
+        area += u * sv - v * su;
+        u += su;
+        v += sv;
+        du += su;
+        dv += sv;
+    }
+    if ((uPeriodic && std::fabs(du) > 0.5 * uPeriod) ||
+        (vPeriodic && std::fabs(dv) > 0.5 * vPeriod))
+        return 0.0;
+    return area;
+}
+
+void reverse(WorkPolyline3d& line) {
+    std::vector<VcObject*> points;
+    for (VcSObjList::Node* node = line.head; node; node = node->next)
+        points.push_back(node->element);
+    size_t i = points.size();
+    for (VcSObjList::Node* node = line.head; node; node = node->next)
+        node->element = points[--i];
+}
+
 } // namespace
+
+void WorkSurface::OrientLoops(int count, WorkPolyline3d* input) {
+    const bool uPeriodic = isUClosed() != 0;
+    // The same closed directions as the seams setEdge cuts at.
+    const bool vPeriodic =
+        isVClosed() != 0 && getType() == WORK_TORUS && vMin == 0.0 && vMax == 4.0;
+    for (int i = 0; input && i < count; ++i) {
+        const double area = WindingArea(*this, input[i], uPeriodic, vPeriodic);
+        if (i == 0 ? area < 0.0 : area > 0.0)
+            reverse(input[i]);
+    }
+}
 
 void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
     const double uJump = isUClosed() ? 2.75 : (uMax - uMin) * 0.75;

@@ -1,5 +1,6 @@
 #include "WorkTriangulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shapelet/WorkSurface.h"
@@ -16,14 +17,59 @@ struct GridStep {
     int count;
 };
 
-// The coarsest step of the tables that is not coarser than angle (the
-// finest when angle is below them all), so that the chords stay within the
-// tolerance the angle was made for.
+// A closed direction is cut into no more cells than this: a tolerance far
+// below the surface's size would make the grid outgrow memory.
+constexpr int kMaxCells = 4096;
+
+// The coarsest step of the tables that is not coarser than angle, so that
+// the chords stay within the tolerance the angle was made for. Below the
+// finest step of the tables, the turn is cut into as many equal cells as
+// the angle asks (a multiple of four, so quarter turns stay cell lines):
+// the finest step of the tables alone would leave a fine tolerance unmet.
 GridStep gridStep(double angle) {
+    if (std::isfinite(angle) && angle > 0.0 && angle < VcFacetUtil::conicDegreeStep[0]) {
+        const double turn = 4.0 / kTwoOverPi; // 2 pi
+        const int count = int(std::min(std::ceil(turn / angle / 4.0) * 4.0, double(kMaxCells)));
+        return {4.0 / count, count};
+    }
     int i = 16;
     while (i > 0 && !(VcFacetUtil::conicDegreeStep[i] <= angle))
         --i;
     return {VcFacetUtil::conicDegreeStep[i] * kTwoOverPi, VcFacetUtil::conicPolygonNumber[i]};
+}
+
+// Whether a piece of a loop runs along an inner line of the grid of cell
+// size `size` in the direction `axis` (0 a line of constant u, 1 of
+// constant v): cells on both sides of the line then hold it on their
+// outline only, and cannot tell their inside from their outside (a cap's
+// rim on a row line filled the row above it). The domain's edges are no
+// such lines.
+bool RunsAlongGridLine(const VcSObjList& loops, int axis, double size) {
+    auto line = [&](const WorkPointUV& p, double& k) {
+        const double c = axis == 0 ? p.u : p.v;
+        k = std::round(c / size);
+        return k > 0 && k * size < 4.0 - 1e-9 &&
+               std::fabs(c - k * size) <= 1e-9 * std::max(1.0, std::fabs(c));
+    };
+    for (const VcSObjList::Node* n = loops.head; n; n = n->next) {
+        const auto& loop = *static_cast<const WorkPolylineUV*>(n->element);
+        for (int i = 0; i + 1 < loop.size(); ++i) {
+            double a = 0, b = 0;
+            if (line(loop[i], a) && line(loop[i + 1], b) && a == b)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The step, or a finer one of equal cells (a multiple of four), whose grid
+// lines no loop runs along.
+GridStep ClearStep(GridStep s, const VcSObjList& loops, int axis) {
+    for (int tries = 0; tries < 8 && RunsAlongGridLine(loops, axis, s.size); ++tries) {
+        const int count = s.count + 4;
+        s = {4.0 / count, count};
+    }
+    return s;
 }
 
 // Where a hole from lo to hi is cut: just off the middle, so the cut rarely
@@ -128,8 +174,8 @@ void WorkTriangulator::buildGrid() {
         break;
     }
     case WORK_TORUS: {
-        const GridStep su = gridStep(surface->stepAngle);
-        const GridStep sv = gridStep(surface->getVStepAngle());
+        const GridStep su = ClearStep(gridStep(surface->stepAngle), surface->loops, 0);
+        const GridStep sv = ClearStep(gridStep(surface->getVStepAngle()), surface->loops, 1);
         // A face without loops has no extent to be narrow in.
         const double extent = surface->loopUMax - surface->loopUMin;
         addRows(su, sv, extent >= 0 && extent < su.size);
@@ -137,7 +183,7 @@ void WorkTriangulator::buildGrid() {
     }
     case WORK_SPHERE: {
         const GridStep s = gridStep(surface->stepAngle);
-        addRows(s, s, false);
+        addRows(ClearStep(s, surface->loops, 0), ClearStep(s, surface->loops, 1), false);
         break;
     }
     }

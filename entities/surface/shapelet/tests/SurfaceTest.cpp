@@ -122,6 +122,55 @@ TEST(WorkSurface, SetEdgeClosesLoopsAndCutsThemAtTheSeam) {
     }
 }
 
+// Loops turned by their role: the first holds the face on its left, the
+// others on their right; a loop that winds round a closed direction keeps
+// its way.
+TEST(WorkSurface, OrientLoopsByTheirRole) {
+    struct Case {
+        const char* what;
+        FlatFacetter* surface;
+        Ring ring;
+        bool outer;
+        bool turned;
+    };
+    FlatFacetter plane(WORK_PLANE, -1, 4, -1, 4, 1.5);
+    FlatFacetter cylinder(WORK_CYLINDER, 0, 4, -1, 1, 0.785, 1, 0);
+    FlatFacetter torus(WORK_TORUS, 0, 4, 0, 4, 0.785, 1, 1);
+    const Case cases[] = {
+        {"outer clockwise", &plane, Rect(0, 0, 1, 1, true), true, true},
+        {"outer counter-clockwise", &plane, Rect(0, 0, 1, 1), true, false},
+        {"hole counter-clockwise", &plane, Rect(0.2, 0.2, 0.4, 0.4), false, true},
+        {"hole clockwise", &plane, Rect(0.2, 0.2, 0.4, 0.4, true), false, false},
+        // Across the u seam: 3.5 to 4.5 read as 3.5 to 4 and 0 to 0.5.
+        {"outer across the seam", &cylinder, Densify(Rect(3.5, -0.5, 4.5, 0.5, true), 0.1), true,
+         true},
+        {"outer across both seams", &torus, Densify(Rect(3.5, 3.5, 4.5, 4.5, true), 0.1), true,
+         true},
+        // A band's rim round the cylinder, either way.
+        {"rim", &cylinder, Densify({{0, 0}, {4, 0}}, 0.1), true, false},
+        {"rim backwards", &cylinder, Densify({{4, 0}, {0, 0}}, 0.1), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The case's loop as loop 0 or as loop 1 behind an outer one.
+        std::vector<Ring> rings{c.ring};
+        if (!c.outer)
+            rings.insert(rings.begin(), Rect(-0.5, -0.5, 2, 2));
+        Loops3d in(rings);
+        WorkPolyline3d& line = in.lines[c.outer ? 0 : 1];
+        const VcPoint3D first = *line.pointAt(0), second = *line.pointAt(1);
+        c.surface->OrientLoops(in.count, in.lines.get());
+        const int n = line.size();
+        if (c.turned) {
+            EXPECT_EQ(*line.pointAt(n - 1), first);
+            EXPECT_EQ(*line.pointAt(n - 2), second);
+        } else {
+            EXPECT_EQ(*line.pointAt(0), first);
+            EXPECT_EQ(*line.pointAt(1), second);
+        }
+    }
+}
+
 TEST(WorkSurface, LoopBox) {
     FlatFacetter plane(WORK_PLANE, -1, 4, -1, 4, 1.5);
     EXPECT_EQ(plane.loopUMax, -1e10);
@@ -150,7 +199,10 @@ TEST(WorkTriangulator, GridOfEachKind) {
         {WORK_PLANE, 1.5, 0, 0, 1, 5, 5, 0, 0},
         {WORK_CYLINDER, s15, 1, 0, 8, 0.5, 5, 0, 0},
         {WORK_CONE, s16, 1, 0, 6, 2.0 / 3.0, 5, 0, 0},
-        {WORK_CYLINDER, 0.05, 1, 0, 68, 4.0 / 68, 5, 0, 0},
+        // Below the tables' finest step (68 to the turn): as many equal
+        // cells as the angle asks, a multiple of four, up to 4096.
+        {WORK_CYLINDER, 0.05, 1, 0, 128, 4.0 / 128, 5, 0, 0},
+        {WORK_CYLINDER, 1e-6, 1, 0, 4096, 4.0 / 4096, 5, 0, 0},
         // Between two steps of the tables the finer one: 0.9 takes 45
         // degrees, not the nearer 60, so the chords stay within the tolerance.
         {WORK_CYLINDER, 0.9, 1, 0, 8, 0.5, 5, 0, 0},

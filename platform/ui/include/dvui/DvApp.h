@@ -97,6 +97,12 @@ private:
 
 DVUI_EXPORT DvWinApp* DvGetApp();
 
+// Makes the process's widgets application when there is none yet, ready for
+// web pages (they share OpenGL contexts with the windows, which must be set
+// before the application object), and keeps it to the end of the process.
+// Answers whether the process's application is one of widgets.
+DVUI_EXPORT bool DvStartWidgets(const char* programName);
+
 // True when the windows cannot be seen: Qt runs on its offscreen or minimal
 // platform (tests, printing without a display).
 DVUI_EXPORT bool DvIsHeadless();

@@ -200,6 +200,9 @@ void VcIgesSections::ReadGlobal() {
     str(26, gl.applicationProtocol);
 
     unitScale_ = IgesUnitScale(gl.unitsFlag, gl.unitsName);
+    if (!field(14) && IgesTrim(gl.unitsName).empty())
+        Report(IgesProblem::GlobalUnits, 0, line,
+               "the Global section names no units: inches assumed, the standard's default");
     if (unitScale_ == 0.0) {
         Report(IgesProblem::GlobalUnits, 0, line,
                "units flag " + std::to_string(gl.unitsFlag) + " and units name '" + gl.unitsName +

@@ -171,10 +171,19 @@ TEST(IgesGlobal, UnitsFromFlagOrName) {
         bool message;
     };
     const Case cases[] = {
-        {"1,4HINCH", 25.4, false}, {"2,2HMM", 1.0, false},   {"3,4HINCH", 25.4, false},
-        {"3,2HMM", 1.0, false},    {"6,1HM", 1000.0, false}, {"4,2HFT", 304.8, false},
-        {"9,2HUM", 0.001, false},  {"10,2HCM", 10.0, false}, {"0,2HMM", 1.0, false},
-        {",", 25.4, false},        {"3,3HFOO", 25.4, true},  {"42,", 25.4, true},
+        {"1,4HINCH", 25.4, false},
+        {"2,2HMM", 1.0, false},
+        {"3,4HINCH", 25.4, false},
+        {"3,2HMM", 1.0, false},
+        {"6,1HM", 1000.0, false},
+        {"4,2HFT", 304.8, false},
+        {"9,2HUM", 0.001, false},
+        {"10,2HCM", 10.0, false},
+        {"0,2HMM", 1.0, false},
+        // Neither given: the standard's inches, said.
+        {",", 25.4, true},
+        {"3,3HFOO", 25.4, true},
+        {"42,", 25.4, true},
     };
     for (const Case& c : cases) {
         File f;
@@ -218,13 +227,15 @@ TEST(IgesGlobal, BadFieldsKeepDefaultsAndSayWhy) {
         // The entity still reads with the delimiters in force.
         EXPECT_EQ(s.EntityCount(), 1);
     }
-    // Defaulted delimiters and an empty Global section are the format's own.
+    // Defaulted delimiters and an empty Global section are the format's own;
+    // only the inches it gives are said.
     File f;
     f.global = ",,;";
     f.entities.push_back({110, "110,0.,0.,0.,1.,1.,1.;"});
     VcIgesSections s;
     ASSERT_EQ(s.LoadBytes(igestest::Write(f)), IgesStatus::Ok);
-    EXPECT_TRUE(s.Messages().empty()) << AllMessages(s);
+    ASSERT_EQ(s.Messages().size(), 1u) << AllMessages(s);
+    EXPECT_TRUE(Has(s, IgesProblem::GlobalUnits));
     EXPECT_DOUBLE_EQ(s.UnitScale(), 25.4);
 }
 

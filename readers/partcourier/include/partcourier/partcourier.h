@@ -21,7 +21,9 @@
 // surface of it gives an entity.
 //
 // Nothing is written to the standard streams and the current directory is
-// never changed: the load's log (what was skipped and why, and on 17 the
-// reason) goes to "partcourier.log" in the program's private temporary
-// folder, and a one-line summary to the trace function. The view may be
+// never changed: each load writes its log (what was skipped and why, and on
+// 17 the reason) to a new file "partcourier-XXXXXX.log" (six random
+// characters) in the program's private temporary folder, of which the 16
+// newest are kept, and a one-line summary naming that file to the trace
+// function. The view may be
 // null (no progress is shown). Loads on two threads do not share state.

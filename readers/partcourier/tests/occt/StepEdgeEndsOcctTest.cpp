@@ -80,6 +80,10 @@ TEST_P(StepEdgeEnds, EveryEdgeEndsWhereOpenCascadesDoes) {
     const double tol = 1e-6 * diagonal;
 
     auto design = partcourier::p21::Design::Read(path);
+    // A solid bounded by vertex loops alone (a whole sphere) has no edge
+    // curve to hold against Open CASCADE's.
+    if (design->CountOf(partcourier::p21::type::edge_curve) == 0)
+        GTEST_SKIP() << "the file holds no edge curve";
     VcFile doc;
     StepLoad load(*design, &doc, nullptr);
     StepReadLengthUnit(load);

@@ -479,10 +479,15 @@ public:
     void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds);
     // The top part's UpdateLocalDimRecord.
     void UpdateLocalDimRecord(PnDbDimStyleTableRecord* record, PsDimStyleRecordData* data);
-    // Draw-scale dependent data scaled by ratio (text and dimension styles).
+    // Draw-scale dependent data scaled by ratio: the text and dimension
+    // styles, and with entities the texts, dimensions and frames of the
+    // drawing's part tree.
     void DrawScaleChangeCurrentData(double ratio, short withEntities);
     short InsertModel(PnDbModel* source, PnDbPart*& out);
     void EnrollListData(const std::vector<PnDbEntity*>& entities);
+    // The same within a walk already begun: parts' content through the
+    // parts (each visited once, the visits and marks as the walk left them).
+    void EnrollEntities(const std::vector<PnDbEntity*>& entities, short withSymbols);
     // Another drawing as a symbol definition of this one, named `name`: its
     // entities flattened into drawing coordinates, the centre of its box at
     // the origin, their records and definitions made this drawing's. 0 for
@@ -551,7 +556,8 @@ public:
     // Files. Saves go through a private file beside the target, which
     // replaces it only once it is complete: a failed or interrupted save
     // leaves the earlier file as it was. Reads never write to the file.
-    // 1 done, 0 not (the reason in LastFileReport()).
+    // 1 done, 0 not (the reason in LastFileReport()). A saved file names
+    // itself, whatever the drawing is called.
     // A drawing shown in a view of its document (not a symbol library)
     // ends its MDB file with a preview: the thumbnail's BMP bytes, their u32
     // size and a 15-byte marker.
@@ -640,14 +646,16 @@ private:
     };
     using PlacedVisit = std::function<void(PnDbEntity*, const std::vector<Placement>&)>;
     using PlacedDimVisit = std::function<void(PnDbDimension*, const std::vector<Placement>&)>;
-    // The entities of a kind list throughout the tree, each once, with the
-    // parts that place it and their placements.
-    void ForEachPlaced(std::int16_t kind, const PlacedVisit& visit);
-    void ForEachPlacedDim(const PlacedDimVisit& visit);
+    // The entities of a kind list throughout the tree below `from` (placed
+    // by its matrix), each once, with the parts that place it and their
+    // placements. The parts' upkeep walks are these.
+    friend class PnDbPart;
+    void ForEachPlaced(PnDbPart* from, std::int16_t kind, const PlacedVisit& visit);
+    void ForEachPlacedDim(PnDbPart* from, const PlacedDimVisit& visit);
     // The entity drawn on every view in each placement.
     void DrawPlaced(const std::vector<Placement>& at, PnDbEntity* e, std::int16_t colour);
-    void EraseDimensions(const std::function<bool(PnDbDimension*)>& which);
-    void ChangeDimensions(const std::function<bool(PnDbDimension*)>& which,
+    void EraseDimensions(PnDbPart* from, const std::function<bool(PnDbDimension*)>& which);
+    void ChangeDimensions(PnDbPart* from, const std::function<bool(PnDbDimension*)>& which,
                           const std::function<void(PnDbDimension*)>& change, bool erase);
     void DeleteTopPart();
     // What every read ends with: the handle table packed, boxes set, the
@@ -730,6 +738,8 @@ private:
     double m_dWidth = 0.0;
     double m_dScale = 1.0;
     std::string m_fileName;
+    // The file a save is writing, named in its header; empty otherwise.
+    std::string m_savingTo;
     std::int16_t m_nSymLib = 0;
     std::vector<PnDbModel*> m_symLibs;
     PnDbRecordMap* m_pCopyMap = nullptr;

@@ -27,6 +27,7 @@ struct PsDimStyleRecordData;
 class PnDbEntList;
 class PnDbLayerTableRecord;
 class PnDbLinetypeTableRecord;
+class PnDbModel;
 class PnGL;
 class PnDbPart;
 class PnPickList;
@@ -57,6 +58,13 @@ public:
     // The kind list the entity is filed in.
     PnDbEntList* KindListOf(const PnDbEntity* entity) const;
     PnDbEntList* OrderList() const { return m_pOrder; }
+    // The list of a kind (a code EntList names a kind list by) becomes
+    // `list`, whose entities this part data then owns and draws on top;
+    // the old list comes back to the caller, its entities out of the
+    // drawing order and owned by no one. Null (nothing changed) for another
+    // code, or a list holding an entity of another kind or one that stands
+    // in a drawing order.
+    PnDbEntList* SetEntList(std::int16_t kind, PnDbEntList* list);
 
     // Appends to the drawing order and the kind list (which makes this the
     // owner); not journalled. The position in the kind list.
@@ -149,6 +157,8 @@ public:
     // in external parts; with lineTypedOnly only the arcs and the unbounded
     // lines the layer's line type shows on. Journalled through the model.
     void SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lineTypedOnly = 0);
+    // The same for the entities the layer's line type shows on alone.
+    void SubFreeDefinedLineTypeEntityInLayer(PnDbLayerTableRecord* layer, short unused);
     // Moves the users of one record to another; the surface form redraws
     // them (unless skipOwn) and then the content of every part through it.
     void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
@@ -186,6 +196,26 @@ public:
     // Texts (kinds bit 1) and dimensions (bit 2) of the style recompute
     // their boxes, then every part's part data asks the same.
     void ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit);
+    // Walks that treat each part data once (the identification mark, which
+    // the caller clears before and after), then the part data below.
+    // The definitions of the symbol instances that come from libraries
+    // (with those the definitions place), in walk order, repeats kept.
+    void GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out);
+    // The kind lists handed to the model to take its records (geometry,
+    // texts, hatches, dimensions, frames, symbol instances, multi-lines,
+    // objects, user-defined, proxies, points, surfaces, parts).
+    void EnrollListData(PnDbModel* model, short withSymbols);
+    // The application's user-defined entities replaced by the proxies they
+    // make, and back (a proxy whose application is not loaded stays); the
+    // number replaced, here and below.
+    int ConvertUdEntToPrxEnt(const std::string& app);
+    int ConvertPrxEntToUdEnt(const std::string& app);
+    // Texts, dimensions and feature control frames scale what follows the
+    // draw scale; not walked on (the part walks the tree).
+    void DrawScaleChangeCurrentData(double ratio);
+    // This part data and its entities move to another handle table, each
+    // part data once (its update-style status marks it).
+    void UpdateId(PnDbStubManager* from, PnDbStubManager* to);
     // The styles-updated flag, cleared here and in every nested definition.
     void ClearUpdateStyleStatus();
     short UpdateStyleStatus() const { return m_nUpdateStyle; }
@@ -213,6 +243,9 @@ public:
     // The part leaves; the last part to leave deletes the part data, unless
     // a loaded drawing owns it. 1 when the part was listed.
     short RemovePart(const PnDbPart* part);
+    // One reference less; the last one gone takes an internal part data
+    // with it (and its user-data record), unless a loaded drawing owns it.
+    short DecreaseNoRef() override;
     // The top part data of a drawing loaded for external parts belongs to
     // that drawing, not to the parts that place it.
     void SetModelOwned(bool on) { m_bModelOwned = on; }
@@ -244,6 +277,11 @@ public:
     // drawing order.
     Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
     void Serialize(PnArchive& ar) override;
+    // A part data is saved with the drawing that holds it: nothing is
+    // written here; 1.
+    Pelor::ErrorStatus SaveMdbFile(const char* path, short mode);
+    // A part data gives no geometry of its own to a dimension's outline.
+    virtual void EnqGeoEntities(PnPtrList& out);
     // Files every entity of the drawing order into its kind list.
     void OrderToEntList();
     // Draws in drawing order; with skipOwn only the parts placed here.
@@ -395,6 +433,12 @@ public:
     void SetMBoxAll();
 
     PnDbPartData* PartData() const { return m_pPartData; }
+    // The part whose part data holds this part (for shared content the one
+    // that owns it); null for the top part and a part in no part data.
+    PnDbPart* Parent() const;
+    // `parent` becomes the parent when it places the part data holding
+    // this part (it then owns that part data); otherwise nothing changes.
+    void SetParent(PnDbPart* parent);
     // Leaves the old part data and places this one (1; 0 for null).
     short SetPartData(PnDbPartData* data);
     const std::string& Name() const;
@@ -439,6 +483,12 @@ public:
     // more than one is a branch (2); none 0.
     int FindNextEntity(const PnGePoint& p, const PnDbCurve* current, PnDbCurve** next, PnGePoint& q,
                        const PnDbCurve* stop) const;
+    // Follows the chain from *current at *p until it reaches first or last,
+    // each curve met picked and highlighted (or, when the pick list's
+    // current flag says remove, unpicked and drawn in its own colour) in the
+    // current model's instance; both move along. 1 reached (command status
+    // 1), 0 a dead end (first drawn again, status 1), 2 a branch (status 4).
+    short Finding(PnDbCurve** current, PnGePoint* p, PnDbCurve* first, PnDbCurve* last);
 
     // Geometry steps (op 2) keep a matrix: a shared part's matrix before
     // the step, else the inverse of the step; other steps the entity's.
@@ -481,6 +531,49 @@ public:
     // The placement of that instance's parent, outer matrices on the left.
     short _GetPartParentMatrix(const PnGeMatrix& m, PnDbPart* target, std::int16_t visit,
                                PnGeMatrix& out);
+    // One line per instance below this one, `depth` indents of three
+    // blanks deep: the name, and for shared content "-s" and its number,
+    // given in order of first appearance from counter to the part data
+    // whose mark is -1 (the caller sets the marks).
+    void PrintPartTree(int& counter, std::string& text, int depth);
+    // The content takes the model's records, on the first visit only (the
+    // caller clears the visits); external content is its own drawing's.
+    void EnrollListData(PnDbModel* model, short withSymbols);
+    // The content's draw-scale data scaled by ratio, each part data once
+    // (marks cleared by the caller).
+    void DrawScaleChangeCurrentData(double ratio);
+    // The upkeep of dimensions and texts through this part and the parts
+    // below, each entity once, drawn in every placement: "erase" in the
+    // background colour, "redraw" in the working colour of the current
+    // instance (the fixed one of the others). Dimensions with a number:
+    // grouped or not (erase, change, redraw); with or without their unit.
+    void UpdateAllDimWithComma(short on);
+    void UpdateAllDimWithUnit(short on);
+    // Dimensions of the style, or whose text style it is, take its look.
+    void UpdateAllDimWithDimStyle(const PnDbDimStyleTableRecord* style);
+    void UpdateAllDimWithTextStyle(const PnDbTextStyleTableRecord* style);
+    // User arrows of `from` become `to`.
+    void UpdateAllDimWithUserArrow(const PnDbSymDefTableRecord* from, PnDbSymDefTableRecord* to);
+    // Every dimension re-boxed and redrawn.
+    void UpdateAllDimWithDimLine();
+    // Erased: dimensions with that arrow, of that style, of that text
+    // style, or all.
+    void DrawDimWithErase(const PnDbSymDefTableRecord* arrow);
+    void DrawDimWithErase(const PnDbDimStyleTableRecord* style);
+    void DrawDimWithErase(const PnDbTextStyleTableRecord* style);
+    void DrawAllDimWithErase();
+    // Texts of the style take it (with copy its sizes and settings first).
+    void UpdateAllTextWithTextStyle(PnDbTextStyleTableRecord* style, short copy);
+    // Texts of the style and dimensions whose text style it is, drawn.
+    void RedrawWithTextStyle(const PnDbTextStyleTableRecord* style, std::int16_t colour);
+    // The style's reference count raised once per text here and below
+    // that uses it (symbol instances' attributes among them).
+    void UpdateTextStyleNoRef(PnDbSymbolTableRecord* style);
+    // 1 when a dimension here or below uses the style, draws the arrow,
+    // or has a text style of that name (case aside).
+    short IsUsedDimStyle(const PnDbDimStyleTableRecord* style) const;
+    short SymDefIsUsedForDim(const PnDbSymDefTableRecord* def) const;
+    short TextStyleIsUsedForDim(const std::string& name) const;
     // Part data counted once each (marks cleared by the caller).
     int GetPartNum();
     short GetPartFromName(PnDbPart*& out, const std::string& name);

@@ -198,6 +198,11 @@ private:
 // The definition an entity places: its definition for a symbol instance
 // (type 10), null for any other entity or an instance without one.
 PNSTORE_EXPORT PnDbSymDefTableRecord* GfSymDefOf(const PnDbEntity* entity);
+// The proxy a user-defined entity of the application makes, and the entity
+// a proxy of it recovers (null when its module or class is not loaded);
+// null for any other entity.
+PNSTORE_EXPORT PnDbEntity* GfProxyOfUdEnt(PnDbEntity* entity, const std::string& app);
+PNSTORE_EXPORT PnDbEntity* GfUdEntOfProxy(PnDbEntity* entity, const std::string& app);
 
 class PNSTORE_EXPORT PnDbSymDefTable : public PnDbSymbolTable {
     PN_DECLARE_SERIAL(PnDbSymDefTable)

@@ -141,6 +141,9 @@ public:
     // picks on locked layers) and the command mode (8: window picks only).
     int m_nCurCommand = 0;
     std::int16_t m_nCurCommandMode = 0;
+    // How a command's walk ended, for the command to read (a contour chain:
+    // 1 closed or ended, 4 at a branch).
+    std::int16_t m_nCmdStatus = 0;
     // Set while plotting: frozen layers are not drawn.
     std::int16_t m_bPlotting = 0;
     // Set while OpenGL selection names the entities drawn.

@@ -136,9 +136,14 @@ public:
     VK_SURFACE* surface = nullptr; // owned
 
 private:
+    // Widens mbox to the extremes of a trimmed face that bulge beyond its
+    // loops (a torus patch's outer side, a dome between its edges).
+    void AddBulge();
+
     bool wholeSurface_ = false; // the outer loop is the one MakeSelfTrimLoop made
-    bool isoBoxKnown_ = false;  // isoBox_ holds the iso-curves' box
+    bool isoBoxKnown_ = false;  // isoBox_ holds the iso-curves' box, bulge_ the bulge's
     VcMinMax isoBox_;
+    VcMinMax bulge_;
 };
 
 // One rational B-spline surface record (128, label "B-SSF", status

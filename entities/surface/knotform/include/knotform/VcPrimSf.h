@@ -157,6 +157,13 @@ public:
 
     short kind = -1;
     // The record of the entity's kind; the others are null. Owned.
+    // The outer loop bounds the face from outside and the inner loops are
+    // holes, whichever way the file runs them: the mesher turns each loop
+    // that has a side of its own to its role. Off (the default), the loops'
+    // senses say which side is the face's. The box is found again.
+    void SetLoopsByRole(bool byRole);
+    bool LoopsByRole() const { return loopsByRole_; }
+
     VK_PRIMPLANE* plane = nullptr;       // kind 1
     VK_SPHERE* sphere = nullptr;         // kind 4
     VK_TORUS* torus = nullptr;           // kind 5
@@ -182,5 +189,6 @@ private:
 
     bool wholeSurface_ = false; // the outer loop is the seam MakeSelfTrimLoop made
     bool bulgeKnown_ = false;   // bulge_ is the box AddBulge found
+    bool loopsByRole_ = false;
     VcMinMax bulge_;
 };

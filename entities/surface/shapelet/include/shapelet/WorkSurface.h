@@ -49,6 +49,9 @@ public:
     // Polled while meshing; true gives the mesh up (a draw that was
     // aborted must not wait for a face).
     std::function<bool()> stopCheck;
+    // Off, triangulate leaves its gaps untold: a caller that meshes the face
+    // again finer tells what stays.
+    bool traceGaps = true;
 
     WorkSurface();
     ~WorkSurface() override;
@@ -87,6 +90,11 @@ public:
     // file) are placed on the domain edge that keeps the face on the left of
     // the loop.
     void setEdge(int count, WorkPolyline3d* loops);
+    // Turns loops round by their role before setEdge: loops[0] to hold the
+    // face on its left, every other loop on its right. Only a loop that
+    // closes in the (u, v) domain has a side of its own; one that winds
+    // round a closed direction (a band's rim) is left as it runs.
+    void OrientLoops(int count, WorkPolyline3d* loops);
     // Snaps loops that nearly follow a constant-parameter line onto it: the
     // line v = const for direction 0, u = const otherwise.
     void CheckVibNCorrect(short direction);
