@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -37,19 +38,38 @@
 // The set owns every array, the tree, its nodes and the records they hold.
 // Allocation failures throw std::bad_alloc.
 
-// A triangle of an indexed set, as its set's arrays hold it.
+// A triangle of an indexed set, as its set's arrays hold it; read as a
+// VcTriangle it is a copy.
 struct VcTriangleRef {
     VcPoint3D& normal;
     int (&vertexIndex)[3];
     unsigned char& state;
     unsigned int number; // its place in the set
+
+    operator VcTriangle() const {
+        VcTriangle t;
+        t.normal = normal;
+        std::copy(vertexIndex, vertexIndex + 3, t.vertexIndex);
+        t.number = number;
+        t.state = state;
+        return t;
+    }
 };
 
-// A vertex of an indexed set, as its set's arrays hold it.
+// A vertex of an indexed set, as its set's arrays hold it; read as a VcVtx
+// it is a copy.
 struct VcVertexRef {
     VcPoint3D& position;
     VcPoint3D& normal;
     int index; // its place in the set
+
+    operator VcVtx() const {
+        VcVtx v;
+        v.position = position;
+        v.normal = normal;
+        v.index = index;
+        return v;
+    }
 };
 
 class TESSALINE_EXPORT VcTriSet : public VcObject {
