@@ -205,6 +205,16 @@ if(DV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # fuzzer's time per input.
     add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
 endif()
+# Without a sanitizer's run time only libFuzzer defines the coverage hooks
+# the libraries of a fuzz build call: a program of that build that is no
+# fuzz target (a seed writer) links DV_FUZZ_HOOKS, libFuzzer's library
+# without a main (empty in other builds).
+set(DV_FUZZ_HOOKS "")
+if(DV_FUZZING AND NOT DV_SANITIZE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER}
+        -print-file-name=libclang_rt.fuzzer_no_main-${CMAKE_SYSTEM_PROCESSOR}.a
+        OUTPUT_VARIABLE DV_FUZZ_HOOKS OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 
 # Every plug-in's sources see the contract first, so that an entry written
 # by hand with another type than the contract's is a conflicting declaration
@@ -300,8 +310,16 @@ function(dv_fuzz_target name)
         set(A_TEST ${name}.FuzzCorpus)
     endif()
     add_test(NAME ${A_TEST} COMMAND ${name} ${folders})
-    if(A_LABEL)
-        set_tests_properties(${A_TEST} PROPERTIES LABELS ${A_LABEL})
+    # The files of the viewer's readers' targets (readers, VRML, the
+    # kernel's own files) are hostile ones, run in the optimised build too:
+    # label hostile.
+    file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(labels ${A_LABEL})
+    if(here MATCHES "^(readers|vrml|kernel)(/|$)")
+        list(APPEND labels hostile)
+    endif()
+    if(labels)
+        set_tests_properties(${A_TEST} PROPERTIES LABELS "${labels}")
     endif()
 endfunction()
 

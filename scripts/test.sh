@@ -4,8 +4,10 @@
 # program and the readers again under AddressSanitizer and LeakSanitizer,
 # fuzzes each reader's parser, its load entry and its load with the mesh and
 # the drawing after it, the settings file, the assembly list and a .dvm
-# document's body, for a minute each (as many at once as there are cores),
-# checks that faults planted in copies are found in that time, and runs the
+# document's body, for 40 seconds each (as many at once as there are cores),
+# checks that faults planted in copies are found in that time, runs the
+# hostile files and ten seconds of each of the viewer's fuzz targets again
+# in the optimised (-O3) build, and runs the
 # draw thread's tests under ThreadSanitizer, each in a build folder of its
 # own that holds only what those tests need.
 set -eu
@@ -122,8 +124,13 @@ photoplot_fuzz
 photoplot_picture_compare
 pictport
 pictport_tests
+pictport_fuzz
+pictport_draw_fuzz
 pagefilter
 pagefilter_tests
+pagefilter_fuzz
+pagefilter_draw_fuzz
+weblet_fuzz
 gbrfile_tests
 gbrfile_fuzz
 cellplan
@@ -140,13 +147,16 @@ aerofold_fuzz
 catfile_tests
 paramport
 paramport_tests
+paramport_fuzz
 granite_tests
 kernport
 kernport_tests
+kernport_fuzz
 ugfile_tests
 ugfile_fuzz
 assemblo
 assemblo_tests
+assemblo_fuzz
 redpen
 redpen_tests
 redpen_fuzz
@@ -197,8 +207,10 @@ dvconference_road_tests
 dravelin_control_tests
 dravelin_control_headers_fuzz
 dravelin_control_script_fuzz
+dvdeep_tests
+pnstore_deep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control|hostile)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ./scripts/drop-objects.sh build-asan
@@ -226,6 +238,72 @@ if ! san_ctest -L "$SAN_LABELS" -j "$(nproc)" -O build-asan/san.log; then
         exit 1
     fi
 fi
+
+# The hostile files again in the optimised build users get (-O3, whose
+# frames and inlining differ from the other builds'): the viewer's readers'
+# fuzz corpora (label hostile), damaged copies of every shared file, and
+# worlds, models and archives nested deeper than the stack, in a folder of
+# their own that holds only those tests and what they load.
+HOSTILE_TARGETS="
+dvhost
+dvdeep_tests
+dvsweep_tests
+pnstore_deep_tests
+aerofold_fuzz
+assemblo_fuzz
+brepscan_fuzz
+brepscan_draw_fuzz
+cellplan_fuzz
+cellplan_draw_fuzz
+corvane_assembly_fuzz
+corvane_dvm_fuzz
+corvane_settings_fuzz
+dgnfile_fuzz
+dvtemplate_fuzz
+dvtemplate_draw_fuzz
+gbrfile_fuzz
+igesfile_fuzz
+kernport_fuzz
+neutralis_fuzz
+neutralis_draw_fuzz
+pagefilter_fuzz
+pagefilter_draw_fuzz
+paramport_fuzz
+part21_fuzz
+partcourier_fuzz
+partcourier_draw_fuzz
+photoplot_fuzz
+photoplot_draw_fuzz
+pictport_fuzz
+pictport_draw_fuzz
+qvfile_fuzz
+ravelport_asc_fuzz
+ravelport_asc_draw_fuzz
+ravelport_dwg_fuzz
+ravelport_dwg_draw_fuzz
+ravelport_idi_fuzz
+ravelport_idi_draw_fuzz
+satfile_fuzz
+stereoport_fuzz
+stereoport_draw_fuzz
+swiftpart_fuzz
+swiftpart_draw_fuzz
+tplfile_fuzz
+trifile_fuzz
+ugfile_fuzz
+vrmlscene_fuzz
+vrmlscene_world_fuzz
+weblet_fuzz
+worldscan_fuzz
+worldscan_draw_fuzz
+"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDV_BENCH=OFF \
+    -DDV_TEST_PCH=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build build-release -j "$(nproc)" --target $HOSTILE_TARGETS
+./scripts/drop-objects.sh build-release
+DV_REQUIRE_PEERS=1 ctest --test-dir build-release -L '^(hostile|sweep)$' -j "$(nproc)" \
+    --output-on-failure --timeout 600
 
 # The libFuzzer targets of the readers' parsers and load entries and of the
 # drafting database's filer, built with clang and the sanitizers in a folder
@@ -295,6 +373,14 @@ dravelin_control_headers_fuzz
 dravelin_control_script_fuzz
 dravelin_preview_fuzz
 dravelin_package_fuzz
+pictport_fuzz
+pictport_draw_fuzz
+pagefilter_fuzz
+pagefilter_draw_fuzz
+weblet_fuzz
+kernport_fuzz
+paramport_fuzz
+assemblo_fuzz
 "
 # One run a line (tools/testkit/fuzz/run-all.sh): "past:" fuzzes the target
 # that meshes and draws what loads, "planted:" the build of a target with a
@@ -354,16 +440,41 @@ planted:kernel/fuzz/run.sh assembly
 planted:readers/partcourier/part21/fuzz/run.sh
 app/control/fuzz/run.sh
 app/control/fuzz/run-script.sh
-app/frames/fuzz/run.sh preview
-app/frames/fuzz/run.sh package
+app/docframe/fuzz/run.sh preview
+app/docframe/fuzz/run.sh package
+readers/pictport/fuzz/run.sh
+past:readers/pictport/fuzz/run.sh
+readers/pagefilter/fuzz/run.sh
+past:readers/pagefilter/fuzz/run.sh
+readers/weblet/fuzz/run.sh
+readers/kernport/fuzz/run.sh
+readers/paramport/fuzz/run.sh
+readers/assemblo/fuzz/run.sh
 "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DDV_FUZZ=ON -DDV_SANITIZE=ON \
     -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$(nproc)" --target $FUZZ_TARGETS
 ./scripts/drop-objects.sh build-fuzz
-# A minute each, as many at once as there are cores.
-printf '%s\n' "$FUZZ_RUNS" | ./tools/testkit/fuzz/run-all.sh build-fuzz 60 "$(nproc)"
+# 40 seconds each (the planted faults are found in a few hundred inputs),
+# as many at once as there are cores.
+printf '%s\n' "$FUZZ_RUNS" | ./tools/testkit/fuzz/run-all.sh build-fuzz 40 "$(nproc)"
+
+# The targets of the files the viewer reads (the readers', VRML's, the
+# kernel's and the markup's) built as users get the code (-O3, no
+# sanitizer), ten seconds each: what only the optimiser's code does wrong
+# (frames grown past the stack, a step it takes on undefined behaviour)
+# shows there. The drafting family's and the program's targets, two thirds
+# of such a build, and the planted faults stay with the sanitizer's build.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz-release -G Ninja -DDV_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=Release -DDV_BENCH=OFF -DDV_TEST_PCH=OFF >/dev/null
+# shellcheck disable=SC2086
+RELEASE_FUZZ_TARGETS=$(printf '%s\n' $FUZZ_TARGETS | grep -Ev '^(pn|dravelin_)|_planted_fuzz$')
+# shellcheck disable=SC2086
+cmake --build build-fuzz-release -j "$(nproc)" --target $RELEASE_FUZZ_TARGETS
+./scripts/drop-objects.sh build-fuzz-release
+printf '%s\n' "$FUZZ_RUNS" | grep -E '^(past:)?(readers|vrml|kernel|markup)/' |
+    ./tools/testkit/fuzz/run-all.sh build-fuzz-release 10 "$(nproc)"
 
 # The draw thread's protocol and the trace worker under ThreadSanitizer:
 # only the kernel's tests and the worker's are built, and only their

@@ -866,7 +866,7 @@ short VgCompare_Entity(VcFile** a, VcFile** b) {
     forShown(ours, [&](VcEntity* e) {
         e->SetColor(red);
         forShown(theirs, [&](VcEntity* f) {
-            if (f->entType == 336) {
+            if (f->entType == VD_FACETLIST_TYPE) {
                 if (f->IsSame(e, nullptr, 1e-7, 0) == 0) {
                     e->SetColor(yellow);
                     f->SetColor(yellow);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <vector>
 
 #include "dvplatform/DvError.h"
 
@@ -34,8 +35,18 @@ static std::string HomeDirectory() {
     const char* home = getenv("HOME");
     if (home && home[0] == '/')
         return home;
-    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
+    // The reentrant lookup: another thread's lookup cannot overwrite the
+    // answer while it is read.
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    int rc = 0;
+    while ((rc = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 20))
+        buffer.resize(buffer.size() * 2);
+    if (rc == 0 && found && found->pw_dir)
+        return found->pw_dir;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,17 @@ TEST(Paths, ConfigDirectoryFollowsXdg) {
         EnvGuard xdg("XDG_CONFIG_HOME", "relative/ignored");
         EnvGuard home("HOME", "/home/u");
         EXPECT_EQ(dvp::ConfigDirectory(), "/home/u/.config/dravelin");
+    }
+    {
+        // No usable HOME: the user database's home folder.
+        EnvGuard xdg("XDG_CONFIG_HOME", "");
+        EnvGuard home("HOME", "not/absolute");
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[16384];
+        ASSERT_EQ(getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found), 0);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(dvp::ConfigDirectory(), std::string(found->pw_dir) + "/.config/dravelin");
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
@@ -87,7 +88,7 @@ int TypeCommand(int argc, char** argv) {
     VcString path(argv[0]);
     short plugin = 0;
     short type = VgGetFileType(path, &plugin, 0);
-    if (type < 0) {
+    if (type < VD_DOC_UNKNOWN) {
         std::fprintf(stderr, "dvhost: cannot examine %s\n", argv[0]);
         return 1;
     }

@@ -24,6 +24,7 @@
 #include <QtWidgets/QApplication>
 
 #include "VcConference.h"
+#include "dvplatform/DvProcess.h"
 #include "dvui/DvMessageBox.h"
 
 namespace ct {
@@ -60,8 +61,13 @@ inline void Pump(int ms) {
     PumpUntil([] { return false; }, ms);
 }
 
-inline bool Run(const std::string& command) {
-    return std::system(command.c_str()) == 0;
+// Runs a program through the platform's runner (no shell); its output is
+// not shown. True when it exited with 0.
+inline bool Run(const std::vector<std::string>& args) {
+    dvp::RunOptions quiet;
+    quiet.output = dvp::Stream::Discarded;
+    quiet.errors = dvp::Stream::Discarded;
+    return dvp::RunProgramWith(args, quiet).Succeeded();
 }
 
 // A certificate and key made by openssl: self-signed, or signed by the
@@ -76,22 +82,25 @@ inline Identity MakeIdentity(const std::string& name, bool byAuthority = false) 
     Identity id{(dir / (name + ".crt")).string(), (dir / (name + ".key")).string()};
     if (fs::exists(id.cert))
         return id;
-    const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
+    // A new key and a request for it (self-signed with -x509).
+    auto request = [](std::vector<std::string> args, const std::string& key, const std::string& out,
+                      const std::string& cn) {
+        args.insert(args.end(), {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                 "-nodes", "-keyout", key, "-out", out, "-subj", "/CN=" + cn});
+        return args;
+    };
     if (!byAuthority) {
-        Run("openssl req -x509 " + ec + "-keyout " + id.key + " -out " + id.cert +
-            " -subj /CN=" + name + " -days 30 2>/dev/null");
+        Run(request({"openssl", "req", "-x509", "-days", "30"}, id.key, id.cert, name));
         return id;
     }
     const std::string ca = (dir / "authority.crt").string(),
                       caKey = (dir / "authority.key").string();
     if (!fs::exists(ca))
-        Run("openssl req -x509 " + ec + "-keyout " + caKey + " -out " + ca +
-            " -subj /CN=authority -days 30 2>/dev/null");
+        Run(request({"openssl", "req", "-x509", "-days", "30"}, caKey, ca, "authority"));
     const std::string csr = (dir / (name + ".csr")).string();
-    Run("openssl req -new " + ec + "-keyout " + id.key + " -out " + csr + " -subj /CN=" + name +
-        " 2>/dev/null");
-    Run("openssl x509 -req -in " + csr + " -CA " + ca + " -CAkey " + caKey +
-        " -CAcreateserial -out " + id.cert + " -days 30 2>/dev/null");
+    Run(request({"openssl", "req", "-new"}, id.key, csr, name));
+    Run({"openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
+         "-out", id.cert, "-days", "30"});
     return id;
 }
 

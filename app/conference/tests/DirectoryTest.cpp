@@ -66,8 +66,8 @@ public:
         ready_ = PumpUntil(
             [&] {
                 return process_.state() == QProcess::Running &&
-                       ct::Run("ldapadd -x -H '" + uri_ + "' -D " + kAdmin + " -w secret -f " +
-                               ldif + " >/dev/null 2>&1");
+                       ct::Run(
+                           {"ldapadd", "-x", "-H", uri_, "-D", kAdmin, "-w", "secret", "-f", ldif});
             },
             60000);
     }

@@ -14,6 +14,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
@@ -27,13 +28,13 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
-#include "VcControlBars.h"
+#include "dravelin_docframe/VcControlBars.h"
 #include "VcControlFrame.h"
 #include "VcControlKeys.h"
 #include "VcFilesAndPrint.h"
-#include "VgPackageOpen.h"
-#include "VgUnzip.h"
-#include "VcProgressWnd.h"
+#include "dravelin_docframe/VgPackageOpen.h"
+#include "dravelin_docframe/VgUnzip.h"
+#include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {
 
@@ -353,12 +354,10 @@ std::vector<std::string> DravelinX::DocumentPaths(const VcControlFrame* frame) c
     std::vector<std::string> out;
     if (!frame || !frame->view)
         return out;
-    unsigned int* pos = frame->view->model.files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(frame->view->model.files.GetNext(pos));
-        if (doc && doc->path.GetString())
-            out.emplace_back(doc->path.GetString());
-    }
+    VgForEach<VcFile>(frame->view->model.files, [&out](const VcFile& doc) {
+        if (doc.path.GetString())
+            out.emplace_back(doc.path.GetString());
+    });
     return out;
 }
 
@@ -473,9 +472,10 @@ short DravelinX::CheckCompareDimension(VcString path, short dim) {
     short plugin = 0;
     const short type = VgGetFileTypeByExt(path, &plugin, 0);
     const short kind = type == VD_DOC_DGN ? VgGetDgnDimType(path) : VgGetDimByFileType(type);
-    if ((kind == 1 && dim == 1) || ((kind == 4 || kind == 5) && (dim == 4 || dim == 5)))
+    auto model = [](short k) { return k == VD_KIND_3D || k == VD_KIND_FACET; };
+    if ((kind == VD_KIND_2D && dim == VD_KIND_2D) || (model(kind) && model(dim)))
         return 0;
-    if (kind == 2 || kind == 3)
+    if (kind == VD_KIND_RASTER || kind == VD_KIND_DOCUMENT)
         return 1;
     return 2;
 }

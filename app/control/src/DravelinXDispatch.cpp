@@ -21,169 +21,175 @@
 namespace {
 
 const std::vector<VcDispatchMember> kMembers = {
-    {1, "ToolBar", 'p', 'b', ""},
-    {2, "ContextMenu", 'p', 'b', ""},
-    {3, "StatusBar", 'p', 'b', ""},
-    {4, "MarkUpLayerName", 'p', 's', ""},
-    {5, "MarkUpLayerUser", 'p', 's', ""},
-    {6, "MarkUpLayerDate", 'p', 's', ""},
-    {7, "MarkUpLayerColor", 'p', 'l', ""},
-    {8, "MarkUpLayerShow", 'p', 'i', ""},
-    {9, "MarkUpLayerNum", 'p', 'l', ""},
-    {10, "MarkUpLayerWork", 'p', 'i', ""},
-    {11, "KID", 'p', 's', ""},
-    {12, "FailLogName", 'p', 's', ""},
-    {13, "FileName", 'p', 's', ""},
-    {14, "MatchCase", 'g', 'b', ""},
-    {15, "ReadOnly", 'g', 'b', ""},
-    {16, "LoadFile", 'm', 'i', "s"},
-    {17, "EnableToolBar", 'm', 'b', "b"},
-    {18, "EnableStatusBar", 'm', 'b', "b"},
-    {19, "SearchDialog", 'm', 'b', ""},
-    {20, "Search", 'm', 'b', "s"},
-    {21, "First", 'm', 'b', ""},
-    {22, "Last", 'm', 'b', ""},
-    {23, "Next", 'm', 'b', ""},
-    {24, "Prev", 'm', 'b', ""},
-    {25, "Print", 'm', 'v', ""},
-    {26, "OpenURL", 'm', 'b', "s"},
-    {27, "OpenURLEx", 'm', 'b', "siiii"},
-    {28, "ProtectFile", 'm', 'i', "s"},
-    {29, "SetHeader", 'm', 'b', "s"},
-    {30, "SetPickMode", 'm', 'b', ""},
-    {31, "LoadMVLPage", 'm', 'b', "ss"},
-    {32, "GotoPageinMVL", 'm', 'b', "s"},
-    {33, "LoadDXF", 'm', 'b', "s"},
-    {34, "DisplayCoord", 'm', 'b', "b"},
-    {35, "SendMessage", 'm', 'b', "s"},
-    {36, "EnableContextMenu", 'm', 'b', "b"},
-    {37, "SetFooter", 'm', 'b', "s"},
-    {38, "SetPrintScale", 'm', 'b', "bd"},
-    {39, "SetFooterHeight", 'm', 'b', "i"},
-    {40, "SetFooterFont", 'm', 'b', "s"},
-    {41, "GetReadOption", 'm', 'b', ""},
-    {42, "SetReadOption", 'm', 'b', "i"},
-    {43, "GetTotalPage", 'm', 'i', ""},
-    {44, "GetCurrentPage", 'm', 'i', ""},
-    {45, "SetCurrentPage", 'm', 'b', "i"},
-    {46, "SetDWGReadOption", 'm', 'i', "i"},
-    {47, "DirectPrint", 'm', 'b', ""},
-    {48, "SetDPrintAsFile", 'm', 'b', "s"},
-    {49, "SetDPrintPaper", 'm', 'b', "s"},
-    {50, "SetDPrinter", 'm', 'b', "s"},
-    {51, "SetPrintOffset", 'm', 'b', "dd"},
-    {52, "SetDPaperOrientation", 'm', 'b', "i"},
-    {53, "SetDFaxNumber", 'm', 'b', "s"},
-    {54, "SetDFaxServer", 'm', 'b', "s"},
-    {55, "Unload", 'm', 'i', ""},
-    {56, "AddWaterMark", 'm', 'i', "ddddds"},
-    {57, "RemoveAllWaterMark", 'm', 'i', ""},
-    {58, "AddWaterImage", 'm', 'i', "dddds"},
-    {59, "RemoveAllWaterImage", 'm', 'i', ""},
-    {60, "SetFooterHeightByMM", 'm', 'i', "i"},
-    {61, "AddLine", 'm', 'i', "dddd"},
-    {62, "AddArc", 'm', 'i', "ddddd"},
-    {63, "SetMarkupEdit", 'm', 'i', "i"},
-    {64, "NewMarkupLayer", 'm', 'i', "ss"},
-    {65, "SetPrintingArea", 'm', 'i', "llll"},
-    {66, "FileAdd", 'm', 'i', "s"},
-    {67, "FileCompare", 'm', 'i', "ss"},
-    {68, "GetStatus", 'm', 'b', ""},
-    {69, "GetStatusWait", 'm', 'b', ""},
-    {70, "SetSilentMode", 'm', 'i', "i"},
-    {71, "SetMatrixMode", 'm', 'i', "lll"},
-    {72, "SaveAs3DS", 'm', 'i', "s"},
-    {73, "SaveAsVRML", 'm', 'i', "si"},
-    {74, "SaveAsSTL", 'm', 'i', "si"},
-    {75, "SaveAsIGES", 'm', 'i', "s"},
-    {76, "SaveAsDVM", 'm', 'i', "s"},
-    {77, "SaveAsDWF", 'm', 'i', "s"},
-    {78, "GetDGNDimType", 'm', 'i', "s"},
-    {79, "SaveToImage", 'm', 'i', "llllls"},
-    {80, "EnableOutputBar", 'm', 'i', "i"},
-    {81, "GetMarkupLayerCount", 'm', 'i', ""},
-    {82, "GetMarkupLayerInfo", 'm', 'i', "lSSLSILI"},
-    {83, "GetWorkingMarkupLayer", 'm', 's', ""},
-    {84, "DeleteMarkupLayer", 'm', 'i', "s"},
-    {85, "SetMarkupLayerColor", 'm', 'i', "sl"},
-    {86, "SetMarkupLayerVisible", 'm', 'i', "si"},
-    {87, "SetMarkupLayerUser", 'm', 'i', "ss"},
-    {88, "SetMarkupLayerName", 'm', 'i', "ss"},
-    {89, "SetWorkingMarkupLayer", 'm', 'i', "s"},
-    {90, "SetMarkupUser", 'm', 'i', "s"},
-    {91, "IsMarkupModified", 'm', 'i', ""},
-    {92, "GetAttributeForDwg", 'm', 'i', "ss"},
-    {93, "GetTextForDwg", 'm', 's', "dddddd"},
-    {94, "GetTotalNumOfBlockForDwg", 'm', 'l', ""},
-    {95, "GetNameofBlockForDwg", 'm', 's', "l"},
-    {96, "SeekBlockForDwg", 'm', 'i', "s"},
-    {97, "EndSeekBlockForDwg", 'm', 'i', ""},
-    {98, "NewCall", 'm', 'i', "sii"},
-    {99, "IsPaperSpace", 'm', 'i', ""},
-    {100, "ReDraw", 'm', 'i', ""},
-    {101, "SetLockEvent", 'm', 'i', "i"},
-    {102, "CloseAllDialog", 'm', 'i', ""},
-    {103, "AddSpecialWaterMark", 'm', 'i', "iiis"},
-    {104, "SaveSection2DXF", 'm', 'i', "is"},
-    {105, "GetOpenFileName", 'm', 's', ""},
-    {106, "LoadFileEx", 'm', 'i', "sbi"},
-    {107, "SetCurrentFile", 'm', 'i', "s"},
-    {108, "CloseFile", 'm', 'i', "s"},
-    {109, "CloseAllFile", 'm', 'i', ""},
-    {110, "Text", 'm', 'i', "is"},
-    {111, "SnapToImage", 'm', 'i', "llls"},
-    {112, "ImageInvert", 'm', 'i', ""},
-    {113, "NextText", 'm', 'b', ""},
-    {114, "PrevText", 'm', 'b', ""},
-    {115, "SetDocOption", 'm', 'v', "iiiii"},
-    {116, "ResetDocReadOption", 'm', 'v', "IIIII"},
-    {117, "SetMarkupDir", 'm', 'i', "s"},
-    {118, "SetMarkupFileName", 'm', 'i', "s"},
-    {119, "GetMarkupFileName", 'm', 's', ""},
-    {120, "ScanSelectSource", 'm', 'v', ""},
-    {121, "ScanAcquire", 'm', 'v', ""},
-    {122, "DeleteBox", 'm', 'i', "llll"},
-    {123, "OnIPRotate", 'm', 'v', ""},
-    {124, "OnIPAdjust", 'm', 'v', ""},
-    {125, "OnIPNoise", 'm', 'v', ""},
-    {126, "OnIPSave", 'm', 'i', ""},
-    {127, "OnIPAntiAlias", 'm', 'v', ""},
-    {128, "OnIPUndo", 'm', 'v', ""},
-    {129, "OnIPRedo", 'm', 'v', ""},
-    {130, "IsChanged", 'm', 'i', ""},
-    {131, "IsExportOnClose", 'm', 'i', ""},
-    {132, "Is3DFile", 'm', 'i', ""},
-    {133, "Is2DFile", 'm', 'i', ""},
-    {134, "GetSyncMode", 'm', 'i', ""},
-    {135, "SetSyncMode", 'm', 'i', "i"},
-    {136, "ReceiveCommand", 'm', 'i', "s"},
-    {137, "GetCommand", 'm', 's', ""},
-    {138, "AllocMarkupLayerInfo", 'm', 'v', "i"},
-    {139, "SetServerIPNPORT", 'm', 'v', "ss"},
-    {140, "SendFile", 'm', 'i', "ssi"},
-    {141, "SaveMarkup", 'm', 'v', ""},
-    {142, "SetMarkupDownMode", 'm', 'v', "i"},
-    {143, "SetWorkingMarkupUser", 'm', 'i', "s"},
-    {144, "SetKID", 'm', 'v', "s"},
-    {145, "SetHeaderFooterPos", 'm', 'v', "ii"},
-    {146, "PageUp", 'm', 'v', ""},
-    {147, "PageDown", 'm', 'v', ""},
-    {148, "ArrowUp", 'm', 'v', ""},
-    {149, "ArrowDown", 'm', 'v', ""},
-    {150, "ArrowLeft", 'm', 'v', ""},
-    {151, "ArrowRight", 'm', 'v', ""},
-    {152, "Exit", 'm', 'v', ""},
-    {153, "SetWorkingDir", 'm', 'i', "s"},
-    {-552, "AboutBox", 'm', 'v', ""},
+    {VD_MEMBER_TOOL_BAR, "ToolBar", 'p', 'b', ""},
+    {VD_MEMBER_CONTEXT_MENU, "ContextMenu", 'p', 'b', ""},
+    {VD_MEMBER_STATUS_BAR, "StatusBar", 'p', 'b', ""},
+    {VD_MEMBER_MARK_UP_LAYER_NAME, "MarkUpLayerName", 'p', 's', ""},
+    {VD_MEMBER_MARK_UP_LAYER_USER, "MarkUpLayerUser", 'p', 's', ""},
+    {VD_MEMBER_MARK_UP_LAYER_DATE, "MarkUpLayerDate", 'p', 's', ""},
+    {VD_MEMBER_MARK_UP_LAYER_COLOR, "MarkUpLayerColor", 'p', 'l', ""},
+    {VD_MEMBER_MARK_UP_LAYER_SHOW, "MarkUpLayerShow", 'p', 'i', ""},
+    {VD_MEMBER_MARK_UP_LAYER_NUM, "MarkUpLayerNum", 'p', 'l', ""},
+    {VD_MEMBER_MARK_UP_LAYER_WORK, "MarkUpLayerWork", 'p', 'i', ""},
+    {VD_MEMBER_KID, "KID", 'p', 's', ""},
+    {VD_MEMBER_FAIL_LOG_NAME, "FailLogName", 'p', 's', ""},
+    {VD_MEMBER_FILE_NAME, "FileName", 'p', 's', ""},
+    {VD_MEMBER_MATCH_CASE, "MatchCase", 'g', 'b', ""},
+    {VD_MEMBER_READ_ONLY, "ReadOnly", 'g', 'b', ""},
+    {VD_MEMBER_LOAD_FILE, "LoadFile", 'm', 'i', "s"},
+    {VD_MEMBER_ENABLE_TOOL_BAR, "EnableToolBar", 'm', 'b', "b"},
+    {VD_MEMBER_ENABLE_STATUS_BAR, "EnableStatusBar", 'm', 'b', "b"},
+    {VD_MEMBER_SEARCH_DIALOG, "SearchDialog", 'm', 'b', ""},
+    {VD_MEMBER_SEARCH, "Search", 'm', 'b', "s"},
+    {VD_MEMBER_FIRST, "First", 'm', 'b', ""},
+    {VD_MEMBER_LAST, "Last", 'm', 'b', ""},
+    {VD_MEMBER_NEXT, "Next", 'm', 'b', ""},
+    {VD_MEMBER_PREV, "Prev", 'm', 'b', ""},
+    {VD_MEMBER_PRINT, "Print", 'm', 'v', ""},
+    {VD_MEMBER_OPEN_URL, "OpenURL", 'm', 'b', "s"},
+    {VD_MEMBER_OPEN_URL_EX, "OpenURLEx", 'm', 'b', "siiii"},
+    {VD_MEMBER_PROTECT_FILE, "ProtectFile", 'm', 'i', "s"},
+    {VD_MEMBER_SET_HEADER, "SetHeader", 'm', 'b', "s"},
+    {VD_MEMBER_SET_PICK_MODE, "SetPickMode", 'm', 'b', ""},
+    {VD_MEMBER_LOAD_MVL_PAGE, "LoadMVLPage", 'm', 'b', "ss"},
+    {VD_MEMBER_GOTO_PAGEIN_MVL, "GotoPageinMVL", 'm', 'b', "s"},
+    {VD_MEMBER_LOAD_DXF, "LoadDXF", 'm', 'b', "s"},
+    {VD_MEMBER_DISPLAY_COORD, "DisplayCoord", 'm', 'b', "b"},
+    {VD_MEMBER_SEND_MESSAGE, "SendMessage", 'm', 'b', "s"},
+    {VD_MEMBER_ENABLE_CONTEXT_MENU, "EnableContextMenu", 'm', 'b', "b"},
+    {VD_MEMBER_SET_FOOTER, "SetFooter", 'm', 'b', "s"},
+    {VD_MEMBER_SET_PRINT_SCALE, "SetPrintScale", 'm', 'b', "bd"},
+    {VD_MEMBER_SET_FOOTER_HEIGHT, "SetFooterHeight", 'm', 'b', "i"},
+    {VD_MEMBER_SET_FOOTER_FONT, "SetFooterFont", 'm', 'b', "s"},
+    {VD_MEMBER_GET_READ_OPTION, "GetReadOption", 'm', 'b', ""},
+    {VD_MEMBER_SET_READ_OPTION, "SetReadOption", 'm', 'b', "i"},
+    {VD_MEMBER_GET_TOTAL_PAGE, "GetTotalPage", 'm', 'i', ""},
+    {VD_MEMBER_GET_CURRENT_PAGE, "GetCurrentPage", 'm', 'i', ""},
+    {VD_MEMBER_SET_CURRENT_PAGE, "SetCurrentPage", 'm', 'b', "i"},
+    {VD_MEMBER_SET_DWG_READ_OPTION, "SetDWGReadOption", 'm', 'i', "i"},
+    {VD_MEMBER_DIRECT_PRINT, "DirectPrint", 'm', 'b', ""},
+    {VD_MEMBER_SET_D_PRINT_AS_FILE, "SetDPrintAsFile", 'm', 'b', "s"},
+    {VD_MEMBER_SET_D_PRINT_PAPER, "SetDPrintPaper", 'm', 'b', "s"},
+    {VD_MEMBER_SET_D_PRINTER, "SetDPrinter", 'm', 'b', "s"},
+    {VD_MEMBER_SET_PRINT_OFFSET, "SetPrintOffset", 'm', 'b', "dd"},
+    {VD_MEMBER_SET_D_PAPER_ORIENTATION, "SetDPaperOrientation", 'm', 'b', "i"},
+    {VD_MEMBER_SET_D_FAX_NUMBER, "SetDFaxNumber", 'm', 'b', "s"},
+    {VD_MEMBER_SET_D_FAX_SERVER, "SetDFaxServer", 'm', 'b', "s"},
+    {VD_MEMBER_UNLOAD, "Unload", 'm', 'i', ""},
+    {VD_MEMBER_ADD_WATER_MARK, "AddWaterMark", 'm', 'i', "ddddds"},
+    {VD_MEMBER_REMOVE_ALL_WATER_MARK, "RemoveAllWaterMark", 'm', 'i', ""},
+    {VD_MEMBER_ADD_WATER_IMAGE, "AddWaterImage", 'm', 'i', "dddds"},
+    {VD_MEMBER_REMOVE_ALL_WATER_IMAGE, "RemoveAllWaterImage", 'm', 'i', ""},
+    {VD_MEMBER_SET_FOOTER_HEIGHT_BY_MM, "SetFooterHeightByMM", 'm', 'i', "i"},
+    {VD_MEMBER_ADD_LINE, "AddLine", 'm', 'i', "dddd"},
+    {VD_MEMBER_ADD_ARC, "AddArc", 'm', 'i', "ddddd"},
+    {VD_MEMBER_SET_MARKUP_EDIT, "SetMarkupEdit", 'm', 'i', "i"},
+    {VD_MEMBER_NEW_MARKUP_LAYER, "NewMarkupLayer", 'm', 'i', "ss"},
+    {VD_MEMBER_SET_PRINTING_AREA, "SetPrintingArea", 'm', 'i', "llll"},
+    {VD_MEMBER_FILE_ADD, "FileAdd", 'm', 'i', "s"},
+    {VD_MEMBER_FILE_COMPARE, "FileCompare", 'm', 'i', "ss"},
+    {VD_MEMBER_GET_STATUS, "GetStatus", 'm', 'b', ""},
+    {VD_MEMBER_GET_STATUS_WAIT, "GetStatusWait", 'm', 'b', ""},
+    {VD_MEMBER_SET_SILENT_MODE, "SetSilentMode", 'm', 'i', "i"},
+    {VD_MEMBER_SET_MATRIX_MODE, "SetMatrixMode", 'm', 'i', "lll"},
+    {VD_MEMBER_SAVE_AS_3DS, "SaveAs3DS", 'm', 'i', "s"},
+    {VD_MEMBER_SAVE_AS_VRML, "SaveAsVRML", 'm', 'i', "si"},
+    {VD_MEMBER_SAVE_AS_STL, "SaveAsSTL", 'm', 'i', "si"},
+    {VD_MEMBER_SAVE_AS_IGES, "SaveAsIGES", 'm', 'i', "s"},
+    {VD_MEMBER_SAVE_AS_DVM, "SaveAsDVM", 'm', 'i', "s"},
+    {VD_MEMBER_SAVE_AS_DWF, "SaveAsDWF", 'm', 'i', "s"},
+    {VD_MEMBER_GET_DGN_DIM_TYPE, "GetDGNDimType", 'm', 'i', "s"},
+    {VD_MEMBER_SAVE_TO_IMAGE, "SaveToImage", 'm', 'i', "llllls"},
+    {VD_MEMBER_ENABLE_OUTPUT_BAR, "EnableOutputBar", 'm', 'i', "i"},
+    {VD_MEMBER_GET_MARKUP_LAYER_COUNT, "GetMarkupLayerCount", 'm', 'i', ""},
+    {VD_MEMBER_GET_MARKUP_LAYER_INFO, "GetMarkupLayerInfo", 'm', 'i', "lSSLSILI"},
+    {VD_MEMBER_GET_WORKING_MARKUP_LAYER, "GetWorkingMarkupLayer", 'm', 's', ""},
+    {VD_MEMBER_DELETE_MARKUP_LAYER, "DeleteMarkupLayer", 'm', 'i', "s"},
+    {VD_MEMBER_SET_MARKUP_LAYER_COLOR, "SetMarkupLayerColor", 'm', 'i', "sl"},
+    {VD_MEMBER_SET_MARKUP_LAYER_VISIBLE, "SetMarkupLayerVisible", 'm', 'i', "si"},
+    {VD_MEMBER_SET_MARKUP_LAYER_USER, "SetMarkupLayerUser", 'm', 'i', "ss"},
+    {VD_MEMBER_SET_MARKUP_LAYER_NAME, "SetMarkupLayerName", 'm', 'i', "ss"},
+    {VD_MEMBER_SET_WORKING_MARKUP_LAYER, "SetWorkingMarkupLayer", 'm', 'i', "s"},
+    {VD_MEMBER_SET_MARKUP_USER, "SetMarkupUser", 'm', 'i', "s"},
+    {VD_MEMBER_IS_MARKUP_MODIFIED, "IsMarkupModified", 'm', 'i', ""},
+    {VD_MEMBER_GET_ATTRIBUTE_FOR_DWG, "GetAttributeForDwg", 'm', 'i', "ss"},
+    {VD_MEMBER_GET_TEXT_FOR_DWG, "GetTextForDwg", 'm', 's', "dddddd"},
+    {VD_MEMBER_GET_TOTAL_NUM_OF_BLOCK_FOR_DWG, "GetTotalNumOfBlockForDwg", 'm', 'l', ""},
+    {VD_MEMBER_GET_NAMEOF_BLOCK_FOR_DWG, "GetNameofBlockForDwg", 'm', 's', "l"},
+    {VD_MEMBER_SEEK_BLOCK_FOR_DWG, "SeekBlockForDwg", 'm', 'i', "s"},
+    {VD_MEMBER_END_SEEK_BLOCK_FOR_DWG, "EndSeekBlockForDwg", 'm', 'i', ""},
+    {VD_MEMBER_NEW_CALL, "NewCall", 'm', 'i', "sii"},
+    {VD_MEMBER_IS_PAPER_SPACE, "IsPaperSpace", 'm', 'i', ""},
+    {VD_MEMBER_RE_DRAW, "ReDraw", 'm', 'i', ""},
+    {VD_MEMBER_SET_LOCK_EVENT, "SetLockEvent", 'm', 'i', "i"},
+    {VD_MEMBER_CLOSE_ALL_DIALOG, "CloseAllDialog", 'm', 'i', ""},
+    {VD_MEMBER_ADD_SPECIAL_WATER_MARK, "AddSpecialWaterMark", 'm', 'i', "iiis"},
+    {VD_MEMBER_SAVE_SECTION_2_DXF, "SaveSection2DXF", 'm', 'i', "is"},
+    {VD_MEMBER_GET_OPEN_FILE_NAME, "GetOpenFileName", 'm', 's', ""},
+    {VD_MEMBER_LOAD_FILE_EX, "LoadFileEx", 'm', 'i', "sbi"},
+    {VD_MEMBER_SET_CURRENT_FILE, "SetCurrentFile", 'm', 'i', "s"},
+    {VD_MEMBER_CLOSE_FILE, "CloseFile", 'm', 'i', "s"},
+    {VD_MEMBER_CLOSE_ALL_FILE, "CloseAllFile", 'm', 'i', ""},
+    {VD_MEMBER_TEXT, "Text", 'm', 'i', "is"},
+    {VD_MEMBER_SNAP_TO_IMAGE, "SnapToImage", 'm', 'i', "llls"},
+    {VD_MEMBER_IMAGE_INVERT, "ImageInvert", 'm', 'i', ""},
+    {VD_MEMBER_NEXT_TEXT, "NextText", 'm', 'b', ""},
+    {VD_MEMBER_PREV_TEXT, "PrevText", 'm', 'b', ""},
+    {VD_MEMBER_SET_DOC_OPTION, "SetDocOption", 'm', 'v', "iiiii"},
+    {VD_MEMBER_RESET_DOC_READ_OPTION, "ResetDocReadOption", 'm', 'v', "IIIII"},
+    {VD_MEMBER_SET_MARKUP_DIR, "SetMarkupDir", 'm', 'i', "s"},
+    {VD_MEMBER_SET_MARKUP_FILE_NAME, "SetMarkupFileName", 'm', 'i', "s"},
+    {VD_MEMBER_GET_MARKUP_FILE_NAME, "GetMarkupFileName", 'm', 's', ""},
+    {VD_MEMBER_SCAN_SELECT_SOURCE, "ScanSelectSource", 'm', 'v', ""},
+    {VD_MEMBER_SCAN_ACQUIRE, "ScanAcquire", 'm', 'v', ""},
+    {VD_MEMBER_DELETE_BOX, "DeleteBox", 'm', 'i', "llll"},
+    {VD_MEMBER_ON_IP_ROTATE, "OnIPRotate", 'm', 'v', ""},
+    {VD_MEMBER_ON_IP_ADJUST, "OnIPAdjust", 'm', 'v', ""},
+    {VD_MEMBER_ON_IP_NOISE, "OnIPNoise", 'm', 'v', ""},
+    {VD_MEMBER_ON_IP_SAVE, "OnIPSave", 'm', 'i', ""},
+    {VD_MEMBER_ON_IP_ANTI_ALIAS, "OnIPAntiAlias", 'm', 'v', ""},
+    {VD_MEMBER_ON_IP_UNDO, "OnIPUndo", 'm', 'v', ""},
+    {VD_MEMBER_ON_IP_REDO, "OnIPRedo", 'm', 'v', ""},
+    {VD_MEMBER_IS_CHANGED, "IsChanged", 'm', 'i', ""},
+    {VD_MEMBER_IS_EXPORT_ON_CLOSE, "IsExportOnClose", 'm', 'i', ""},
+    {VD_MEMBER_IS_3D_FILE, "Is3DFile", 'm', 'i', ""},
+    {VD_MEMBER_IS_2D_FILE, "Is2DFile", 'm', 'i', ""},
+    {VD_MEMBER_GET_SYNC_MODE, "GetSyncMode", 'm', 'i', ""},
+    {VD_MEMBER_SET_SYNC_MODE, "SetSyncMode", 'm', 'i', "i"},
+    {VD_MEMBER_RECEIVE_COMMAND, "ReceiveCommand", 'm', 'i', "s"},
+    {VD_MEMBER_GET_COMMAND, "GetCommand", 'm', 's', ""},
+    {VD_MEMBER_ALLOC_MARKUP_LAYER_INFO, "AllocMarkupLayerInfo", 'm', 'v', "i"},
+    {VD_MEMBER_SET_SERVER_IP_N_PORT, "SetServerIPNPORT", 'm', 'v', "ss"},
+    {VD_MEMBER_SEND_FILE, "SendFile", 'm', 'i', "ssi"},
+    {VD_MEMBER_SAVE_MARKUP, "SaveMarkup", 'm', 'v', ""},
+    {VD_MEMBER_SET_MARKUP_DOWN_MODE, "SetMarkupDownMode", 'm', 'v', "i"},
+    {VD_MEMBER_SET_WORKING_MARKUP_USER, "SetWorkingMarkupUser", 'm', 'i', "s"},
+    {VD_MEMBER_SET_KID, "SetKID", 'm', 'v', "s"},
+    {VD_MEMBER_SET_HEADER_FOOTER_POS, "SetHeaderFooterPos", 'm', 'v', "ii"},
+    {VD_MEMBER_PAGE_UP, "PageUp", 'm', 'v', ""},
+    {VD_MEMBER_PAGE_DOWN, "PageDown", 'm', 'v', ""},
+    {VD_MEMBER_ARROW_UP, "ArrowUp", 'm', 'v', ""},
+    {VD_MEMBER_ARROW_DOWN, "ArrowDown", 'm', 'v', ""},
+    {VD_MEMBER_ARROW_LEFT, "ArrowLeft", 'm', 'v', ""},
+    {VD_MEMBER_ARROW_RIGHT, "ArrowRight", 'm', 'v', ""},
+    {VD_MEMBER_EXIT, "Exit", 'm', 'v', ""},
+    {VD_MEMBER_SET_WORKING_DIR, "SetWorkingDir", 'm', 'i', "s"},
+    {VD_MEMBER_ABOUT_BOX, "AboutBox", 'm', 'v', ""},
 };
 
 const std::vector<VcDispatchMember> kEvents = {
-    {1, "PickPosition", 'e', 'v', "ddd"},      {2, "PickProperty", 'e', 'v', "llss"},
-    {3, "SectionSave2DXF", 'e', 'v', "s"},     {4, "ViewLButtonDown", 'e', 'v', "lll"},
-    {5, "ViewRButtonDown", 'e', 'v', "lll"},   {6, "ViewLButtonDblClk", 'e', 'v', "lll"},
-    {7, "SendCommand", 'e', 'v', ""},          {8, "MarkupIsSaved", 'e', 'v', ""},
-    {9, "MarkupMode", 'e', 'v', "i"},          {10, "FailLog", 'e', 'v', ""},
-    {11, "SetUserDefinedView", 'e', 'v', "s"}, {12, "tabChange", 'e', 'v', ""},
+    {VD_EVENT_PICK_POSITION, "PickPosition", 'e', 'v', "ddd"},
+    {VD_EVENT_PICK_PROPERTY, "PickProperty", 'e', 'v', "llss"},
+    {VD_EVENT_SECTION_SAVE_2_DXF, "SectionSave2DXF", 'e', 'v', "s"},
+    {VD_EVENT_VIEW_L_BUTTON_DOWN, "ViewLButtonDown", 'e', 'v', "lll"},
+    {VD_EVENT_VIEW_R_BUTTON_DOWN, "ViewRButtonDown", 'e', 'v', "lll"},
+    {VD_EVENT_VIEW_L_BUTTON_DBL_CLK, "ViewLButtonDblClk", 'e', 'v', "lll"},
+    {VD_EVENT_SEND_COMMAND, "SendCommand", 'e', 'v', ""},
+    {VD_EVENT_MARKUP_IS_SAVED, "MarkupIsSaved", 'e', 'v', ""},
+    {VD_EVENT_MARKUP_MODE, "MarkupMode", 'e', 'v', "i"},
+    {VD_EVENT_FAIL_LOG, "FailLog", 'e', 'v', ""},
+    {VD_EVENT_SET_USER_DEFINED_VIEW, "SetUserDefinedView", 'e', 'v', "s"},
+    {VD_EVENT_TAB_CHANGE, "tabChange", 'e', 'v', ""},
 };
 
 const VcDispatchMember* FindMember(int dispid) {
@@ -198,7 +204,12 @@ constexpr unsigned ID_SEARCH_DIALOG = 32914;
 constexpr unsigned ID_SEARCH_PREVIOUS = 32915;
 constexpr unsigned ID_SEARCH_NEXT = 32916;
 constexpr unsigned ID_FILE_PRINT = 57607;
-constexpr short kOfficePlugin = 43;
+
+// The command to the view, when there is one to take it.
+void SendToView(VcView* view, unsigned command) {
+    if (view && view->IsCreated())
+        view->SendCommand(command);
+}
 
 } // namespace
 
@@ -296,14 +307,13 @@ void DravelinX::TabChanged() {
             if (tabFrames_[i] == current_)
                 tabs_->SetCurSel(static_cast<int>(i));
     }
-    FireEvent(12);
+    FireEvent(VD_EVENT_TAB_CHANGE);
 }
 
-bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
-                     DvVariant* result) {
-    if (CallFilesAndPrint(member, kind, args, result) ||
-        CallExportAndMarkup(member, kind, args, result) || CallPanes(member, kind, args, result))
-        return true;
+// The properties: the bars, the markup layer's fields, the names and the
+// search and read-only settings.
+bool DravelinX::CallProperties(const VcDispatchMember& member, unsigned kind,
+                               std::vector<DvVariant>& args, DvVariant* result) {
     const bool put = kind & DV_DISPATCH_PROPERTYPUT;
     VcView* view = current_ ? current_->view : nullptr;
     auto text = [&](std::string& field) {
@@ -319,57 +329,53 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         else
             *result = DvVariant(field);
     };
-    auto sendToView = [&](unsigned command) {
-        if (view && view->IsCreated())
-            view->SendCommand(command);
-    };
     switch (member.dispid) {
-    case 1:
+    case VD_MEMBER_TOOL_BAR:
         if (put)
             EnableToolBar(VgArgFlag(args[0]));
         *result = DvVariant(props.toolBar);
         return true;
-    case 2:
+    case VD_MEMBER_CONTEXT_MENU:
         if (put)
             props.contextMenu = VgArgFlag(args[0]);
         *result = DvVariant(props.contextMenu);
         return true;
-    case 3:
+    case VD_MEMBER_STATUS_BAR:
         if (put)
             EnableStatusBar(VgArgFlag(args[0]));
         *result = DvVariant(props.statusBar);
         return true;
-    case 4:
+    case VD_MEMBER_MARK_UP_LAYER_NAME:
         text(props.markUpLayerName);
         return true;
-    case 5:
+    case VD_MEMBER_MARK_UP_LAYER_USER:
         text(props.markUpLayerUser);
         return true;
-    case 6:
+    case VD_MEMBER_MARK_UP_LAYER_DATE:
         text(props.markUpLayerDate);
         return true;
-    case 7:
+    case VD_MEMBER_MARK_UP_LAYER_COLOR:
         number(props.markUpLayerColor);
         return true;
-    case 8:
+    case VD_MEMBER_MARK_UP_LAYER_SHOW:
         number(props.markUpLayerShow);
         return true;
-    case 9:
+    case VD_MEMBER_MARK_UP_LAYER_NUM:
         number(props.markUpLayerNum);
         return true;
-    case 10:
+    case VD_MEMBER_MARK_UP_LAYER_WORK:
         number(props.markUpLayerWork);
         return true;
-    case 11:
+    case VD_MEMBER_KID:
         text(props.kid);
         return true;
-    case 12:
+    case VD_MEMBER_FAIL_LOG_NAME:
         text(props.failLogName);
         return true;
-    case 13:
+    case VD_MEMBER_FILE_NAME:
         text(props.fileName);
         return true;
-    case 14: // MatchCase
+    case VD_MEMBER_MATCH_CASE:
         if (!view) {
             *result = DvVariant(false);
             return true;
@@ -378,12 +384,68 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
             matchCase = VgArgFlag(args[0]);
         *result = DvVariant(matchCase);
         return true;
-    case 15: // ReadOnly
+    case VD_MEMBER_READ_ONLY:
         if (put && current_)
             current_->protectionLevel = VgArgShort(args[0]);
         *result = DvVariant(static_cast<std::int16_t>(current_ ? current_->protectionLevel : 0));
         return true;
-    case 16: { // LoadFile
+    default:
+        return false;
+    }
+}
+
+// The members that search the shown document's text.
+bool DravelinX::CallSearch(const VcDispatchMember& member, std::vector<DvVariant>& args,
+                           DvVariant* result) {
+    VcView* view = current_ ? current_->view : nullptr;
+    switch (member.dispid) {
+    case VD_MEMBER_SEARCH_DIALOG:
+        if (!view) {
+            *result = DvVariant(false);
+            return true;
+        }
+        SendToView(view, ID_SEARCH_DIALOG);
+        *result = DvVariant(true);
+        return true;
+    case VD_MEMBER_SEARCH:
+        *result =
+            DvVariant(view && view->Search(args[0].ToString().c_str(), matchCase ? 1 : 0, 0) == 0);
+        return true;
+    case VD_MEMBER_FIRST: // and Prev: one body
+    case VD_MEMBER_PREV:
+        SendToView(view, ID_SEARCH_PREVIOUS);
+        *result = DvVariant(true);
+        return true;
+    case VD_MEMBER_LAST: // and Next: one body
+    case VD_MEMBER_NEXT:
+        SendToView(view, ID_SEARCH_NEXT);
+        *result = DvVariant(true);
+        return true;
+    case VD_MEMBER_NEXT_TEXT:
+    case VD_MEMBER_PREV_TEXT: {
+        VcFile* first = view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
+        dvp::DvModule module =
+            first ? vgGVariable.library.GetInstance(VD_PLUGIN_PAGEFILTER, 0) : nullptr;
+        using Step = short (*)(VcFile*);
+        auto step =
+            module ? reinterpret_cast<Step>(dvp::ModuleSymbol(
+                         module, member.dispid == VD_MEMBER_NEXT_TEXT ? "NextText" : "PrevText"))
+                   : nullptr;
+        *result = DvVariant(step && step(first) == 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The members of the control itself: opening, the bars, status, sync and
+// about.
+bool DravelinX::CallControl(const VcDispatchMember& member, std::vector<DvVariant>& args,
+                            DvVariant* result) {
+    VcView* view = current_ ? current_->view : nullptr;
+    switch (member.dispid) {
+    case VD_MEMBER_LOAD_FILE: {
         const std::string path = args[0].ToString();
         if (::access(path.c_str(), R_OK) != 0) {
             VgMessageBox(61658);
@@ -393,55 +455,33 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         *result = DvVariant(OpenFile(VcString(path.c_str()), 0, nullptr, 0, securedLevel));
         return true;
     }
-    case 17:
+    case VD_MEMBER_ENABLE_TOOL_BAR:
         EnableToolBar(VgArgFlag(args[0]));
         *result = DvVariant(props.toolBar);
         return true;
-    case 18:
+    case VD_MEMBER_ENABLE_STATUS_BAR:
         EnableStatusBar(VgArgFlag(args[0]));
         *result = DvVariant(props.statusBar);
         return true;
-    case 19: // SearchDialog
-        if (!view) {
-            *result = DvVariant(false);
-            return true;
-        }
-        sendToView(ID_SEARCH_DIALOG);
-        *result = DvVariant(true);
+    case VD_MEMBER_PRINT:
+        SendToView(view, ID_FILE_PRINT);
         return true;
-    case 20: // Search
-        *result =
-            DvVariant(view && view->Search(args[0].ToString().c_str(), matchCase ? 1 : 0, 0) == 0);
-        return true;
-    case 21: // First and Prev: one body
-    case 24:
-        sendToView(ID_SEARCH_PREVIOUS);
-        *result = DvVariant(true);
-        return true;
-    case 22: // Last and Next: one body
-    case 23:
-        sendToView(ID_SEARCH_NEXT);
-        *result = DvVariant(true);
-        return true;
-    case 25:
-        sendToView(ID_FILE_PRINT);
-        return true;
-    case 26:
+    case VD_MEMBER_OPEN_URL:
         *result = DvVariant(OpenURL(args[0].ToString().c_str()));
         return true;
-    case 27:
+    case VD_MEMBER_OPEN_URL_EX:
         *result =
             DvVariant(OpenURLEx(args[0].ToString().c_str(), VgArgShort(args[1]),
                                 VgArgShort(args[2]), VgArgShort(args[3]), VgArgShort(args[4])));
         return true;
-    case 41: // GetReadOption: the shown frame's level
+    case VD_MEMBER_GET_READ_OPTION: // the shown frame's level
         *result = DvVariant(current_ && current_->protectionLevel != 0);
         return true;
-    case 42:
+    case VD_MEMBER_SET_READ_OPTION:
         readOption = VgArgShort(args[0]);
         *result = DvVariant(true);
         return true;
-    case 69: { // GetStatusWait
+    case VD_MEMBER_GET_STATUS_WAIT: {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
         while (!created_ && std::chrono::steady_clock::now() < end) {
             dvui::DvPumpMessages();
@@ -450,47 +490,29 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
         *result = DvVariant(created_);
         return true;
     }
-    case 106: // LoadFileEx
+    case VD_MEMBER_LOAD_FILE_EX:
         *result =
             DvVariant(OpenFile(VcString(args[0].ToString().c_str()), VgArgFlag(args[1]) ? 1 : 0,
                                nullptr, VgArgShort(args[2]), securedLevel));
         return true;
-    case 113:   // NextText
-    case 114: { // PrevText
-        VcFile* first = view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
-        dvp::DvModule module = first ? vgGVariable.library.GetInstance(kOfficePlugin, 0) : nullptr;
-        using Step = short (*)(VcFile*);
-        auto step = module ? reinterpret_cast<Step>(dvp::ModuleSymbol(
-                                 module, member.dispid == 113 ? "NextText" : "PrevText"))
-                           : nullptr;
-        *result = DvVariant(step && step(first) == 0);
-        return true;
-    }
-    case 118: // SetMarkupFileName
-        markupFileName = args[0].ToString();
-        *result = DvVariant(static_cast<std::int16_t>(0));
-        return true;
-    case 119:
-        *result = DvVariant(markupFileName);
-        return true;
-    case 142: // SetMarkupDownMode
+    case VD_MEMBER_SET_MARKUP_DOWN_MODE:
         markupDownloadMode = VgArgShort(args[0]);
         return true;
-    case 134:
+    case VD_MEMBER_GET_SYNC_MODE:
         *result = DvVariant(GetSyncMode());
         return true;
-    case 135:
+    case VD_MEMBER_SET_SYNC_MODE:
         SetSyncMode(VgArgShort(args[0]));
         *result = DvVariant(static_cast<std::int16_t>(0));
         return true;
-    case 136: // ReceiveCommand: the host learns nothing of the outcome
+    case VD_MEMBER_RECEIVE_COMMAND: // the host learns nothing of the outcome
         ReceiveCommandFrom(syncPeer, args[0].ToString());
         *result = DvVariant(static_cast<std::int16_t>(0));
         return true;
-    case 137:
+    case VD_MEMBER_GET_COMMAND:
         *result = DvVariant(GetCommand());
         return true;
-    case -552: { // AboutBox
+    case VD_MEMBER_ABOUT_BOX: {
         VcControlAboutDlg about;
         about.DoModal(this);
         return true;
@@ -498,4 +520,12 @@ bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<
     default:
         return false;
     }
+}
+
+bool DravelinX::Call(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
+                     DvVariant* result) {
+    return CallFilesAndPrint(member, kind, args, result) ||
+           CallExportAndMarkup(member, kind, args, result) ||
+           CallPanes(member, kind, args, result) || CallProperties(member, kind, args, result) ||
+           CallSearch(member, args, result) || CallControl(member, args, result);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
@@ -27,12 +28,9 @@ std::vector<VcFile*> DwgDocuments(VcView* view) {
     std::vector<VcFile*> out;
     if (!view || view->model.fileType != VD_DOC_DWG)
         return out;
-    unsigned int* pos = view->model.files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-        if (doc && doc->fileType == VD_DOC_DWG)
-            out.push_back(doc);
-    }
+    VgForEachWhere<VcFile>(
+        view->model.files, [](VcFile* doc) { return doc && doc->fileType == VD_DOC_DWG; },
+        [&out](VcFile* doc) { out.push_back(doc); });
     return out;
 }
 
@@ -135,13 +133,13 @@ short SeekBlock(DravelinX& x, const std::string& block) {
 
 bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
     switch (dispid) {
-    case 78: // GetDGNDimType
+    case VD_MEMBER_GET_DGN_DIM_TYPE:
         *result = VgI2(VgGetDgnDimType(VcString(args[0].ToString().c_str())));
         return true;
-    case 92: // GetAttributeForDwg
+    case VD_MEMBER_GET_ATTRIBUTE_FOR_DWG:
         *result = VgI2(AttributeForDwg(x, args[0].ToString(), args[1].ToString()));
         return true;
-    case 93: { // GetTextForDwg
+    case VD_MEMBER_GET_TEXT_FOR_DWG: {
         const std::vector<VcFile*> docs = DwgDocuments(ShownView(x));
         dvp::DvModule module = DwgPlugin(docs);
         auto* texts = module ? DV_FIND_ENTRY(module, DWGGetTextInArea) : nullptr;
@@ -154,7 +152,7 @@ bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVar
         *result = DvVariant(found.GetString() ? std::string(found.GetString()) : std::string());
         return true;
     }
-    case 94: { // GetTotalNumOfBlockForDwg
+    case VD_MEMBER_GET_TOTAL_NUM_OF_BLOCK_FOR_DWG: {
         const std::vector<VcFile*> docs = DwgDocuments(ShownView(x));
         dvp::DvModule module = DwgPlugin(docs);
         auto* count = module ? DV_FIND_ENTRY(module, DWGGetTotalNumOfBlock) : nullptr;
@@ -165,7 +163,7 @@ bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVar
         *result = DvVariant(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)));
         return true;
     }
-    case 95: { // GetNameofBlockForDwg
+    case VD_MEMBER_GET_NAMEOF_BLOCK_FOR_DWG: {
         const std::vector<VcFile*> docs = DwgDocuments(ShownView(x));
         dvp::DvModule module = DwgPlugin(docs);
         auto* name = module ? DV_FIND_ENTRY(module, DWGGetNameOfBlock) : nullptr;
@@ -180,10 +178,10 @@ bool CallDwgMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVar
         *result = DvVariant(out);
         return true;
     }
-    case 96: // SeekBlockForDwg
+    case VD_MEMBER_SEEK_BLOCK_FOR_DWG:
         *result = VgI2(SeekBlock(x, args[0].ToString()));
         return true;
-    case 97: { // EndSeekBlockForDwg
+    case VD_MEMBER_END_SEEK_BLOCK_FOR_DWG: {
         VcView* view = ShownView(x);
         const std::vector<VcFile*> docs = DwgDocuments(view);
         dvp::DvModule module = DwgPlugin(docs);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcLibrary.h"
 #include "corvane/VcPluginContract.h"
@@ -20,9 +21,9 @@
 #include "dravelin_control/DravelinX.h"
 #include "VcControlFrame.h"
 #include "VcExportMembers.h"
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 #include "VcScanOptionsDlg.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 namespace vcx {
 
@@ -116,12 +117,24 @@ constexpr short kMsgWriteFailed = static_cast<short>(62706u);
 constexpr short kMsgPathLength = static_cast<short>(62862u);
 
 const ExportRow kExports[] = {
-    {72, Format::Tds, ".3ds", VD_PLUGIN_TRISPORT, {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
-    {73, Format::Vrml, ".wrl", VD_PLUGIN_WORLDSCAN, {0, 1, 1, 1, 0, 1}},
-    {74, Format::Stl, ".stl", VD_PLUGIN_STEREOPORT, {0, kMsgPathLength, -1, -1, 0, 1}},
-    {75, Format::Iges, ".igs", 0, {1, 1, 1, -1, 0, 1}},
-    {76, Format::Dvm, ".dvm", 0, {0, 1, 0, 0, 1, 0}},
-    {77, Format::Dwf, ".dwf", VD_PLUGIN_NETSHEET, {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
+    {VD_MEMBER_SAVE_AS_3DS,
+     Format::Tds,
+     ".3ds",
+     VD_PLUGIN_TRISPORT,
+     {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
+    {VD_MEMBER_SAVE_AS_VRML, Format::Vrml, ".wrl", VD_PLUGIN_WORLDSCAN, {0, 1, 1, 1, 0, 1}},
+    {VD_MEMBER_SAVE_AS_STL,
+     Format::Stl,
+     ".stl",
+     VD_PLUGIN_STEREOPORT,
+     {0, kMsgPathLength, -1, -1, 0, 1}},
+    {VD_MEMBER_SAVE_AS_IGES, Format::Iges, ".igs", 0, {1, 1, 1, -1, 0, 1}},
+    {VD_MEMBER_SAVE_AS_DVM, Format::Dvm, ".dvm", 0, {0, 1, 0, 0, 1, 0}},
+    {VD_MEMBER_SAVE_AS_DWF,
+     Format::Dwf,
+     ".dwf",
+     VD_PLUGIN_NETSHEET,
+     {0, kMsgPathLength, -1, kMsgWriteFailed, 0, 1}},
 };
 
 short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
@@ -166,11 +179,10 @@ short Export(DravelinX& x, const ExportRow& row, std::vector<DvVariant>& args) {
         int count = 0;
         // 4. every document meshed
         auto mesh = [&] {
-            unsigned int* pos = model.files.GetHeadPosition();
-            while (pos) {
-                view->PrepareMeshForExport(static_cast<VcFile*>(model.files.GetNext(pos)));
+            VgForEach<VcFile>(model.files, [&](VcFile* doc) {
+                view->PrepareMeshForExport(doc);
                 ++count;
-            }
+            });
         };
         switch (row.format) {
         case Format::Tds:
@@ -350,7 +362,7 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
             view->SendCommand(id);
     };
     switch (dispid) {
-    case 79: { // SaveToImage(format, width, height, resolution, options, path)
+    case VD_MEMBER_SAVE_TO_IMAGE: { // format, width, height, resolution, options, path
         if (!view) {
             *result = VgI2(0);
             return true;
@@ -364,7 +376,7 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0) == 0 ? 1 : 0);
         return true;
     }
-    case 111: { // SnapToImage(resolution, colour bits, format, path)
+    case VD_MEMBER_SNAP_TO_IMAGE: { // resolution, colour bits, format, path
         const dvui::DvRect client = view ? view->GetClientRect() : dvui::DvRect{};
         if (!view || client.Width() <= 0 || client.Height() <= 0) {
             *result = VgI2(0);
@@ -377,7 +389,7 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
                                   client.Height(), ppi * 10));
         return true;
     }
-    case 104: { // SaveSection2DXF
+    case VD_MEMBER_SAVE_SECTION_2_DXF: {
         if (!view || view->model.sectionShown == 0) {
             *result = VgI2(3);
             return true;
@@ -398,39 +410,39 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
                            : VgSectionSave2DXF(path.data(), &view->model));
         return true;
     }
-    case 120: { // ScanSelectSource
+    case VD_MEMBER_SCAN_SELECT_SOURCE: {
         dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
         auto* select = module ? DV_FIND_ENTRY(module, ScanSOURCESELECT) : nullptr;
         if (!select || select(x.CurrentFrame()) == 1)
             VgShowErrorMessage(110, 1);
         return true;
     }
-    case 121: // ScanAcquire
+    case VD_MEMBER_SCAN_ACQUIRE:
         ScanAcquire(x);
         return true;
-    case 112: // ImageInvert
+    case VD_MEMBER_IMAGE_INVERT:
         command(ID_IMAGE_INVERT);
         *result = VgI2(1);
         return true;
-    case 123:
+    case VD_MEMBER_ON_IP_ROTATE:
         command(ID_IMAGE_ROTATE);
         return true;
-    case 124:
+    case VD_MEMBER_ON_IP_ADJUST:
         command(ID_IMAGE_ADJUST);
         return true;
-    case 125:
+    case VD_MEMBER_ON_IP_NOISE:
         command(ID_IMAGE_MEDIAN);
         return true;
-    case 126: // OnIPSave
+    case VD_MEMBER_ON_IP_SAVE:
         *result = VgI2(view ? view->SaveImageChanges() : 0);
         return true;
-    case 127:
+    case VD_MEMBER_ON_IP_ANTI_ALIAS:
         command(ID_IMAGE_ANTI_ALIAS);
         return true;
-    case 128:
+    case VD_MEMBER_ON_IP_UNDO:
         command(ID_IMAGE_UNDO);
         return true;
-    case 129:
+    case VD_MEMBER_ON_IP_REDO:
         command(ID_IMAGE_REDO);
         return true;
     default:

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
@@ -21,9 +22,9 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvControls.h"
 #include "VcControlFrame.h"
-#include "VcEntityTree.h"
+#include "dravelin_docframe/VcEntityTree.h"
 #include "VcFilesAndPrint.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcPanes.h"
 
 namespace fs = std::filesystem;
 
@@ -211,9 +212,7 @@ void ForgetGone(DravelinX& x) {
     for (VcControlFrame* f : x.Frames())
         if (f->view) {
             live.insert(f->view);
-            unsigned int* pos = f->view->model.files.GetHeadPosition();
-            while (pos)
-                live.insert(f->view->model.files.GetNext(pos));
+            VgForEach<VcFile>(f->view->model.files, [&live](VcFile* doc) { live.insert(doc); });
         }
     std::erase_if(x.filesAndPrint.viewFlags, [&](const auto& e) { return !live.count(e.first); });
     std::erase_if(x.filesAndPrint.keys, [&](const auto& e) { return !live.count(e.first); });
@@ -251,9 +250,7 @@ short DeleteInBox(VcControlFrame* frame, VcView* view, VcFile* first,
             for (unsigned int* at : caught)
                 delete static_cast<VcEntity*>(list->RemoveAt(at));
             if (VcFileView* pane = frame->FileView()) {
-                unsigned int* doc = view->model.files.GetHeadPosition();
-                while (doc)
-                    pane->AddFile(static_cast<VcFile*>(view->model.files.GetNext(doc)));
+                VgForEach<VcFile>(view->model.files, [pane](VcFile* doc) { pane->AddFile(doc); });
             }
         }
     }
@@ -276,16 +273,15 @@ QTreeWidgetItem* DocumentItem(VcControlFrame* frame, const VcFile* doc) {
 
 } // namespace
 
-bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
-                            std::vector<DvVariant>& args, DvVariant* result) {
+// The members that open files, add them to the shown frame, compare or
+// search them, and name the shown one.
+bool VcFilesAndPrint::OpenMembers(DravelinX& x, const VcDispatchMember& member,
+                                  std::vector<DvVariant>& args, DvVariant* result) {
     VcControlFrame* frame = x.current_;
     VcView* view = View(x);
     VcFile* first = FirstDocument(x);
-    VcControlFilesState& state = x.filesAndPrint;
-    ForgetGone(x);
-    const int tabs = x.tabs_->IsCreated() ? x.tabs_->GetItemCount() : 0;
     switch (member.dispid) {
-    case 28: { // ProtectFile
+    case VD_MEMBER_PROTECT_FILE: {
         const std::string path = args[0].ToString();
         if (!Readable(path)) {
             VgMessageBox(kCannotOpen);
@@ -295,57 +291,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         *result = DvVariant(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 2));
         return true;
     }
-    case 30: // SetPickMode, LoadMVLPage, GotoPageinMVL, LoadDXF
-    case 31:
-    case 32:
-    case 33:
-        *result = DvVariant(true);
-        return true;
-    case 34: // DisplayCoord: stored, and nothing else follows from it
-        if (view) {
-            state.viewFlags[view].displayCoord = VgArgFlag(args[0]);
-            view->Invalidate();
-        }
-        *result = DvVariant(false);
-        return true;
-    case 36:
-        x.props.contextMenu = VgArgFlag(args[0]);
-        *result = DvVariant(true);
-        return true;
-    case 43:
-        *result =
-            VgI2(view ? static_cast<int>(std::min<uint32_t>(view->model.pageCount, 32767)) : 1);
-        return true;
-    case 44:
-        *result = VgI2(view ? static_cast<int>(std::min<uint32_t>(view->model.curPage, 32767)) : 1);
-        return true;
-    case 45: { // SetCurrentPage
-        const int page = VgArgShort(args[0]);
-        if (!view || page < 1 || view->model.SetPage(static_cast<unsigned>(page)) != 0) {
-            *result = DvVariant(false);
-            return true;
-        }
-        view->UpdatePageButtons();
-        view->ZoomFitAll();
-        *result = DvVariant(true);
-        return true;
-    }
-    case 46: // SetDWGReadOption
-        *result = VgI2(1);
-        return true;
-    case 55: // Unload
-        if (tabs >= 2) {
-            *result =
-                VgI2(frame && view && first ? UnloadFrame(x, frame, x.tabs_->GetCurSel()) : 0);
-        } else {
-            if (frame && view) {
-                frame->CloseAllFiles();
-                view->handlers.ActivateEH(0, 0, 0, 0);
-            }
-            *result = VgI2(1);
-        }
-        return true;
-    case 66: { // FileAdd
+    case VD_MEMBER_FILE_ADD: {
         const std::string path = args[0].ToString();
         *result = VgI2(0);
         if (!frame || !view || !MayOpen(x, path))
@@ -364,7 +310,7 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         *result = VgI2(1);
         return true;
     }
-    case 67: { // FileCompare: both files read afresh; the frames keep theirs
+    case VD_MEMBER_FILE_COMPARE: { // both files read afresh; the frames keep theirs
         const std::string first = args[0].ToString();
         const std::string second = args[1].ToString();
         *result = VgI2(0);
@@ -375,112 +321,10 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         *result = VgI2(x.CompareEntries({first, nullptr}, {second, nullptr}));
         return true;
     }
-    case 68:
-        *result = DvVariant(x.created_);
-        return true;
-    case 70:
-        state.silentMode = VgArgShort(args[0]);
-        *result = VgI2(0);
-        return true;
-    case 99: // IsPaperSpace
-        *result = VgI2(
-            view && view->model.fileType == VD_DOC_DWG ? (view->model.curPage == 2 ? 1 : 0) : 2);
-        return true;
-    case 100:
-        if (view)
-            view->Invalidate();
-        *result = VgI2(1);
-        return true;
-    case 101:
-        if (view)
-            state.viewFlags[view].eventLock = VgArgShort(args[0]);
-        *result = VgI2(view ? 1 : 0);
-        return true;
-    case 102: { // CloseAllDialog
-        VcToolWindows& windows = VcControlModule::Instance().ToolWindows();
-        for (VcToolWindowHost* w : std::initializer_list<VcToolWindowHost*>{
-                 windows.transparency, windows.section, windows.measureResult,
-                 windows.measureOptions, windows.magnifier, windows.trace})
-            if (w && w->IsShown())
-                w->Show(false);
-        *result = VgI2(1);
-        return true;
-    }
-    case 105:
+    case VD_MEMBER_GET_OPEN_FILE_NAME:
         *result = DvVariant(PathOf(first));
         return true;
-    case 107: { // SetCurrentFile
-        const std::string path = args[0].ToString();
-        auto shows = [&](VcControlFrame* f) {
-            const std::vector<std::string> paths = x.DocumentPaths(f);
-            return !paths.empty() && strcasecmp(paths.front().c_str(), path.c_str()) == 0;
-        };
-        *result = VgI2(0);
-        if (tabs < 2) {
-            *result = VgI2(frame && shows(frame) ? 1 : 0);
-            return true;
-        }
-        for (int i = 0; i < tabs; ++i)
-            if (VcControlFrame* f = x.GetTabFrame(i); f && shows(f)) {
-                x.SelectTab(i);
-                *result = VgI2(1);
-                break;
-            }
-        return true;
-    }
-    case 108: { // CloseFile
-        const std::string path = args[0].ToString();
-        *result = VgI2(0);
-        if (!frame || !view)
-            return true;
-        VcFile* doc = nullptr;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos && !doc) {
-            auto* d = static_cast<VcFile*>(view->model.files.GetNext(pos));
-            if (d && strcasecmp(PathOf(d).c_str(), path.c_str()) == 0)
-                doc = d;
-        }
-        if (!doc)
-            return true;
-        // The last document of a frame goes as Unload takes it.
-        if (view->model.files.GetSize() == 1) {
-            std::vector<DvVariant> none;
-            DvVariant ignored;
-            Files(x, {55, "Unload", 'm', 'i', ""}, none, &ignored);
-        } else if (QTreeWidgetItem* item = DocumentItem(frame, doc)) {
-            VcEntityTree* tree = VcEntityTree::Of(item->treeWidget());
-            if (!tree)
-                return true;
-            tree->OnPress(item, false, 0);
-            tree->OnCommand(ID_TREE_CLOSE_DOCUMENT);
-            x.ReleaseFile(path.c_str());
-            x.UpdateFrameTab(frame);
-        }
-        *result = VgI2(1);
-        return true;
-    }
-    case 109: { // CloseAllFile: one frame is kept, empty
-        *result = VgI2(0);
-        if (tabs >= 2) {
-            VcControlFrame* keep = x.frames_.front();
-            const std::vector<VcControlFrame*> others(x.frames_.begin() + 1, x.frames_.end());
-            for (VcControlFrame* f : others) {
-                f->CloseAllFiles();
-                f->DestroyWindow();
-            }
-            x.current_ = keep;
-            keep->CloseAllFiles();
-            if (keep->view)
-                keep->view->SendCommand(ID_ZOOM_FIT);
-            x.SelectTab(0);
-            x.RecalcLayout();
-        } else if (frame && view) {
-            frame->CloseAllFiles();
-            view->SendCommand(ID_ZOOM_FIT);
-        }
-        return true;
-    }
-    case 110: { // Text
+    case VD_MEMBER_TEXT: {
         const short mode = VgArgShort(args[0]);
         std::string text = args[1].ToString();
         short found = 0;
@@ -510,11 +354,203 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
         *result = VgI2(found);
         return true;
     }
-    case 115: // SetDocOption
+    default:
+        return false;
+    }
+}
+
+// The members that choose the shown file and close files and frames.
+bool VcFilesAndPrint::FrameMembers(DravelinX& x, const VcDispatchMember& member,
+                                   std::vector<DvVariant>& args, DvVariant* result) {
+    VcControlFrame* frame = x.current_;
+    VcView* view = View(x);
+    VcFile* first = FirstDocument(x);
+    const int tabs = x.tabs_->IsCreated() ? x.tabs_->GetItemCount() : 0;
+    switch (member.dispid) {
+    case VD_MEMBER_UNLOAD:
+        if (tabs >= 2) {
+            *result =
+                VgI2(frame && view && first ? UnloadFrame(x, frame, x.tabs_->GetCurSel()) : 0);
+        } else {
+            if (frame && view) {
+                frame->CloseAllFiles();
+                view->handlers.ActivateEH(0, 0, 0, 0);
+            }
+            *result = VgI2(1);
+        }
+        return true;
+    case VD_MEMBER_SET_CURRENT_FILE: {
+        const std::string path = args[0].ToString();
+        auto shows = [&](VcControlFrame* f) {
+            const std::vector<std::string> paths = x.DocumentPaths(f);
+            return !paths.empty() && strcasecmp(paths.front().c_str(), path.c_str()) == 0;
+        };
+        *result = VgI2(0);
+        if (tabs < 2) {
+            *result = VgI2(frame && shows(frame) ? 1 : 0);
+            return true;
+        }
+        for (int i = 0; i < tabs; ++i)
+            if (VcControlFrame* f = x.GetTabFrame(i); f && shows(f)) {
+                x.SelectTab(i);
+                *result = VgI2(1);
+                break;
+            }
+        return true;
+    }
+    case VD_MEMBER_CLOSE_FILE: {
+        const std::string path = args[0].ToString();
+        *result = VgI2(0);
+        if (!frame || !view)
+            return true;
+        VcFile* doc = VgFindIf<VcFile>(view->model.files, [&path](VcFile* d) {
+            return d && strcasecmp(PathOf(d).c_str(), path.c_str()) == 0;
+        });
+        if (!doc)
+            return true;
+        // The last document of a frame goes as Unload takes it.
+        if (view->model.files.GetSize() == 1) {
+            std::vector<DvVariant> none;
+            DvVariant ignored;
+            Files(x, {VD_MEMBER_UNLOAD, "Unload", 'm', 'i', ""}, none, &ignored);
+        } else if (QTreeWidgetItem* item = DocumentItem(frame, doc)) {
+            VcEntityTree* tree = VcEntityTree::Of(item->treeWidget());
+            if (!tree)
+                return true;
+            tree->OnPress(item, false, 0);
+            tree->OnCommand(ID_TREE_CLOSE_DOCUMENT);
+            x.ReleaseFile(path.c_str());
+            x.UpdateFrameTab(frame);
+        }
+        *result = VgI2(1);
+        return true;
+    }
+    case VD_MEMBER_CLOSE_ALL_FILE: { // one frame is kept, empty
+        *result = VgI2(0);
+        if (tabs >= 2) {
+            VcControlFrame* keep = x.frames_.front();
+            const std::vector<VcControlFrame*> others(x.frames_.begin() + 1, x.frames_.end());
+            for (VcControlFrame* f : others) {
+                f->CloseAllFiles();
+                f->DestroyWindow();
+            }
+            x.current_ = keep;
+            keep->CloseAllFiles();
+            if (keep->view)
+                keep->view->SendCommand(ID_ZOOM_FIT);
+            x.SelectTab(0);
+            x.RecalcLayout();
+        } else if (frame && view) {
+            frame->CloseAllFiles();
+            view->SendCommand(ID_ZOOM_FIT);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The members that page through the shown document.
+bool VcFilesAndPrint::PageMembers(DravelinX& x, const VcDispatchMember& member,
+                                  std::vector<DvVariant>& args, DvVariant* result) {
+    VcView* view = View(x);
+    switch (member.dispid) {
+    case VD_MEMBER_GET_TOTAL_PAGE:
+        *result =
+            VgI2(view ? static_cast<int>(std::min<uint32_t>(view->model.pageCount, 32767)) : 1);
+        return true;
+    case VD_MEMBER_GET_CURRENT_PAGE:
+        *result = VgI2(view ? static_cast<int>(std::min<uint32_t>(view->model.curPage, 32767)) : 1);
+        return true;
+    case VD_MEMBER_SET_CURRENT_PAGE: {
+        const int page = VgArgShort(args[0]);
+        if (!view || page < 1 || view->model.SetPage(static_cast<unsigned>(page)) != 0) {
+            *result = DvVariant(false);
+            return true;
+        }
+        view->UpdatePageButtons();
+        view->ZoomFitAll();
+        *result = DvVariant(true);
+        return true;
+    }
+    case VD_MEMBER_IS_PAPER_SPACE:
+        *result = VgI2(
+            view && view->model.fileType == VD_DOC_DWG ? (view->model.curPage == 2 ? 1 : 0) : 2);
+        return true;
+    case VD_MEMBER_PAGE_UP:
+    case VD_MEMBER_PAGE_DOWN:
+    case VD_MEMBER_ARROW_UP:
+    case VD_MEMBER_ARROW_DOWN:
+    case VD_MEMBER_ARROW_LEFT:
+    case VD_MEMBER_ARROW_RIGHT:
+        PageStep(x, member.dispid - VD_MEMBER_PAGE_UP);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The members that set the documents' options and answer what they are.
+bool VcFilesAndPrint::DocumentMembers(DravelinX& x, const VcDispatchMember& member,
+                                      std::vector<DvVariant>& args, DvVariant* result) {
+    VcControlFrame* frame = x.current_;
+    VcView* view = View(x);
+    VcFile* first = FirstDocument(x);
+    VcControlFilesState& state = x.filesAndPrint;
+    switch (member.dispid) {
+    case VD_MEMBER_SET_PICK_MODE:
+    case VD_MEMBER_LOAD_MVL_PAGE:
+    case VD_MEMBER_GOTO_PAGEIN_MVL:
+    case VD_MEMBER_LOAD_DXF:
+        *result = DvVariant(true);
+        return true;
+    case VD_MEMBER_DISPLAY_COORD: // stored, and nothing else follows from it
+        if (view) {
+            state.viewFlags[view].displayCoord = VgArgFlag(args[0]);
+            view->Invalidate();
+        }
+        *result = DvVariant(false);
+        return true;
+    case VD_MEMBER_ENABLE_CONTEXT_MENU:
+        x.props.contextMenu = VgArgFlag(args[0]);
+        *result = DvVariant(true);
+        return true;
+    case VD_MEMBER_SET_DWG_READ_OPTION:
+        *result = VgI2(1);
+        return true;
+    case VD_MEMBER_GET_STATUS:
+        *result = DvVariant(x.created_);
+        return true;
+    case VD_MEMBER_SET_SILENT_MODE:
+        state.silentMode = VgArgShort(args[0]);
+        *result = VgI2(0);
+        return true;
+    case VD_MEMBER_RE_DRAW:
+        if (view)
+            view->Invalidate();
+        *result = VgI2(1);
+        return true;
+    case VD_MEMBER_SET_LOCK_EVENT:
+        if (view)
+            state.viewFlags[view].eventLock = VgArgShort(args[0]);
+        *result = VgI2(view ? 1 : 0);
+        return true;
+    case VD_MEMBER_CLOSE_ALL_DIALOG: {
+        VcToolWindows& windows = VcControlModule::Instance().ToolWindows();
+        for (VcToolWindowHost* w : std::initializer_list<VcToolWindowHost*>{
+                 windows.transparency, windows.section, windows.measureResult,
+                 windows.measureOptions, windows.magnifier, windows.trace})
+            if (w && w->IsShown())
+                w->Show(false);
+        *result = VgI2(1);
+        return true;
+    }
+    case VD_MEMBER_SET_DOC_OPTION:
         for (int i = 0; i < 5; ++i)
             state.docOptions[i] = VgArgShort(args[static_cast<size_t>(i)]);
         return true;
-    case 116: // ResetDocReadOption: an option not set leaves the host's value
+    case VD_MEMBER_RESET_DOC_READ_OPTION: // an option not set leaves the host's value
         if (state.docOptions[0] != 0) {
             args[0] = VgI2(1);
             state.docOptions[0] = 0;
@@ -527,38 +563,37 @@ bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
             }
         }
         return true;
-    case 122: // DeleteBox
+    case VD_MEMBER_DELETE_BOX:
         *result = VgI2(view ? DeleteInBox(frame, view, first, args) : 0);
         return true;
-    case 130:
+    case VD_MEMBER_IS_CHANGED:
         *result = VgI2(first ? first->IsChanged() : 0);
         return true;
-    case 131:
+    case VD_MEMBER_IS_EXPORT_ON_CLOSE:
         *result = VgI2(first ? first->IsExportOnClose() : 0);
         return true;
-    case 132:
+    case VD_MEMBER_IS_3D_FILE:
         *result = VgI2(view && view->model.Is3DFile() ? 1 : 0);
         return true;
-    case 133:
+    case VD_MEMBER_IS_2D_FILE:
         *result = VgI2(view && view->model.Is2DFile() ? 1 : 0);
         return true;
-    case 144: // SetKID
+    case VD_MEMBER_SET_KID:
         if (first) {
             state.keys[first] = args[0].ToString();
             x.props.kid = args[0].ToString();
         }
         return true;
-    case 146: // PageUp, PageDown, ArrowUp, ArrowDown, ArrowLeft, ArrowRight
-    case 147:
-    case 148:
-    case 149:
-    case 150:
-    case 151:
-        PageStep(x, member.dispid - 146);
-        return true;
-    case 152: // Exit: the control lives on, so its module stays as it is
+    case VD_MEMBER_EXIT: // the control lives on, so its module stays as it is
         return true;
     default:
         return false;
     }
+}
+
+bool VcFilesAndPrint::Files(DravelinX& x, const VcDispatchMember& member,
+                            std::vector<DvVariant>& args, DvVariant* result) {
+    ForgetGone(x);
+    return OpenMembers(x, member, args, result) || FrameMembers(x, member, args, result) ||
+           PageMembers(x, member, args, result) || DocumentMembers(x, member, args, result);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
@@ -47,12 +48,10 @@ VcMarkupFile* LoadedFile(VcView* view) {
     if (!view || !view->model.markup)
         return nullptr;
     if (!view->model.markup->GetCurMarkupFile()) {
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos) {
-            auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-            if (doc && !doc->markupFile)
-                view->model.markup->LoadMarkupFile(doc, &view->gl);
-        }
+        VgForEach<VcFile>(view->model.files, [view](VcFile& doc) {
+            if (!doc.markupFile)
+                view->model.markup->LoadMarkupFile(&doc, &view->gl);
+        });
     }
     return view->model.markup->GetCurMarkupFile();
 }
@@ -60,26 +59,17 @@ VcMarkupFile* LoadedFile(VcView* view) {
 VcMarkupLayer* LayerAt(VcMarkupFile* file, std::int32_t index) {
     if (!file || index < 0 || index >= file->layers.GetSize())
         return nullptr;
-    unsigned int* pos = file->layers.GetHeadPosition();
-    for (std::int32_t i = 0; pos; ++i) {
-        auto* layer = static_cast<VcMarkupLayer*>(file->layers.GetNext(pos));
-        if (i == index)
-            return layer;
-    }
-    return nullptr;
+    std::int32_t i = 0;
+    return VgFindIf<VcMarkupLayer>(file->layers, [&](VcMarkupLayer*) { return i++ == index; });
 }
 
 // A layer of exactly that name (FindLayer also matches users).
 VcMarkupLayer* Named(VcMarkupFile* file, const std::string& name) {
     if (!file || name.empty())
         return nullptr;
-    unsigned int* pos = file->layers.GetHeadPosition();
-    while (pos) {
-        auto* layer = static_cast<VcMarkupLayer*>(file->layers.GetNext(pos));
-        if (layer && strcasecmp(layer->name, name.c_str()) == 0)
-            return layer;
-    }
-    return nullptr;
+    return VgFindIf<VcMarkupLayer>(file->layers, [&name](VcMarkupLayer* layer) {
+        return layer && strcasecmp(layer->name, name.c_str()) == 0;
+    });
 }
 
 std::int32_t EntityCount(const VcMarkupLayer* layer) {
@@ -102,24 +92,13 @@ std::string Doubled(const std::string& path) {
     return out;
 }
 
-} // namespace
-
-bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
+// The members that make, change, remove and describe the markup layers.
+bool LayerMembers(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
     VcView* view = ShownView(x);
     VcMarkupFile* file = CurrentFile(view);
     auto text = [&](size_t i) { return args[i].ToString(); };
     switch (dispid) {
-    case 63: { // SetMarkupEdit
-        const std::int16_t mode = VgArgShort(args[0]);
-        if (!view) {
-            *result = VgI2(mode);
-            return true;
-        }
-        *result = VgI2(x.exports.markupEditMode);
-        x.exports.markupEditMode = mode;
-        return true;
-    }
-    case 64: { // NewMarkupLayer
+    case VD_MEMBER_NEW_MARKUP_LAYER: {
         file = LoadedFile(view);
         const std::string name = text(0), user = text(1);
         if (!file || name.empty() || !Fits(name) || !Fits(user)) {
@@ -133,11 +112,11 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(1);
         return true;
     }
-    case 81: // GetMarkupLayerCount
+    case VD_MEMBER_GET_MARKUP_LAYER_COUNT:
         file = LoadedFile(view);
         *result = VgI2(file ? file->layers.GetSize() : 0);
         return true;
-    case 82: { // GetMarkupLayerInfo
+    case VD_MEMBER_GET_MARKUP_LAYER_INFO: {
         VcMarkupLayer* layer = LayerAt(file, VgArgLong(args[0]));
         if (!layer) {
             *result = VgI2(0);
@@ -153,10 +132,10 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(1);
         return true;
     }
-    case 83: // GetWorkingMarkupLayer
+    case VD_MEMBER_GET_WORKING_MARKUP_LAYER:
         *result = DvVariant(file && file->curLayer ? std::string(file->curLayer->name) : "");
         return true;
-    case 84: // DeleteMarkupLayer
+    case VD_MEMBER_DELETE_MARKUP_LAYER:
         if (file && !text(0).empty() && file->DeleteLayerByName(text(0).c_str()) == 0) {
             Modified(view, file);
             *result = VgI2(1);
@@ -164,18 +143,18 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
             *result = VgI2(0);
         }
         return true;
-    case 85:   // SetMarkupLayerColor
-    case 86:   // SetMarkupLayerVisible
-    case 87: { // SetMarkupLayerUser
+    case VD_MEMBER_SET_MARKUP_LAYER_COLOR:
+    case VD_MEMBER_SET_MARKUP_LAYER_VISIBLE:
+    case VD_MEMBER_SET_MARKUP_LAYER_USER: {
         VcMarkupLayer* layer = Named(file, text(0));
-        if (!layer || (dispid == 87 && !Fits(text(1)))) {
+        if (!layer || (dispid == VD_MEMBER_SET_MARKUP_LAYER_USER && !Fits(text(1)))) {
             *result = VgI2(0);
             return true;
         }
-        if (dispid == 85) {
+        if (dispid == VD_MEMBER_SET_MARKUP_LAYER_COLOR) {
             layer->color = static_cast<std::uint32_t>(VgArgLong(args[1]));
             layer->colorByLayer = 1;
-        } else if (dispid == 86) {
+        } else if (dispid == VD_MEMBER_SET_MARKUP_LAYER_VISIBLE) {
             layer->visible = VgArgShort(args[1]) != 0 ? 1 : 0;
         } else {
             Store(layer->user, sizeof layer->user, text(1));
@@ -184,7 +163,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(1);
         return true;
     }
-    case 88: { // SetMarkupLayerName
+    case VD_MEMBER_SET_MARKUP_LAYER_NAME: {
         VcMarkupLayer* layer = Named(file, text(0));
         const std::string to = text(1);
         if (!layer || to.empty() || !Fits(to) || Named(file, to)) {
@@ -196,18 +175,51 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(1);
         return true;
     }
-    case 89: // SetWorkingMarkupLayer
+    case VD_MEMBER_SET_WORKING_MARKUP_LAYER:
         *result =
             VgI2(file && Named(file, text(0)) && file->SetCurrentLayerByName(text(0).c_str()) == 0);
         return true;
-    case 143: // SetWorkingMarkupUser
+    case VD_MEMBER_SET_WORKING_MARKUP_USER:
         *result =
             VgI2(file && !text(0).empty() && file->SetCurrentLayerByUser(text(0).c_str()) == 0);
         return true;
-    case 90: // SetMarkupUser
+    case VD_MEMBER_ALLOC_MARKUP_LAYER_INFO: {
+        if (VcMarkupLayer* layer = LayerAt(file, VgArgShort(args[0]))) {
+            x.props.markUpLayerName = layer->name;
+            x.props.markUpLayerUser = layer->user;
+            x.props.markUpLayerDate = layer->date;
+            x.props.markUpLayerColor = static_cast<std::int32_t>(layer->color);
+            x.props.markUpLayerShow = layer->visible;
+            x.props.markUpLayerNum = EntityCount(layer);
+            x.props.markUpLayerWork = layer == file->curLayer ? 1 : 0;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The members of markup as a whole: its mode, user, file and saving.
+bool MarkupFileMembers(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
+    VcView* view = ShownView(x);
+    VcMarkupFile* file = CurrentFile(view);
+    auto text = [&](size_t i) { return args[i].ToString(); };
+    switch (dispid) {
+    case VD_MEMBER_SET_MARKUP_EDIT: {
+        const std::int16_t mode = VgArgShort(args[0]);
+        if (!view) {
+            *result = VgI2(mode);
+            return true;
+        }
+        *result = VgI2(x.exports.markupEditMode);
+        x.exports.markupEditMode = mode;
+        return true;
+    }
+    case VD_MEMBER_SET_MARKUP_USER:
         *result = VgI2(Setting(vgGVariable.userName, text(0)));
         return true;
-    case 91: // IsMarkupModified
+    case VD_MEMBER_IS_MARKUP_MODIFIED:
         if (!view)
             *result = VgI2(0);
         else if (!file || file->changed)
@@ -215,7 +227,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         else
             *result = VgI2(view->model.markup && view->model.markup->changed ? 2 : 0);
         return true;
-    case 117: { // SetMarkupDir
+    case VD_MEMBER_SET_MARKUP_DIR: {
         // Markup is saved there: only into a folder the host approved.
         const std::string dir = text(0);
         std::error_code error;
@@ -227,7 +239,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(Setting(vgGVariable.markupPath, dir));
         return true;
     }
-    case 118: { // SetMarkupFileName
+    case VD_MEMBER_SET_MARKUP_FILE_NAME: {
         VcFile* doc = FirstDocument(view);
         if (!doc) {
             *result = VgI2(0);
@@ -263,7 +275,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
         *result = VgI2(doc->markupPath ? 1 : 0);
         return true;
     }
-    case 119: { // GetMarkupFileName
+    case VD_MEMBER_GET_MARKUP_FILE_NAME: {
         VcFile* doc = FirstDocument(view);
         VcString path;
         *result = DvVariant(doc && VgGetMarkupPath(doc, &path) == 0 && path.GetString()
@@ -271,19 +283,7 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
                                 : std::string());
         return true;
     }
-    case 138: { // AllocMarkupLayerInfo
-        if (VcMarkupLayer* layer = LayerAt(file, VgArgShort(args[0]))) {
-            x.props.markUpLayerName = layer->name;
-            x.props.markUpLayerUser = layer->user;
-            x.props.markUpLayerDate = layer->date;
-            x.props.markUpLayerColor = static_cast<std::int32_t>(layer->color);
-            x.props.markUpLayerShow = layer->visible;
-            x.props.markUpLayerNum = EntityCount(layer);
-            x.props.markUpLayerWork = layer == file->curLayer ? 1 : 0;
-        }
-        return true;
-    }
-    case 141: // SaveMarkup
+    case VD_MEMBER_SAVE_MARKUP:
         if (view && view->IsCreated()) {
             // The view tells the host (MarkupIsSaved) once the file is written.
             view->SendCommand(ID_MARKUP_SAVE);
@@ -292,6 +292,12 @@ bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool CallMarkupMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
+    return LayerMembers(x, dispid, args, result) || MarkupFileMembers(x, dispid, args, result);
 }
 
 } // namespace vcx

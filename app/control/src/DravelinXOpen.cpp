@@ -12,9 +12,9 @@
 #include "dvplatform/DvMessageBox.h"
 #include "VcControlFrame.h"
 #include "VcFilesAndPrint.h"
-#include "VcFileOpenDlg.h"
-#include "VgPackageOpen.h"
-#include "VgUnzip.h"
+#include "dravelin_docframe/VcFileOpenDlg.h"
+#include "dravelin_docframe/VgPackageOpen.h"
+#include "dravelin_docframe/VgUnzip.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
 #include "VcExplorer1.h"
-#include "VcFtp.h"
+#include "dravelin_docframe/VcFtp.h"
 
 struct VcControlPanes {
     std::unique_ptr<VcControlOutputDlg> output;
@@ -126,7 +126,7 @@ void VcControlFrame::OnClose() {
 bool DravelinX::CallPanes(const VcDispatchMember& member, unsigned /*kind*/,
                           std::vector<DvVariant>& args, DvVariant* result) {
     switch (member.dispid) {
-    case 80: { // EnableOutputBar
+    case VD_MEMBER_ENABLE_OUTPUT_BAR: {
         std::int16_t show = 0;
         VcControlOutputDlg* window = OutputWindow();
         if (window && args[0].ToShort(&show) && (show == 0 || show == 1))

@@ -85,14 +85,14 @@ short NewCall(DravelinX& x, const std::string& address, short first, short secon
 
 bool CallRelayMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, DvVariant* result) {
     switch (dispid) {
-    case 98: // NewCall
+    case VD_MEMBER_NEW_CALL:
         *result = VgI2(NewCall(x, args[0].ToString(), VgArgShort(args[1]), VgArgShort(args[2])));
         return true;
-    case 139: // SetServerIPNPORT
+    case VD_MEMBER_SET_SERVER_IP_N_PORT:
         x.exports.serverAddress = args[0].ToString();
         x.exports.serverPort = args[1].ToString();
         return true;
-    case 140: // SendFile
+    case VD_MEMBER_SEND_FILE:
         *result = VgI2(SendFile(x, args[0].ToString(), args[1].ToString(), VgArgShort(args[2])));
         return true;
     default:

@@ -6,8 +6,10 @@
 // echo them.
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcMarkupDB.h"
@@ -139,17 +141,12 @@ std::string BaseName(const VcFile* doc) {
 VcEntity* EntityById(VcList* list, std::uint32_t id, int depth = 0) {
     if (!list || depth > 64)
         return nullptr;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
-        if (!e)
-            continue;
-        if (e->GetID() == id)
-            return e;
-        if (VcEntity* inner = EntityById(e->GetEntList(), id, depth + 1))
-            return inner;
-    }
-    return nullptr;
+    VcEntity* found = nullptr;
+    VgForEach<VcEntity>(*list, [&](VcEntity& e) {
+        found = e.GetID() == id ? &e : EntityById(e.GetEntList(), id, depth + 1);
+        return !found;
+    });
+    return found;
 }
 
 VcMarkupFile* CurrentMarkup(VcView* view) {
@@ -176,7 +173,7 @@ short DravelinX::SendSyncCommand(VcControlFrame* frame, const std::string& given
         line += std::string(" ") + NameOf(kSnaps, std::size(kSnaps), view->handlers.snapMode);
     }
     frame->syncLine = line;
-    FireEvent(7);
+    FireEvent(VD_EVENT_SEND_COMMAND);
     return 1;
 }
 
@@ -198,66 +195,75 @@ short DravelinX::ReceiveCommandFrom(const std::string& peer, const std::string& 
     return result;
 }
 
-short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& line) {
-    VcControlFrame* frame = current_;
-    VcView* view = frame ? frame->view : nullptr;
-    if (line.empty() || !view)
-        return 1;
-    // A line holds no NUL; what follows one is not part of it.
-    if (line.find('\0') != std::string::npos || line.size() > 64 * 1024)
-        return 0;
-    Fields f(line);
-    const std::string& verb = f.Verb();
-    auto redraw = [view] { view->Invalidate(); };
+namespace {
+
+// The view as the peer's line sets it: its place, direction, scale and up.
+void ApplyView(VcView& view, const double* r) {
+    VcWindowControl& w = view.gl.view;
+    w.CLIPDIST = r[0];
+    w.SCALE = r[1];
+    w.INITSCALE = r[2];
+    w.FITSCALE = r[3];
+    w.EYE.Set(r[4], r[5], r[6]);
+    w.ORG.Set(r[7], r[8], r[9]);
+    w.UPVEC.Set(r[10], r[11], r[12]);
+    view.Invalidate();
+}
+
+// The lines of the view: where it looks from, how it draws and snaps, and
+// what it hides. False for a line of another kind; every one of them is
+// applied.
+bool ApplyViewLine(VcControlFrame& frame, VcView& view, const std::string& verb, Fields& f) {
+    auto redraw = [&view] { view.Invalidate(); };
     auto applyView = [&] {
         double r[13];
         for (int i = 0; i < 12; ++i)
             r[i] = ReadReal(f.Word());
         r[12] = ReadReal(f.Rest());
-        ApplySyncView(view, r);
+        ApplyView(view, r);
     };
     auto itemFace = [&](short kind, unsigned image) {
-        if (!frame->HasToolItemOfKind(kind))
+        if (!frame.HasToolItemOfKind(kind))
             return false;
-        view->Host().SetToolImage(kind, image);
-        frame->Invalidate();
+        view.Host().SetToolImage(kind, image);
+        frame.Invalidate();
         return true;
     };
     if (Is(verb, "FileOpen"))
-        return 1;
+        return true;
     if (Is(verb, "SetView")) {
         applyView();
-        return 1;
+        return true;
     }
     if (Is(verb, "SetViewPnt")) {
         if (const Face* face = FaceOf(kDirections, std::size(kDirections), f.Word()))
             itemFace(3, face->image);
         applyView();
-        return 1;
+        return true;
     }
     if (Is(verb, "ViewSpeedy")) {
-        frame->speedyView = Is(f.Rest(), "TRUE") ? 1 : 0;
-        return 1;
+        frame.speedyView = Is(f.Rest(), "TRUE") ? 1 : 0;
+        return true;
     }
     if (Is(verb, "ViewRender")) {
         const Face* face = FaceOf(kRenders, std::size(kRenders), f.Rest());
-        if (frame->HasToolItemOfKind(6)) {
+        if (frame.HasToolItemOfKind(6)) {
             if (face)
-                view->OnRenderMode(face->value);
-            frame->Invalidate();
+                view.OnRenderMode(face->value);
+            frame.Invalidate();
         }
         redraw();
-        return 1;
+        return true;
     }
     if (Is(verb, "Snap")) {
         const Face* face = FaceOf(kSnaps, std::size(kSnaps), f.Rest());
-        if (frame->HasToolItemOfKind(5)) {
+        if (frame.HasToolItemOfKind(5)) {
             if (face)
-                view->handlers.snapMode = face->value;
+                view.handlers.snapMode = face->value;
             itemFace(5, face ? face->image : 0);
         }
         redraw();
-        return 1;
+        return true;
     }
     if (Is(verb, "PickHide")) {
         const std::string what = f.Word();
@@ -265,42 +271,45 @@ short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& 
             const double id = ReadReal(f.Word());
             const long shown = ReadInt(f.Word());
             const std::string name = f.Bracketed();
-            unsigned int* pos = view->model.files.GetHeadPosition();
-            while (pos) {
-                auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-                if (!doc || BaseName(doc) != name || id < 0 || id > 4294967295.0)
-                    continue;
-                if (VcEntity* e = EntityById(doc->entList, static_cast<std::uint32_t>(id))) {
-                    e->visible = static_cast<uint8_t>(shown != 0 ? 1 : 0);
-                    view->entitiesHidden = 1;
-                    view->Host().ShownChanged(true);
-                    break;
-                }
-            }
+            VgForEach<VcFile>(view.model.files, [&](VcFile& doc) {
+                if (BaseName(&doc) != name || id < 0 || id > 4294967295.0)
+                    return true;
+                VcEntity* e = EntityById(doc.entList, static_cast<std::uint32_t>(id));
+                if (!e)
+                    return true;
+                e->visible = static_cast<uint8_t>(shown != 0 ? 1 : 0);
+                view.entitiesHidden = 1;
+                view.Host().ShownChanged(true);
+                return false;
+            });
         } else if (Is(what, "SWAP") || Is(what, "SHOWALL")) {
-            view->OnShowHidden(Is(what, "SWAP"));
+            view.OnShowHidden(Is(what, "SWAP"));
         }
         redraw();
-        return 1;
+        return true;
     }
     if (Is(verb, "HideFile")) {
         const std::string flag = f.Word();
         const std::string name = f.Bracketed();
         const auto shown = static_cast<uint8_t>(ReadInt(flag) != 0 ? 1 : 0);
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        while (pos) {
-            auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
-            if (BaseName(doc) != name)
-                continue;
+        if (VcFile* doc = VgFindIf<VcFile>(view.model.files,
+                                           [&name](VcFile* d) { return BaseName(d) == name; })) {
             doc->shown = shown;
             if (doc->markupFile)
                 doc->markupFile->shown = shown;
-            view->entitiesHidden = 1;
-            break;
+            view.entitiesHidden = 1;
         }
         redraw();
-        return 1;
+        return true;
     }
+    return false;
+}
+
+// The lines of the markup the control applies itself: its mode and its
+// layers: whether the line could be applied, nothing for a line of another
+// kind.
+std::optional<bool> ApplyMarkupLine(VcView* view, const std::string& verb, Fields& f) {
+    auto redraw = [view] { view->Invalidate(); };
     if (Is(verb, "CHANGE_MARKUP_MODE") || Is(verb, "UPDATE_MARKUP_FILE_TREE")) {
         // The flag the sender had before it switched: the receiver ends in
         // the mode the sender entered.
@@ -308,7 +317,7 @@ short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& 
         if (before == 0 || before == 1)
             view->SetMarkupMode(before == 0);
         redraw();
-        return 1;
+        return true;
     }
     VcMarkupFile* markup = CurrentMarkup(view);
     auto markupChanged = [&] {
@@ -322,20 +331,20 @@ short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& 
         const long shown = ReadInt(f.Word());
         VcMarkupLayer* found = markup ? markup->FindLayer(layer.c_str(), nullptr) : nullptr;
         if (!found)
-            return 0;
+            return false;
         if (markupOn == 0)
             view->SetMarkupMode(true);
         else
             found->visible = static_cast<short>(shown);
         markupChanged();
-        return 1;
+        return true;
     }
     if (Is(verb, "DELETE_MARKUP_LAYER")) {
         const std::string layer = f.Bracketed();
         if (!markup || markup->DeleteLayerByName(layer.c_str()) != 0)
-            return 0;
+            return false;
         markupChanged();
-        return 1;
+        return true;
     }
     if (Is(verb, "ADD_MARKUP_LAYER") || Is(verb, "MODIFY_MARKUP_LAYER")) {
         const bool add = Is(verb, "ADD_MARKUP_LAYER");
@@ -349,33 +358,40 @@ short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& 
         const auto flag1 = static_cast<short>(ReadInt(f.Word()));
         const auto flag2 = static_cast<short>(ReadInt(f.Word()));
         if (!markup)
-            return 0;
+            return false;
         if (add) {
             if (!markup->FindLayer(name.c_str(), nullptr))
                 markup->AddPropertyLayer(name.c_str(), user.c_str(), date.c_str(), color, flag1,
                                          flag2);
         } else if (markup->SetPropertyLayer(name.c_str(), newName.c_str(), user.c_str(),
                                             date.c_str(), color, flag1, flag2) != 0) {
-            return 0;
+            return false;
         }
         markupChanged();
-        return 1;
+        return true;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+short DravelinX::ExecuteSyncCommand(const std::string& peer, const std::string& line) {
+    VcControlFrame* frame = current_;
+    VcView* view = frame ? frame->view : nullptr;
+    if (line.empty() || !view)
+        return 1;
+    // A line holds no NUL; what follows one is not part of it.
+    if (line.find('\0') != std::string::npos || line.size() > 64 * 1024)
+        return 0;
+    Fields f(line);
+    const std::string& verb = f.Verb();
+    if (ApplyViewLine(*frame, *view, verb, f))
+        return 1;
+    if (const std::optional<bool> applied = ApplyMarkupLine(view, verb, f))
+        return *applied ? 1 : 0;
     // The markup tools' lines: the markup library applies them.
     view->ReceiveMarkupCommand(peer, line);
     return 1;
-}
-
-void DravelinX::ApplySyncView(VcView* view, const double* r) {
-    VcWindowControl& w = view->gl.view;
-    w.CLIPDIST = r[0];
-    w.SCALE = r[1];
-    w.INITSCALE = r[2];
-    w.FITSCALE = r[3];
-    w.EYE.Set(r[4], r[5], r[6]);
-    w.ORG.Set(r[7], r[8], r[9]);
-    w.UPVEC.Set(r[10], r[11], r[12]);
-    view->Invalidate();
 }
 
 void DravelinX::SetSyncMode(short mode) {

@@ -1,6 +1,6 @@
 #pragma once
 // The control's own dialogs: its About box and its property page.
-#include "VcDialogKit.h"
+#include "dravelin_docframe/VcDialogKit.h"
 
 // Dialog 1: the control's name and version.
 class VcControlAboutDlg : public VcDialog {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgMessage.h"
@@ -11,8 +12,8 @@
 #include "dravelin_control/VcControlModule.h"
 #include "dravelin_view/VcCompareView.h"
 #include "dvui/DvMsg.h"
-#include "VcOptionDlg.h"
-#include "VcSettingsDlgs.h"
+#include "dravelin_docframe/VcOptionDlg.h"
+#include "dravelin_docframe/VcSettingsDlgs.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr unsigned kColorBar = 147;
 } // namespace
 
 VcControlFrame::VcControlFrame() {
+    frameHost = &controlHost_;
     // File Open waits while the control is kept in step with its peers.
     OnCommand(dvui::ID_FILE_OPEN, [this] {
         if (control)
@@ -66,7 +68,7 @@ bool VcControlFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
     const auto* first = static_cast<const VcFile*>(view->model.files.GetHead());
     const char* path = first ? first->path.GetString() : nullptr;
     const bool zip = path && (std::strstr(path, ".zip") || std::strstr(path, ".ZIP"));
-    const bool kindAllows = type != VD_DOC_MEDIA && type != 37 && type != VD_DOC_HTML && !zip;
+    const bool kindAllows = !VdTypeIn(type, {VD_DOC_MEDIA, VD_DOC_QWL, VD_DOC_HTML}) && !zip;
     if (kindAllows && control->Tabs().GetItemCount() > 0) {
         ui->Enable(true);
         ui->SetCheck(view->gl.markupMode == 1 ? 1 : 0);
@@ -133,33 +135,26 @@ bool VcControlFrame::FooterHeightInMillimetres() const {
     return control && control->filesAndPrint.footerHeightUnit == 1;
 }
 
-std::string VcControlFrame::RegistryKeyName() const {
+std::string VcControlFrameHost::RegistryKeyName() const {
     return "KVT";
 }
 
-dvui::DvWnd* VcControlFrame::MainWindow() const {
-    return control;
+dvui::DvWnd* VcControlFrameHost::MainWindow() const {
+    return frame_.control;
 }
 
-bool VcControlFrame::OpenDocument(const VcString& path) {
-    return control && control->OpenFile(path, 1, nullptr, 0, 0) == 0;
+bool VcControlFrameHost::OpenDocument(const VcString& path) {
+    return frame_.control && frame_.control->OpenFile(path, 1, nullptr, 0, 0) == 0;
 }
 
-void VcControlFrame::AddToRecentFiles(const VcString&) {
-    // The control keeps no recent files: its host decides what is opened.
-}
-
-VcToolWindows& VcControlFrame::ToolWindows() {
-    return VcControlModule::Instance().ToolWindows();
+VcToolWindows* VcControlFrameHost::ToolWindows() {
+    return &VcControlModule::Instance().ToolWindows();
 }
 
 bool VcControlFrame::HasToolItemOfKind(short kind) const {
-    for (const VcList* list : {&rightButtons, &bottomButtons}) {
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos)
-            if (static_cast<VcToolItem*>(list->GetNext(pos))->kind == kind)
-                return true;
-    }
+    for (const VcList* list : {&rightButtons, &bottomButtons})
+        if (VgFindIf<VcToolItem>(*list, [kind](VcToolItem* item) { return item->kind == kind; }))
+            return true;
     return false;
 }
 
@@ -175,7 +170,9 @@ void VcControlFrame::SyncCommand(const std::string& line) {
 void VcControlFrame::MousePressed(short button, unsigned flags, int x, int y) {
     if (!control)
         return;
-    const int event = button == 1 ? 4 : button == 2 ? 5 : 6;
+    const int event = button == 1   ? VD_EVENT_VIEW_L_BUTTON_DOWN
+                      : button == 2 ? VD_EVENT_VIEW_R_BUTTON_DOWN
+                                    : VD_EVENT_VIEW_L_BUTTON_DBL_CLK;
     control->FireEvent(event, {DvVariant(static_cast<std::int32_t>(flags)),
                                DvVariant(static_cast<std::int32_t>(x)),
                                DvVariant(static_cast<std::int32_t>(y))});
@@ -184,7 +181,7 @@ void VcControlFrame::MousePressed(short button, unsigned flags, int x, int y) {
 void VcControlFrame::MarkupModeSwitched(short on) {
     if (!control || control->ApplyingPeerLine())
         return;
-    control->FireEvent(9, {DvVariant(on)});
+    control->FireEvent(VD_EVENT_MARKUP_MODE, {DvVariant(on)});
     if (on == 1 && control->markupDownloadMode == 1) {
         const std::vector<std::string> docs = control->DocumentPaths(this);
         control->FetchMarkupFile(control->documentURL.c_str(),
@@ -194,17 +191,17 @@ void VcControlFrame::MarkupModeSwitched(short on) {
 
 void VcControlFrame::MarkupSaved() {
     if (control)
-        control->FireEvent(8);
+        control->FireEvent(VD_EVENT_MARKUP_IS_SAVED);
 }
 
 void VcControlFrame::UserViewAdded(const std::string& name) {
     if (control)
-        control->FireEvent(11, {DvVariant(name)});
+        control->FireEvent(VD_EVENT_SET_USER_DEFINED_VIEW, {DvVariant(name)});
 }
 
 void VcControlFrame::PointPicked(double x, double y, double z) {
     if (control)
-        control->FireEvent(1, {DvVariant(x), DvVariant(y), DvVariant(z)});
+        control->FireEvent(VD_EVENT_PICK_POSITION, {DvVariant(x), DvVariant(y), DvVariant(z)});
 }
 
 bool VcControlFrame::SaveAllowed() {
@@ -235,7 +232,7 @@ void VcControlFrame::FailLog(const char* code) {
     control->props.kid = control->filesAndPrint.KeyOf(
         shown && shown->view ? static_cast<const VcFile*>(shown->view->model.files.GetHead())
                              : nullptr);
-    control->FireEvent(10);
+    control->FireEvent(VD_EVENT_FAIL_LOG);
 }
 
 void VcControlFrame::OnDestroy() {

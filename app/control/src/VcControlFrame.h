@@ -1,16 +1,36 @@
 #pragma once
-// The program's child frame as a plain frame of the control: one per open
-// file. It is its view's host and answers for the control where the
-// program's frame answers for the application.
-#include "VcChildFrame.h"
-#include "VcControlBars.h"
-#include "VcPickers.h"
+// The document window's child frame as a plain frame of the control: one
+// per open file. It is its view's host, and its frame host is the control,
+// which answers where the program's application object answers for the
+// program's frames.
+#include "dravelin_docframe/VcChildFrame.h"
+#include "dravelin_docframe/VcControlBars.h"
+#include "dravelin_docframe/VcFrameHost.h"
+#include "dravelin_docframe/VcPickers.h"
 #include "dravelin_control/dravelin_control_export.h"
 
 class DravelinX;
 class VcExplorer1;
 class VcFtpView;
 class VcOptionDlg;
+
+class VcControlFrame;
+
+// What a frame of the control asks of the application, answered by the
+// control that holds it.
+class VcControlFrameHost : public VcFrameHost {
+public:
+    explicit VcControlFrameHost(const VcControlFrame& frame) : frame_(frame) {}
+    std::string RegistryKeyName() const override;
+    dvui::DvWnd* MainWindow() const override;
+    bool OpenDocument(const VcString& path) override;
+    // The control keeps no recent files: its host decides what is opened.
+    void AddToRecentFiles(const VcString& /*path*/) override {}
+    VcToolWindows* ToolWindows() override;
+
+private:
+    const VcControlFrame& frame_;
+};
 
 // Exported whole: hosts and tests reach its members and its type.
 class DRAVELIN_CONTROL_EXPORT VcControlFrame : public VcChildFrame {
@@ -50,12 +70,7 @@ public:
     void ApplyOptions(const VcOptionDlg& d);
 
     // ---- VcViewHost ----
-    std::string RegistryKeyName() const override;
-    dvui::DvWnd* MainWindow() const override;
     bool HoldsMainWindowWhilePrinting() const override { return false; }
-    bool OpenDocument(const VcString& path) override;
-    void AddToRecentFiles(const VcString& path) override;
-    VcToolWindows& ToolWindows() override;
     // The markup tools' lines go to the control's peers while sync is on.
     void MarkupCommand(const std::string& line) override;
     bool TrustsPeer(const std::string& peer) const override;
@@ -92,6 +107,7 @@ protected:
     void OnClose() override;
 
 private:
+    VcControlFrameHost controlHost_{*this};
     dvui::DvImageList colorImages_;
     bool pickersMade_ = false;
 };

@@ -12,7 +12,7 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvDraw.h"
 #include "dvui/DvMessageBox.h"
-#include "VcProgressWnd.h"
+#include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {
 

@@ -53,5 +53,6 @@ void VcControlOutputDlg::AddText(const std::string& text, short fire, std::int32
     box->verticalScrollBar()->setValue(firstLine_);
     ShowWindow(dvui::SW_SHOW);
     if (fire != 0 && owner)
-        owner->FireEvent(2, {DvVariant(x), DvVariant(y), DvVariant(first), DvVariant(second)});
+        owner->FireEvent(VD_EVENT_PICK_PROPERTY,
+                         {DvVariant(x), DvVariant(y), DvVariant(first), DvVariant(second)});
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "VcDialogKit.h"
+#include "dravelin_docframe/VcDialogKit.h"
 #include "dravelin_control/dravelin_control_export.h"
 
 class DravelinX;

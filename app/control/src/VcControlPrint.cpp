@@ -152,21 +152,22 @@ short VgPaperNumber(const std::string& name) {
     return 0;
 }
 
-bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
-                            std::vector<DvVariant>& args, DvVariant* result) {
+// The members of the printed page: header, footer and scale.
+bool VcFilesAndPrint::PrintPageMembers(DravelinX& x, const VcDispatchMember& member,
+                                       std::vector<DvVariant>& args, DvVariant* result) {
     VcView* view = View(x);
     auto text = [&](size_t i) { return args[i].ToString(); };
-    auto real = [&](size_t i) { return VgArgReal(args[i]); };
     switch (member.dispid) {
-    case 29: // SetHeader
-    case 37: // SetFooter
+    case VD_MEMBER_SET_HEADER:
+    case VD_MEMBER_SET_FOOTER:
         if (view) {
             VcHeaderFooter& record = Record(view);
-            (member.dispid == 29 ? record.headerText : record.footerText) = text(0).c_str();
+            (member.dispid == VD_MEMBER_SET_HEADER ? record.headerText : record.footerText) =
+                text(0).c_str();
         }
         *result = DvVariant(view != nullptr);
         return true;
-    case 38: { // SetPrintScale: a scale the print takes, or none
+    case VD_MEMBER_SET_PRINT_SCALE: { // a scale the print takes, or none
         const double scale = VgArgReal(args[1]);
         if (!view || !(scale >= 0.000001) || !std::isfinite(scale)) {
             *result = DvVariant(false);
@@ -179,18 +180,37 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         *result = DvVariant(true);
         return true;
     }
-    case 39: // SetFooterHeight
-    case 60: // SetFooterHeightByMM
+    case VD_MEMBER_SET_FOOTER_HEIGHT:
+    case VD_MEMBER_SET_FOOTER_HEIGHT_BY_MM:
         if (view) {
             view->headerFontHeight = std::max<std::int32_t>(VgArgShort(args[0]), 1);
-            x.filesAndPrint.footerHeightUnit = member.dispid == 60 ? 1 : 0;
+            x.filesAndPrint.footerHeightUnit =
+                member.dispid == VD_MEMBER_SET_FOOTER_HEIGHT_BY_MM ? 1 : 0;
         }
-        *result = member.dispid == 60 ? VgI2(view ? 1 : 0) : DvVariant(view != nullptr);
+        *result = member.dispid == VD_MEMBER_SET_FOOTER_HEIGHT_BY_MM ? VgI2(view ? 1 : 0)
+                                                                     : DvVariant(view != nullptr);
         return true;
-    case 40: // SetFooterFont
+    case VD_MEMBER_SET_FOOTER_FONT:
         *result = DvVariant(view && !text(0).empty() && Store(view->headerFontFace, text(0)));
         return true;
-    case 47: { // DirectPrint
+    case VD_MEMBER_SET_HEADER_FOOTER_POS:
+        if (view && view->headerFooter) {
+            view->headerFooter->headerAlign = VgArgShort(args[0]);
+            view->headerFooter->footerAlign = VgArgShort(args[1]);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The members of the direct print: its printer, paper, offset and file.
+bool VcFilesAndPrint::PrinterMembers(DravelinX& x, const VcDispatchMember& member,
+                                     std::vector<DvVariant>& args, DvVariant* result) {
+    VcView* view = View(x);
+    auto text = [&](size_t i) { return args[i].ToString(); };
+    switch (member.dispid) {
+    case VD_MEMBER_DIRECT_PRINT: {
         *result = DvVariant(true);
         if (!view)
             return true;
@@ -213,27 +233,27 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         *result = DvVariant(view->PrintDocument(true) == 0);
         return true;
     }
-    case 48:   // SetDPrintAsFile
-    case 50:   // SetDPrinter
-    case 53:   // SetDFaxNumber
-    case 54: { // SetDFaxServer
+    case VD_MEMBER_SET_D_PRINT_AS_FILE:
+    case VD_MEMBER_SET_D_PRINTER:
+    case VD_MEMBER_SET_D_FAX_NUMBER:
+    case VD_MEMBER_SET_D_FAX_SERVER: {
         *result = DvVariant(true);
         if (!view)
             return true;
         const std::string value = text(0);
         bool stored = false;
         switch (member.dispid) {
-        case 48:
+        case VD_MEMBER_SET_D_PRINT_AS_FILE:
             stored = (value.empty() || MayWrite(x, value)) && Store(view->printOutputPath, value);
             break;
-        case 50:
+        case VD_MEMBER_SET_D_PRINTER:
             stored = (!VgPrinterNamesFile(value) || MayWrite(x, value)) &&
                      Store(view->printerName, value);
             // Once a fax printer was named the print stays a fax.
             if (stored && value == kFaxPrinter)
                 view->faxMode = 1;
             break;
-        case 53:
+        case VD_MEMBER_SET_D_FAX_NUMBER:
             stored = Store(view->faxNumber, value);
             break;
         default:
@@ -243,36 +263,51 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         *result = DvVariant(stored);
         return true;
     }
-    case 49: // SetDPrintPaper
+    case VD_MEMBER_SET_D_PRINT_PAPER:
         if (view)
             view->printPaper = VgPaperNumber(text(0));
         *result = DvVariant(true);
         return true;
-    case 51:
+    case VD_MEMBER_SET_PRINT_OFFSET:
         if (view) {
             view->printOffsetX = VgArgReal(args[0]);
             view->printOffsetY = VgArgReal(args[1]);
         }
         *result = DvVariant(true);
         return true;
-    case 52:
+    case VD_MEMBER_SET_D_PAPER_ORIENTATION:
         if (view)
             view->printOrientation = VgArgShort(args[0]);
         *result = DvVariant(true);
         return true;
-    case 56: // AddWaterMark
+    case VD_MEMBER_SET_PRINTING_AREA: // stores nothing
+        *result = VgI2(view ? 1 : 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The members that put watermarks, images, lines and arcs over the print.
+bool VcFilesAndPrint::OverlayMembers(DravelinX& x, const VcDispatchMember& member,
+                                     std::vector<DvVariant>& args, DvVariant* result) {
+    VcView* view = View(x);
+    auto text = [&](size_t i) { return args[i].ToString(); };
+    auto real = [&](size_t i) { return VgArgReal(args[i]); };
+    switch (member.dispid) {
+    case VD_MEMBER_ADD_WATER_MARK:
         *result =
             VgI2(view && AddOverlay(view->overlayTexts, &VS_BATCH_TEXT::text, text(5),
                                     {real(0), real(1), real(2), real(3), real(4), {}, nullptr}));
         return true;
-    case 58: // AddWaterImage
+    case VD_MEMBER_ADD_WATER_IMAGE:
         *result = VgI2(view && AddOverlay(view->overlayImages, &VS_BATCH_IMAGE::path, text(4),
                                           {real(0), real(1), real(2), real(3), {}, nullptr}));
         return true;
-    case 57:
-    case 59:
+    case VD_MEMBER_REMOVE_ALL_WATER_MARK:
+    case VD_MEMBER_REMOVE_ALL_WATER_IMAGE:
         if (view) {
-            if (member.dispid == 57) {
+            if (member.dispid == VD_MEMBER_REMOVE_ALL_WATER_MARK) {
                 VgFreeOverlays(view->overlayTexts);
                 view->overlayTexts = nullptr;
             } else {
@@ -282,24 +317,21 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         }
         *result = VgI2(view ? 1 : 0);
         return true;
-    case 61:
+    case VD_MEMBER_ADD_LINE:
         if (view)
             Push(view->overlayLines,
                  new VS_BATCH_LINE{VgArgReal(args[0]), VgArgReal(args[1]), VgArgReal(args[2]),
                                    VgArgReal(args[3]), nullptr});
         *result = VgI2(view ? 1 : 0);
         return true;
-    case 62:
+    case VD_MEMBER_ADD_ARC:
         if (view)
             Push(view->overlayArcs,
                  new VS_BATCH_ARC{VgArgReal(args[0]), VgArgReal(args[1]), VgArgReal(args[2]),
                                   VgArgReal(args[3]), VgArgReal(args[4]), nullptr});
         *result = VgI2(view ? 1 : 0);
         return true;
-    case 65: // SetPrintingArea: stores nothing
-        *result = VgI2(view ? 1 : 0);
-        return true;
-    case 103: { // AddSpecialWaterMark
+    case VD_MEMBER_ADD_SPECIAL_WATER_MARK: {
         const int slot = VgArgShort(args[0]), size = VgArgShort(args[1]),
                   shade = VgArgShort(args[2]);
         const std::string given = text(3);
@@ -320,13 +352,13 @@ bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
         *result = VgI2(1);
         return true;
     }
-    case 145: // SetHeaderFooterPos
-        if (view && view->headerFooter) {
-            view->headerFooter->headerAlign = VgArgShort(args[0]);
-            view->headerFooter->footerAlign = VgArgShort(args[1]);
-        }
-        return true;
     default:
         return false;
     }
+}
+
+bool VcFilesAndPrint::Print(DravelinX& x, const VcDispatchMember& member,
+                            std::vector<DvVariant>& args, DvVariant* result) {
+    return PrintPageMembers(x, member, args, result) || PrinterMembers(x, member, args, result) ||
+           OverlayMembers(x, member, args, result);
 }

@@ -9,7 +9,7 @@
 
 bool VcFilesAndPrint::Script(DravelinX& x, const VcDispatchMember& member,
                              std::vector<DvVariant>& args, DvVariant* result) {
-    if (member.dispid != 35)
+    if (member.dispid != VD_MEMBER_SEND_MESSAGE)
         return false;
     *result = DvVariant(false);
     VcControlFrame* frame = x.current_;

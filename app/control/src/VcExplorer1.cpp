@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "dvui/DvQt.h"
-#include "VcDialogKit.h"
+#include "dravelin_docframe/VcDialogKit.h"
 
 int VcExplorer1::OnCreate() {
     if (VcExplorerView::OnCreate() != 0)

@@ -1,7 +1,7 @@
 #pragma once
 // The control's explorer form: the program's explorer pane with the current
 // folder above its tree, each with a label, laid out by the form itself.
-#include "VcExplorerPane.h"
+#include "dravelin_docframe/VcExplorerPane.h"
 #include "dravelin_control/dravelin_control_export.h"
 
 class QLabel;

@@ -12,12 +12,26 @@ struct VcFilesAndPrint {
     // VcControlScript.cpp
     static bool Script(DravelinX& x, const VcDispatchMember& member, std::vector<DvVariant>& args,
                        DvVariant* result);
-    // VcControlPrint.cpp
+    // VcControlPrint.cpp, by member group
     static bool Print(DravelinX& x, const VcDispatchMember& member, std::vector<DvVariant>& args,
                       DvVariant* result);
-    // DravelinXFiles.cpp
+    static bool PrintPageMembers(DravelinX& x, const VcDispatchMember& member,
+                                 std::vector<DvVariant>& args, DvVariant* result);
+    static bool PrinterMembers(DravelinX& x, const VcDispatchMember& member,
+                               std::vector<DvVariant>& args, DvVariant* result);
+    static bool OverlayMembers(DravelinX& x, const VcDispatchMember& member,
+                               std::vector<DvVariant>& args, DvVariant* result);
+    // DravelinXFiles.cpp, by member group
     static bool Files(DravelinX& x, const VcDispatchMember& member, std::vector<DvVariant>& args,
                       DvVariant* result);
+    static bool OpenMembers(DravelinX& x, const VcDispatchMember& member,
+                            std::vector<DvVariant>& args, DvVariant* result);
+    static bool FrameMembers(DravelinX& x, const VcDispatchMember& member,
+                             std::vector<DvVariant>& args, DvVariant* result);
+    static bool PageMembers(DravelinX& x, const VcDispatchMember& member,
+                            std::vector<DvVariant>& args, DvVariant* result);
+    static bool DocumentMembers(DravelinX& x, const VcDispatchMember& member,
+                                std::vector<DvVariant>& args, DvVariant* result);
     // The compare dialog over the control's documents, then the compare.
     static void RunCompareDialog(DravelinX& x);
     // The current frame's view; null without one.

@@ -8,7 +8,7 @@
 #include "corvane/VgMessage.h"
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvQt.h"
-#include "VcSectionPlaneDlgs.h"
+#include "dravelin_view/VcViewKit.h"
 
 namespace {
 

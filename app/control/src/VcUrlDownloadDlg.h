@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "VcDialogKit.h"
+#include "dravelin_docframe/VcDialogKit.h"
 #include "dravelin_control/VcUrlDownload.h"
 #include "dravelin_control/dravelin_control_export.h"
 

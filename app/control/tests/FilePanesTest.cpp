@@ -18,9 +18,9 @@
 
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
-#include "VcDialogKit.h"
+#include "dravelin_docframe/VcDialogKit.h"
 #include "VcExplorer1.h"
-#include "VcFtp.h"
+#include "dravelin_docframe/VcFtp.h"
 #include "ControlFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "dvtestkit/PageFiles.h"
 #include "corvane/VcEntity.h"
 #include "dvui/DvControls.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcPanes.h"
 #include "MembersFixture.h"
 
 namespace {

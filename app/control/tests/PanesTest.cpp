@@ -24,9 +24,9 @@
 #include "dvui/DvQt.h"
 #include "VcControlFrame.h"
 #include "VcControlOutputDlg.h"
-#include "VcEntityTree.h"
-#include "VcMarkupLayerDlg.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcEntityTree.h"
+#include "dravelin_docframe/VcMarkupLayerDlg.h"
+#include "dravelin_docframe/VcPanes.h"
 #include "ControlFixture.h"
 
 namespace {

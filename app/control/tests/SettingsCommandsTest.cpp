@@ -14,8 +14,8 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvMsg.h"
 #include "MembersFixture.h"
-#include "VcOptionDlg.h"
-#include "VcSettingsDlgs.h"
+#include "dravelin_docframe/VcOptionDlg.h"
+#include "dravelin_docframe/VcSettingsDlgs.h"
 
 namespace {
 

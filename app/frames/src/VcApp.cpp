@@ -1,8 +1,8 @@
 #include "VcApp.h"
-#include "VcFtp.h"
-#include "VcOptionDlg.h"
-#include "VcPrintSetupDlg.h"
-#include "VcSettingsDlgs.h"
+#include "dravelin_docframe/VcFtp.h"
+#include "dravelin_docframe/VcOptionDlg.h"
+#include "dravelin_docframe/VcPrintSetupDlg.h"
+#include "dravelin_docframe/VcSettingsDlgs.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -37,22 +37,22 @@
 
 #include "dvui/DvInstance.h"
 #include "dvui/DvMessageBox.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "dravelin_view/VcCompareDlg.h"
 #include "dravelin_view/VcCompareView.h"
 #include "dravelin_view/VcLayerDialogs.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcCommandStates.h"
-#include "VcConferenceLink.h"
+#include "dravelin_docframe/VcConferenceLink.h"
 #include "VcCrashReporter.h"
 #include "VcMainFrame.h"
 #include "dravelin_view/VcPrinter.h"
 #include "dvpaint/DvPrinter.h"
 #include "dvui/DvPrint.h"
-#include "VcProgressWnd.h"
+#include "dravelin_docframe/VcProgressWnd.h"
 #include "VcTestOptions.h"
-#include "VcHostDialogs.h"
-#include "VgUnzip.h"
+#include "dravelin_docframe/VcHostDialogs.h"
+#include "dravelin_docframe/VgUnzip.h"
 
 namespace {
 
@@ -176,6 +176,7 @@ int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type
 }
 
 VcApp::VcApp() : DvWinApp("Dravelin") {
+    VgSetFrameHost(this);
     commands_.OnCommand(dvui::ID_FILE_NEW, [this] { OnFileNew(); });
     commands_.OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
     commands_.OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
@@ -228,17 +229,17 @@ void VcApp::OptionsApplied(const VcOptionDlg& d) {
         VcView* view = child ? child->view : nullptr;
         if (!view)
             continue;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        if (pos)
-            if (auto* first = static_cast<VcFile*>(view->model.files.GetNext(pos)))
-                first->OnIP_Display_Alias_Set(unsigned(d.general.aliasMode),
-                                              unsigned(d.general.aliasLevel), 0);
+        if (auto* first = static_cast<VcFile*>(view->model.files.GetHead()))
+            first->OnIP_Display_Alias_Set(unsigned(d.general.aliasMode),
+                                          unsigned(d.general.aliasLevel), 0);
         view->gl.backColor = d.general.backColor;
         view->Invalidate(true);
     }
 }
 
 VcApp::~VcApp() {
+    if (VgFrameHost() == this)
+        VgSetFrameHost(nullptr);
     delete progressWnd;
     delete headerFooter;
     FreeOverlays();
@@ -246,6 +247,65 @@ VcApp::~VcApp() {
 
 VcMainFrame* VcApp::MainFrame() const {
     return dynamic_cast<VcMainFrame*>(m_pMainWnd);
+}
+
+// ---- the child frames' host ----
+
+bool VcApp::BatchPrint(VcBatchPrint& settings) const {
+    settings.printer = batchPrinter;
+    settings.paper = batchPaper;
+    settings.orientation = batchOrientation;
+    settings.scale = batchScale;
+    settings.offsetX = batchOffsetX;
+    settings.offsetY = batchOffsetY;
+    settings.fax = batchFax;
+    settings.faxName = batchFaxName;
+    settings.faxNumber = batchFaxNumber;
+    settings.texts = batchTexts;
+    settings.images = batchImages;
+    settings.lines = batchLines;
+    settings.arcs = batchArcs;
+    settings.header = batchHeaderSet ? batchHeader.GetString() : nullptr;
+    settings.footer = batchFooterSet ? batchFooter.GetString() : nullptr;
+    return true;
+}
+
+dvui::DvWnd* VcApp::MainWindow() const {
+    return MainFrame();
+}
+
+bool VcApp::OpenDocument(const VcString& path) {
+    return OpenFile(path, 0) != nullptr;
+}
+
+void VcApp::AddToRecentFiles(const VcString& path) {
+    AddToRecentFileList(path.GetString());
+}
+
+VcOutputDlg* VcApp::OutputBar() const {
+    VcMainFrame* main = MainFrame();
+    return main ? &main->outputBar : nullptr;
+}
+
+VcProgressWnd* VcApp::MakeProgressWindow() {
+    if (!progressWnd) {
+        progressWnd = new VcProgressWnd;
+        progressWnd->Create(nullptr);
+    }
+    return progressWnd;
+}
+
+void VcApp::ShowColorToolBar(bool show) {
+    if (VcMainFrame* main = MainFrame())
+        main->ShowColorToolBar(show ? 1 : 0);
+}
+
+void VcApp::FrameClosing(const VcChildFrame& frame) {
+    VcMainFrame* main = MainFrame();
+    if (statusBar && main && main->MDIChildren().size() <= 1)
+        for (int pane = 1; pane <= 3; ++pane)
+            statusBar->SetPaneText(pane, "");
+    ReleasePackageFolders(&frame);
 }
 
 bool VcApp::InitInstance() {

@@ -21,7 +21,8 @@
 #include "dvui/DvApp.h"
 #include "VcCommandLine.h"
 #include "dravelin_view/VcViewHost.h"
-#include "VgPackageOpen.h"
+#include "dravelin_docframe/VcFrameHost.h"
+#include "dravelin_docframe/VgPackageOpen.h"
 
 namespace dvp {
 class DvPrinter;
@@ -52,7 +53,7 @@ inline constexpr double kVgMaxBatchScale = 1000.0;
 inline constexpr unsigned ID_CLOSE_ALL = 32919;
 inline constexpr unsigned ID_HELP_CONTENTS = 32920;
 
-class VcApp : public dvui::DvWinApp {
+class VcApp : public dvui::DvWinApp, public VcFrameHost {
 public:
     VcApp();
     ~VcApp() override;
@@ -130,7 +131,7 @@ public:
 
     // The printer of the print set-up, which every print dialog starts
     // from (the system's default printer at first).
-    dvp::DvPrinter* PrinterDefaults();
+    dvp::DvPrinter* PrinterDefaults() override;
 
     // Commands.
     void OnFileNew();
@@ -149,6 +150,27 @@ public:
     void OptionsApplied(const VcOptionDlg& dialog);
 
     VcMainFrame* MainFrame() const;
+
+    // ---- VcFrameHost: what the child frames ask of the application ----
+    // The command line's batch print settings, taken from the members below.
+    bool BatchPrint(VcBatchPrint& settings) const override;
+    void PrintDone(short result) override { printResult = result; }
+    std::string PrintToPrinter() const override { return batchPrintTo; }
+    const VcHeaderFooter* HeaderFooter() const override { return headerFooter; }
+    std::string RegistryKeyName() const override { return RegistryKey(); }
+    dvui::DvWnd* MainWindow() const override;
+    // A file in a frame of its own, where the program opens files.
+    bool OpenDocument(const VcString& path) override;
+    void AddToRecentFiles(const VcString& path) override;
+    VcToolWindows* ToolWindows() override { return &toolWindows; }
+    VcStatusBar* StatusBar() const override { return statusBar; }
+    VcOutputDlg* OutputBar() const override;
+    VcProgressWnd* ProgressWindow() const override { return progressWnd; }
+    VcProgressWnd* MakeProgressWindow() override;
+    void ShowColorToolBar(bool show) override;
+    // The status bar's document panes empty once the last frame goes; the
+    // frame's packages go with its documents.
+    void FrameClosing(const VcChildFrame& frame) override;
 
     // Set when the program was started to show windows on a screen: Qt
     // falls back to drawing off screen when that screen cannot be reached,

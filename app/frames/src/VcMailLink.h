@@ -11,7 +11,7 @@
 #include "dvplatform/DvTypes.h"
 
 #include "dvui/DvDialog.h"
-#include "VcDialogKit.h"
+#include "dravelin_docframe/VcDialogKit.h"
 
 class VcMailLink : public QLabel {
 public:

@@ -21,10 +21,10 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvQt.h"
 #include "VcApp.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "dravelin_view/VcCommandStates.h"
-#include "VcExplorerPane.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcExplorerPane.h"
+#include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcViewAccess.h"
 
 namespace {
@@ -283,8 +283,7 @@ bool VcMainFrame::AskImageChanges() {
         VcView* view = child ? child->view : nullptr;
         if (!view || view->model.files.IsEmpty())
             continue;
-        unsigned int* pos = view->model.files.GetHeadPosition();
-        auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
+        auto* doc = static_cast<VcFile*>(view->model.files.GetHead());
         askedDocuments.insert(doc);
         if (!doc->changed || view->gl.outputKind == 3)
             continue;

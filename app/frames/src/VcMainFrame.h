@@ -15,10 +15,10 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvFrame.h"
 #include "dvui/DvInstance.h"
-#include "VcControlBars.h"
+#include "dravelin_docframe/VcControlBars.h"
 #include "VcLogoButton.h"
-#include "VcPickers.h"
-#include "VcWorkspaceBar.h"
+#include "dravelin_docframe/VcPickers.h"
+#include "dravelin_docframe/VcWorkspaceBar.h"
 
 class QObject;
 class VcChildFrame;

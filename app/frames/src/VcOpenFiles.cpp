@@ -1,7 +1,6 @@
 // Opening files: the File Open command, one path of any kind, a plain file
 // into a child frame, zip packages and assembly lists.
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvPaths.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
@@ -26,27 +26,16 @@
 
 #include "dvui/DvQt.h"
 #include "VcApp.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "VcMainFrame.h"
-#include "VcFileOpenDlg.h"
-#include "VgPackageOpen.h"
-#include "VgUnzip.h"
+#include "dravelin_docframe/VcFileOpenDlg.h"
+#include "dravelin_docframe/VgPackageOpen.h"
+#include "dravelin_docframe/VgUnzip.h"
 
 short openInNewWindow = 1;
 int lastOpenFilter = 1;
 
 namespace {
-
-bool ExtensionIs(const char* path, const char* wanted) {
-    const char* dot = path ? std::strrchr(path, '.') : nullptr;
-    const char* slash = path ? std::strrchr(path, '/') : nullptr;
-    if (!dot || (slash && dot < slash))
-        return false;
-    std::string ext(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == wanted;
-}
 
 VcFile* FirstDocument(VcChildFrame* child) {
     return child && child->view ? static_cast<VcFile*>(child->view->model.files.GetHead())
@@ -71,14 +60,6 @@ bool ChooseFiles(std::vector<std::string>* paths) {
     *paths = dialog.Files();
     return true;
 }
-
-} // namespace
-
-short VgIsAssemblyListFile(const char* path) {
-    return ExtensionIs(path, "dvs") ? 1 : 0;
-}
-
-namespace {
 
 // A name from the shell or another process stands for the file in the
 // caller's folder: it is made absolute once, on the way in.
@@ -271,11 +252,10 @@ void VcApp::ReleasePackageFolders(const VcChildFrame* leaving) {
             auto* child = dynamic_cast<VcChildFrame*>(c);
             if (!child || child == leaving || !child->view)
                 continue;
-            unsigned int* pos = child->view->model.files.GetHeadPosition();
-            while (pos)
-                if (auto* doc = static_cast<VcFile*>(child->view->model.files.GetNext(pos));
-                    doc && std::string(doc->path.GetString()).rfind(prefix, 0) == 0)
-                    return true;
+            if (VgFindIf<VcFile>(child->view->model.files, [&prefix](VcFile* doc) {
+                    return doc && std::string(doc->path.GetString()).rfind(prefix, 0) == 0;
+                }))
+                return true;
         }
         return false;
     };

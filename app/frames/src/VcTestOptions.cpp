@@ -19,7 +19,7 @@
 
 #include "dvui/DvQt.h"
 #include "VcApp.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "VcMainFrame.h"
 
 namespace {

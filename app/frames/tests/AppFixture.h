@@ -8,20 +8,22 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "corvane/VcFile.h"
+#include "corvane/VcLibrary.h"
 #include "corvane/VgGVariable.h"
 
 #include "dvui/DvMessageBox.h"
 #include "dvui/DvQt.h"
 #include "AppTestSupport.h"
 #include "VcApp.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "VcMainFrame.h"
-#include "VcPickers.h"
+#include "dravelin_docframe/VcPickers.h"
 
 namespace at {
 
@@ -49,11 +51,22 @@ protected:
         QCoreApplication::exec();
         vgGVariable.messageMode = 0;
         vgGVariable.reloadFlag = 0;
+        // Plug-ins a test served by other libraries are the program's own
+        // again for the tests after it in this process.
+        VcLibrary defaults;
+        for (short id : servedByTest_) {
+            std::string name(static_cast<const char*>(defaults.GetInstanceName(id)));
+            vgGVariable.library.AddDLL(id, name.data());
+        }
+        servedByTest_.clear();
     }
 
     bool Start(const std::vector<std::string>& args = {}) {
         app_ = std::make_unique<VcApp>();
         app_->m_args = WithReader(args);
+        for (const std::string& a : app_->m_args)
+            if (a.rfind("--test-plugin=", 0) == 0)
+                servedByTest_.push_back(static_cast<short>(std::atoi(a.c_str() + 14)));
         return app_->InitInstance();
     }
     VcMainFrame* Frame() const { return app_ ? app_->MainFrame() : nullptr; }
@@ -111,6 +124,7 @@ protected:
 
     std::unique_ptr<VcApp> app_;
     fs::path dir_;
+    std::vector<short> servedByTest_; // plug-in ids the test served by other libraries
 };
 
 } // namespace at

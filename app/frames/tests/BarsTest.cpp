@@ -17,9 +17,9 @@
 
 #include "dvui/DvDialog.h"
 #include "AppFixture.h"
-#include "VcControlBars.h"
-#include "VcPanes.h"
-#include "VcPickers.h"
+#include "dravelin_docframe/VcControlBars.h"
+#include "dravelin_docframe/VcPanes.h"
+#include "dravelin_docframe/VcPickers.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "AppFixture.h"
 #include "dvtestkit/PageFiles.h"
 #include "dravelin_view/VcView.h"
-#include "VcToolItem.h"
-#include "VcChildFrame.h"
-#include "VcPanes.h"
-#include "VcProgressWnd.h"
+#include "dravelin_docframe/VcToolItem.h"
+#include "dravelin_docframe/VcChildFrame.h"
+#include "dravelin_docframe/VcPanes.h"
+#include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {
 

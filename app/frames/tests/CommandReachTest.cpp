@@ -15,8 +15,8 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvFrame.h"
 #include "AppFixture.h"
-#include "VcDropDownButton.h"
-#include "VcToolItem.h"
+#include "dravelin_docframe/VcDropDownButton.h"
+#include "dravelin_docframe/VcToolItem.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

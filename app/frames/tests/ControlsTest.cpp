@@ -19,12 +19,12 @@
 #include "dvui/DvDialog.h"
 #include "handlerkit/VcEH.h"
 #include "AppFixture.h"
-#include "VcDropDownButton.h"
-#include "VcFolderDlg.h"
-#include "VcListCtrls.h"
+#include "dravelin_docframe/VcDropDownButton.h"
+#include "dravelin_docframe/VcFolderDlg.h"
+#include "dravelin_docframe/VcListCtrls.h"
 #include "VcLogoButton.h"
-#include "VcPickers.h"
-#include "VcToolItem.h"
+#include "dravelin_docframe/VcPickers.h"
+#include "dravelin_docframe/VcToolItem.h"
 
 namespace {
 

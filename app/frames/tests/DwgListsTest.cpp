@@ -20,7 +20,7 @@
 
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcDwgDialogs.h"
+#include "dravelin_docframe/VcDwgDialogs.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcEntityTree.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcEntityTree.h"
+#include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcCompareDlg.h"
 #include "dravelin_view/VcCompareView.h"
 #include "dravelin_view/VcSmallDialogs.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "VcExplorerPane.h"
+#include "dravelin_docframe/VcExplorerPane.h"
 #include "VcMainFrame.h"
 
 namespace {

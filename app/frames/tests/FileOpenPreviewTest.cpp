@@ -26,8 +26,8 @@
 #include "AppFixture.h"
 #include "DialogDrive.h"
 #include "dvtestkit/PeerProgram.h"
-#include "VcFileOpenDlg.h"
-#include "VgPreview.h"
+#include "dravelin_docframe/VcFileOpenDlg.h"
+#include "dravelin_docframe/VgPreview.h"
 
 namespace {
 

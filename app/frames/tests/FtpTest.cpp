@@ -23,7 +23,7 @@
 #include "dvtestkit/PeerProgram.h"
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcFtp.h"
+#include "dravelin_docframe/VcFtp.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcModelListDlg.h"
+#include "dravelin_docframe/VcModelListDlg.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

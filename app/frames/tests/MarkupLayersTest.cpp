@@ -21,8 +21,8 @@
 
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcMarkupLayerDlg.h"
-#include "VcNamePairDlg.h"
+#include "dravelin_docframe/VcMarkupLayerDlg.h"
+#include "dravelin_docframe/VcNamePairDlg.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcDialogKit.h"
-#include "VcMarkupSymbolDlg.h"
+#include "dravelin_docframe/VcDialogKit.h"
+#include "dravelin_docframe/VcMarkupSymbolDlg.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "dvui/DvQt.h"
 #include "AppFixture.h"
 #include "MarkupDrive.h"
-#include "VcChildFrame.h"
+#include "dravelin_docframe/VcChildFrame.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewEHDB.h"
 #include "handlerkit/VcEH.h"

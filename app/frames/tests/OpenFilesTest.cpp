@@ -16,8 +16,8 @@
 #include "DialogDrive.h"
 #include "dravelin_view/VcCompareDlg.h"
 #include "dravelin_view/VcCompareView.h"
-#include "VcPanes.h"
-#include "VgUnzip.h"
+#include "dravelin_docframe/VcPanes.h"
+#include "dravelin_docframe/VgUnzip.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "AppFixture.h"
 #include "DialogDrive.h"
 #include "PrintTestSupport.h"
-#include "VcDialogKit.h"
-#include "VcPrintSetupDlg.h"
+#include "dravelin_docframe/VcDialogKit.h"
+#include "dravelin_docframe/VcPrintSetupDlg.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dvui/DvQt.h"
 #include "AppTestSupport.h"
 #include "VcMainFrame.h"
-#include "VcProgressWnd.h"
+#include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {
 

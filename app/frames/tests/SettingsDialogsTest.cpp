@@ -23,8 +23,8 @@
 #include "dvui/DvDraw.h"
 #include "AppFixture.h"
 #include "DialogDrive.h"
-#include "VcOptionDlg.h"
-#include "VcSettingsDlgs.h"
+#include "dravelin_docframe/VcOptionDlg.h"
+#include "dravelin_docframe/VcSettingsDlgs.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "dvplatform/DvMessageBox.h"
 
 #include "AppFixture.h"
-#include "VcPanes.h"
+#include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcSmallDialogs.h"
 #include "dravelin_view/VcView.h"
 

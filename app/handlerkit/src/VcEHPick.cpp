@@ -5,6 +5,7 @@
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvEvent.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
@@ -41,13 +42,7 @@ private:
 };
 
 VcFile* FileById(VcModel* model, unsigned id) {
-    unsigned int* pos = model->files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(model->files.GetNext(pos));
-        if (doc && doc->id == id)
-            return doc;
-    }
-    return nullptr;
+    return VgFindIf<VcFile>(model->files, [id](VcFile* doc) { return doc && doc->id == id; });
 }
 
 bool PassRunning(VcGL* gl) {

@@ -23,7 +23,7 @@
 #include "dravelin_view/VcCompareView.h"
 #include "dravelin_view/VcView.h"
 #include "dvui/DvQt.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using dravelin::detail::FirstDocument;
 

@@ -2,6 +2,7 @@
 // panes in its main view.
 #include "dravelin_view/VcCompareView.h"
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
@@ -12,7 +13,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using dravelin::detail::FirstDocument;
 
@@ -29,12 +30,8 @@ template <typename F> void ForVisible(VcFile* doc, F f) {
     VcList* list = doc ? doc->entList : nullptr;
     if (!list)
         return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
-        if (e && e->visible == 1 && !f(e))
-            return;
-    }
+    VgForEachWhere<VcEntity>(
+        *list, [](VcEntity* e) { return e && e->visible == 1; }, [&](VcEntity* e) { return f(e); });
 }
 
 short KindOf(const VcFile* doc) {

@@ -25,8 +25,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr short kFacetListType = 336;
-constexpr short kFloatPolylineType = 40;
 
 // A C-locale text of one report line.
 VcString Text(const char* format, auto... values) {
@@ -240,7 +238,7 @@ short VcEHMeasurePolyline::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint 
         return 1;
     VcGL* gl = GetGL();
     VcPoint2D device(p.x, p.y);
-    if (e->GetEntType() == kFloatPolylineType) {
+    if (e->GetEntType() == VD_FLOATPOLYLINE_TYPE) {
         VcPoint3D out[3];
         if (e->Pick(gl, 1, &device, out) != 0)
             return 1;
@@ -255,7 +253,7 @@ short VcEHMeasurePolyline::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint 
         HighLight(dc, e);
         return 0;
     }
-    if (e->GetEntType() == kFacetListType) {
+    if (e->GetEntType() == VD_FACETLIST_TYPE) {
         VcPoint3D tri[3];
         if (e->Pick(gl, VD_FACET_SEGMENT, &device, tri) != 0)
             return 1;
@@ -330,7 +328,7 @@ short VcEHFacetMeasure::Pick(dvp::DvDC* dc, dvui::DvPoint p) {
     VcPickEntity* pick = SelectPickEntity(dc, p, p);
     if (!pick || !glRef)
         return 1;
-    VcEntity* e = pick->entity->GetEntType() == kFacetListType ? pick->entity : pick->subEntity;
+    VcEntity* e = pick->entity->GetEntType() == VD_FACETLIST_TYPE ? pick->entity : pick->subEntity;
     if (!e)
         return 1;
     VcPoint2D device(p.x, p.y);

@@ -17,13 +17,12 @@
 #include "dvpaint/DvPaint.h"
 #include "dvui/DvQt.h"
 #include "VcEHMeasure.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using dravelin::detail::ResourceText;
 
 namespace {
 
-constexpr short kFacetList = 336;
 constexpr unsigned kCollapsedCaption = 62732;
 constexpr unsigned kExpandedCaption = 62733;
 constexpr unsigned kNotComparable = 62736;
@@ -169,7 +168,7 @@ void VcEntityCompareDlg::SetPickedEntity(VcEntity* entity, VcFile* owner, VcView
     s.entity = entity;
     s.owner = owner;
     s.view = view;
-    if (entity->entType == kFacetList && vertices)
+    if (entity->entType == VD_FACETLIST_TYPE && vertices)
         for (int i = 0; i < 3; ++i)
             s.facet[i] = vertices[i];
     char name[VD_FILENAME_SIZE] = {};
@@ -205,7 +204,7 @@ void VcEntityCompareDlg::HighLight(const Slot& s) {
     VcView* v = s.view;
     if (!v)
         return;
-    if (s.entity->entType != kFacetList) {
+    if (s.entity->entType != VD_FACETLIST_TYPE) {
         v->gl.HighLight(s.entity);
         return;
     }
@@ -244,14 +243,14 @@ void VcEntityCompareDlg::Compare() {
     texts[1] = "Second Entity\r\n";
     for (int i = 0; i < 2; ++i) {
         Slot& s = slots_[i];
-        if (s.entity->entType == kFacetList)
+        if (s.entity->entType == VD_FACETLIST_TYPE)
             s.entity->GetFacetProperty(nullptr, s.facet, &texts[i]);
         else
             s.entity->GetProperty(nullptr, &texts[i]);
     }
     VcEntity* a = slots_[0].entity;
     VcEntity* b = slots_[1].entity;
-    const bool facetA = a->entType == kFacetList, facetB = b->entType == kFacetList;
+    const bool facetA = a->entType == VD_FACETLIST_TYPE, facetB = b->entType == VD_FACETLIST_TYPE;
     std::string result;
     if (!facetA && !facetB)
         result = VgCompareResultText(a->IsSame(b, nullptr, 1e-7, 1), a->entType == b->entType);
@@ -294,8 +293,8 @@ short VcEHEntityPick::OnLButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint p) {
     VcEntity* entity = pick->entity;
     VcFile* owner = pick->file;
     VcPoint3D corners[3];
-    const bool facet =
-        entity->entType == kFacetList && SelectPickPoint(dc, p, corners, kFacetPickMode) == 0;
+    const bool facet = entity->entType == VD_FACETLIST_TYPE &&
+                       SelectPickPoint(dc, p, corners, kFacetPickMode) == 0;
     if (auto* window = dynamic_cast<VcEntityCompareDlg*>(VgToolWindowsOf(db).measureResult))
         window->SetPickedEntity(entity, owner, VgToolView(*this), facet ? corners : nullptr);
     return 0;

@@ -1,4 +1,4 @@
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include "dravelin_view/VcView.h"
 #include "dvui/DvQt.h"
 #include "VcEHMeasure.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using dravelin::detail::ResourceText;
 

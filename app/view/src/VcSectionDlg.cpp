@@ -396,12 +396,10 @@ void VcSectionDlg::Reset() {
         return;
     view->gl.KillDrawThread();
     bool changed = false, whole = true;
-    unsigned int* pos = view->model.files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(view->model.files.GetNext(pos));
+    VgForEach<VcFile>(view->model.files, [&](VcFile* doc) {
         if (doc->listMode == 0) {
             whole = false;
-            break;
+            return false;
         }
         doc->DeleteOtherEntList();
         doc->listMode = 0;
@@ -411,7 +409,8 @@ void VcSectionDlg::Reset() {
             view->sectionOption2 = 1;
         }
         changed = true;
-    }
+        return true;
+    });
     if (changed)
         Redraw();
     if (!whole)
@@ -583,12 +582,11 @@ void VcSectionDlg::LookAlongSection() {
 bool VcSectionDlg::HasSectionLines() const {
     bool found = false;
     VgForEach<VcFile>(view->model.files, [&](VcFile& doc) {
-        unsigned int* pos = doc.intersectList ? doc.intersectList->GetHeadPosition() : nullptr;
-        while (pos && !found) {
-            auto* e = static_cast<VcEntity*>(doc.intersectList->GetNext(pos));
-            VcPoint3D a, b;
-            found = e && e->Get3DLine(&a, &b) == 0;
-        }
+        found = doc.intersectList && VgFindIf<VcEntity>(*doc.intersectList, [](VcEntity* e) {
+                                         VcPoint3D a, b;
+                                         return e && e->Get3DLine(&a, &b) == 0;
+                                     }) != nullptr;
+        return !found;
     });
     return found;
 }

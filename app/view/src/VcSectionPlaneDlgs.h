@@ -11,6 +11,7 @@
 
 #include "dvui/DvControls.h"
 #include "dvui/DvDialog.h"
+#include "dravelin_view/VcViewKit.h"
 
 class VcSectionDlg;
 class QBoxLayout;
@@ -26,9 +27,6 @@ std::string SectionNumber(double value);
 // The field's text as a number: blanks around it, a point or a comma for
 // the decimals; false for anything else.
 bool ReadSectionNumber(const std::string& text, double* value);
-// OK and Cancel side by side at the foot of the dialog's layout.
-void AddOkCancel(dvui::DvDialog* dialog, dvui::DvButton* ok, dvui::DvButton* cancel,
-                 QBoxLayout* layout);
 
 } // namespace dravelin::detail
 

@@ -220,7 +220,7 @@ void VcTypeFilterDlg::Filter(VcEntity* entity) {
     if (!entity)
         return;
     const short type = entity->GetEntType();
-    if (type == 30 || (threeD_ && type == 340)) {
+    if (type == VD_GROUP_TYPE || (threeD_ && type == VD_CATIA_SOLID_TYPE)) {
         if (VcList* members = entity->GetEntList())
             VgForEach<VcEntity>(*members, [this](VcEntity* e) { Filter(e); });
         return;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
@@ -72,25 +73,19 @@ std::vector<VcPoint3D> VgTracePath(const VcModel& model, const VcWindowControl& 
     const double step = 0.002 * diagonal.GetLength();
     if (!(step > 0.0) || !std::isfinite(step))
         return dots;
-    unsigned int* pos = model.files.GetHeadPosition();
-    while (pos) {
-        auto* doc = static_cast<VcFile*>(model.files.GetNext(pos));
-        if (!doc || doc->fileType != VD_DOC_ISO_NC || !doc->entList)
-            continue;
-        unsigned int* at = doc->entList->GetHeadPosition();
-        while (at) {
-            auto* e = static_cast<VcEntity*>(doc->entList->GetNext(at));
-            if (!e)
-                continue;
-            if (e->entType == kPolyline) {
-                if (const auto* line = dynamic_cast<const Vc3DPolyline*>(e))
+    VgForEach<VcFile>(model.files, [&](VcFile& doc) {
+        if (doc.fileType != VD_DOC_ISO_NC)
+            return;
+        VgForEach<VcEntity>(doc.entList, [&](VcEntity& e) {
+            if (e.entType == kPolyline) {
+                if (const auto* line = dynamic_cast<const Vc3DPolyline*>(&e))
                     PolylineDots(*line, step, dots);
-            } else if (e->entType == kArc) {
-                if (const auto* arc = dynamic_cast<const Vc3DArc*>(e))
+            } else if (e.entType == kArc) {
+                if (const auto* arc = dynamic_cast<const Vc3DArc*>(&e))
                     ArcDots(*arc, step, dots);
             }
-        }
-    }
+        });
+    });
     return dots;
 }
 

@@ -26,7 +26,7 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "handlerkit/VcEH.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "VcEHNavigate.h"
 #include "VcPageListDlg.h"
 #include "dravelin_view/VcPrintInfo.h"

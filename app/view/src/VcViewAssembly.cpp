@@ -18,9 +18,9 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 #include "VcSaveDialog.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using namespace dravelin::detail;
 

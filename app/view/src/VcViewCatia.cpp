@@ -17,10 +17,10 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 #include "VcSaveDialog.h"
 #include "VcViewDialogs.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 using namespace dravelin::detail;

@@ -31,7 +31,7 @@
 #include "dvui/DvFrame.h"
 #include "dravelin_view/VcCommandStates.h"
 #include "VcEHNavigate.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 namespace {
@@ -75,7 +75,7 @@ VcFile* FirstDocument(const VcModel& model) {
 bool OwnWindow(const VcView& v) {
     const short t = v.model.fileType;
     return VdTypeIn(t, {VD_DOC_QWL, VD_DOC_MEDIA, VD_DOC_HTML}) ||
-           ((t == 60 || t == 32) && v.gl.markupMode == 0);
+           (VdTypeIn(t, {VD_DOC_PAGES, VD_DOC_WATERMARK}) && v.gl.markupMode == 0);
 }
 
 bool Empty(const VcView& v) {
@@ -97,13 +97,13 @@ int ZoomAmount(bool in) {
 // Groups pass showing and swapping on to their children.
 bool IsGroupType(short type) {
     switch (type) {
-    case 30:
-    case 337:
-    case 340:
-    case 341:
-    case 342:
-    case 344:
-    case 345:
+    case VD_GROUP_TYPE:
+    case VD_WITNESS_GROUP_TYPE:
+    case VD_CATIA_SOLID_TYPE:
+    case VD_CATIA_SKIN_TYPE:
+    case VD_CATIA_CCV_TYPE:
+    case VD_CATIA_LITE_FACE_TYPE:
+    case VD_CATIA_MOCKUP_SOLID_TYPE:
         return true;
     default:
         return false;
@@ -140,17 +140,16 @@ void ShowOrSwap(VcFile* doc, VcList* list, bool swap) {
 
 // Documents, pictures and pages without an information dialog.
 bool WithoutInformation(short type) {
-    for (short t : {80, 33, 19, 6, 29, 8, 9, 60, 37, 49, 32, 66})
-        if (t == type)
-            return true;
-    return false;
+    return VdTypeIn(type, {VD_DOC_RASTER, VD_DOC_HWP, VD_DOC_HPGL, VD_DOC_MDL, VD_DOC_MDW,
+                           VD_DOC_DWG, VD_DOC_DXF, VD_DOC_PAGES, VD_DOC_QWL, VD_DOC_MEDIA,
+                           VD_DOC_WATERMARK, VD_DOC_HTML});
 }
 
 // The dialog of the model: 376 for 2D drawings and the 2D side of a CATIA
 // model, 378 for 3D models and its 3D side, 0 for none.
 unsigned InformationDialog(const VcModel& model) {
     const short t = model.fileType;
-    if (t == 4)
+    if (t == VD_DOC_CATIA)
         return model.curPage == 1 ? VD_DLG_FILE_INFO_2D : VD_DLG_FILE_INFO_3D;
     if (WithoutInformation(t))
         return 0;
@@ -206,7 +205,8 @@ void VcView::ZoomFitAll() {
         return;
     }
     const short t = model.fileType;
-    if (t == 49 || t == 37 || ((t == 60 || t == 32) && gl.markupMode == 0)) {
+    if (VdTypeIn(t, {VD_DOC_MEDIA, VD_DOC_QWL}) ||
+        (VdTypeIn(t, {VD_DOC_PAGES, VD_DOC_WATERMARK}) && gl.markupMode == 0)) {
         if (VcFile* doc = FirstDocument(model))
             doc->SendZoomMessage(ID_ZOOM_FIT);
         return;
@@ -337,10 +337,8 @@ void VcView::OnShowHidden(bool swap) {
             ShowOrSwap(doc, doc->entList, swap);
         }
     } else {
-        unsigned int* pos = model.files.GetHeadPosition();
-        while (pos)
-            if (auto* doc = static_cast<VcFile*>(model.files.GetNext(pos)))
-                ShowOrSwap(doc, doc->GetDrawList(), swap);
+        VgForEach<VcFile>(model.files,
+                          [swap](VcFile& doc) { ShowOrSwap(&doc, doc.GetDrawList(), swap); });
     }
     model.mbox.InitValue();
     model.GetMBox(&model.mbox);
@@ -372,15 +370,13 @@ void VcView::OnOverviewWindow() {
 
 void VcView::OnCopyToClipboard() {
     const short t = model.fileType;
-    if (t == 60 || t == 32) {
+    if (VdTypeIn(t, {VD_DOC_PAGES, VD_DOC_WATERMARK})) {
         if (Host().ProtectionLevel() != 0) {
             Host().FailLog("CF");
             VgMessageBox(kProtectedMessage);
             return;
         }
-        unsigned int* pos = model.files.GetHeadPosition();
-        while (pos)
-            static_cast<VcFile*>(model.files.GetNext(pos))->OnCopyClipBoard();
+        VgForEach<VcFile>(model.files, [](VcFile* doc) { doc->OnCopyClipBoard(); });
         Host().FailLog("C");
         return;
     }
@@ -620,8 +616,8 @@ void VcView::RegisterCommands() {
     // Turning the picture in its plane.
     auto turnRule = [this](dvui::DvCmdUI& ui) {
         const short t = model.fileType;
-        ui.Enable(!model.IsDocFile() && t != 49 && t != 66 && !(t == 8 && model.curPage != 1) &&
-                  !Empty(*this));
+        ui.Enable(!model.IsDocFile() && !VdTypeIn(t, {VD_DOC_MEDIA, VD_DOC_HTML}) &&
+                  !(t == VD_DOC_DWG && model.curPage != 1) && !Empty(*this));
     };
     for (auto [id, degrees] : {std::pair{ID_ROTATE_90, 90}, std::pair{ID_ROTATE_180, 180},
                                std::pair{ID_ROTATE_270, 270}}) {

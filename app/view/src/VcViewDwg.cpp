@@ -9,7 +9,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "VcWaitCursor.h"
 #include "dravelin_view/VcView.h"
 

@@ -28,11 +28,11 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 #include "VcSaveDialog.h"
 #include "VcImageExportDlg.h"
 #include "VcViewDialogs.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 namespace dravelin::detail {
 

@@ -16,7 +16,7 @@
 #include "corvane/VgMessage.h"
 
 #include "VcViewDialogs.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "VcWaitCursor.h"
 
 using namespace dravelin::detail;

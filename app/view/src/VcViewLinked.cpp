@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcMarkupDB.h"
@@ -11,7 +12,7 @@
 #include "corvane/VcString.h"
 
 #include "VcSaveDialog.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcView.h"
 
 using dravelin::detail::Documents;
@@ -27,13 +28,9 @@ short KindOf(VcFile* doc) {
 }
 
 bool HasMarkupFile(const VcMarkupDB& db, const VcFile* doc) {
-    bool found = false;
-    unsigned int* pos = db.files.GetHeadPosition();
-    while (pos && !found) {
-        const auto* f = static_cast<const VcMarkupFile*>(db.files.GetNext(pos));
-        found = f && f->document == doc;
-    }
-    return found;
+    return VgFindIf<const VcMarkupFile>(db.files, [doc](const VcMarkupFile* f) {
+               return f && f->document == doc;
+           }) != nullptr;
 }
 
 // A linked view's first document and its markup file shown or hidden in

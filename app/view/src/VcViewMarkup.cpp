@@ -23,7 +23,7 @@
 
 #include "handlerkit/VcEH.h"
 #include "dvui/DvDialog.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcViewToolWindows.h"
 
 using namespace dravelin::detail;
@@ -71,7 +71,7 @@ bool Allowed(const VcModel& m, Group g) {
         return false;
     if (g == Group::B)
         return true;
-    return !m.IsFacetFile() && !m.IsImageFile() && t != 8 && t != 19;
+    return !m.IsFacetFile() && !m.IsImageFile() && !VdTypeIn(t, {VD_DOC_DWG, VD_DOC_HPGL});
 }
 
 // The document's file name for the questions, the path when none splits off.
@@ -131,7 +131,7 @@ void VcView::RegisterMarkupCommands() {
     OnUpdate(ID_MARKUP_MODE, [this](dvui::DvCmdUI& ui) {
         const short t = model.fileType;
         const VcFile* first = FirstDocument(model);
-        if (t == VD_DOC_MEDIA || t == 37 || t == VD_DOC_HTML || (first && IsZipName(first))) {
+        if (VdTypeIn(t, {VD_DOC_MEDIA, VD_DOC_QWL, VD_DOC_HTML}) || (first && IsZipName(first))) {
             ui.Enable(false);
             ui.SetCheck(0);
             gl.markupMode = 0;
@@ -241,7 +241,9 @@ short VcView::SetMarkupMode(bool on) {
         if (model.undoList)
             model.undoList->DeleteAllMarkupItems();
         gl.markupMode = 0;
-        const short type = model.Is3DFile() ? 1 : model.fileType == 33 ? 4 : 5;
+        const short type = model.Is3DFile()               ? VD_EH_DYNAMIC
+                           : model.fileType == VD_DOC_HWP ? VD_EH_PAN
+                                                          : VD_EH_ZOOMWINDOW;
         handlers.ActivateEH(type, 0, 1, 0);
         Invalidate();
     }

@@ -32,10 +32,10 @@
 #include "corvane/VgUtil.h"
 #include "corvane/VgZip.h"
 
-#include "VcExportTarget.h"
+#include "dravelin_view/VcExportTarget.h"
 #include "VcSaveDialog.h"
 #include "VcViewDialogs.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 
 using namespace dravelin::detail;
 

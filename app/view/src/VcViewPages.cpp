@@ -10,7 +10,7 @@
 
 #include "dvplatform/DvMessageBox.h"
 #include "handlerkit/VcEH.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "VcPageListDlg.h"
 #include "dravelin_view/VcPrinter.h"
 #include "dravelin_view/VcView.h"

@@ -9,7 +9,7 @@
 #include "corvane/VcUndoList.h"
 
 #include "VcTextDlg.h"
-#include "VcViewKit.h"
+#include "dravelin_view/VcViewKit.h"
 #include "dravelin_view/VcPrintInfo.h"
 #include "dravelin_view/VcView.h"
 

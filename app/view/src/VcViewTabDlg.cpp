@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "corvane/VcListWalk.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcModel.h"
 
@@ -188,17 +189,15 @@ bool VgStoreSavedViews(const VcModel& model) {
         return false;
     app->WriteProfileString(section.c_str(), "Path", FirstDocumentPath(model));
     unsigned count = 0;
-    unsigned int* pos = model.views.GetHeadPosition();
-    while (pos) {
-        const auto* record = static_cast<const VS_VIEW_RECORD*>(model.views.GetNext(pos));
-        if (!record || !record->name[0])
-            continue;
+    VgForEach<const VS_VIEW_RECORD>(model.views, [&](const VS_VIEW_RECORD& record) {
+        if (!record.name[0])
+            return;
         ++count;
         const std::string key = std::to_string(count);
-        app->WriteProfileString(section.c_str(), ("Name" + key).c_str(), record->name);
+        app->WriteProfileString(section.c_str(), ("Name" + key).c_str(), record.name);
         app->WriteProfileString(section.c_str(), ("Camera" + key).c_str(),
-                                CameraText(record->camera).c_str());
-    }
+                                CameraText(record.camera).c_str());
+    });
     return app->WriteProfileInt(section.c_str(), "Count", count);
 }
 

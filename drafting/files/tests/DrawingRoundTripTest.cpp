@@ -220,11 +220,13 @@ TEST_P(DrawingRoundTrip, FiveRoundsChangeNothing) {
         SCOPED_TRACE("round " + std::to_string(round));
         pntest::TestModel t;
         ASSERT_TRUE(Open(t.model, form, path)) << t.model.LastFileReport();
-        // A model file holds no handles: its objects take them as they come.
-        const std::string now =
-            form == Form::mdl
-                ? std::regex_replace(pntest::DescribeModel(t.model), std::regex("#[0-9]+"), "#")
-                : pntest::DescribeModel(t.model);
+        // Each save stamps its own minute. A model file holds no handles: its
+        // objects take them as they come.
+        const std::string described = std::regex_replace(pntest::DescribeModel(t.model),
+                                                         std::regex("date[0-9/]+ [0-9:]+"), "date");
+        const std::string now = form == Form::mdl
+                                    ? std::regex_replace(described, std::regex("#[0-9]+"), "#")
+                                    : described;
         EXPECT_EQ(t.model.LastFileReport(), "");
         if (round == 1)
             first = now;

@@ -19,38 +19,38 @@ VcPoint2D EndOf(Vc2DEntity* e, bool start) {
     if (!e)
         return VcPoint2D();
     switch (e->GetEntType()) {
-    case 0:
+    case VD_POINT_TYPE:
         if (auto* p = dynamic_cast<VcPnt*>(e))
             return p->position;
         break;
-    case 1:
+    case VD_LINE_TYPE:
         if (auto* l = dynamic_cast<VcLine*>(e))
             return start ? l->start : l->end;
         break;
-    case 2:
+    case VD_ARC_TYPE:
         if (const VS_ARC* a = flatwork::detail::ArcRecordOf(e))
             return start ? G_ArcStartPoint(*a) : G_ArcEndPoint(*a);
         break;
-    case 3:
+    case VD_CIRCLE_TYPE:
         if (const VS_ARC* a = flatwork::detail::ArcRecordOf(e))
             return VcPoint2D(a->center.x + a->radius, a->center.y);
         break;
-    case 4:
+    case VD_SPLINE_TYPE:
         // The ends of the curve (an unclamped record's control points lie
         // off it).
         if (auto* s = dynamic_cast<VcSpline*>(e))
             return flatwork::detail::SplineEnd(s->spline, start);
         break;
-    case 5:
+    case VD_ELLIPSE_TYPE:
         if (auto* el = dynamic_cast<VcEllipse*>(e))
             return el->PointAt(start ? el->ellipse.startAngle
                                      : el->ellipse.startAngle + el->Sweep());
         break;
-    case 18:
+    case VD_POLYLINE_TYPE:
         if (auto* p = dynamic_cast<VcPolyline*>(e); p && p->polyline.count > 0)
             return p->polyline.points[start ? 0 : p->polyline.count - 1];
         break;
-    case 25:
+    case VD_POLYCURVE_TYPE:
         // A closed poly-curve ends where it starts.
         if (auto* c = dynamic_cast<VcPolyCurve*>(e); c && c->curve && c->curve->count > 0)
             return c->curve->points[start || c->curve->closed ? 0 : c->curve->count - 1];

@@ -453,21 +453,21 @@ short G_EntityEndAtPoint(VcPoint2D p, Vc2DEntity* e, double tol) {
     if (!e)
         return 0;
     switch (e->GetEntType()) {
-    case 0:
-    case 1:
-    case 4:
-    case 18:
+    case VD_POINT_TYPE:
+    case VD_LINE_TYPE:
+    case VD_SPLINE_TYPE:
+    case VD_POLYLINE_TYPE:
         break;
-    case 2:
+    case VD_ARC_TYPE:
         if (const VS_ARC* arc = flatwork::detail::ArcRecordOf(e);
             !arc || arc->kind == VD_ARC_CIRCLE)
             return 0;
         break;
-    case 5:
+    case VD_ELLIPSE_TYPE:
         if (auto* el = dynamic_cast<VcEllipse*>(e); !el || el->Sweep() >= 360.0)
             return 0;
         break;
-    case 25:
+    case VD_POLYCURVE_TYPE:
         if (auto* c = dynamic_cast<VcPolyCurve*>(e); !c || !c->curve || c->curve->closed)
             return 0;
         break;

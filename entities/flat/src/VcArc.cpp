@@ -9,16 +9,16 @@
 #include "FwMath.h"
 #include "FwView.h"
 
-VcArc::VcArc() : Vc2DEntity(2) {}
+VcArc::VcArc() : Vc2DEntity(VD_ARC_TYPE) {}
 
 VcArc::VcArc(short kind, VcPoint2D centre, double radius, double start, double end)
-    : Vc2DEntity(2) {
+    : Vc2DEntity(VD_ARC_TYPE) {
     DataSet(kind, centre, radius, start, end);
     SetMBox();
 }
 
 VcArc::VcArc(short kind, VcPoint2D centre, double radius, double start, double end, VS_ATTRIB a)
-    : Vc2DEntity(2, a) {
+    : Vc2DEntity(VD_ARC_TYPE, a) {
     DataSet(kind, centre, radius, start, end);
     SetMBox();
 }

@@ -13,8 +13,6 @@ namespace {
 
 using flatwork::detail::CopyBlock;
 
-constexpr short kDimType = 7;
-
 } // namespace
 
 char* G_DupString(const char* s) {
@@ -51,7 +49,7 @@ void G_FreeDimText(_DTEXT* text) {
 VcDim::VcDim() = default;
 
 VcDim::VcDim(int kind, _ARROW* arrow, _DTEXT* text)
-    : Vc2DEntity(kDimType), m_DimType(kind),
+    : Vc2DEntity(VD_DIM_TYPE), m_DimType(kind),
       m_Arrow(new _ARROW(arrow ? *arrow : VcDimEH::m_DArrow)), m_DText(text) {}
 
 VcDim::VcDim(const VcDim& other)

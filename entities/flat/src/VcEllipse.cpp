@@ -39,11 +39,11 @@ template <class F> double Integrate(const F& f, double a, double b, double whole
 
 } // namespace
 
-VcEllipse::VcEllipse() : Vc2DEntity(5) {}
+VcEllipse::VcEllipse() : Vc2DEntity(VD_ELLIPSE_TYPE) {}
 
 VcEllipse::VcEllipse(VcPoint2D centre, double rotation, double major, double minor, double start,
                      double end)
-    : Vc2DEntity(5) {
+    : Vc2DEntity(VD_ELLIPSE_TYPE) {
     DataSet(centre, rotation, major, minor, start, end);
     SetMBox();
 }

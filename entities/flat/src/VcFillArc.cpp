@@ -7,17 +7,17 @@
 #include "FwMath.h"
 #include "FwView.h"
 
-VcFillArc::VcFillArc() : Vc2DEntity(2) {}
+VcFillArc::VcFillArc() : Vc2DEntity(VD_ARC_TYPE) {}
 
 VcFillArc::VcFillArc(short kind, VcPoint2D centre, double radius, double start, double end)
-    : Vc2DEntity(2) {
+    : Vc2DEntity(VD_ARC_TYPE) {
     DataSet(kind, centre, radius, start, end);
     SetMBox();
 }
 
 VcFillArc::VcFillArc(short kind, VcPoint2D centre, double radius, double start, double end,
                      VS_ATTRIB a)
-    : Vc2DEntity(2, a) {
+    : Vc2DEntity(VD_ARC_TYPE, a) {
     DataSet(kind, centre, radius, start, end);
     SetMBox();
 }

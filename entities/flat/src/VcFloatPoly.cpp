@@ -73,9 +73,9 @@ void Grow(VcPoint2D& lo, VcPoint2D& hi, float x, float y) {
 
 } // namespace
 
-VcFloatPolyLine::VcFloatPolyLine() : Vc2DEntity(40) {}
+VcFloatPolyLine::VcFloatPolyLine() : Vc2DEntity(VD_FLOATPOLYLINE_TYPE) {}
 
-VcFloatPolyLine::VcFloatPolyLine(VS_LINEKED_FLOAT_PNT* list) : Vc2DEntity(40) {
+VcFloatPolyLine::VcFloatPolyLine(VS_LINEKED_FLOAT_PNT* list) : Vc2DEntity(VD_FLOATPOLYLINE_TYPE) {
     int32_t n = 0;
     for (VS_LINEKED_FLOAT_PNT* p = list; p; p = p->next)
         ++n;
@@ -90,7 +90,7 @@ VcFloatPolyLine::VcFloatPolyLine(VS_LINEKED_FLOAT_PNT* list) : Vc2DEntity(40) {
 }
 
 VcFloatPolyLine::VcFloatPolyLine(VS_FLOAT_PNT* pts, int32_t n)
-    : Vc2DEntity(40), count(pts && n >= 2 ? n : 0), points(CopyPoints(pts, n)) {
+    : Vc2DEntity(VD_FLOATPOLYLINE_TYPE), count(pts && n >= 2 ? n : 0), points(CopyPoints(pts, n)) {
     if (points)
         SetMBox();
 }
@@ -265,10 +265,10 @@ VS_FLOAT_POLYGON* G_CopyFloatPolygon(const VS_FLOAT_POLYGON* loops) {
     return first;
 }
 
-VcFloatPolyGon::VcFloatPolyGon() : Vc2DEntity(41) {}
+VcFloatPolyGon::VcFloatPolyGon() : Vc2DEntity(VD_FLOATPOLYGON_TYPE) {}
 
 VcFloatPolyGon::VcFloatPolyGon(VS_FLOAT_POLYGON* list, short k)
-    : Vc2DEntity(41), loops(list), kind(k) {
+    : Vc2DEntity(VD_FLOATPOLYGON_TYPE), loops(list), kind(k) {
     SetMBox();
 }
 

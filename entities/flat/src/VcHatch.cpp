@@ -111,9 +111,9 @@ void AddLoopAt(_HATCH* r, short where, _HATCH_LOOP* loop) {
     }
 }
 
-VcHatch::VcHatch() : Vc2DEntity(8) {}
+VcHatch::VcHatch() : Vc2DEntity(VD_HATCH_TYPE) {}
 
-VcHatch::VcHatch(_HATCH* record) : Vc2DEntity(8), hatch(record) {
+VcHatch::VcHatch(_HATCH* record) : Vc2DEntity(VD_HATCH_TYPE), hatch(record) {
     SetMBox();
 }
 

@@ -16,20 +16,20 @@ bool IsConstruction(short kind) {
 
 } // namespace
 
-VcLine::VcLine() : Vc2DEntity(1) {}
+VcLine::VcLine() : Vc2DEntity(VD_LINE_TYPE) {}
 
-VcLine::VcLine(VcPoint2D s, VcPoint2D e) : Vc2DEntity(1) {
+VcLine::VcLine(VcPoint2D s, VcPoint2D e) : Vc2DEntity(VD_LINE_TYPE) {
     DataSet(s, e);
     SetMBox();
 }
 
-VcLine::VcLine(VcPoint2D s, VcPoint2D e, short k) : Vc2DEntity(1) {
+VcLine::VcLine(VcPoint2D s, VcPoint2D e, short k) : Vc2DEntity(VD_LINE_TYPE) {
     DataSet(s, e);
     kind = k;
     SetMBox();
 }
 
-VcLine::VcLine(VcPoint2D s, VcPoint2D e, VS_ATTRIB a) : Vc2DEntity(1, a) {
+VcLine::VcLine(VcPoint2D s, VcPoint2D e, VS_ATTRIB a) : Vc2DEntity(VD_LINE_TYPE, a) {
     DataSet(s, e);
     SetMBox();
 }

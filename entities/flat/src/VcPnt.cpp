@@ -43,13 +43,13 @@ int MarkerSegments(int type, const VcPoint2D& p, double h, VS_LINE* s) {
 
 } // namespace
 
-VcPnt::VcPnt() : Vc2DEntity(0) {}
+VcPnt::VcPnt() : Vc2DEntity(VD_POINT_TYPE) {}
 
-VcPnt::VcPnt(VcPoint2D p) : Vc2DEntity(0), position(p) {
+VcPnt::VcPnt(VcPoint2D p) : Vc2DEntity(VD_POINT_TYPE), position(p) {
     SetMBox();
 }
 
-VcPnt::VcPnt(VcPoint2D p, int type) : Vc2DEntity(0), position(p), pointType(type) {
+VcPnt::VcPnt(VcPoint2D p, int type) : Vc2DEntity(VD_POINT_TYPE), position(p), pointType(type) {
     SetMBox();
 }
 

@@ -38,9 +38,9 @@ void G_FreePolyCurve(VS_POLYCURVE* r) {
     std::free(r);
 }
 
-VcPolyCurve::VcPolyCurve() : Vc2DEntity(25) {}
+VcPolyCurve::VcPolyCurve() : Vc2DEntity(VD_POLYCURVE_TYPE) {}
 
-VcPolyCurve::VcPolyCurve(VS_POLYCURVE* record) : Vc2DEntity(25), curve(record) {
+VcPolyCurve::VcPolyCurve(VS_POLYCURVE* record) : Vc2DEntity(VD_POLYCURVE_TYPE), curve(record) {
     SetMBox();
 }
 

@@ -25,9 +25,9 @@ VcPoint2D* CopyPoints(int count, const VcPoint2D* points) {
 
 } // namespace
 
-VcPolyline::VcPolyline() : Vc2DEntity(18) {}
+VcPolyline::VcPolyline() : Vc2DEntity(VD_POLYLINE_TYPE) {}
 
-VcPolyline::VcPolyline(int count, VcPoint2D* points, short fill) : Vc2DEntity(18) {
+VcPolyline::VcPolyline(int count, VcPoint2D* points, short fill) : Vc2DEntity(VD_POLYLINE_TYPE) {
     DataSet(count, points);
     SetMBox();
     fillOption = fill;

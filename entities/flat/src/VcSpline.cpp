@@ -106,9 +106,9 @@ void GrowByBezier(Box& box, const double* q, int degree, double slack, int depth
 
 } // namespace
 
-VcSpline::VcSpline() : Vc2DEntity(4) {}
+VcSpline::VcSpline() : Vc2DEntity(VD_SPLINE_TYPE) {}
 
-VcSpline::VcSpline(VS_SPLINE* s) : Vc2DEntity(4) {
+VcSpline::VcSpline(VS_SPLINE* s) : Vc2DEntity(VD_SPLINE_TYPE) {
     DataSet(s);
     SetMBox();
 }

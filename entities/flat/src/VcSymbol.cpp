@@ -92,16 +92,16 @@ bool Same(const VcPoint2D& a, const VcPoint2D& b) {
 
 } // namespace
 
-VcSymbol::VcSymbol() : Vc2DEntity(10) {}
+VcSymbol::VcSymbol() : Vc2DEntity(VD_SYMBOL_TYPE) {}
 
-VcSymbol::VcSymbol(VcList* entities) : Vc2DEntity(10) {
+VcSymbol::VcSymbol(VcList* entities) : Vc2DEntity(VD_SYMBOL_TYPE) {
     if (entities)
         VgForEachWhere<Vc2DEntity>(*entities, IsMember,
                                    [this](Vc2DEntity* e) { m_List.AddTail(e); });
     SetMBox();
 }
 
-VcSymbol::VcSymbol(VcSymbol* other) : Vc2DEntity(10) {
+VcSymbol::VcSymbol(VcSymbol* other) : Vc2DEntity(VD_SYMBOL_TYPE) {
     double identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     if (other) {
         VgForEachWhere<Vc2DEntity>(other->m_List, IsMember, [&](Vc2DEntity* e) {
@@ -281,7 +281,7 @@ Vc2DEntity* VcSymbol::Copy(double (*m)[3]) {
     return copy;
 }
 
-VcGroup2D::VcGroup2D() : Vc2DEntity(9) {}
+VcGroup2D::VcGroup2D() : Vc2DEntity(VD_GROUP2D_TYPE) {}
 
 VcGroup2D::VcGroup2D(int type) : Vc2DEntity(short(type)) {}
 

@@ -20,8 +20,6 @@ namespace {
 
 using flatwork::detail::TextUnit;
 
-constexpr short kTextType = 6;
-
 // The [LANGUAGE] rule of DataSet: 0, 2 and 3 choose the double-byte font.
 int LanguageRule(int dbcsFont) {
     switch (vgGVariable.language) {
@@ -74,19 +72,19 @@ bool Finite(double v) {
 
 thread_local short VcText::m_bSehangul = 0;
 
-VcText::VcText() : Vc2DEntity(kTextType) {}
+VcText::VcText() : Vc2DEntity(VD_TEXT_TYPE) {}
 
-VcText::VcText(VS_TEXT record) : Vc2DEntity(kTextType) {
+VcText::VcText(VS_TEXT record) : Vc2DEntity(VD_TEXT_TYPE) {
     DataSet(record);
     SetMBox();
 }
 
-VcText::VcText(VS_TEXT record, VS_ATTRIB attrib) : Vc2DEntity(kTextType, attrib) {
+VcText::VcText(VS_TEXT record, VS_ATTRIB attrib) : Vc2DEntity(VD_TEXT_TYPE, attrib) {
     DataSet(record);
     SetMBox();
 }
 
-VcText::VcText(VS_TEXT record, int) : Vc2DEntity(kTextType), m_Text(record) {
+VcText::VcText(VS_TEXT record, int) : Vc2DEntity(VD_TEXT_TYPE), m_Text(record) {
     m_Text.dbcsFont = LanguageRule(m_Text.dbcsFont);
     SetMBox();
 }

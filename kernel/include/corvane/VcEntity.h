@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "corvane/VcEntityTypes.h"
 #include "corvane/VcList.h"
 #include "corvane/VcMinMax.h"
 #include "corvane/VcPoint2D.h"

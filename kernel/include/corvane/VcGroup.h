@@ -1,11 +1,9 @@
 #pragma once
 // The group entity: owns child entities and hands each operation on to them
 // in list order. "Visible children" are those whose visible flag is 1.
+#include "corvane/VcEntityTypes.h"
 #include "corvane/VcEntity.h"
 #include "corvane/corvane_export.h"
-
-// Entity type code of a group made without one.
-inline constexpr short VD_GROUP_TYPE = 30;
 
 class CORVANE_EXPORT VcGroup : public Vc3DEntity {
 public:

@@ -23,6 +23,7 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -232,8 +233,22 @@ public:
         QSizeF size = doc_->pagePointSize(CurrentPage() - 1);
         if (size.isEmpty())
             return false;
-        // A window never shown: the page at twice its size in points.
-        const QSize window = view_->size().isEmpty() ? (size * 2).toSize() : view_->size();
+        // A window never shown: the page at twice its size in points, but
+        // never more pixels than a picture of the viewer holds (a file's
+        // page may claim any size).
+        QSize window = view_->size();
+        if (window.isEmpty()) {
+            QSizeF twice = size * 2;
+            constexpr double kMostPixels = 64.0 * 1024 * 1024, kMostSide = 32768;
+            const double area = twice.width() * twice.height();
+            if (area > kMostPixels)
+                twice *= std::sqrt(kMostPixels / area);
+            if (twice.width() > kMostSide || twice.height() > kMostSide)
+                twice.scale(kMostSide, kMostSide, Qt::KeepAspectRatio);
+            window = twice.toSize();
+            if (window.isEmpty())
+                return false;
+        }
         size.scale(QSizeF(window), Qt::KeepAspectRatio);
         const QImage page = doc_->render(CurrentPage() - 1, size.toSize());
         if (page.isNull())

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <clocale>
 #include <mutex>
 
 #include "DvPaintPrivate.h"
@@ -42,6 +43,9 @@ bool DvPaintInit() {
             static char* argv[] = {arg0, arg1, arg2, nullptr};
             static QGuiApplication* app = new QGuiApplication(argc, argv);
             (void)app;
+            // Qt takes the locale from the environment; numbers in files and
+            // on command lines are read and written the plain way.
+            std::setlocale(LC_NUMERIC, "C");
         }
         gTextUsable = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     });

@@ -177,6 +177,9 @@ bool DvStartWidgets(const char* programName) {
         static std::string name = programName ? programName : "dravelin";
         static char* argv[] = {name.data(), nullptr};
         new QApplication(argc, argv);
+        // Qt takes the locale from the environment; numbers in files and
+        // on command lines are read and written the plain way.
+        std::setlocale(LC_NUMERIC, "C");
     }
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }

@@ -82,7 +82,7 @@ short LoopCheck(const VcLoop* loop, double tparam, double tmodel, VcList& points
 
 short EntityCheck(VcEntity* e, double tparam, double tmodel, VcList& points) {
     const short type = e->GetEntType();
-    if (auto* sf = dynamic_cast<VcNurbSf*>(e); sf && type == 332) {
+    if (auto* sf = dynamic_cast<VcNurbSf*>(e); sf && type == VD_SURFACE_TYPE) {
         short total = LoopCheck(sf->outerLoop, tparam, tmodel, points);
         for (int i = 0; sf->innerLoops && i < sf->innerCount; ++i)
             total =
@@ -90,7 +90,7 @@ short EntityCheck(VcEntity* e, double tparam, double tmodel, VcList& points) {
         sf->SetColor(total > 0 ? kOpenColour : kClosedColour);
         return total;
     }
-    if (type >= 340 && type <= 343) {
+    if (type >= VD_CATIA_SOLID_TYPE && type <= VD_CATIA_DITTO_TYPE) {
         short total = 0;
         if (auto* g = dynamic_cast<VcGroup*>(e))
             VgForEach<VcEntity>(g->children, [&](VcEntity* c) {

@@ -77,14 +77,14 @@ DV_PLUGIN_ENTRY(LoadCATIA)(char* path, VcModel* model, VcFile** out, VcGL* gl) {
         auto doc =
             std::make_unique<VcCATIA>(count == 1 ? path : names[static_cast<std::size_t>(i)]);
         doc->path = path;
-        const short result = doc->Load(path, i, gl, *lib);
+        const VdReadResult result = doc->Load(path, i, gl, *lib);
         doc->OnInitState();
         const std::string which = count == 1 ? "" : "model " + std::to_string(i + 1) + ": ";
         for (const std::string& m : doc->messages)
             VgTraceLoad(kPlugin, path, which + m);
-        if (result != 0)
-            return result;
-        if (!doc->list2D && !doc->list3D && doc->noShowIds.empty()) {
+        if (result == VdReadResult::NotParsed)
+            return kCannotOpen;
+        if (result == VdReadResult::NothingMade) {
             VgTraceLoad(kPlugin, path, which + "the model holds no element that can be shown");
             if (count == 1)
                 return kCannotOpen;

@@ -84,11 +84,12 @@ VcEntity* VcCATIATranslator::Member(uint8_t type, CatAddress data, short lineTyp
     case 42:
     case 43:
     case 44:
-        e = MemberTableGroup(data, colour, lineType, static_cast<short>(340 + type - 42), nullptr,
+        e = MemberTableGroup(data, colour, lineType,
+                             static_cast<short>(VD_CATIA_SOLID_TYPE + type - 42), nullptr,
                              depth + 1);
         break;
     case 45:
-        e = Ditto(data, colour, lineType, 343, depth + 1);
+        e = Ditto(data, colour, lineType, VD_CATIA_DITTO_TYPE, depth + 1);
         break;
     default:
         LeftOut("members of solids and dittos of type " + std::to_string(type) +

@@ -206,7 +206,7 @@ short VcCATIA::LoadNoShow(short show, VcGL* gl) {
     return 0;
 }
 
-short VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
+VdReadResult VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
     library_ = &lib;
     int unused = 0, projection = 0, inch = 0;
     cat_FontData fonts;
@@ -214,7 +214,7 @@ short VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
     if (lib.cat_OpenCatFile(0, path, number, language, unused, projection, inch, fonts) == 0) {
         messages.push_back("the access library cannot open model " + std::to_string(number + 1));
         library_ = nullptr;
-        return 10;
+        return VdReadResult::NotParsed;
     }
     int32_t a = 0, b = 0;
     int c = 0, d = 0;
@@ -226,7 +226,7 @@ short VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
     if (lib.cat_GetCatData(handle) == 0 || handle == 0) {
         messages.push_back("the access library cannot deliver the data of model " +
                            std::to_string(number + 1));
-        return 10;
+        return VdReadResult::NotParsed;
     }
     modelHandle = handle;
     projectionModel = projection == 1 ? 1 : 0;
@@ -269,5 +269,5 @@ short VcCATIA::Load(const char* path, int number, VcGL* gl, CatLibrary& lib) {
                            "take the built-in font and hatching tables");
     for (const std::string& m : CatPluginTables().messages)
         messages.push_back("CATIA4.PRJ: " + m);
-    return 0;
+    return !list2D && !list3D && noShowIds.empty() ? VdReadResult::NothingMade : VdReadResult::Made;
 }

@@ -231,18 +231,18 @@ VcEntity* VcCATIATranslator::Translate3D(const CatElement& e, VcGL* gl) {
     case 6:
         return TrimmedSurface(e.data);
     case 8:
-        return MockupSolid(e, 345);
+        return MockupSolid(e, VD_CATIA_MOCKUP_SOLID_TYPE);
     case 41:
         return Text3D(e.data);
     case 42:
     case 43:
     case 44:
-        return MemberTableGroup(e.data, colour, lineType, static_cast<short>(340 + e.type - 42), gl,
-                                0);
+        return MemberTableGroup(e.data, colour, lineType,
+                                static_cast<short>(VD_CATIA_SOLID_TYPE + e.type - 42), gl, 0);
     case 45:
-        return Ditto(e.data, colour, lineType, 343, 0);
+        return Ditto(e.data, colour, lineType, VD_CATIA_DITTO_TYPE, 0);
     case 46:
-        return LiteFace(e, 344);
+        return LiteFace(e, VD_CATIA_LITE_FACE_TYPE);
     default:
         return nullptr;
     }

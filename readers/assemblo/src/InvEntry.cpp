@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "InvConvert.h"
+#include "assemblo/assemblo.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcGroup.h"
@@ -17,6 +18,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgKitText.h"
 #include "corvane/VgReaderKit.h"
+#include "corvane/VcListWalk.h"
 
 using namespace assemblo::detail;
 namespace fs = std::filesystem;
@@ -81,10 +83,10 @@ std::vector<std::string> LeftOut(const InvWalk& w) {
     return m;
 }
 
-int LoadPart(const char* path, VcFile& doc, InvWalk& w, IApprenticeServer& server) {
+VdReadResult LoadPart(const char* path, VcFile& doc, InvWalk& w, IApprenticeServer& server) {
     if (!server.Open(path)) {
         VgTraceLoad(kPlugin, path, "the server cannot open the file");
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     const IH<IDocument> d = server.Document();
     const IH<ICollection<IComponentDefinition>> defs = d ? d->ComponentDefinitions() : nullptr;
@@ -92,20 +94,19 @@ int LoadPart(const char* path, VcFile& doc, InvWalk& w, IApprenticeServer& serve
     const bool coloured = d && ColourOf(d->ColourSource(), colour);
     int n = 0;
     if (!defs || !defs->Count(n))
-        return w.Fail("the server gives no component definitions"), kServerCallFailed;
+        return w.Fail("the server gives no component definitions"), VdReadResult::NotParsed;
     for (int i = 1; i <= n; ++i) {
         const IH<IComponentDefinition> def = defs->Item(i);
         const IH<ICollection<IBody>> bodies = def ? def->SurfaceBodies() : nullptr;
         if (!bodies)
-            return w.Fail("the server gives no bodies of a component"), kServerCallFailed;
+            return w.Fail("the server gives no bodies of a component"), VdReadResult::NotParsed;
         if (!ConvertPartBodies(*bodies, doc, w, doc.meshed != 0))
-            return kServerCallFailed;
+            return VdReadResult::NotParsed;
     }
     if (coloured)
-        for (unsigned* p = doc.entList->GetHeadPosition(); p;)
-            static_cast<VcEntity*>(doc.entList->GetNext(p))->SetColor(colour);
+        VgForEach<VcEntity>(doc.entList, [&](VcEntity* e) { e->SetColor(colour); });
     server.Close();
-    return 0;
+    return VdReadResult::Made;
 }
 
 bool ConvertOccurrences(ICollection<IOccurrence>& occurrences, VcGroup* parent, VcFile* doc,
@@ -146,25 +147,26 @@ bool ConvertOccurrences(ICollection<IOccurrence>& occurrences, VcGroup* parent, 
     return true;
 }
 
-int LoadAssembly(const char* path, VcFile& doc, InvWalk& w, IApprenticeServer& server) {
+VdReadResult LoadAssembly(const char* path, VcFile& doc, InvWalk& w, IApprenticeServer& server) {
     const IH<IDocument> d = server.Open(path);
     if (!d) {
         VgTraceLoad(kPlugin, path, "the server cannot open the file");
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     bool migrate = false;
     if (!d->NeedsMigrating(migrate))
-        return w.Fail("the server gives no state of the assembly"), kServerCallFailed;
+        return w.Fail("the server gives no state of the assembly"), VdReadResult::NotParsed;
     if (migrate) {
         VgTraceLoad(kPlugin, path, "the server cannot read the assembly as it is stored");
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     const IH<ICollection<IComponentDefinition>> defs = d->ComponentDefinitions();
     const IH<IComponentDefinition> first = defs ? defs->Item(1) : nullptr;
     const IH<ICollection<IOccurrence>> occurrences = first ? first->Occurrences() : nullptr;
     if (!occurrences)
-        return w.Fail("the server gives no occurrences of the assembly"), kServerCallFailed;
-    return ConvertOccurrences(*occurrences, nullptr, &doc, w) ? 0 : kServerCallFailed;
+        return w.Fail("the server gives no occurrences of the assembly"), VdReadResult::NotParsed;
+    return ConvertOccurrences(*occurrences, nullptr, &doc, w) ? VdReadResult::Made
+                                                              : VdReadResult::NotParsed;
 }
 
 // A scratch folder of the load's own, removed with what it holds.
@@ -184,22 +186,22 @@ struct ScratchFolder {
 
 // Each sheet exported as DWF and read by the DWF plug-in; the document
 // handed back is the last sheet's.
-int LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
+VdReadResult LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
     const IH<IDrawingServer> server = kit.CreateDrawingServer(kProgId);
     if (!server) {
         VgTraceLoad(kPlugin, path, VgKitMissingText("Inventor drawing", kServer));
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     const IH<IDrawing> drawing = server->Open(path);
     const IH<ICollection<ISheet>> sheets = drawing ? drawing->Sheets() : nullptr;
     int n = 0;
     if (!sheets || !sheets->Count(n)) {
         VgTraceLoad(kPlugin, path, "the server cannot open the drawing");
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     if (n < 1) {
         VgTraceLoad(kPlugin, path, "the drawing holds no sheet");
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     ScratchFolder scratch;
     std::vector<std::string> files;
@@ -213,7 +215,7 @@ int LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
             VgTraceLoad(kPlugin, path,
                         "sheet " + std::to_string(i) + " of " + std::to_string(n) +
                             " cannot be exported: the drawing is not opened");
-            return kFailed;
+            return VdReadResult::NotParsed;
         }
         files.push_back(file);
     }
@@ -223,7 +225,7 @@ int LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
         VgTraceLoad(kPlugin, path,
                     "Inventor drawings are shown through the DWF plug-in (netsheet), which is not "
                     "installed: the drawing is not opened");
-        return kFailed;
+        return VdReadResult::NotParsed;
     }
     VcFile* last = nullptr;
     for (const std::string& f : files) {
@@ -234,7 +236,7 @@ int LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
             delete last;
             VgTraceLoad(kPlugin, path,
                         "a sheet's DWF file cannot be read: the drawing is not opened");
-            return kFailed;
+            return VdReadResult::NotParsed;
         }
         delete last;
         last = doc;
@@ -242,7 +244,7 @@ int LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
     last->path = path;
     last->fileType = VD_DOC_INVENTOR_DRAWING;
     *out = last;
-    return 0;
+    return VdReadResult::Made;
 }
 
 } // namespace
@@ -268,7 +270,7 @@ DV_PLUGIN_ENTRY(LoadInventor)(char* path, VcFile** out, VcGL* gl) {
             VcString t("Inventor Drawing File");
             gl->PrintTitleOnProgressDlg(t, 0);
         }
-        result = LoadDrawing(path, out, gl, *kit);
+        result = LoadDrawing(path, out, gl, *kit) == VdReadResult::Made ? 0 : kFailed;
     } else {
         const IH<IApprenticeServer> server = kit->CreateServer(kProgId);
         if (!server) {
@@ -291,14 +293,17 @@ DV_PLUGIN_ENTRY(LoadInventor)(char* path, VcFile** out, VcGL* gl) {
             VgTraceLoad(kPlugin, path, "the server's length unit cannot be used");
             return kFailed;
         }
-        result = part ? LoadPart(path, *doc, w, *server) : LoadAssembly(path, *doc, w, *server);
+        VdReadResult read =
+            part ? LoadPart(path, *doc, w, *server) : LoadAssembly(path, *doc, w, *server);
         VgTraceLoad(kPlugin, path, LeftOut(w));
         if (w.failed)
             VgTraceLoad(kPlugin, path, w.failure + ": the file is not opened");
-        if (result == 0 && w.facesMade == 0) {
+        if (read == VdReadResult::Made && w.facesMade == 0) {
             VgTraceLoad(kPlugin, path, "no face of the model could be made");
-            result = kFailed;
+            read = VdReadResult::NothingMade;
         }
+        // A failed server call has a code of its own.
+        result = read == VdReadResult::Made ? 0 : w.failed ? kServerCallFailed : kFailed;
         if (result == 0) {
             // Faces without the server's facets are meshed by the view.
             if (w.facesWithoutFacets)

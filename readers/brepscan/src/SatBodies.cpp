@@ -12,6 +12,7 @@
 #include "tessaline/VcSurface.h"
 #include "corvane/VcTMat.h"
 #include "corvane/VgGVariable.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/eval_exports.h"
 #include "curvanta/record_exports.h"
 #include "massform/VcLoop.h"
@@ -241,9 +242,7 @@ void SatTranslator::ReverseLoops(SatLoops& loops) {
         if (!loop || !loop->modelCurves)
             continue;
         std::vector<VcEntity*> members;
-        unsigned int* pos = loop->modelCurves->GetHeadPosition();
-        while (pos)
-            members.push_back(static_cast<VcEntity*>(loop->modelCurves->GetNext(pos)));
+        VgForEach<VcEntity>(loop->modelCurves, [&](VcEntity* e) { members.push_back(e); });
         loop->modelCurves->RemoveAll();
         for (auto it = members.rbegin(); it != members.rend(); ++it) {
             if (auto* c = dynamic_cast<VcNurbCv*>(*it); c && c->curve) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvane/VcGroup.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/blended_surfaces.h"
 #include "curvanta/interface_exports.h"
@@ -333,12 +334,10 @@ bool SatTranslator::BoundaryFace(const SatFace& face, const SatSplineSurface& su
     FaceLoops(face, surface.sense, false, loops);
     std::vector<VK_CURVE*> curves;
     if (!loops.loops.empty() && loops.loops.front()->modelCurves) {
-        VcList* list = loops.loops.front()->modelCurves;
-        unsigned int* pos = list->GetHeadPosition();
-        while (pos)
-            if (auto* c = dynamic_cast<VcNurbCv*>(static_cast<VcEntity*>(list->GetNext(pos))))
-                if (c->curve)
-                    curves.push_back(c->curve);
+        VgForEach<VcEntity>(loops.loops.front()->modelCurves, [&](VcEntity* e) {
+            if (auto* c = dynamic_cast<VcNurbCv*>(e); c && c->curve)
+                curves.push_back(c->curve);
+        });
     }
     if (curves.empty()) {
         Note(where + ": the face has no boundary to span; it is left out");

@@ -11,6 +11,7 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VgReaderKit.h"
+#include "corvane/VcListWalk.h"
 
 using namespace cellplan::detail;
 
@@ -117,11 +118,7 @@ short VcDGN::Scan() {
 void VcDGN::ApplyViewLevels(int view) {
     if (view < 0 || view > 7)
         return;
-    for (int i = 0; i < 64; ++i) {
-        unsigned int* pos = levelLists[i].GetHeadPosition();
-        while (pos) {
-            auto* e = static_cast<VcEntity*>(levelLists[i].GetNext(pos));
-            e->visible = uint8_t(levelDisplay[view][i] & 0xff);
-        }
-    }
+    for (int i = 0; i < 64; ++i)
+        VgForEach<VcEntity>(
+            levelLists[i], [&](VcEntity& e) { e.visible = uint8_t(levelDisplay[view][i] & 0xff); });
 }

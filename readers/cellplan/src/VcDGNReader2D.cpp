@@ -10,6 +10,7 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
 #include "corvane/VgGVariable.h"
+#include "dvplatform/DvStack.h"
 #include "corvane/VgMessage.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/VcArc.h"
@@ -585,7 +586,7 @@ double VcDGNReader2D::MeasureText(const char* text, const void* element) {
 }
 
 void VcDGNReader2D::DefineSharedCell() {
-    if (cellDepth >= kCellDepth)
+    if (cellDepth >= kCellDepth || !dvp::StackHasRoom())
         return;
     ++cellDepth;
     const std::string name = ElementText(164, 15);
@@ -662,7 +663,7 @@ short VcDGNReader2D::AttachReference() {
     const std::string key =
         path.empty() ? std::string() : fs::weakly_canonical(fs::absolute(path), ec).string();
     if (path.empty() || depth >= kDgnReferenceDepth || referenceLoads >= kDgnReferenceLoads ||
-        openFiles.count(key)) {
+        openFiles.count(key) || !dvp::StackHasRoom()) {
         references.push_back(name);
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
 #include "corvane/VcTMat.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/eval_exports.h"
 #include "curvanta/interface_exports.h"
@@ -121,9 +122,7 @@ VcDGNReader3D::VcDGNReader3D(VcDGN* doc, VcGL* gl)
 
 VcDGNReader3D::~VcDGNReader3D() {
     // Entities still collected belong to no one else.
-    unsigned int* pos = collected_.GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(collected_.GetNext(pos));
+    VgForEach<VcEntity>(collected_, [](VcEntity* e) { delete e; });
     collected_.RemoveAll();
 }
 
@@ -664,9 +663,7 @@ short VcDGNReader3D::EdgeComponent(const VK_POINT& start, const VK_POINT& end, s
 
 void VcDGNReader3D::FreeCurveLists(std::vector<VcList*>& lists) {
     for (VcList* l : lists) {
-        unsigned int* pos = l->GetHeadPosition();
-        while (pos)
-            delete static_cast<VcEntity*>(l->GetNext(pos));
+        VgForEach<VcEntity>(l, [](VcEntity* e) { delete e; });
         delete l;
     }
     lists.clear();
@@ -681,13 +678,11 @@ bool VcDGNReader3D::AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, ui
     };
     std::vector<VK_CURVE*> curves;
     double box[6] = {1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
-    unsigned int* pos = outer->GetHeadPosition();
-    while (pos) {
-        auto* c = static_cast<VcNurbCv*>(outer->GetNext(pos));
-        curves.push_back(c->curve);
-        const VK_BOX b = minmax_box3d(c->curve);
+    VgForEach<VcNurbCv>(outer, [&](VcNurbCv& c) {
+        curves.push_back(c.curve);
+        const VK_BOX b = minmax_box3d(c.curve);
         VgDgnGrowBox(box, b.xmin, b.ymin, b.zmin, b.xmax, b.ymax, b.zmax);
-    }
+    });
     VK_POINT p0{}, p1{}, p2{};
     VK_POINT* pts[3] = {&p0, &p1, &p2};
     if (curves.empty() || VgDgnPlanePoints(curves.data(), int(curves.size()), pts) != 0) {
@@ -790,9 +785,7 @@ short VcDGNReader3D::AttachReference() {
     m.m[13] = shift.y + b.y;
     m.m[14] = shift.z + b.z;
     std::vector<VcEntity*> members;
-    unsigned int* pos = collected_.GetHeadPosition();
-    while (pos)
-        members.push_back(static_cast<VcEntity*>(collected_.GetNext(pos)));
+    VgForEach<VcEntity>(collected_, [&](VcEntity* e) { members.push_back(e); });
     collected_.RemoveAll();
     for (VcEntity* e : members) {
         e->Transform(m);

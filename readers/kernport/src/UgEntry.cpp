@@ -28,13 +28,13 @@ DV_PLUGIN_ENTRY(LoadUG)(char* path, VcFile** out, VcGL* gl) {
         return kCannotOpen;
     }
     auto doc = std::make_unique<VcUG>();
-    const int result = doc->Load(path, gl, *kit);
+    const VdReadResult result = doc->Load(path, gl, *kit);
     VgTraceLoad(kPlugin, path, doc->messages);
-    const short code = static_cast<short>(result & 0xFFFF);
-    if (result != 0) {
+    if (result != VdReadResult::Made) {
         if (gl)
             gl->PrintOnProgressDlg(1, 100, 100, 1, 1);
         // A kit code whose low half is 0 must not read as success.
+        const short code = static_cast<short>(doc->failureCode & 0xFFFF);
         return code != 0 ? code : short(1);
     }
     doc->SetMBox();

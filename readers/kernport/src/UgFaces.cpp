@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "corvane/VcList.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/primitives.h"
 #include "curvanta/record_exports.h"
 #include "kernport/VcUG.h"
@@ -294,10 +295,7 @@ int VcUG::MakeUVLoop(const PK_SURF_trim_data_t& trim, VcLoop* outer, VcLoop** in
                 continue;
             }
             if (trim.trim_loop[i] != trim.trim_loop[i - 1]) {
-                for (unsigned* p = target->paramCurves ? target->paramCurves->GetHeadPosition()
-                                                       : nullptr;
-                     p;)
-                    delete static_cast<VcEntity*>(target->paramCurves->GetNext(p));
+                VgForEach<VcEntity>(target->paramCurves, [](VcEntity* e) { delete e; });
                 delete target->paramCurves;
                 target->paramCurves = new VcList;
             }

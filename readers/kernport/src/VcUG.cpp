@@ -17,6 +17,7 @@
 #include "corvane/VcTMat.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgKitText.h"
+#include "corvane/VcListWalk.h"
 #include "ugfile/PkFrustrum.h"
 #include "ugfile/UgPartScanner.h"
 
@@ -79,8 +80,7 @@ VcUG::VcUG() {
 }
 
 VcUG::~VcUG() {
-    for (unsigned* p = entList->GetHeadPosition(); p;)
-        delete static_cast<VcEntity*>(entList->GetNext(p));
+    VgForEach<VcEntity>(entList, [](VcEntity* e) { delete e; });
     entList->RemoveAll();
 }
 
@@ -274,7 +274,7 @@ int VcUG::SetDataPK() {
     return code;
 }
 
-int VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
+VdReadResult VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
     progress = gl;
     kit_ = &kit;
     FrustrumSetApplicationFolder(vgGVariable.appDirectory);
@@ -285,7 +285,6 @@ int VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
         ext = Lower(ext.substr(1));
     parts.clear();
     PK_PART_receive_o_t options;
-    int result = 0;
     if (ext == "prt") {
         Title(gl, "UniGraphics File");
         fileType = VD_DOC_UG;
@@ -295,13 +294,22 @@ int VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
         if (key.size() > kKeyLimit)
             key = (scratch.path / "part.x_b").string();
         UgPartScanner scanner;
-        partitionCount = scratch.path.empty() ? 0 : scanner.ScanPartFile(path);
+        partitionCount = 0;
+        if (!scratch.path.empty()) {
+            std::string bytes;
+            const VdFileRead read = VgReadWholeFile(path, bytes);
+            if (read == VdFileRead::Ok)
+                partitionCount = scanner.ScanImage(std::move(bytes));
+            else
+                scanner.problems.push_back(VgFileReadText(read));
+        }
         for (const std::string& m : scanner.problems)
             messages.push_back(m);
         if (partitionCount == 0) {
             messages.push_back("the part file holds no Parasolid partition");
             FrustrumStopSession(kit);
-            return kNoPartition;
+            failureCode = kNoPartition;
+            return VdReadResult::NotParsed;
         }
         int skipped = 0, unreadable = 0;
         for (int i = 0; i < partitionCount; ++i) {
@@ -348,7 +356,8 @@ int VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
             messages.push_back("the kit cannot receive the file (code " + std::to_string(code) +
                                ")");
             FrustrumStopSession(kit);
-            return code;
+            failureCode = code;
+            return VdReadResult::NotParsed;
         }
         progressPartCount = int(parts.size());
         ErrorControl(SetDataPK());
@@ -368,7 +377,8 @@ int VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
             " beyond their face's count left out");
     if (facesMade == 0) {
         messages.push_back("no face of the model could be made");
-        result = lastKitCode ? lastKitCode : kNoPartition;
+        failureCode = lastKitCode ? lastKitCode : kNoPartition;
+        return VdReadResult::NothingMade;
     }
-    return result;
+    return VdReadResult::Made;
 }

@@ -212,7 +212,7 @@ IgesBuilt BuildCopiousData(IgesEntityContext& e) {
         if (!e.ParamsOk())
             return {};
         const VS_ATTRIB plain{0, 0.0, VD_DEFAULT_ENTCOLOR};
-        auto* group = form == 40 ? new VcGroup(337) : new VcGroup();
+        auto* group = form == 40 ? new VcGroup(VD_WITNESS_GROUP_TYPE) : new VcGroup();
         auto addLine = [&](VcPoint3D a, VcPoint3D b) {
             auto* line = new Vc3DLine(a, b, plain);
             if (e.hasMatrix)

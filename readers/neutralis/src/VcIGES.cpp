@@ -1,6 +1,7 @@
 #include "neutralis/VcIGES.h"
 
 #include "corvane/VcPluginContract.h"
+#include "corvane/VcListWalk.h"
 
 VcIGES::VcIGES(const char* path) : VcFile(VD_DOC_IGES) {
     if (path)
@@ -10,8 +11,6 @@ VcIGES::VcIGES(const char* path) : VcFile(VD_DOC_IGES) {
 VcIGES::~VcIGES() {
     if (!entList)
         return;
-    unsigned int* pos = entList->GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(entList->GetNext(pos));
+    VgForEach<VcEntity>(entList, [](VcEntity* e) { delete e; });
     entList->RemoveAll();
 }

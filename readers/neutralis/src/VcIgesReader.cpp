@@ -6,6 +6,7 @@
 
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
+#include "dvplatform/DvStack.h"
 #include "neutralis/VcIGES.h"
 
 #include "IgesBuilders.h"
@@ -148,6 +149,10 @@ IgesBuilt VcIgesReader::BuildEntity(int i, IgesMode mode, const VcMinMax* box, b
     if (depth_ >= kDepthLimit) {
         Report(i, "compounds nest deeper than " + std::to_string(kDepthLimit) +
                       " levels: left out there");
+        return {};
+    }
+    if (!dvp::StackHasRoom()) {
+        Report(i, "compounds nest too deeply for the stack: left out there");
         return {};
     }
     // A record that several compounds use is made once.

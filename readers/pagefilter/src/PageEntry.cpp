@@ -23,7 +23,7 @@ DV_PLUGIN_ENTRY(LoadDOC)(char* path, VcFile** out, VcGL*, void*, int) {
     auto doc = std::make_unique<pagefilter::VcPdfPages>();
     doc->path = path;
     std::string why;
-    if (!doc->Open(path, &why)) {
+    if (doc->Open(path, &why) != VdReadResult::Made) {
         VgTraceLoad("pagefilter", path, why);
         return 1;
     }

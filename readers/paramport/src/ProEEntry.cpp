@@ -49,35 +49,41 @@ bool NeutralFile(const char* path) {
     return ext == ".g";
 }
 
-// The document of a part or assembly component read from path: null with
-// the reason in why.
-std::unique_ptr<VcPROE> LoadComponentFile(GraniteKit& kit, const std::string& path, VcGL* gl,
-                                          const char* kind, int a4, int a5, std::string& why) {
+// Made, or NothingMade for a document without a face.
+VdReadResult MadeOf(const VcPROE& doc) {
+    return doc.facesMade > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
+}
+
+// A part or assembly component read from path into doc: NotParsed (doc
+// null) with the reason in why.
+VdReadResult LoadComponentFile(GraniteKit& kit, const std::string& path, VcGL* gl, const char* kind,
+                               int a4, int a5, std::unique_ptr<VcPROE>& doc, std::string& why) {
     const KH<KSession> session = kit.KGetSession();
     const KH<KTriangulator> triangulator = kit.KGetTriangulator();
     if (!session || !triangulator) {
         why = "the Granite kit offers no session or triangulator";
-        return nullptr;
+        return VdReadResult::NotParsed;
     }
     KH<KStream> stream;
     try {
         stream = session->OpenFileStream(path);
         if (!stream) {
             why = "Granite cannot open the file";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
         const KH<KComponent> component = session->LoadProEModel(stream);
         if (!component) {
             stream->DoClose();
             why = "Granite finds no model in the file";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
-        auto doc = std::make_unique<VcPROE>();
+        doc = std::make_unique<VcPROE>();
         const double units = component->GetLengthUnits();
         if (!(units > 0) || !std::isfinite(1.0 / units)) {
             stream->DoClose();
+            doc.reset();
             why = "the model's length unit cannot be used";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
         doc->lengthScale = 1.0 / units;
         doc->path = path.c_str();
@@ -88,65 +94,59 @@ std::unique_ptr<VcPROE> LoadComponentFile(GraniteKit& kit, const std::string& pa
         const int walked = model ? WalkModel(*model, *doc, gl, a4, a5, *triangulator) : 1;
         stream->DoClose();
         if (walked != 0) {
+            doc.reset();
             why = "the model holds no feature list";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
-        return doc;
+        return MadeOf(*doc);
     } catch (const KXException& e) {
         if (stream)
             stream->DoClose();
+        doc.reset();
         why = std::string("Granite failed: ") + e.what();
-        return nullptr;
+        return VdReadResult::NotParsed;
     }
 }
 
-std::unique_ptr<VcPROE> LoadNeutralFile(GraniteKit& kit, const char* path, VcGL* gl,
-                                        std::string& why) {
+VdReadResult LoadNeutralFile(GraniteKit& kit, const char* path, VcGL* gl,
+                             std::unique_ptr<VcPROE>& doc, std::string& why) {
     const KH<KSession> session = kit.KGetSession();
     const KH<KTriangulator> triangulator = kit.KGetTriangulator();
     if (!session || !triangulator) {
         why = "the Granite kit offers no session or triangulator";
-        return nullptr;
+        return VdReadResult::NotParsed;
     }
     KH<KStream> stream;
     try {
         stream = session->OpenFileStream(path);
         if (!stream) {
             why = "Granite cannot open the file";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
         const KH<KModel> model = session->LoadModel(stream);
         if (!model) {
             stream->DoClose();
             why = "Granite finds no model in the file";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
-        auto doc = std::make_unique<VcPROE>();
+        doc = std::make_unique<VcPROE>();
         doc->path = path;
         doc->kindText = "Granite";
         const int walked = WalkModel(*model, *doc, gl, 1, 1, *triangulator);
         stream->DoClose();
         if (walked != 0) {
+            doc.reset();
             why = "the model holds no feature list";
-            return nullptr;
+            return VdReadResult::NotParsed;
         }
-        return doc;
+        return MadeOf(*doc);
     } catch (const KXException& e) {
         if (stream)
             stream->DoClose();
+        doc.reset();
         why = std::string("Granite failed: ") + e.what();
-        return nullptr;
+        return VdReadResult::NotParsed;
     }
-}
-
-// The trace of what a document left out; false (with the reason traced)
-// when it holds no face at all.
-bool Report(const char* path, const VcPROE& doc) {
-    VgTraceLoad(kPlugin, path, LeftOutTexts(doc));
-    if (doc.facesMade > 0)
-        return true;
-    VgTraceLoad(kPlugin, path, "no face of the model could be made");
-    return false;
 }
 
 // A component name that stays inside the assembly's folder.
@@ -186,19 +186,23 @@ DV_PLUGIN_ENTRY(LoadPROE)(const char* path, VcModel* model, VcFile** out, VcGL* 
     }
     std::string why;
     std::unique_ptr<VcPROE> doc;
+    VdReadResult result;
     if (NeutralFile(path)) {
         Title(gl, "Granite File");
-        doc = LoadNeutralFile(*kit, path, gl, why);
+        result = LoadNeutralFile(*kit, path, gl, doc, why);
     } else {
         Title(gl, "Pro/E Part File");
-        doc = LoadComponentFile(*kit, path, gl, "PRO/E Part", 1, 1, why);
+        result = LoadComponentFile(*kit, path, gl, "PRO/E Part", 1, 1, doc, why);
     }
-    if (!doc) {
+    if (result == VdReadResult::NotParsed) {
         VgTraceLoad(kPlugin, path, why);
         return kFailed;
     }
-    if (!Report(path, *doc))
+    VgTraceLoad(kPlugin, path, LeftOutTexts(*doc));
+    if (result == VdReadResult::NothingMade) {
+        VgTraceLoad(kPlugin, path, "no face of the model could be made");
         return kFailed;
+    }
     doc->SetMBox();
     *out = doc.release();
     return 0;
@@ -266,9 +270,10 @@ DV_PLUGIN_ENTRY(LoadPROEAssem)(const char* path, VcModel* model, VcFile** out, V
         const std::string file = (folder / name).string();
         Title(gl, "Pro/E Assembly File");
         std::string why;
-        std::unique_ptr<VcPROE> doc =
-            LoadComponentFile(*kit, file, gl, "PRO/E Assembly", i, n, why);
-        if (!doc) {
+        std::unique_ptr<VcPROE> doc;
+        // A component without a face still takes its place in the assembly.
+        if (LoadComponentFile(*kit, file, gl, "PRO/E Assembly", i, n, doc, why) ==
+            VdReadResult::NotParsed) {
             VgTraceLoad(kPlugin, path, file + ": " + why);
             return kFailed;
         }

@@ -8,6 +8,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
 #include "corvane/VgGVariable.h"
+#include "dvplatform/DvStack.h"
 
 #include "StepAxes.h"
 #include "StepFaces.h"
@@ -162,6 +163,11 @@ bool StepAssemblyWalk::MayGoInto(const p21::Instance* usage, const p21::Instance
     if (depth + 1 > kMaxDepth) {
         load.Note(usage, "the assembly is nested deeper than " + std::to_string(kMaxDepth) +
                              " levels; the usage is left out");
+        load.LeftOut("usage past the depth limit");
+        return false;
+    }
+    if (!dvp::StackHasRoom()) {
+        load.Note(usage, "the assembly is nested too deeply for the stack; the usage is left out");
         load.LeftOut("usage past the depth limit");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "StepDispatch.h"
 
 #include "corvane/VcGroup.h"
+#include "dvplatform/DvStack.h"
 #include "curvanta/interface_exports.h"
 #include "curvanta/record_exports.h"
 #include "knotform/VcPrimSf.h"
@@ -16,7 +17,8 @@ namespace {
 namespace t = p21::type;
 
 // Curves and surfaces refer to curves and surfaces: a damaged file can make
-// that a cycle, so nested conversions stop at this depth.
+// that a cycle, so nested conversions stop at this depth, or sooner where
+// the stack would not hold another.
 constexpr int kMaxNesting = 64;
 
 class Nesting {
@@ -25,7 +27,7 @@ public:
     ~Nesting() { --depth_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
-    bool TooDeep() const { return depth_ > kMaxNesting; }
+    bool TooDeep() const { return depth_ > kMaxNesting || !dvp::StackHasRoom(); }
 
 private:
     int& depth_;

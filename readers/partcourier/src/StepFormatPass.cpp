@@ -2,6 +2,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
+#include "corvane/VcListWalk.h"
 
 #include "StepAssembly.h"
 #include "StepDispatch.h"
@@ -17,14 +18,10 @@ namespace {
 
 // True when the list holds an entity that is not an empty group.
 bool HoldsEntities(VcList* list) {
-    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
-    while (pos) {
-        auto* e = static_cast<VcEntity*>(list->GetNext(pos));
-        VcList* members = e ? e->GetEntList() : nullptr;
-        if (e && (!members || HoldsEntities(members)))
-            return true;
-    }
-    return false;
+    return list && VgFindIf<VcEntity>(*list, [](VcEntity* e) {
+                       VcList* members = e ? e->GetEntList() : nullptr;
+                       return e && (!members || HoldsEntities(members));
+                   }) != nullptr;
 }
 
 VdReadResult FormatPass(StepLoad& load, const char* title, p21::TypeId assemblyType) {

@@ -1,6 +1,7 @@
 #include "StepLoopCurves.h"
 
 #include "corvane/VcList.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/record_exports.h"
 #include "knotform/VcNurbCv.h"
 #include "massform/VcLoop.h"
@@ -43,10 +44,10 @@ std::vector<VK_CURVE*> LoopCurves(const VcLoop* loop) {
     std::vector<VK_CURVE*> curves;
     if (!loop || !loop->modelCurves)
         return curves;
-    unsigned int* pos = loop->modelCurves->GetHeadPosition();
-    while (pos)
-        if (VK_CURVE* c = CurveOf(loop->modelCurves->GetNext(pos)))
+    VgForEach<VcEntity>(loop->modelCurves, [&](VcEntity* e) {
+        if (VK_CURVE* c = CurveOf(e))
             curves.push_back(c);
+    });
     return curves;
 }
 
@@ -58,15 +59,13 @@ std::vector<VK_CURVE*> TakeCurves(VcLoop* loop) {
     std::vector<VK_CURVE*> curves;
     if (!loop || !loop->modelCurves)
         return curves;
-    unsigned int* pos = loop->modelCurves->GetHeadPosition();
-    while (pos) {
-        auto* entity = static_cast<VcEntity*>(loop->modelCurves->GetNext(pos));
+    VgForEach<VcEntity>(loop->modelCurves, [&](VcEntity* entity) {
         if (auto* holder = dynamic_cast<VcNurbCv*>(entity)) {
             curves.push_back(holder->curve);
             holder->curve = nullptr;
         }
         delete entity;
-    }
+    });
     loop->modelCurves->RemoveAll();
     return curves;
 }

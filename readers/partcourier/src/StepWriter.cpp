@@ -19,6 +19,7 @@
 #include "knotform/VcPrimSf.h"
 #include "knotform/VcStepShell.h"
 #include "corvane/VgReaderKit.h"
+#include "corvane/VcListWalk.h"
 #include "tessaline/VcFacetList.h"
 #include "part21/writer.h"
 
@@ -28,10 +29,10 @@ namespace {
 
 std::vector<void*> Items(const VcList* list) {
     std::vector<void*> out;
-    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
-    while (pos)
-        if (void* e = list->GetNext(pos))
+    VgForEach<void>(list, [&](void* e) {
+        if (e)
             out.push_back(e);
+    });
     return out;
 }
 

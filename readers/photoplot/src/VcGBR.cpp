@@ -19,6 +19,7 @@
 #include "corvane/VgMessage.h"
 #include "corvane/VgReaderKit.h"
 #include "corvane/VgUtil.h"
+#include "corvane/VcListWalk.h"
 #include "dvplatform/DvEvent.h"
 #include "gbrfile/GbrInterpreter.h"
 #include "GbrPlotter.h"
@@ -116,14 +117,13 @@ short VcGBR::Draw(VcGL* gl) {
     // What clears clears this document's picture only, not the documents
     // under it nor the view's background.
     const bool layered = gl && clearObjects && gl->BeginLayer(mbox) == 0;
-    unsigned int* pos = entList ? entList->GetHeadPosition() : nullptr;
-    while (pos) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (gl && gl->DrawAborted())
-            break;
-        auto* e = static_cast<VcEntity*>(entList->GetNext(pos));
+            return false;
         SettingPen(gl, e);
         e->Draw(gl);
-    }
+        return true;
+    });
     if (layered)
         gl->EndLayer(false);
     return 0;

@@ -12,7 +12,7 @@ DV_PLUGIN_ENTRY(LoadIMAGE)(char* path, VcFile** out, VcGL*) {
     auto doc = std::make_unique<pictport::VcRasterPages>();
     doc->path = path;
     std::string why;
-    if (!doc->Open(path, &why)) {
+    if (doc->Open(path, &why) != VdReadResult::Made) {
         VgTraceLoad("pictport", path, why);
         return 1;
     }

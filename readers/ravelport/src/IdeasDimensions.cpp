@@ -27,7 +27,7 @@ int FindLineThrough(VcList* list, VcPoint2D p, VcPoint2D q, VcPoint2D* far, VcPo
         return 0;
     int found = 0;
     VgForEach<VcEntity>(*list, [&](VcEntity& e) {
-        auto* line = e.GetEntType() == 1 ? dynamic_cast<VcLine*>(&e) : nullptr;
+        auto* line = e.GetEntType() == VD_LINE_TYPE ? dynamic_cast<VcLine*>(&e) : nullptr;
         if (!line)
             return true;
         const VcPoint2D a = line->start, b = line->end;

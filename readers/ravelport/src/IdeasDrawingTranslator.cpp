@@ -9,6 +9,7 @@
 #include "IdeasShared.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
+#include "dvplatform/DvStack.h"
 #include "flatwork/FwSpline.h"
 #include "flatwork/VcArc.h"
 #include "flatwork/VcEllipse.h"
@@ -399,7 +400,8 @@ private:
         VcSymbol* symbol = FindSymbol(def->name);
         const std::size_t k = std::size_t(in.definition);
         // A symbol defined later in the table is made when it is first placed.
-        if (!symbol && SymbolKind(def->kind) && state_[k] == 0 && depth < kMaxNesting) {
+        if (!symbol && SymbolKind(def->kind) && state_[k] == 0 && depth < kMaxNesting &&
+            dvp::StackHasRoom()) {
             BuildSymbol(int(k), depth + 1);
             symbol = FindSymbol(def->name);
         }

@@ -1,16 +1,15 @@
-// The load entry: the file layer's facets become one facet list in a new
-// document; what the file layer passed over goes to the trace function.
+// The load entry: runs the file layer and the translator, and maps their
+// results to the entry's codes; what the file layer passed over goes to the
+// trace function.
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
+#include "StlTranslator.h"
 #include "corvane/VcFile.h"
 #include "corvane/VgReaderKit.h"
 #include "stereoport/stereoport.h"
 #include "stlfile/StlParser.h"
-#include "tessaline/VcFacetList.h"
-#include "tessaline/VgLooseFacets.h"
 
 namespace {
 
@@ -42,23 +41,13 @@ DV_PLUGIN_ENTRY(LoadSTL)(char* path, VcFile** out, VcGL*) {
             return 2;
         }
         VgTraceLoad(kPlugin, path, file.problems);
-        if (file.facets.empty()) {
+        stereoport::detail::StlTranslation t = stereoport::detail::Translate(file);
+        if (t.result == VdReadResult::NothingMade)
             VgTraceLoad(kPlugin, path, "the file holds no facet");
+        if (t.result != VdReadResult::Made)
             return 2;
-        }
-        auto doc = std::make_unique<VcFile>(VD_DOC_STL);
-        doc->path = path;
-        std::vector<VcPoint3D> corners;
-        corners.reserve(3 * file.facets.size());
-        for (const stlfile::StlFacet& f : file.facets)
-            for (const double* c : f.corner)
-                corners.emplace_back(c[0], c[1], c[2]);
-        VcFacetList* list = VgLooseFacetList(corners, 0xC0C0C0u);
-        if (!list)
-            return 2;
-        doc->AddEntity(list);
-        doc->SetMBox();
-        *out = doc.release();
+        t.document->path = path;
+        *out = t.document.release();
         return 0;
     } catch (const std::bad_alloc&) {
         VgTraceLoad(kPlugin, path, "the file is too large for the memory");

@@ -8,15 +8,14 @@
 #include "SdLoad.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgUtil.h"
+#include "corvane/VcListWalk.h"
 
 namespace {
 
 void DeleteEntities(VcList* list) {
     if (!list)
         return;
-    unsigned int* pos = list->GetHeadPosition();
-    while (pos)
-        delete static_cast<VcEntity*>(list->GetNext(pos));
+    VgForEach<VcEntity>(list, [](VcEntity* e) { delete e; });
     list->RemoveAll();
 }
 
@@ -52,7 +51,7 @@ VcSdWorkPart::~VcSdWorkPart() {
     DeleteEntities(entList);
 }
 
-short VcSdWorkPart::Load(VcString& path) {
+VdReadResult VcSdWorkPart::Load(VcString& path) {
     messages.clear();
     return swiftpart::detail::LoadDisplayLists(path.GetString(), *this, messages);
 }
@@ -80,17 +79,15 @@ VcSdWork2D::VcSdWork2D() : VcFile(VD_DOC_SOLIDWORKS_DRAWING) {
 }
 
 VcSdWork2D::~VcSdWork2D() {
-    unsigned int* pos = sheetLists.GetHeadPosition();
-    while (pos) {
-        auto* list = static_cast<VcList*>(sheetLists.GetNext(pos));
+    VgForEach<VcList>(sheetLists, [](VcList* list) {
         DeleteEntities(list);
         delete list;
-    }
+    });
     sheetLists.RemoveAll();
     entList = nullptr;
 }
 
-short VcSdWork2D::Load(VcString& path) {
+VdReadResult VcSdWork2D::Load(VcString& path) {
     messages.clear();
     return swiftpart::detail::LoadDisplayLists(path.GetString(), *this, messages);
 }

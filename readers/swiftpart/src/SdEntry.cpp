@@ -13,9 +13,9 @@ constexpr const char* kPlugin = "swiftpart";
 
 template <typename Doc> short LoadInto(std::unique_ptr<Doc> doc, const char* path, VcFile** out) {
     VcString p(path);
-    const short r = doc->Load(p);
+    const VdReadResult r = doc->Load(p);
     VgTraceLoad(kPlugin, path, doc->messages);
-    if (r != 0)
+    if (r != VdReadResult::Made)
         return 1;
     if constexpr (std::is_same_v<Doc, VcSdWork2D>)
         doc->SetPage(1);

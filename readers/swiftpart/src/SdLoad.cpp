@@ -11,17 +11,17 @@ void SdLeftOut::Tell(std::vector<std::string>& messages) const {
         messages.push_back("left out: " + what + " (" + std::to_string(n) + ")");
 }
 
-short LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& messages) {
+VdReadResult LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& messages) {
     const VdSdKind kind = VgGetSdFileKind(path);
     if (kind == VdSdKind::None) {
         messages.push_back("the file's extension names no SolidWorks part, assembly or drawing");
-        return 1;
+        return VdReadResult::NotParsed;
     }
     std::string bytes;
     const VdFileRead read = VgReadWholeFile(path, bytes, kLargestFile);
     if (read != VdFileRead::Ok) {
         messages.push_back(VgFileReadText(read));
-        return 1;
+        return VdReadResult::NotParsed;
     }
     const auto fileKind = kind == VdSdKind::Part       ? swfile::SdKind::Part
                           : kind == VdSdKind::Assembly ? swfile::SdKind::Assembly
@@ -29,7 +29,7 @@ short LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& 
     const swfile::SdDisplayLists lists = swfile::SdReadDisplayLists(bytes, fileKind);
     if (!lists.ok) {
         messages.push_back(lists.problem);
-        return 1;
+        return VdReadResult::NotParsed;
     }
     doc.versionText.Format("%u", lists.version);
     SdLeftOut out;
@@ -52,9 +52,9 @@ short LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& 
     out.Tell(messages);
     if (made == 0) {
         messages.push_back("the display lists hold nothing to show");
-        return 1;
+        return VdReadResult::NothingMade;
     }
-    return 0;
+    return VdReadResult::Made;
 }
 
 } // namespace swiftpart::detail

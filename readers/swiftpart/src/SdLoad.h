@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/VgReaderKit.h"
 #include "swfile/SdStreams.h"
 
 class VcFile;
@@ -20,9 +21,9 @@ namespace swiftpart::detail {
 // The largest file read.
 inline constexpr uint64_t kLargestFile = uint64_t(1) << 30;
 
-// Reads path into doc by the path's kind (a VcSdWork2D for drawings): 0,
-// or 1 with the reason in messages.
-short LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& messages);
+// Reads path into doc by the path's kind (a VcSdWork2D for drawings); what
+// is not Made has its reason in messages.
+VdReadResult LoadDisplayLists(const char* path, VcFile& doc, std::vector<std::string>& messages);
 
 // What a conversion left out, counted by kind.
 struct SdLeftOut {

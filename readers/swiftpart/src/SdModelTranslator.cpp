@@ -6,6 +6,7 @@
 #include "SdLoad.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcGroup.h"
+#include "corvane/VcListWalk.h"
 #include "massform/Vc3DPolyline.h"
 #include "tessaline/VcFacetList.h"
 #include "tessaline/VcTriSet.h"
@@ -255,14 +256,11 @@ void InsertComponentGroup(VcList* list, const std::vector<std::string>& chain, V
     VcGroup* parent = nullptr;
     for (const std::string& name : chain) {
         VcList* level = parent ? &parent->children : list;
-        VcGroup* found = nullptr;
-        unsigned int* pos = level->GetHeadPosition();
-        while (pos && !found) {
-            auto* g = dynamic_cast<VcGroup*>(static_cast<VcEntity*>(level->GetNext(pos)));
+        VcGroup* found = dynamic_cast<VcGroup*>(VgFindIf<VcEntity>(*level, [&](VcEntity* e) {
+            auto* g = dynamic_cast<VcGroup*>(e);
             char buffer[VD_ENTNAME_SIZE] = {};
-            if (g && g->GetEntName(buffer) == 0 && name == buffer)
-                found = g;
-        }
+            return g && g->GetEntName(buffer) == 0 && name == buffer;
+        }));
         if (!found) {
             found = NamedGroup(name);
             if (parent)

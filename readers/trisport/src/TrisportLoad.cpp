@@ -1,15 +1,14 @@
-// The load entry: the file layer's objects become facet lists in a new
-// document; what the file layer passed over goes to the trace function.
+// The load entry: runs the file layer and the translator, and maps their
+// results to the entry's codes; what the file layer passed over goes to the
+// trace function.
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
+#include "TriTranslator.h"
 #include "corvane/VcFile.h"
 #include "corvane/VgReaderKit.h"
-#include "tessaline/VcFacetList.h"
-#include "tessaline/VgLooseFacets.h"
 #include "trifile/TriParsers.h"
 #include "trisport/trisport.h"
 
@@ -67,22 +66,13 @@ DV_PLUGIN_ENTRY(LoadRAW)(char* path, VcFile** out, VcGL*) {
         VgTraceLoad(kPlugin, path, file.problems);
         static const VdDocType kTypes[] = {VD_DOC_RAW, VD_DOC_RAW, VD_DOC_OBJ, VD_DOC_SMF,
                                            VD_DOC_3DS};
-        auto doc = std::make_unique<VcFile>(kTypes[int(format)]);
-        doc->path = path;
-        for (const TriMesh& mesh : file.meshes) {
-            std::vector<VcPoint3D> corners;
-            corners.reserve(mesh.corners.size() / 3);
-            for (size_t i = 0; i + 2 < mesh.corners.size(); i += 3)
-                corners.emplace_back(mesh.corners[i], mesh.corners[i + 1], mesh.corners[i + 2]);
-            if (VcFacetList* list = VgLooseFacetList(corners, 0xC0C0C0u))
-                doc->AddEntity(list);
-        }
-        if (doc->entList->IsEmpty()) {
+        trisport::detail::TriTranslation t = trisport::detail::Translate(file, kTypes[int(format)]);
+        if (t.result == VdReadResult::NothingMade)
             VgTraceLoad(kPlugin, path, "the file holds no triangle");
+        if (t.result != VdReadResult::Made)
             return 2;
-        }
-        doc->SetMBox();
-        *out = doc.release();
+        t.document->path = path;
+        *out = t.document.release();
         return 0;
     } catch (const std::bad_alloc&) {
         VgTraceLoad(kPlugin, path, "the file is too large for the memory");

@@ -1,11 +1,10 @@
 #include "weblet/VcHTML.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "dvbrowser/DvBrowser.h"
+#include "webfile/WebFile.h"
 
 VcHTML::VcHTML() : VcFile(VD_DOC_HTML) {}
 
@@ -56,28 +55,5 @@ short VcHTML::SetPage(int page) {
 }
 
 const char* VgWebletKindText(const char* path) {
-    std::string ext = std::filesystem::path(path ? path : "").extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    struct Row {
-        const char* ext;
-        const char* text;
-    };
-    static constexpr Row kRows[] = {
-        {".pdf", "Acrobat"},
-        {".doc", "MS Word"},
-        {".docx", "MS Word"},
-        {".xls", "MS Excel"},
-        {".xlsx", "MS Excel"},
-        {".ppt", "MS PowerPoint"},
-        {".pptx", "MS PowerPoint"},
-        {".rtf", "RTF"},
-        {".odt", "OpenDocument Text"},
-        {".ods", "OpenDocument Spreadsheet"},
-        {".odp", "OpenDocument Presentation"},
-    };
-    for (const Row& r : kRows)
-        if (ext == r.ext)
-            return r.text;
-    return "HTML";
+    return webfile::KindText(path);
 }

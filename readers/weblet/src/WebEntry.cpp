@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgReaderKit.h"
 #include "dvbrowser/DvBrowser.h"
+#include "webfile/WebFile.h"
 #include "weblet/VcHTML.h"
 
 namespace fs = std::filesystem;
@@ -21,21 +21,45 @@ constexpr short kNotShown = 18;
 constexpr int kConversionLimitMs = 180000;
 constexpr int kLoadWaitMs = 60000;
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool IsOffice(const std::string& ext) {
-    static const std::set<std::string> office = {".doc",  ".docx", ".xls", ".xlsx", ".ppt",
-                                                 ".pptx", ".rtf",  ".odt", ".ods",  ".odp"};
-    return office.count(ext) != 0;
-}
-
 std::string ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "weblet-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// The file shown in the window the document's view makes: NotParsed, with
+// the reason traced, when it cannot be.
+VdReadResult Show(VcHTML& doc, void* window, const char* path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        VgTraceLoad(kPlugin, path, "the file cannot be opened");
+        return VdReadResult::NotParsed;
+    }
+    std::string shown = path;
+    const webfile::WebKind kind = webfile::KindOf(path);
+    dvb::DvDocKind engine =
+        kind == webfile::WebKind::Html ? dvb::DvDocKind::Html : dvb::DvDocKind::Pdf;
+    if (kind == webfile::WebKind::Office) {
+        doc.scratch = ScratchFolder();
+        if (doc.scratch.empty()) {
+            VgTraceLoad(kPlugin, path, "no folder for the converted document can be made");
+            return VdReadResult::NotParsed;
+        }
+        const dvb::DvConversion c = dvb::ConvertOfficeToPdf(path, doc.scratch, kConversionLimitMs);
+        if (!c.ok) {
+            VgTraceLoad(kPlugin, path, c.why + ": the document is not shown");
+            return VdReadResult::NotParsed;
+        }
+        shown = c.pdf;
+    }
+    std::string why;
+    doc.view = dvb::DvDocumentView::Open(window, shown, engine, why);
+    if (!doc.view) {
+        VgTraceLoad(kPlugin, path, why + ": the document is not shown");
+        return VdReadResult::NotParsed;
+    }
+    if (engine == dvb::DvDocKind::Html && !doc.view->WaitLoaded(kLoadWaitMs))
+        VgTraceLoad(kPlugin, path, "the page did not load completely");
+    return VdReadResult::Made;
 }
 
 } // namespace
@@ -50,36 +74,8 @@ DV_PLUGIN_ENTRY(LoadHTML)(void* window, VcFile** out, const char* path, dvp::DvM
     doc->parent = window;
     doc->displayKind = 2;
     doc->kindText = VgWebletKindText(path);
-    const std::string ext = Lower(fs::path(path).extension().string());
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        VgTraceLoad(kPlugin, path, "the file cannot be opened");
+    if (Show(*doc, window, path) != VdReadResult::Made)
         return kNotShown;
-    }
-    std::string shown = path;
-    dvb::DvDocKind kind = ext == ".pdf" ? dvb::DvDocKind::Pdf : dvb::DvDocKind::Html;
-    if (IsOffice(ext)) {
-        doc->scratch = ScratchFolder();
-        if (doc->scratch.empty()) {
-            VgTraceLoad(kPlugin, path, "no folder for the converted document can be made");
-            return kNotShown;
-        }
-        const dvb::DvConversion c = dvb::ConvertOfficeToPdf(path, doc->scratch, kConversionLimitMs);
-        if (!c.ok) {
-            VgTraceLoad(kPlugin, path, c.why + ": the document is not shown");
-            return kNotShown;
-        }
-        shown = c.pdf;
-        kind = dvb::DvDocKind::Pdf;
-    }
-    std::string why;
-    doc->view = dvb::DvDocumentView::Open(window, shown, kind, why);
-    if (!doc->view) {
-        VgTraceLoad(kPlugin, path, why + ": the document is not shown");
-        return kNotShown;
-    }
-    if (kind == dvb::DvDocKind::Html && !doc->view->WaitLoaded(kLoadWaitMs))
-        VgTraceLoad(kPlugin, path, "the page did not load completely");
     doc->view->FitParent();
     doc->pageCount = doc->view->PageCount();
     doc->curPage = 1;

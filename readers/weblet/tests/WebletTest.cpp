@@ -3,6 +3,7 @@
 // counts what reaches it), back and forward follow the history, PDF pages
 // turn and print, and failures say why and hand nothing back.
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
@@ -160,3 +161,26 @@ TEST(WebletKind, TheFileTypeComesFromTheExtension) {
 }
 
 } // namespace
+
+// A page may claim any size: without a window to fit, its picture is drawn
+// within what the viewer holds (64 Mi pixels), not at twice the size it
+// claims.
+TEST_F(Weblet, AHugePageIsSavedAsAPictureOfBoundedSize) {
+    Write(dir / "huge.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 9000] >> "
+                            "endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+    QWidget none;
+    none.resize(0, 0);
+    VcFile* out = nullptr;
+    ASSERT_EQ(::LoadHTML(&none, &out, (dir / "huge.pdf").c_str(), nullptr), 0);
+    std::unique_ptr<VcHTML> doc(dynamic_cast<VcHTML*>(out));
+    ASSERT_TRUE(doc && doc->view);
+    const fs::path png = dir / "huge.png";
+    ASSERT_TRUE(doc->view->SavePicture(png.string()));
+    const QSize picture = QImageReader(QString::fromStdString(png.string())).size();
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_LE(double(picture.width()) * picture.height(), 64.0 * 1024 * 1024);
+    EXPECT_GT(picture.width(), 4000);
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 14400.0 / 9000, 0.01);
+}

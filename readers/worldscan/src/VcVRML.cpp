@@ -3,6 +3,7 @@
 #include "corvane/VcEntity.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcPluginContract.h"
+#include "corvane/VcListWalk.h"
 
 VcVRML::VcVRML() : VcFile(VD_DOC_VRML) {
     kindText = "VRML";
@@ -13,17 +14,16 @@ short VcVRML::Draw(VcGL* gl) {
     if (transparent == 1 || !gl || !entList)
         return 0;
     gl->InitTransparency();
-    unsigned int* pos = entList->GetHeadPosition();
-    while (pos) {
+    VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         if (gl->DrawAborted())
-            break;
-        auto* e = static_cast<VcEntity*>(entList->GetNext(pos));
+            return false;
         // The entity keeps its own colour: the pen carries it with the alpha.
         if (e->visible == 1 && e->transparent) {
             SettingPen(gl, e, e->opacity);
             e->DrawTransparency(gl);
         }
-    }
+        return true;
+    });
     gl->EndTransparency();
     return 0;
 }

@@ -50,27 +50,24 @@ Generation HeaderGeneration(const char* line) {
     return Generation::Unknown;
 }
 
-// What the conversion made and left out, told; the document when it holds
-// something to show.
-short Finish(std::unique_ptr<VcVRML> doc, const worldscan::detail::ConvertReport& report,
-             const char* path, VcFile** out) {
+// What the conversion made and left out, told: NothingMade when the world
+// holds no shape to show.
+VdReadResult Told(const worldscan::detail::ConvertReport& report, const char* path) {
     const std::string left = report.Summary();
     if (!left.empty())
         VgTraceLoad(kPlugin, path, "left out: " + left);
     if (report.groups == 0) {
         VgTraceLoad(kPlugin, path, "the world holds no shape to show");
-        return kNothingToShow;
+        return VdReadResult::NothingMade;
     }
-    doc->SetMBox();
-    *out = doc.release();
-    return 0;
+    return VdReadResult::Made;
 }
 
-short LoadVrml1(const char* path, VcFile** out) {
+VdReadResult ReadVrml1(const char* path, VcVRML& doc) {
     std::string text, why;
     if (!worldscan::detail::ReadWorldText(path, text, why)) {
         VgTraceLoad(kPlugin, path, why);
-        return 1;
+        return VdReadResult::NotParsed;
     }
     qv::QvReadResult read = qv::ReadVrml1(std::move(text));
     if (!read.ok) {
@@ -81,16 +78,24 @@ short LoadVrml1(const char* path, VcFile** out) {
             message += "\n(" + std::to_string(read.errorCount - int(read.errors.size())) +
                        " more read errors)";
         VgTraceLoad(kPlugin, path, message);
-        return 1;
+        return VdReadResult::NotParsed;
     }
-    auto doc = std::make_unique<VcVRML>();
-    doc->path = path;
-    doc->versionText = "1.0";
+    doc.versionText = "1.0";
     worldscan::detail::ConvertReport report =
-        worldscan::detail::ConvertVrml1Tree(read.tree.root, path, *doc);
+        worldscan::detail::ConvertVrml1Tree(read.tree.root, path, doc);
     for (const auto& [kind, count] : read.passedOver)
         report.Skip(kind, count);
-    return Finish(std::move(doc), report, path, out);
+    return Told(report, path);
+}
+
+VdReadResult ReadVrml2(const char* path, VcVRML& doc) {
+    VrmlScene scene;
+    if (!scene.load(path)) {
+        VgTraceLoad(kPlugin, path, "the file is not a VRML97 world that can be read");
+        return VdReadResult::NotParsed;
+    }
+    doc.versionText = "2.0";
+    return Told(worldscan::detail::ConvertScene(scene, doc), path);
 }
 
 } // namespace
@@ -122,19 +127,17 @@ DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL* gl) {
             VcString title(g == Generation::One ? "VRML 1.0 File" : "VRML 2.0 File");
             gl->PrintTitleOnProgressDlg(title, 0);
         }
-        if (g == Generation::One)
-            return LoadVrml1(path, out);
-        VrmlScene scene;
-        if (!scene.load(path)) {
-            VgTraceLoad(kPlugin, path, "the file is not a VRML97 world that can be read");
-            return 1;
-        }
         auto doc = std::make_unique<VcVRML>();
         doc->path = path;
-        doc->versionText = "2.0";
-        const worldscan::detail::ConvertReport report =
-            worldscan::detail::ConvertScene(scene, *doc);
-        return Finish(std::move(doc), report, path, out);
+        const VdReadResult read =
+            g == Generation::One ? ReadVrml1(path, *doc) : ReadVrml2(path, *doc);
+        if (read == VdReadResult::NotParsed)
+            return 1;
+        if (read == VdReadResult::NothingMade)
+            return kNothingToShow;
+        doc->SetMBox();
+        *out = doc.release();
+        return 0;
     } catch (const std::bad_alloc&) {
         VgTraceLoad(kPlugin, path, "not enough memory to read the world");
         return 1;

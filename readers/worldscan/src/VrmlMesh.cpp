@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "corvane/VcFile.h"
+#include "dvplatform/DvStack.h"
 #include "corvane/VcGroup.h"
 #include "massform/Vc3DPolyline.h"
 #include "tessaline/VcFacetList.h"
@@ -23,8 +24,8 @@ bool WalkGuard::Enter(const void* n) {
         report_.Skip("node used inside itself");
         return false;
     }
-    if (int(path_.size()) >= kMaxDepth) {
-        report_.Skip("node nested deeper than 1000 levels");
+    if (!dvp::StackHasRoom()) {
+        report_.Skip("node nested too deeply for the stack");
         return false;
     }
     const bool again = !seen_.insert(n).second;

@@ -56,12 +56,11 @@ struct ConvertReport {
 };
 
 // Guards a walk of a scene graph: a node met below itself (a USE in its own
-// body) is not walked again, nesting is bounded, and nodes met again add at
+// body) is not walked again, nesting is bounded by the stack, and nodes met again add at
 // most kRepeatBudget triangles in all (a small file that uses each level
 // twice would otherwise be walked for ever). What is refused is told.
 class WalkGuard {
 public:
-    static constexpr int kMaxDepth = 1000;
     static constexpr long kRepeatBudget = 1000000;
     explicit WalkGuard(ConvertReport& report) : report_(report) {}
     // False when the node is not to be walked.

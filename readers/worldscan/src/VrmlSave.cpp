@@ -10,6 +10,7 @@
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgReaderKit.h"
+#include "corvane/VcListWalk.h"
 #include "dvplatform/DvSafeFile.h"
 
 namespace {
@@ -47,26 +48,25 @@ short Save(const char* path, VcModel* model, int version) {
     }
     bool ok = std::fputs(version == 1 ? kVrml1Head : kVrml2Head, f) >= 0;
     int written = 0, refused = 0;
-    for (unsigned int* dp = model->files.GetHeadPosition(); ok && dp;) {
-        auto* doc = static_cast<VcFile*>(model->files.GetNext(dp));
-        if (!doc || doc->shown != 1 || !doc->entList)
-            continue;
-        for (unsigned int* ep = doc->entList->GetHeadPosition(); ok && ep;) {
-            auto* e = static_cast<VcEntity*>(doc->entList->GetNext(ep));
-            if (!e || e->visible != 1)
-                continue;
+    const auto shown = [](VcFile* doc) { return doc && doc->shown == 1; };
+    VgForEachWhere<VcFile>(model->files, shown, [&](VcFile& doc) {
+        VgForEach<VcEntity>(doc.entList, [&](VcEntity& e) {
+            if (e.visible != 1)
+                return true;
             // A record that fails half-way is taken back out of the file.
             const long at = std::ftell(f);
-            const short r = version == 1 ? e->SaveAsVRML1(f) : e->SaveAsVRML2(f);
+            const short r = version == 1 ? e.SaveAsVRML1(f) : e.SaveAsVRML2(f);
             if (r == 0) {
                 ++written;
-                continue;
+                return true;
             }
             ++refused;
             ok = at >= 0 && std::fflush(f) == 0 && std::fseek(f, at, SEEK_SET) == 0 &&
                  !std::ferror(f);
-        }
-    }
+            return ok;
+        });
+        return ok;
+    });
     if (ok && version == 1)
         ok = std::fputs("}\n", f) >= 0;
     // A record taken back leaves its bytes past the end: the file ends here.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dvtestkit/Deep.h"
 #include "dvtestkit/ReaderHarness.h"
 #include "dvtestkit/TraceCapture.h"
 #include "worldscan/VcVRML.h"
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         World1Case{"use_twice", kHead + "Group { DEF C Cube {} USE C }", 0, 24, 0, ""},
         World1Case{"self_use", kHead + "DEF A Separator { Cube {} USE A }", 0, 12, 0,
                    "node used inside itself"},
-        World1Case{"deep_nesting", Nested(100000), 1, 0, 0, "nested deeper than 1000 levels"},
+        World1Case{"deep_nesting", Nested(dvtest::LevelsBeyondTheStack()), 1, 0, 0,
+                   "nested too deeply for the stack"},
         World1Case{"deep_enough", Nested(999), 0, 12, 0, ""},
         World1Case{"only_inline_and_unknown",
                    kHead + "Group { WWWInline { name \"missing.wrl\" Cube {} } Fog { Cube {} } }",

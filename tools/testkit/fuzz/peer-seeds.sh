@@ -107,4 +107,36 @@ for format in obj 3ds; do
     assimp export "$data/stl/shape.stl" "$work/shape.$format" "-f$format" >"$work/assimp.log"
     cp "$work/shape.$format" "$tri/assimp-shape-$format.$format"
 done
+# LibreOffice and poppler's cairo: PDF files of text, of a web page and of
+# a picture for the PDF readers; the pictures for the image reader (PNG,
+# JPEG, TIFF of three pages and of each codec) drawn by cairo from them and
+# joined or packed again by libtiff's tools.
+pdf=$root/readers/pagefilter/fuzz/seeds
+web=$root/readers/weblet/fuzz/seeds
+pict=$root/readers/pictport/fuzz/seeds
+mkdir -p "$pdf" "$web" "$pict" "$work/office"
+printf 'A page of text\n\nwith a second paragraph.\n' >"$work/office/text.txt"
+printf '<html><head><title>Seed</title></head><body><h1>Seed</h1><p>Two lines<br>of text.</p><table border=1><tr><td>a</td><td>b</td></tr></table></body></html>\n' \
+    >"$work/office/web.html"
+soffice --headless --convert-to pdf --outdir "$work/office" "$work/office/text.txt" \
+    >"$work/office.log" 2>&1
+soffice --headless --convert-to pdf:writer_web_pdf_Export --outdir "$work/office" \
+    "$work/office/web.html" >>"$work/office.log" 2>&1
+cp "$work/office/text.pdf" "$pdf/libreoffice-text.pdf"
+pdftocairo -pdf "$work/office/text.pdf" "$pdf/cairo-text.pdf"
+pdftocairo -png -singlefile -scale-to 48 "$work/office/text.pdf" "$pict/cairo-text"
+pdftocairo -jpeg -singlefile -scale-to 48 "$work/office/text.pdf" "$pict/cairo-text"
+pdftocairo -tiff -singlefile -scale-to 40 "$work/office/text.pdf" "$work/office/colour"
+pdftocairo -tiff -singlefile -scale-to 24 -gray "$work/office/text.pdf" "$work/office/gray"
+pdftocairo -tiff -singlefile -scale-to 24 -mono "$work/office/text.pdf" "$work/office/mono"
+tiffcp "$work/office/colour.tif" "$work/office/gray.tif" "$work/office/mono.tif" \
+    "$pict/tiffcp-three-pages.tif"
+tiffcp -c lzw "$work/office/colour.tif" "$pict/tiffcp-lzw.tif"
+tiffcp -c zip "$work/office/gray.tif" "$pict/tiffcp-zip.tif"
+tiffcp -c packbits "$work/office/mono.tif" "$pict/tiffcp-packbits.tif"
+cp "$pict/cairo-text.png" "$work/office/picture.png"
+soffice --headless --convert-to pdf --outdir "$work/office" "$work/office/picture.png" \
+    >>"$work/office.log" 2>&1
+cp "$work/office/web.pdf" "$web/libreoffice-web-page.pdf"
+cp "$work/office/picture.pdf" "$web/libreoffice-picture.pdf"
 echo "peer-seeds.sh: seeds written"

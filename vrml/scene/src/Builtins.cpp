@@ -12,6 +12,7 @@
 
 #include "NodeClasses.h"
 #include "SceneDetail.h"
+#include "dvplatform/DvStack.h"
 #include "vrmlscene/VrmlNodeProto.h"
 #include "vrmlscene/VrmlScene.h"
 
@@ -367,7 +368,7 @@ std::string DocumentKey(Doc* doc) {
 }
 
 LoadGuard::LoadGuard(const std::string& what) {
-    ok_ = tDepth < kMaxDepth &&
+    ok_ = tDepth < kMaxDepth && dvp::StackHasRoom() &&
           (what.empty() || std::find(tLoading.begin(), tLoading.end(), what) == tLoading.end());
     if (ok_) {
         ++tDepth;

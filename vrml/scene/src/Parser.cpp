@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SceneDetail.h"
+#include "dvplatform/DvStack.h"
 #include "vrmlscene/VrmlNodeProto.h"
 #include "vrmlscene/VrmlNodeScript.h"
 
@@ -22,10 +23,6 @@ namespace vrmlscene::detail {
 namespace {
 
 bool gTrace = std::getenv("VRML_SCANNER_TRACE") != nullptr;
-
-// Nodes, prototypes and their defaults nest at most this deep together;
-// beyond, the parse ends (each level is a few frames of the stack).
-const int kMaxNesting = 1000;
 
 struct SyntaxError {};
 
@@ -123,23 +120,19 @@ public:
 private:
     // ------------------------------------------------------------ scanning
 
-    // One level of any recursive path; a default value's nodes start a
-    // fresh node stack but not a fresh depth.
+    // One level of any recursive path (nodes, prototypes and the nodes of
+    // their defaults): the parse ends where the thread's stack would not
+    // hold another.
     class Nested {
     public:
-        explicit Nested(Parser& p) : p_(p) {
-            if (p_.depth_ >= kMaxNesting) {
-                p_.error("parser stack overflow");
+        explicit Nested(Parser& p) {
+            if (!dvp::StackHasRoom()) {
+                p.error("nodes nested too deeply for the reader's stack");
                 throw SyntaxError{};
             }
-            ++p_.depth_;
         }
-        ~Nested() { --p_.depth_; }
         Nested(const Nested&) = delete;
         Nested& operator=(const Nested&) = delete;
-
-    private:
-        Parser& p_;
     };
 
     void error(const char* msg) {
@@ -927,7 +920,6 @@ private:
     std::vector<NodeRef> top_; // the top-level nodes, each once
     std::unordered_set<const VrmlNode*> topSeen_;
     std::vector<VrmlNodeType*> protos_;
-    int depth_ = 0;
     std::vector<Entry> stack_;
     std::string pendingDef_;
     bool hasPendingDef_ = false;

@@ -9,6 +9,7 @@
 #include "SceneTestSupport.h"
 #include "vrmlscene/VrmlNodeScript.h"
 #include "dvtestkit/DataFiles.h"
+#include "dvtestkit/Deep.h"
 #include "vrmlscene/VrmlNodeGroup.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST(Parser, ScriptInterfaces) {
     EXPECT_EQ(s->url().size(), 1);
 }
 
-// Every recursive path counts against one depth: nested nodes, nested
+// Every recursive path is bounded by the stack: nested nodes, nested
 // prototypes, and nodes in prototypes' defaults (which start a node stack of
 // their own).
 TEST(Parser, DeepNestingEndsTheParse) {
@@ -289,11 +290,11 @@ TEST(Parser, DeepNestingEndsTheParse) {
     };
     for (const Case& c : cases) {
         std::string deep;
-        for (int i = 0; i < 10000; ++i)
+        for (int i = dvtest::LevelsBeyondTheStack(); i > 0; --i)
             deep += c.open;
         vst::Messages log;
         vst::Parsed p(deep);
-        EXPECT_TRUE(log.has("parser stack overflow")) << c.name;
+        EXPECT_TRUE(log.has("nested too deeply for the reader's stack")) << c.name;
         EXPECT_EQ(p.size(), 0) << c.name;
     }
     // Within the bound a nested prototype still reads.
@@ -305,6 +306,6 @@ TEST(Parser, DeepNestingEndsTheParse) {
         nested += " }";
     vst::Messages log;
     vst::Parsed p(nested + " Group { }");
-    EXPECT_FALSE(log.has("overflow")) << log.text;
+    EXPECT_FALSE(log.has("too deeply")) << log.text;
     EXPECT_EQ(p.size(), 1);
 }

@@ -19,6 +19,7 @@
 #include "dravelin_control/DvVariant.h"
 #include "dravelin_control/VcControlFilesPrint.h"
 #include "dravelin_control/VcControlExports.h"
+#include "dravelin_control/VcDispatchIds.h"
 #include "dravelin_control/dravelin_control_export.h"
 #include "dvui/DvFrame.h"
 
@@ -288,7 +289,6 @@ private:
     friend struct VcFilesAndPrint;
     void OnFileOpen();
     short ExecuteSyncCommand(const std::string& peer, const std::string& line);
-    static void ApplySyncView(VcView* view, const double* reals);
     std::map<std::string, bool> trusted_; // peer, and whether it may delete
     short syncMode_ = 0;
     bool applyingPeer_ = false;
@@ -328,6 +328,13 @@ private:
                              std::vector<DvVariant>& args, DvVariant* result);
     bool CallPanes(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
                    DvVariant* result);
+    // The control's own bodies (DravelinXDispatch.cpp), by member group.
+    bool CallProperties(const VcDispatchMember& member, unsigned kind, std::vector<DvVariant>& args,
+                        DvVariant* result);
+    bool CallSearch(const VcDispatchMember& member, std::vector<DvVariant>& args,
+                    DvVariant* result);
+    bool CallControl(const VcDispatchMember& member, std::vector<DvVariant>& args,
+                     DvVariant* result);
     std::vector<std::pair<int, EventSink>> sinks_;
     int nextCookie_ = 1;
     struct Locked {

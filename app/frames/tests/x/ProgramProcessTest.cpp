@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,10 +40,16 @@ protected:
         if (!xt::XDisplay::Ready() || !x_.Ready())
             GTEST_SKIP() << "no X server here";
         dir_ = at::Folder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        // A runtime folder of the test's own: no other instance is found.
-        runtime_ = dir_ / "runtime";
-        at::fs::create_directories(runtime_);
-        at::fs::permissions(runtime_, at::fs::perms::owner_all);
+        // A runtime folder of the test's own, so no other instance is found;
+        // a short one, as a socket's address holds few bytes and a deep
+        // checkout would send the program to another folder.
+        char runtime[] = "/tmp/dvrt-XXXXXX";
+        ASSERT_NE(mkdtemp(runtime), nullptr);
+        runtime_ = runtime;
+    }
+    void TearDown() override {
+        if (!runtime_.empty())
+            at::fs::remove_all(runtime_);
     }
 
     QProcess* Start(const std::vector<std::string>& args) {
@@ -146,8 +153,9 @@ TEST_F(ProgramOnX, EightStartsAtOnceLeaveOneViewer) {
         if (serving)
             p->terminate();
         const at::Run r = at::Finish(p, 20000);
-        if (!serving)
+        if (!serving) {
             EXPECT_EQ(r.exitCode, 0) << r.err;
+        }
     }
 }
 
@@ -222,8 +230,9 @@ TEST_P(ProgramEnd, TakesTheInstanceSocketAlong) {
         x_.Close(main);
     const at::Run r = at::Finish(p, 30000);
     EXPECT_FALSE(at::fs::exists(Socket()));
-    if (!GetParam().signal)
+    if (!GetParam().signal) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ProgramEnd,

@@ -1,11 +1,12 @@
 #pragma once
 // What the document view needs of the window that holds it, and through it
-// of the application: the program's child frame implements it, and the
-// embeddable control will. The view reaches its frame, the main frame and
-// the application only through this interface. Its output and status lines
-// reach the frame through the report callbacks the frame installs into the
-// view's rendering context; the modeless tool windows through the set of
-// tool windows the host gives (VcViewToolWindows.h).
+// of the application: the document window's child frame implements it,
+// for the program and the embeddable control alike. The view reaches its
+// frame, the main frame and the application only through this interface.
+// Its output and status lines reach the frame through the report callbacks
+// the frame installs into the view's rendering context; the modeless tool
+// windows through the set of tool windows the host gives
+// (VcViewToolWindows.h).
 //
 // A view without a host behaves as one in a window of its own: no batch
 // print, no main window, nothing to open, no frame controls.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dvplatform/DvBytes.h"
+#include "dvplatform/DvStack.h"
 
 namespace {
 
@@ -254,6 +255,11 @@ PnObject* PnArchive::ReadObject(const PnRuntimeClass* base) {
             throw PnArchiveException(PnArchiveException::badClass, "reference of another kind");
         return obj;
     }
+    // An object's fields may hold objects: a stream nested deeper than the
+    // stack holds is refused, not followed.
+    if (!dvp::StackHasRoom())
+        throw PnArchiveException(PnArchiveException::badData,
+                                 "objects nested too deeply for the stack");
     PnObject* obj = c->CreateObject();
     if (!obj)
         throw PnArchiveException(PnArchiveException::badClass,

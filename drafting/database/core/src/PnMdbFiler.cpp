@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dvplatform/DvStack.h"
 #include "pnstore/PnDbClassManager.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbLayerTable.h"
@@ -221,6 +222,13 @@ PnDbObject* PnMdbFiler::ReadObjectRecord(const PnRuntimeClass* base) {
         throw;
     }
     const std::uint64_t end = GetFile()->GetPosition() + size;
+    // Records hold records: one nested deeper than the stack holds is
+    // passed over whole.
+    if (obj && !dvp::StackHasRoom()) {
+        delete obj;
+        obj = nullptr;
+        NoteProblem("object records nested too deeply for the stack passed over");
+    }
     if (!obj) {
         GetFile()->Seek(static_cast<std::int64_t>(end), PnFile::begin);
         return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PnPartLists.h"
+#include "dvplatform/DvStack.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymEnt.h"
@@ -129,7 +130,9 @@ bool PnDbPart::CountVisit(const PnGL& gl, bool& current, short& skipOwn, bool ev
 }
 
 short PnDbPart::DrawPlaced(PnGL* gl, bool in3D) {
-    if (!gl)
+    // Parts nested deeper than the stack holds are not drawn below that
+    // depth.
+    if (!gl || !dvp::StackHasRoom())
         return 0;
     bool current = false;
     short skipOwn = 0;

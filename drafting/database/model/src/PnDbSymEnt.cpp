@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PnEntityForms.h"
+#include "dvplatform/DvStack.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeEntity.h"
 #include "pnshape/PnGeTol.h"
@@ -44,7 +45,7 @@ int gListDepth = 0;
 class ListDepth {
 public:
     ListDepth() {
-        if (++gListDepth > kMaxListDepth) {
+        if (++gListDepth > kMaxListDepth || !dvp::StackHasRoom()) {
             --gListDepth;
             throw PnArchiveException(PnArchiveException::badData,
                                      "symbol instance: attribute lists nested too deep");

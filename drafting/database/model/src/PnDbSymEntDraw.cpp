@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PnEntityForms.h"
+#include "dvplatform/DvStack.h"
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeMatrix3D.h"
 #include "pnshape/PnGeTol.h"
@@ -115,7 +116,9 @@ PnGeMatrix PlanOfExtrusion(const PnGeVector& extrusion, double z) {
 // ---- entry, attributes and composition ----------------------------------
 
 bool PnDbSymEnt::EntryChecks(PnGL* gl) const {
-    if (!m_pSymDef || !gl)
+    // Instances nested in definitions deeper than the stack holds are not
+    // drawn below that depth.
+    if (!m_pSymDef || !gl || !dvp::StackHasRoom())
         return false;
     if (const_cast<PnDbSymEnt*>(this)->SkipDispWDI(gl, 1)) {
         if (IsExternal())

@@ -4,10 +4,10 @@
 // ones unpacked privately, nothing written beside them).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "DocumentFixture.h"
+#include "dvplatform/DvProcess.h"
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnSystem.h"
@@ -70,6 +70,18 @@ private:
     PnMessage* m_savedMessage = nullptr;
     long m_before = 0;
 };
+
+// gzip run with the arguments, its output written to the file at out.
+bool Gzip(std::vector<std::string> args, const std::string& out) {
+    args.insert(args.begin(), "gzip");
+    dvp::RunOptions collect;
+    collect.output = dvp::Stream::Collected;
+    const dvp::RunResult r = dvp::RunProgramWith(args, collect);
+    if (!r.Succeeded())
+        return false;
+    pntest::WriteBytes(out, r.text);
+    return true;
+}
 
 } // namespace
 
@@ -161,7 +173,7 @@ TEST_F(LoadSave, PackedDrawingsAreReadWithoutTouchingTheFile) {
     const fs::path folder = pntest::TestFolder() / "packed";
     fs::create_directories(folder);
     const std::string packed = (folder / "packed.mdw").string();
-    ASSERT_EQ(std::system(("gzip -c '" + plain + "' > '" + packed + "'").c_str()), 0);
+    ASSERT_TRUE(Gzip({"-c", plain}, packed));
     const std::string before = pntest::ReadBytes(packed);
     PnDbModel* m = gpDbSystem->LoadFile(packed.c_str());
     ASSERT_NE(m, nullptr) << (messages.shown.empty() ? "" : messages.shown.back());
@@ -178,7 +190,7 @@ TEST_F(LoadSave, DatabaseFilesPackedByTheFamilysCompressorAreReadFromACopy) {
     fs::create_directories(folder);
     const std::string packed = (folder / "packed.mdb").string();
     // The compressor's own header: no time stamp, system byte 11.
-    ASSERT_EQ(std::system(("gzip -n -c '" + plain + "' > '" + packed + "'").c_str()), 0);
+    ASSERT_TRUE(Gzip({"-n", "-c", plain}, packed));
     std::string bytes = pntest::ReadBytes(packed);
     ASSERT_GT(bytes.size(), 10u);
     bytes[9] = '\x0b';

@@ -328,7 +328,7 @@ VK_CURVE* VcNurbSf::ConvertToNurbCv(VcCurve* c) {
             return bsp_makeline(Pt(l->startPt), Pt(l->endPt));
         return nullptr;
     case VD_3DARC_TYPE:
-    case 313: // the ellipse's own code; massform's ellipse shares the arc's
+    case VD_3DELLIPSE_TYPE: // massform's ellipse shares the arc's code
         if (auto* e = dynamic_cast<Vc3DEllipse*>(c))
             return bsp_makeEllipse(Pt(e->center), e->majorRadius, e->minorRadius,
                                    e->startAngle * kDegrees, e->DrawnEnd() * kDegrees, Pt(e->xAxis),

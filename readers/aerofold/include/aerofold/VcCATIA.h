@@ -22,6 +22,7 @@
 
 #include "aerofold/aerofold_export.h"
 #include "corvane/VcFile.h"
+#include "corvane/VgReaderKit.h"
 
 namespace aerofold::detail {
 class CatLibrary;
@@ -65,9 +66,11 @@ public:
     // with its entities (VcFile deletes the shown one) and the check points.
     ~VcCATIA() override;
 
-    // Reads model `number` (from 0) of the file through the library: 0, or
-    // 10 when the library cannot open the model or deliver its data.
-    short Load(const char* path, int number, VcGL* gl, aerofold::detail::CatLibrary& lib);
+    // Reads model `number` (from 0) of the file through the library:
+    // NotParsed when the library cannot open the model or deliver its data,
+    // NothingMade when it holds no element that can be shown (not even one
+    // not shown).
+    VdReadResult Load(const char* path, int number, VcGL* gl, aerofold::detail::CatLibrary& lib);
     // 1 for a null entity; otherwise the attributes, the view number (2D)
     // or layer (3D) as the entity's layer, appended to the list; 0.
     short AddEntity2D(VcEntity* entity, VS_ATTRIB attrib, short view);

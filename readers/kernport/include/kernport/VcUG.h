@@ -18,6 +18,7 @@
 
 #include "corvane/VcFile.h"
 #include "corvane/VcPoint3D.h"
+#include "corvane/VgReaderKit.h"
 #include "kernport/kernport_export.h"
 #include "ugfile/Parasolid.h"
 
@@ -36,8 +37,12 @@ public:
 
     short Move() override { return 0; }
 
-    // Reads the file through the kit; 0 when something was made.
-    int Load(const char* path, VcGL* gl, kernport::detail::PkKit& kit);
+    // Reads the file through the kit: Made when a face was made; else the
+    // code the entry hands back is in failureCode.
+    VdReadResult Load(const char* path, VcGL* gl, kernport::detail::PkKit& kit);
+    // The kit's code of the last load that made nothing (10 when the kit
+    // gave none).
+    int failureCode = 0;
 
     // The walks (kit codes; 0 on success).
     int SetDataUG(int kind);

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "corvane/VgReaderKit.h"
-
 namespace kernport::detail {
 
 namespace {
@@ -78,16 +76,6 @@ bool UgPartScanner::Length24(std::size_t at, uint32_t& v) const {
 bool UgPartScanner::Marker(std::size_t at) const {
     return at >= 4 && at <= image_.size() &&
            std::memcmp(image_.data() + at - 4, kMark, sizeof kMark) == 0;
-}
-
-int UgPartScanner::ScanPartFile(const std::string& path) {
-    std::string bytes;
-    const VdFileRead r = VgReadWholeFile(path.c_str(), bytes);
-    if (r != VdFileRead::Ok) {
-        problems.push_back(std::string(VgFileReadText(r)));
-        return 0;
-    }
-    return ScanImage(std::move(bytes));
 }
 
 // Pages between sequence tables, stitched into one stream.

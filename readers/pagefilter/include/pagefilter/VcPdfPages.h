@@ -19,10 +19,8 @@
 #include <vector>
 
 #include "corvane/VcPageFile.h"
-
-namespace poppler {
-class document;
-}
+#include "corvane/VgReaderKit.h"
+#include "pdffile/PdfFile.h"
 
 namespace pagefilter {
 
@@ -31,18 +29,16 @@ bool IsPdfFile(const char* path);
 
 // An occurrence of the searched text: its page and its box in points from
 // the page's top left.
-struct TextHit {
-    int page;
-    double left, top, right, bottom;
-};
+using TextHit = pdffile::PdfHit;
 
 class VcPdfPages : public VcPageFile {
 public:
     VcPdfPages();
     ~VcPdfPages() override;
 
-    // False with the reason when the file is no PDF this document reads.
-    bool Open(const char* path, std::string* why);
+    // The file's pages: NotParsed with the reason when the file is no PDF
+    // this document reads, NothingMade when it has no pages.
+    VdReadResult Open(const char* path, std::string* why);
 
     bool PageSize(int page, double* width, double* height) const override;
     std::unique_ptr<dvp::DvImage> RenderPart(int page, double pixelsPerMm, int x, int y, int width,
@@ -61,9 +57,8 @@ public:
 private:
     short ShowHit(int index);
 
-    std::string data_; // the file's bytes, which poppler reads in place
-    std::unique_ptr<poppler::document> pdf_;
-    std::vector<std::pair<double, double>> sizes_; // points
+    std::string data_; // the file's bytes, which the file layer reads in place
+    pdffile::PdfFile pdf_;
     std::vector<TextHit> hits_;
     int hit_ = -1;
 };

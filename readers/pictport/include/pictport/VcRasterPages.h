@@ -11,30 +11,24 @@
 #include <vector>
 
 #include "corvane/VcPageFile.h"
+#include "corvane/VgReaderKit.h"
+#include "rasterfile/RasterFile.h"
 
 namespace pictport {
 
 // A page of the file as it stands: pixels and resolution.
-struct RasterPage {
-    int width = 0;
-    int height = 0;
-    double dpiX = 72.0;
-    double dpiY = 72.0;
-    unsigned short bitsPerPixel = 24;
-};
-
-// The most pixels one page may hold (a side, and in all).
-inline constexpr int kMaxSide = 32768;
-inline constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
+using RasterPage = rasterfile::RasterPage;
+using rasterfile::kMaxPixels;
+using rasterfile::kMaxSide;
 
 class VcRasterPages : public VcPageFile {
 public:
     VcRasterPages();
     ~VcRasterPages() override;
 
-    // The file's pages; false with the reason when it is no picture this
-    // document reads, or a page is out of bounds.
-    bool Open(const char* path, std::string* why);
+    // The file's pages: NotParsed with the reason when it is no picture
+    // this document reads, or a page is out of bounds.
+    VdReadResult Open(const char* path, std::string* why);
 
     bool PageSize(int page, double* width, double* height) const override;
     std::unique_ptr<dvp::DvImage> RenderPart(int page, double pixelsPerMm, int x, int y, int width,
@@ -53,7 +47,7 @@ private:
     bool OpenTiff(const char* path, std::string* why);
     bool OpenPicture(const std::string& bytes, std::string* why);
 
-    void* tiff_ = nullptr; // the open TIFF file, null for other pictures
+    std::unique_ptr<rasterfile::TiffFile> tiff_; // null for other pictures
     std::string format_;
     std::vector<RasterPage> pages_;
     int decodedPage_ = 0;

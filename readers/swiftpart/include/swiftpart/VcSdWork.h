@@ -18,6 +18,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcList.h"
 #include "corvane/VcString.h"
+#include "corvane/VgReaderKit.h"
 #include "swiftpart/swiftpart_export.h"
 
 // What the file's extension says it holds.
@@ -33,9 +34,9 @@ public:
     // Deletes the entities of the current entity list.
     ~VcSdWorkPart() override;
 
-    // Reads the display lists of the file into the entity list: 0, or 1
-    // with the reason in messages.
-    short Load(VcString& path);
+    // Reads the display lists of the file into the entity list; what is not
+    // Made has its reason in messages.
+    VdReadResult Load(VcString& path);
     short GetMBox(VcMinMax* box) override;
     short Move() override;
 
@@ -55,7 +56,7 @@ public:
     // Deletes every sheet's entities and list.
     ~VcSdWork2D() override;
 
-    short Load(VcString& path);
+    VdReadResult Load(VcString& path);
     // Page 1 .. page count: that sheet's list becomes the current one and
     // the box is computed from it; 0. 1 for a page outside the sheets.
     short SetPage(int page) override;

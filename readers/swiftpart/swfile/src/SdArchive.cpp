@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dvplatform/DvStack.h"
+
 namespace swfile {
 
 namespace {
@@ -56,6 +58,10 @@ SdArchive::Nest::Nest(SdArchive& a) : ar(a) {
     if (++ar.depth_ > kMaxDepth) {
         --ar.depth_;
         ar.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
+    if (!dvp::StackHasRoom()) {
+        --ar.depth_;
+        ar.Fail("objects nest too deeply for the stack");
     }
 }
 

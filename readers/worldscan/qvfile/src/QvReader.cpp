@@ -1,5 +1,7 @@
 #include "qvfile/QvReader.h"
 
+#include "dvplatform/DvStack.h"
+
 namespace qv {
 namespace {
 
@@ -88,8 +90,8 @@ bool QvReader::readNode(QvInput& in, QvTree& tree, QvNode*& node) {
     }
     if (!Expect(in, '{'))
         return false;
-    if (in.depth >= kMaxDepth) {
-        in.post("Nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!dvp::StackHasRoom()) {
+        in.post("Nodes nested too deeply for the stack");
         return false;
     }
     std::unique_ptr<QvNode> made = createInstanceFromName(className);
@@ -121,11 +123,9 @@ bool QvReader::readNode(QvInput& in, QvTree& tree, QvNode*& node) {
     // Entered before the body, so a "USE" inside refers to this node.
     if (defined)
         in.addReference(ref, n);
-    ++in.depth;
     bool ok = n->readInstance(in);
     if (ok && n->isGroup())
         ok = ReadChildren(in, tree, static_cast<QvGroup&>(*n));
-    --in.depth;
     if (!ok || !Expect(in, '}'))
         return false;
     node = n;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dvtestkit/Deep.h"
 #include "qvfile/QvReader.h"
 
 using namespace qv;
@@ -75,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"deep_nesting",
                  [] {
                      std::string t = kHead;
-                     for (int i = 0; i < 100000; ++i)
+                     for (int i = dvtest::LevelsBeyondTheStack(); i > 0; --i)
                          t += "Separator {";
                      return t;
                  }(),
-                 false, "nested deeper than 1000 levels"},
+                 false, "nested too deeply for the stack"},
         // Other browsers' classes pass without failing the world.
         ReadCase{"unknown_class", kHead + "Group { Fog { color 1 0 0 range [1, 2] } Cube {} }",
                  true, ""},

@@ -19,6 +19,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 
 namespace kd {
@@ -224,7 +225,7 @@ public:
         model.gl = &gl;
         gl.model = &model;
         model.dimKind = dimKind;
-        model.fileType = dimKind == 1 ? 35 : 11;
+        model.fileType = dimKind == VD_KIND_2D ? 35 : 11;
         doc = new Doc(model.fileType);
         model.files.AddTail(doc);
         gl.ReSize(width, height);

@@ -9,15 +9,9 @@
 // written. The data constructors build the members from flat records.
 #include <cstdint>
 
+#include "corvane/VcEntityTypes.h"
 #include "corvane/VcGroup.h"
 #include "massform/VcCurve.h"
-
-inline constexpr short VD_3DDIMPOINT_TYPE = 351;
-inline constexpr short VD_3DDIMLINEAR_TYPE = 352;
-inline constexpr short VD_3DDIMANGLE_TYPE = 353;
-inline constexpr short VD_3DDIMDIA_TYPE = 354;
-inline constexpr short VD_3DDIMRAD_TYPE = 355;
-inline constexpr short VD_3DDIMORDINATE_TYPE = 356;
 
 struct VS_DIM_LIN_3D {
     VcPoint3D dimLinePoint;

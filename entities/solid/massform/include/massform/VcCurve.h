@@ -17,21 +17,10 @@
 //    (not a number, infinite) is not written: such an entity gives 0.
 #include <cstdint>
 
+#include "corvane/VcEntityTypes.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VsDrawRecords.h"
 #include "massform/massform_export.h"
-
-// Entity type codes of massform's entities.
-inline constexpr short VD_3DLINE_TYPE = 311;
-inline constexpr short VD_3DARC_TYPE = 312; // also the ellipse
-inline constexpr short VD_3DCIRCLE_TYPE = 314;
-inline constexpr short VD_3DPOLYLINE_TYPE = 315;
-inline constexpr short VD_3DPOLYGON_TYPE = 316;
-inline constexpr short VD_3DTEXT_TYPE = 318;
-inline constexpr short VD_3DLEADER_TYPE = 319;
-inline constexpr short VD_WITNESS_GROUP_TYPE = 337;
-inline constexpr short VD_LABELTEXT_TYPE = 346;
-inline constexpr short VD_3DDIMTEXT_TYPE = 350;
 
 class MASSFORM_EXPORT VcPropertEnt : public Vc3DEntity {
 public:

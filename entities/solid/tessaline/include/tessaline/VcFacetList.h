@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "corvane/VcEntityTypes.h"
 #include "corvane/VcEntity.h"
 #include "corvane/VcList.h"
 #include "tessaline/tessaline_export.h"
@@ -28,8 +29,6 @@
 class VcTriSet;
 class VcFile;
 class VcGroup;
-
-inline constexpr short VD_FACETLIST_TYPE = 336;
 
 class TESSALINE_EXPORT VcFacetList : public Vc3DEntity {
 public:

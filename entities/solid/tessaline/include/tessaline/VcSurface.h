@@ -14,14 +14,12 @@
 // source surface. Neither can be copied, so nothing is ever owned twice.
 #include <cstdint>
 
+#include "corvane/VcEntityTypes.h"
 #include "massform/VcCurve.h"
 #include "massform/VcLoop.h"
 #include "tessaline/tessaline_export.h"
 
 class VcFacetList;
-
-inline constexpr short VD_SURFACE_TYPE = 332;
-inline constexpr short VD_XSURFACE_TYPE = 338;
 
 // The meshes of a surface or of a surface set: count facet lists, each made
 // with new, in an array made with new[]. The holder owns them; whoever fills

@@ -9,11 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "corvane/VcEntityTypes.h"
 #include "curvanta/types.h"
 #include "knotform/knotform_export.h"
 #include "massform/VcCurve.h"
-
-inline constexpr short VD_NURBCURVE_TYPE = 331;
 
 class KNOTFORM_EXPORT VcNurbCv : public VcCurve {
 public:

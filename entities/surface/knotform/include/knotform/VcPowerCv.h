@@ -8,11 +8,10 @@
 // owns a copy of the record and of the polyline.
 #include <cstdint>
 
+#include "corvane/VcEntityTypes.h"
 #include "curvanta/types.h"
 #include "knotform/knotform_export.h"
 #include "massform/VcCurve.h"
-
-inline constexpr short VD_POWERCURVE_TYPE = 334;
 
 class KNOTFORM_EXPORT VcPowerCv : public VcCurve {
 public:

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "corvane/VcEntityTypes.h"
 #include "curvanta/primitives.h"
 #include "knotform/knotform_export.h"
 #include "tessaline/VcSurface.h"
@@ -19,8 +20,6 @@
 class VcFacetList;
 class WorkPolyline3d;
 class WorkSurface;
-
-inline constexpr short VD_PRIMSURFACE_TYPE = 333;
 
 // The kinds of analytic face and the record each takes.
 enum VcPrimSfKind : short {

@@ -32,10 +32,8 @@ class UgPartScanner {
 public:
     // Clears all state.
     void Reset();
-    // Reads the file whole and scans it: the number of partitions (0 when
-    // the file cannot be read or holds none).
-    int ScanPartFile(const std::string& path);
-    // The same on an image in memory.
+    // Scans the part file's image: the number of partitions (0 when it
+    // holds none).
     int ScanImage(std::string image);
     // The next partition as a transmit file's bytes, into out: its kind,
     // or -1 when every partition has been handed out, -3 when its zlib

@@ -64,9 +64,6 @@ public:
     void addReference(const std::string& name, QvNode* node);
     QvNode* findReference(const std::string& name) const;
 
-    // Nesting of nodes being read; a bound keeps the reader's stack small.
-    int depth = 0;
-
 private:
     bool checkHeader();
     bool gatherNumber(std::string& token, bool real);

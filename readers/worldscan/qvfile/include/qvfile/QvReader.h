@@ -5,7 +5,7 @@
 // the top level are read as one Group; a node of a class that is neither
 // built in nor declared with "fields" is passed over to its closing brace
 // and counted (the world still reads); "LOD" is a level-of-detail group.
-// Nesting deeper than kMaxDepth fails the read instead of the stack.
+// Nesting deeper than the thread's stack holds fails the read.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +14,6 @@
 #include "qvfile/QvNodes.h"
 
 namespace qv {
-
-constexpr int kMaxDepth = 1000;
 
 // The nodes of one read; a node reachable several times exists once here.
 struct QvTree {
