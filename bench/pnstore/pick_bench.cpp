@@ -25,6 +25,8 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnPickList.h"
 
+#include "TimesReporter.h"
+
 namespace {
 
 constexpr double kTol = 0.5;
@@ -135,24 +137,11 @@ void BM_PlainLoopWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopWindow)->Unit(benchmark::kMillisecond);
 
-// Each run's time per iteration, for the ratios printed after the table.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    dvbench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, const char*> pairs[] = {
         {"BM_OnePointPick", "BM_PlainLoopNearest"},

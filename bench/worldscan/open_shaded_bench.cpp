@@ -36,6 +36,7 @@
 
 #include "PeakRun.h"
 #include "PictureSilhouette.h"
+#include "TimesReporter.h"
 
 namespace {
 
@@ -50,10 +51,8 @@ fs::path Folder() {
     return fs::temp_directory_path() / ("worldscan_bench_" + std::to_string(getpid()));
 }
 
-// A rippled sheet of one IndexedFaceSet, written in the C locale.
-std::string Million() {
-    const fs::path p = Folder() / "million.wrl";
-    std::ofstream out(p);
+// The rippled sheet's shape up to its corner numbers, in the C locale.
+void WriteSheetPoints(std::ofstream& out) {
     out.imbue(std::locale::classic());
     out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
            "0.8 0.6 0.2 } }\ngeometry IndexedFaceSet { coord Coordinate { point [\n";
@@ -62,6 +61,13 @@ std::string Million() {
             out << i * 0.01 << ' ' << j * 0.01 << ' '
                 << 0.1 * std::sin(i * 0.05) * std::cos(j * 0.07) << ",\n";
     out << "] }\ncoordIndex [\n";
+}
+
+// A rippled sheet of one IndexedFaceSet, written in the C locale.
+std::string Million() {
+    const fs::path p = Folder() / "million.wrl";
+    std::ofstream out(p);
+    WriteSheetPoints(out);
     for (int j = 0; j < kRows; ++j)
         for (int i = 0; i < kColumns; ++i) {
             const int a = j * (kColumns + 1) + i, b = a + 1, c = b + kColumns + 1, d = c - 1;
@@ -97,14 +103,7 @@ std::string Gear() {
 std::string TriangleSheet() {
     const fs::path p = Folder() / "triangles.wrl";
     std::ofstream out(p);
-    out.imbue(std::locale::classic());
-    out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
-           "0.8 0.6 0.2 } }\ngeometry IndexedFaceSet { coord Coordinate { point [\n";
-    for (int j = 0; j <= kRows; ++j)
-        for (int i = 0; i <= kColumns; ++i)
-            out << i * 0.01 << ' ' << j * 0.01 << ' '
-                << 0.1 * std::sin(i * 0.05) * std::cos(j * 0.07) << ",\n";
-    out << "] }\ncoordIndex [\n";
+    WriteSheetPoints(out);
     for (int j = 0; j < kRows; ++j)
         for (int i = 0; i < kColumns; ++i) {
             const int a = j * (kColumns + 1) + i, b = a + 1, c = b + kColumns + 1, d = c - 1;
@@ -243,18 +242,6 @@ long Triangles(VcList* list, int depth) {
     return n;
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -284,7 +271,7 @@ int main(int argc, char** argv) {
     }
     if (x.Display().empty())
         std::fprintf(stderr, "worldscan_open_bench: no Xvfb, view3dscene is not measured\n");
-    Reporter reporter;
+    dvbench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const World& w : worlds) {
         const auto ours = reporter.seconds.find("OursOpenShaded/" + w.name);
