@@ -6,6 +6,13 @@
 // faces). Argument: N. Counters: ns_per_point or ns_per_element (our load
 // time per item: flat across the sizes when the load is linear),
 // ogr_seconds and time_ratio (our time over GDAL's).
+//
+// BM_LineStringsWholeProcess: a file of N four-point line strings written by
+// ogr2ogr -f DGN, loaded by dvhost (the kernel's load, as the viewer opens
+// it) and read whole by ogrinfo, each a process of its own: the counters
+// give each side's peak resident size (MiB), ours beyond the program's base
+// (dvhost loading the 2D seed file) per element, both times and the ratios
+// of our peak and time over GDAL's.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -18,6 +25,7 @@
 #include <vector>
 
 #include "Dgn3DTestSupport.h"
+#include "PeakRun.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
 
@@ -127,6 +135,74 @@ void BM_3DElements(benchmark::State& state) {
     // GDAL reads every feature, as our load converts every element.
     LoadBeside(state, Write3DFile(elements), elements, "ns_per_element", true);
 }
+
+// N line strings of four points each, written by ogr2ogr from a CSV of
+// their WKT; empty when ogr2ogr cannot write it.
+std::string WriteByOgr(long n) {
+    const fs::path base = fs::temp_directory_path() /
+                          ("dv-cellplan-ogr-" + std::to_string(n) + "-" + std::to_string(getpid()));
+    const std::string csv = base.string() + ".csv", dgn = base.string() + ".dgn";
+    std::FILE* f = std::fopen(csv.c_str(), "w");
+    if (!f)
+        return {};
+    std::fputs("id,WKT\n", f);
+    for (long i = 0; i < n; ++i) {
+        const long x = i % 1000 * 10, y = i / 1000 * 10;
+        std::fprintf(f, "%ld,\"LINESTRING (%ld %ld,%ld %ld,%ld %ld,%ld %ld)\"\n", i, x, y, x + 3,
+                     y + 1, x + 5, y + 4, x + 8, y + 2);
+    }
+    const bool written = std::fclose(f) == 0;
+    const dvbench::Peak made =
+        written ? dvbench::RunForPeak({"ogr2ogr", "-f", "DGN", dgn, csv}) : dvbench::Peak();
+    std::error_code ec;
+    fs::remove(csv, ec);
+    return made.ran && made.exitCode == 0 && fs::exists(dgn) ? dgn : std::string();
+}
+
+void BM_LineStringsWholeProcess(benchmark::State& state) {
+    const long n = long(state.range(0));
+    const std::string path = WriteByOgr(n);
+    if (path.empty()) {
+        state.SkipWithError("ogr2ogr cannot write the file");
+        return;
+    }
+    const std::string dvhost = std::string(DV_APP_DIR) + "/dvhost";
+    const std::string seed = std::string(DV_DATA_DIR) + "/dgn/seed_2d.dgn";
+    dvbench::Peak ours, base, ogr, ogrBase;
+    for (auto _ : state) {
+        const dvbench::Peak o = dvbench::RunForPeak({dvhost, "load", path});
+        const dvbench::Peak g = dvbench::RunForPeak({"ogrinfo", "-al", "-q", path});
+        if (o.exitCode != 0 || g.exitCode != 0) {
+            state.SkipWithError(o.exitCode != 0 ? "dvhost did not load the file"
+                                                : "ogrinfo did not read the file");
+            break;
+        }
+        ours = dvbench::Better(ours, o);
+        ogr = dvbench::Better(ogr, g);
+        base = dvbench::Better(base, dvbench::RunForPeak({dvhost, "load", seed}));
+        ogrBase = dvbench::Better(ogrBase, dvbench::RunForPeak({"ogrinfo", "-al", "-q", seed}));
+        state.SetIterationTime(o.seconds);
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (!ours.ran || !ogr.ran)
+        return;
+    state.counters["ours_mib"] = ours.mib;
+    state.counters["base_mib"] = base.mib;
+    state.counters["bytes_per_element"] = (ours.mib - base.mib) * 1048576.0 / double(n);
+    state.counters["ogr_mib"] = ogr.mib;
+    state.counters["ogr_bytes_per_element"] = (ogr.mib - ogrBase.mib) * 1048576.0 / double(n);
+    state.counters["ours_seconds"] = ours.seconds;
+    state.counters["ogr_seconds"] = ogr.seconds;
+    state.counters["rss_ratio"] = ours.mib / ogr.mib;
+    state.counters["time_ratio"] = ours.seconds / ogr.seconds;
+}
+
+BENCHMARK(BM_LineStringsWholeProcess)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_3DElements)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

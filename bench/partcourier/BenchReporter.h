@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "TimesReporter.h"
+
 namespace partcourier_bench {
 
-class Reporter : public benchmark::ConsoleReporter {
+class Reporter : public dvbench::TimesReporter {
 public:
-    Reporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> seconds;
+    Reporter() : TimesReporter(OO_Tabular) {}
 };
 
 using FileBenchmark = void (*)(benchmark::State&, const std::string&);

@@ -7,11 +7,20 @@
 // kept, and the other is meshed finer until it is as close, so the times
 // compare meshes of equal measured quality. The last lines give the ratio
 // of the two times, each side's setting, triangle count and deviation.
+//
+// WholeProcess/<file>: the same two jobs at the matched settings, each in a
+// process of its own (this program started again for one job), for each
+// side's peak resident size and time; the base is the same program doing
+// nothing. The line after it gives both peaks, ours beyond the base, and the
+// ratios of ours over Open CASCADE's.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +41,7 @@
 #endif
 
 #include "BenchReporter.h"
+#include "PeakRun.h"
 #include "dvtestkit/MeshDeviation.h"
 
 namespace {
@@ -197,9 +207,84 @@ void Match(const std::string& name) {
 }
 #endif
 
+// This program's own path, to start it again for one job.
+std::string Self() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+
+// One job in this process: "ours FILE SHARE", "occt FILE SHARE" or "base".
+int Job(int argc, char** argv) {
+    const std::string job = argc > 0 ? argv[0] : "";
+    if (job == "base")
+        return 0;
+    if (argc < 3)
+        return 2;
+    const std::string path = argv[1];
+    const double share = std::atof(argv[2]);
+    if (job == "ours") {
+        VcFile* doc = nullptr;
+        if (LoadSTEP(path.c_str(), &doc, nullptr) != 0) {
+            delete doc;
+            return 1;
+        }
+        Counts counts;
+        MeshAt(*doc, share, counts);
+        delete doc;
+        return counts.meshed > 0 ? 0 : 1;
+    }
+#ifdef PARTCOURIER_BENCH_OCCT
+    if (job == "occt") {
+        STEPControl_Reader reader;
+        TopoDS_Shape shape;
+        if (!occtpeer::ReadShape(reader, path, shape))
+            return 1;
+        occtpeer::Mesh(shape, share * occtpeer::Diagonal(shape));
+        return 0;
+    }
+#endif
+    return 2;
+}
+
+struct Peaks {
+    dvbench::Peak ours, occt, base;
+};
+std::map<std::string, Peaks> gPeaks; // by file
+
+void WholeProcess(benchmark::State& state, const std::string& path) {
+    const std::string self = Self();
+    const Setting& s = gSetting[BaseName(path)];
+    Peaks& p = gPeaks[BaseName(path)];
+    auto share = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    for (auto _ : state) {
+        const dvbench::Peak o = dvbench::RunForPeak({self, "--job", "ours", path, share(s.ours)});
+        const dvbench::Peak c = dvbench::RunForPeak({self, "--job", "occt", path, share(s.occt)});
+        if (o.exitCode != 0 || c.exitCode != 0) {
+            state.SkipWithError(o.exitCode != 0 ? "our job failed" : "Open CASCADE's job failed");
+            return;
+        }
+        p.ours = dvbench::Better(p.ours, o);
+        p.occt = dvbench::Better(p.occt, c);
+        p.base = dvbench::Better(p.base, dvbench::RunForPeak({self, "--job", "base"}));
+        state.SetIterationTime(o.seconds);
+    }
+    state.counters["ours_mib"] = p.ours.mib;
+    state.counters["occt_mib"] = p.occt.mib;
+    state.counters["base_mib"] = p.base.mib;
+    state.counters["rss_ratio"] = p.ours.mib / p.occt.mib;
+    state.counters["time_ratio"] = p.ours.seconds / p.occt.seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--job")
+        return Job(argc - 2, argv + 2);
     benchmark::Initialize(&argc, argv);
 #ifdef PARTCOURIER_BENCH_OCCT
     const partcourier_bench::FileBenchmark peerRun = OcctOpenShaded;
@@ -212,6 +297,12 @@ int main(int argc, char** argv) {
 #ifdef PARTCOURIER_BENCH_OCCT
     for (const std::string& name : names)
         Match(name);
+    for (const std::string& name : names)
+        benchmark::RegisterBenchmark(("WholeProcess/" + name).c_str(), WholeProcess,
+                                     std::string(DV_DATA_DIR) + "/big/" + name)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 #endif
     partcourier_bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -230,6 +321,16 @@ int main(int argc, char** argv) {
                     peer->second * 1e3, s.occt, o.triangles, o.deviation,
                     ours->second / peer->second);
     }
+    for (const auto& [name, p] : gPeaks)
+        if (p.ours.ran && p.occt.ran)
+            std::printf("%s whole processes: ours %.1f MiB (%.1f beyond the base of %.1f) in %.2f "
+                        "s, Open CASCADE %.1f MiB (%.1f beyond it) in %.2f s: peak ratio %.2f, "
+                        "beyond the base %.2f, time ratio %.2f\n",
+                        name.c_str(), p.ours.mib, p.ours.mib - p.base.mib, p.base.mib,
+                        p.ours.seconds, p.occt.mib, p.occt.mib - p.base.mib, p.occt.seconds,
+                        p.ours.mib / p.occt.mib,
+                        (p.ours.mib - p.base.mib) / (p.occt.mib - p.base.mib),
+                        p.ours.seconds / p.occt.seconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,18 @@
 // Picks per second over an entity list of 100,000 lines: the list's one-point
 // and window picks, and beside them a plain loop over the same lines that
 // finds the nearest line under the point with the geometry alone (the ratio
-// of the two is the cost of the walk's rules).
+// of the two is the cost of the walk's rules), and a plain loop that takes
+// the lines wholly inside the window. After the runs, each pick's time
+// over its plain loop's, for the picks of both files.
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -18,6 +24,8 @@
 #include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnPickList.h"
+
+#include "TimesReporter.h"
 
 namespace {
 
@@ -109,4 +117,44 @@ void BM_PlainLoopNearest(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopNearest)->Unit(benchmark::kMillisecond);
 
+void BM_PlainLoopWindow(benchmark::State& state) {
+    Drawing& d = TheDrawing();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PnGePoint& lo = d.points[i++ % d.points.size()];
+        const PnGePoint hi(lo.x + 40, lo.y + 40, 0);
+        std::vector<const PnGeLine*> inside;
+        for (const PnGeLine& g : d.lines) {
+            const PnGePoint a = g.StartPt(), b = g.EndPt();
+            if (a.x > lo.x && a.x < hi.x && a.y > lo.y && a.y < hi.y && b.x > lo.x && b.x < hi.x &&
+                b.y > lo.y && b.y < hi.y)
+                inside.push_back(&g);
+        }
+        benchmark::DoNotOptimize(inside.data());
+    }
+    state.counters["picks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainLoopWindow)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    dvbench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_OnePointPick", "BM_PlainLoopNearest"},
+        {"BM_WindowPick", "BM_PlainLoopWindow"},
+        {"BM_PolylinePointPick", "BM_PlainLoopOverSegments"},
+        {"BM_PolylineWindowPick", "BM_PlainLoopWindowOverSegments"},
+    };
+    for (const auto& [pick, loop] : pairs) {
+        const auto a = reporter.seconds.find(pick), b = reporter.seconds.find(loop);
+        if (a != reporter.seconds.end() && b != reporter.seconds.end())
+            std::printf("%s: %.4g ms, %s %.4g ms: ratio %.2f\n", pick, a->second * 1e3, loop,
+                        b->second * 1e3, a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

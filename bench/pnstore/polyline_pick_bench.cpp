@@ -1,7 +1,8 @@
 // Picks per second on one polyline of 100,000 vertices with bulges: the
 // entity's point pick and window pick, and beside them a plain loop over the
 // same segments with the geometry alone (the ratio of the two is the cost of
-// the entity's prefilters and the polyline's own walk).
+// the entity's prefilters and the polyline's own walk), and a plain loop
+// of the segments' own window tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -87,13 +88,16 @@ BENCHMARK(BM_PolylinePointPick)->Unit(benchmark::kMillisecond);
 void BM_PolylineWindowPick(benchmark::State& state) {
     Chain& c = TheChain();
     std::size_t i = 0;
+    int hits = 0;
     for (auto _ : state) {
         const PnGePoint& p = c.probes[i++ % c.probes.size()];
         PnGePoint lo(p.x - 1, p.y - 1, 0), lr(p.x + 1, p.y - 1, 0), ul(p.x - 1, p.y + 1, 0);
         int count = 0;
         // Crossing: the window meets a piece of the polyline.
-        benchmark::DoNotOptimize(c.polyline->RectPick(0x10, lo, lr, ul, count, nullptr));
+        hits += c.polyline->RectPick(0x10, lo, lr, ul, count, nullptr);
+        benchmark::DoNotOptimize(hits);
     }
+    state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PolylineWindowPick)->Unit(benchmark::kMillisecond);
 
@@ -115,5 +119,24 @@ void BM_PlainLoopOverSegments(benchmark::State& state) {
     state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlainLoopOverSegments)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLoopWindowOverSegments(benchmark::State& state) {
+    Chain& c = TheChain();
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const PnGePoint& p = c.probes[i++ % c.probes.size()];
+        PnGePoint lo(p.x - 1, p.y - 1, 0), lr(p.x + 1, p.y - 1, 0), ul(p.x - 1, p.y + 1, 0);
+        int count = 0, on = 0;
+        for (std::size_t k = 0; !on && k < c.lines.size(); ++k)
+            on = c.lines[k].RectPick(0x10, lo, lr, ul, count, nullptr);
+        for (std::size_t k = 0; !on && k < c.arcs.size(); ++k)
+            on = c.arcs[k].RectPick(0x10, lo, lr, ul, count, nullptr);
+        hits += on != 0;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlainLoopWindowOverSegments)->Unit(benchmark::kMillisecond);
 
 } // namespace

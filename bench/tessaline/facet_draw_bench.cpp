@@ -28,10 +28,9 @@ VcFacetList* Torus() {
     for (int i = 0; i < kAround; ++i)
         for (int j = 0; j < kAcross; ++j) {
             const double u = 2 * M_PI * i / kAround, v = 2 * M_PI * j / kAcross;
-            VcVtx& p = set->vertices[at(i, j)];
-            p.position.Set((100 + 30 * std::cos(v)) * std::cos(u),
-                           (100 + 30 * std::cos(v)) * std::sin(u), 30 * std::sin(v));
-            p.index = at(i, j);
+            set->vertices[at(i, j)].position.Set((100 + 30 * std::cos(v)) * std::cos(u),
+                                                 (100 + 30 * std::cos(v)) * std::sin(u),
+                                                 30 * std::sin(v));
         }
     int t = 0;
     for (int i = 0; i < kAround; ++i)
@@ -58,7 +57,7 @@ public:
         const auto* s = static_cast<const VcTriSet*>(list.triSets.GetHead());
         for (unsigned t = 0; t < s->triangleCount; ++t)
             for (int k = 0; k < 3; ++k) {
-                const VcVtx& v = s->vertices[s->triangles[t].vertexIndex[k]];
+                const VcVertexRef v = s->vertices[s->triangles[t].vertexIndex[k]];
                 for (double c : {v.normal.x, v.normal.y, v.normal.z})
                     normals.push_back(float(c));
                 for (double c : {v.position.x, v.position.y, v.position.z})

@@ -7,6 +7,12 @@
 // compared (the share of pixels both cover among those either covers, after
 // each is cut to its own silhouette) outside the timed runs, and a line per
 // world gives the ratio of the two times.
+//
+// WholeProcessLoad: the world of 1,000,000 triangles (one IndexedFaceSet of
+// triangles) loaded by dvhost, beside tovrmlx3d reading it and writing it
+// again, each a process of its own: each side's peak resident size, ours
+// beyond the program's base (dvhost loading a world of one triangle) per
+// triangle, both times and the ratios of ours over tovrmlx3d's.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -28,7 +34,9 @@
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvProcess.h"
 
+#include "PeakRun.h"
 #include "PictureSilhouette.h"
+#include "TimesReporter.h"
 
 namespace {
 
@@ -43,10 +51,8 @@ fs::path Folder() {
     return fs::temp_directory_path() / ("worldscan_bench_" + std::to_string(getpid()));
 }
 
-// A rippled sheet of one IndexedFaceSet, written in the C locale.
-std::string Million() {
-    const fs::path p = Folder() / "million.wrl";
-    std::ofstream out(p);
+// The rippled sheet's shape up to its corner numbers, in the C locale.
+void WriteSheetPoints(std::ofstream& out) {
     out.imbue(std::locale::classic());
     out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
            "0.8 0.6 0.2 } }\ngeometry IndexedFaceSet { coord Coordinate { point [\n";
@@ -55,6 +61,13 @@ std::string Million() {
             out << i * 0.01 << ' ' << j * 0.01 << ' '
                 << 0.1 * std::sin(i * 0.05) * std::cos(j * 0.07) << ",\n";
     out << "] }\ncoordIndex [\n";
+}
+
+// A rippled sheet of one IndexedFaceSet, written in the C locale.
+std::string Million() {
+    const fs::path p = Folder() / "million.wrl";
+    std::ofstream out(p);
+    WriteSheetPoints(out);
     for (int j = 0; j < kRows; ++j)
         for (int i = 0; i < kColumns; ++i) {
             const int a = j * (kColumns + 1) + i, b = a + 1, c = b + kColumns + 1, d = c - 1;
@@ -83,6 +96,69 @@ std::string Gear() {
         out << k << (k % 16 == 15 ? "\n" : " ");
     out << "-1 ] } }\n";
     return p.string();
+}
+
+// The same sheet cut into triangles by the file itself: 1,000,000 faces of
+// three corners. And a world of one triangle, for each program's base.
+std::string TriangleSheet() {
+    const fs::path p = Folder() / "triangles.wrl";
+    std::ofstream out(p);
+    WriteSheetPoints(out);
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kColumns; ++i) {
+            const int a = j * (kColumns + 1) + i, b = a + 1, c = b + kColumns + 1, d = c - 1;
+            out << a << ' ' << b << ' ' << c << " -1 " << a << ' ' << c << ' ' << d << " -1,\n";
+        }
+    out << "] } }\n";
+    return p.string();
+}
+
+std::string OneTriangle() {
+    const fs::path p = Folder() / "one.wrl";
+    std::ofstream out(p);
+    out << "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 "
+           "0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 -1 ] } }\n";
+    return p.string();
+}
+
+struct WholeProcess {
+    std::string path, base;
+    long triangles;
+};
+
+void WholeProcessLoad(benchmark::State& state, const WholeProcess* w) {
+    const std::string dvhost = std::string(DV_APP_DIR) + "/dvhost";
+    dvbench::Peak ours, base, peer, peerBase;
+    for (auto _ : state) {
+        const dvbench::Peak o = dvbench::RunForPeak({dvhost, "load", w->path});
+        const dvbench::Peak t = dvbench::RunForPeak({"tovrmlx3d", w->path}, {"LC_ALL=C"});
+        if (o.exitCode != 0 || t.exitCode != 0) {
+            state.SkipWithError(o.exitCode != 0 ? "dvhost did not load the world"
+                                                : "tovrmlx3d did not read the world");
+            return;
+        }
+        ours = dvbench::Better(ours, o);
+        peer = dvbench::Better(peer, t);
+        base = dvbench::Better(base, dvbench::RunForPeak({dvhost, "load", w->base}));
+        peerBase =
+            dvbench::Better(peerBase, dvbench::RunForPeak({"tovrmlx3d", w->base}, {"LC_ALL=C"}));
+        state.SetIterationTime(o.seconds);
+    }
+    state.counters["ours_mib"] = ours.mib;
+    state.counters["base_mib"] = base.mib;
+    state.counters["bytes_per_triangle"] = (ours.mib - base.mib) * 1048576.0 / double(w->triangles);
+    state.counters["tovrmlx3d_mib"] = peer.mib;
+    state.counters["tovrmlx3d_base_mib"] = peerBase.mib;
+    state.counters["ours_seconds"] = ours.seconds;
+    state.counters["tovrmlx3d_seconds"] = peer.seconds;
+    state.counters["rss_ratio"] = ours.mib / peer.mib;
+    state.counters["time_ratio"] = ours.seconds / peer.seconds;
+    std::printf("triangles.wrl whole processes: ours %.1f MiB (base %.1f, %.0f bytes per triangle "
+                "beyond it) in %.2f s, tovrmlx3d %.1f MiB in %.2f s: peak ratio %.2f, time ratio "
+                "%.2f\n",
+                ours.mib, base.mib, (ours.mib - base.mib) * 1048576.0 / double(w->triangles),
+                ours.seconds, peer.mib, peer.seconds, ours.mib / peer.mib,
+                ours.seconds / peer.seconds);
 }
 
 struct World {
@@ -166,18 +242,6 @@ long Triangles(VcList* list, int depth) {
     return n;
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +253,11 @@ int main(int argc, char** argv) {
         w.oursPng = (Folder() / ("ours-" + w.name + ".png")).string();
         w.theirsPng = (Folder() / ("view3dscene-" + w.name + ".png")).string();
     }
+    const WholeProcess sheet{TriangleSheet(), OneTriangle(), 2L * kColumns * kRows};
+    benchmark::RegisterBenchmark("WholeProcessLoad/triangles.wrl", WholeProcessLoad, &sheet)
+        ->Iterations(2)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     worldpictures::XServer x;
     for (World& w : worlds) {
         benchmark::RegisterBenchmark(("OursOpenShaded/" + w.name).c_str(), OursOpenShaded, &w)
@@ -202,7 +271,7 @@ int main(int argc, char** argv) {
     }
     if (x.Display().empty())
         std::fprintf(stderr, "worldscan_open_bench: no Xvfb, view3dscene is not measured\n");
-    Reporter reporter;
+    dvbench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const World& w : worlds) {
         const auto ours = reporter.seconds.find("OursOpenShaded/" + w.name);

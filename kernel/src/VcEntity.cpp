@@ -134,9 +134,9 @@ VcEntity::VcEntity(short type, short lineType, double width, uint32_t color)
 
 VcEntity::VcEntity(const VcEntity& o)
     : entType(o.entType), visible(o.visible), userFlag(o.userFlag), transparent(o.transparent),
-      opacity(o.opacity), id(o.id), attrib(o.attrib),
-      viewRecord(o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr), nameKind(o.nameKind),
-      name(o.name ? CopyName(o.name) : nullptr), layer(o.layer), tmat(o.tmat) {}
+      nameKind(o.nameKind), layer(o.layer), opacity(o.opacity), id(o.id), attrib(o.attrib),
+      viewRecord(o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr),
+      name(o.name ? CopyName(o.name) : nullptr), tmat(o.tmat) {}
 
 VcEntity& VcEntity::operator=(const VcEntity& o) {
     if (this == &o)

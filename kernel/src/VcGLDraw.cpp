@@ -622,6 +622,17 @@ short VcGL::DrawFacet(VS_FACET_LIST& facets, short mode) {
     };
     VcPoint3D p[3], n[3];
     unsigned char mark = 0;
+    // A rasteriser that bins a frame's triangles holds all of them until the
+    // frame is drawn: large meshes go in batches it draws as they come, so
+    // what it holds is one batch, not the mesh.
+    constexpr unsigned kBatch = 1u << 16;
+    auto batch = [](unsigned i) {
+        if (i > 0 && i % kBatch == 0) {
+            glEnd();
+            glFlush();
+            glBegin(GL_TRIANGLES);
+        }
+    };
     if (mode == 0) {
         if (!hdc)
             return 0;
@@ -648,6 +659,8 @@ short VcGL::DrawFacet(VS_FACET_LIST& facets, short mode) {
     if (mode == 1) {
         bool marked = false;
         for (unsigned i = 0; i < nf; ++i) {
+            if (i > 0 && i % kBatch == 0)
+                glFlush();
             if (!corners(i, p, n, &mark))
                 continue;
             if (MarkColour(mark)) {
@@ -673,6 +686,7 @@ short VcGL::DrawFacet(VS_FACET_LIST& facets, short mode) {
         bool marked = false;
         glBegin(GL_TRIANGLES);
         for (unsigned i = 0; i < nf; ++i) {
+            batch(i);
             if (!corners(i, p, n, &mark))
                 continue;
             if (MarkColour(mark)) {
@@ -709,6 +723,7 @@ short VcGL::DrawFacet(VS_FACET_LIST& facets, short mode) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBegin(GL_TRIANGLES);
     for (unsigned i = 0; i < nf; ++i) {
+        batch(i);
         if (!corners(i, p, n, &mark))
             continue;
         for (int k = 0; k < 3; ++k)

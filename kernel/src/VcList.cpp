@@ -1,6 +1,9 @@
 #include "corvane/VcList.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
+#include <vector>
 
 #include "corvane/VcObject.h"
 
@@ -9,6 +12,95 @@ struct VcList::Node {
     Node* next;
     Node* prev;
 };
+
+// Nodes of a list taken from blocks it owns: a freed node is kept for the
+// next one, and the blocks go when the list is empty. The first nodes of a
+// list are heap blocks of their own, so the many short lists pay nothing
+// more.
+struct VcList::Pool {
+    static constexpr int kHeapNodes = 16;
+    static constexpr size_t kFirstBlock = 64, kLargestBlock = 65536; // nodes
+
+    struct Block {
+        Node* begin;
+        Node* end;
+    };
+    std::vector<Block> blocks;
+    Node* freed = nullptr; // linked through next
+    Node* carve = nullptr; // the rest of the newest block
+    Node* carveEnd = nullptr;
+    int heapNodes = 0; // nodes alive that are heap blocks of their own
+
+    ~Pool() {
+        for (const Block& b : blocks)
+            ::operator delete(b.begin);
+    }
+    bool Holds(const Node* node) const {
+        if (heapNodes == 0)
+            return true;
+        for (const Block& b : blocks)
+            if (node >= b.begin && node < b.end)
+                return true;
+        return false;
+    }
+    Node* Take() {
+        if (Node* node = freed) {
+            freed = node->next;
+            return node;
+        }
+        if (carve == carveEnd) {
+            const size_t n =
+                blocks.empty()
+                    ? kFirstBlock
+                    : std::min(kLargestBlock, size_t(blocks.back().end - blocks.back().begin) * 2);
+            auto* block = static_cast<Node*>(::operator new(n * sizeof(Node), std::nothrow));
+            if (!block)
+                return nullptr;
+            try {
+                blocks.push_back({block, block + n});
+            } catch (const std::bad_alloc&) {
+                ::operator delete(block);
+                return nullptr;
+            }
+            carve = block;
+            carveEnd = block + n;
+        }
+        return carve++;
+    }
+    void Give(Node* node) {
+        node->next = freed;
+        freed = node;
+    }
+};
+
+VcList::Node* VcList::NewNode(void* element, Node* next, Node* prev) {
+    if (!m_pool && m_count >= Pool::kHeapNodes) {
+        m_pool = new (std::nothrow) Pool;
+        if (m_pool)
+            m_pool->heapNodes = m_count;
+    }
+    if (!m_pool) {
+        Node* node = new (std::nothrow) Node{element, next, prev};
+        return node;
+    }
+    Node* node = m_pool->Take();
+    return node ? new (node) Node{element, next, prev} : nullptr;
+}
+
+void VcList::FreeNode(Node* node) {
+    if (m_pool && m_pool->Holds(node)) {
+        m_pool->Give(node);
+        return;
+    }
+    if (m_pool)
+        --m_pool->heapNodes;
+    delete node;
+}
+
+void VcList::DropPool() {
+    delete m_pool;
+    m_pool = nullptr;
+}
 
 // Positions are handed out as opaque pointers to unsigned int.
 #define VC_POS(node) reinterpret_cast<unsigned int*>(node)
@@ -76,7 +168,7 @@ bool VcList::Add(VcObject* object) {
 unsigned int* VcList::AddHead(void* element) {
     if (!element)
         return nullptr;
-    Node* node = new (std::nothrow) Node{element, m_head, nullptr};
+    Node* node = NewNode(element, m_head, nullptr);
     if (!node)
         return nullptr;
     if (m_head)
@@ -93,7 +185,7 @@ unsigned int* VcList::AddTail(void* element) {
         return nullptr;
     if (!m_tail)
         return AddHead(element);
-    Node* node = new (std::nothrow) Node{element, nullptr, m_tail};
+    Node* node = NewNode(element, nullptr, m_tail);
     if (!node)
         return nullptr;
     m_tail->next = node;
@@ -106,7 +198,7 @@ unsigned int* VcList::InsertBefore(unsigned int* pos, void* element) {
     Node* at = VC_NODE(pos);
     if (!at)
         return AddHead(element);
-    Node* node = new (std::nothrow) Node{element, at, at->prev};
+    Node* node = NewNode(element, at, at->prev);
     if (!node)
         return nullptr;
     if (at->prev)
@@ -122,7 +214,7 @@ unsigned int* VcList::InsertAfter(unsigned int* pos, void* element) {
     Node* at = VC_NODE(pos);
     if (!at)
         return Add(element);
-    Node* node = new (std::nothrow) Node{element, at->next, at};
+    Node* node = NewNode(element, at->next, at);
     if (!node)
         return nullptr;
     if (at->next)
@@ -147,8 +239,9 @@ void* VcList::RemoveAt(unsigned int*& pos) {
     else
         m_tail = node->prev;
     void* element = node->element;
-    delete node;
-    --m_count;
+    FreeNode(node);
+    if (--m_count == 0)
+        DropPool();
     return element;
 }
 
@@ -163,12 +256,15 @@ void* VcList::RemoveTail() {
 }
 
 void VcList::RemoveAll() {
-    Node* node = m_head;
+    // With every node in the pool's blocks, dropping the blocks frees them.
+    Node* node = m_pool && m_pool->heapNodes == 0 ? nullptr : m_head;
     while (node) {
         Node* next = node->next;
-        delete node;
+        if (!m_pool || !m_pool->Holds(node))
+            delete node;
         node = next;
     }
+    DropPool();
     m_head = m_tail = nullptr;
     m_count = 0;
 }

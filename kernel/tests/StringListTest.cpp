@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,60 @@ TEST_F(VcListTest, InsertBeforeAndAfter) {
     EXPECT_EQ(list.GetSize(), 8);
     EXPECT_EQ(list.FindIndex(list.GetSize()), nullptr);
     EXPECT_EQ(list.FindIndex(-1), nullptr);
+}
+
+// A long list takes its later nodes from blocks: mixed adds, inserts and
+// removals at the ends and in the middle, nodes from before and after the
+// blocks freed in any order, keep the same elements as a plain list, and an
+// emptied list starts over.
+TEST_F(VcListTest, LongListsMatchAPlainListThroughMixedEdits) {
+    std::vector<int> values(5000);
+    std::list<void*> model;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20000; ++i) {
+            void* v = &values[next() % values.size()];
+            const unsigned op = next() % 10;
+            if (op < 4 || model.empty()) {
+                list.AddTail(v);
+                model.push_back(v);
+            } else if (op < 5) {
+                list.AddHead(v);
+                model.push_front(v);
+            } else if (op < 7) {
+                const int at = int(next() % unsigned(model.size()));
+                list.InsertBefore(list.FindIndex(at), v);
+                model.insert(std::next(model.begin(), at), v);
+            } else {
+                const int at = int(next() % unsigned(model.size()));
+                unsigned int* pos = list.FindIndex(at);
+                auto it = std::next(model.begin(), at);
+                EXPECT_EQ(list.RemoveAt(pos), *it);
+                model.erase(it);
+            }
+            if (i % 997 == 0)
+                ASSERT_EQ(Walk(list), std::vector<void*>(model.begin(), model.end())) << i;
+        }
+        ASSERT_EQ(list.GetSize(), int(model.size()));
+        ASSERT_EQ(Walk(list), std::vector<void*>(model.begin(), model.end()));
+        std::vector<void*> back;
+        for (unsigned int* pos = list.GetTailPosition(); pos;)
+            back.push_back(list.GetPrev(pos));
+        EXPECT_EQ(back, std::vector<void*>(model.rbegin(), model.rend()));
+        if (round == 0) {
+            list.RemoveAll();
+            model.clear();
+            EXPECT_TRUE(list.IsEmpty());
+        }
+    }
+    while (!model.empty()) {
+        EXPECT_EQ(list.RemoveHead(), model.front());
+        model.pop_front();
+    }
+    EXPECT_EQ(list.GetHeadPosition(), nullptr);
+    list.AddTail(&a);
+    EXPECT_EQ(Walk(list), std::vector<void*>{&a});
 }
 
 TEST_F(VcListTest, FindStartsAfterThePosition) {

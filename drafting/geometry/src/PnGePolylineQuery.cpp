@@ -5,6 +5,7 @@
 #include "PolySegment.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -80,8 +81,9 @@ short PnGePolyline::IsOn(const PnGePoint& p, double& t, double tol) const {
 
 short PnGePolyline::IsOn(const PnGePoint& p, double tol) const {
     PolySegment s;
-    for (int i = 0; MakeSegment(*this, i, s); ++i)
-        if (s.Curve().IsOn(p, tol))
+    const int segments = m_nCount < 2 ? 0 : SegmentCount();
+    for (int i = 0; i < segments; ++i)
+        if (!ReachOf(*this, i).Away(p, tol) && MakeSegment(*this, i, s) && s.Curve().IsOn(p, tol))
             return 1;
     return 0;
 }
@@ -549,24 +551,40 @@ int PnGePolyline::RectPick(int mode, PnGePoint& c0, PnGePoint& c1, PnGePoint& c3
     if (partBits)
         return 0;
     const int b = mode & 0x30;
-    int count = 0;
-    PnGePoint pts[kMaxPoints];
+    // The fence, or the window's edges; a segment is met with them only
+    // where it comes near their box.
+    std::vector<PnGeLine> edges;
     if (b == 0x20) {
         if (c0.IsEqualTo(c1, gvGeoTol))
             return 0;
-        PnGeLine fence(c0, c1, kPeSegment);
-        return IntPolylineLine(fence, count, pts, nullptr, nullptr) ? 1 : 0;
+        edges.emplace_back(c0, c1, kPeSegment);
+    } else {
+        const PnGePoint c2(c1.x + c3.x - c0.x, c1.y + c3.y - c0.y, c1.z);
+        const PnGePoint corner[4] = {c0, c1, c2, c3};
+        for (int k = 0; k < 4; ++k)
+            if (!corner[k].IsEqualTo(corner[(k + 1) % 4], gvGeoTol))
+                edges.emplace_back(corner[k], corner[(k + 1) % 4], kPeSegment);
     }
-    const PnGePoint c2(c1.x + c3.x - c0.x, c1.y + c3.y - c0.y, c1.z);
-    const PnGePoint corner[4] = {c0, c1, c2, c3};
-    for (int k = 0; k < 4; ++k) {
-        const PnGePoint& p = corner[k];
-        const PnGePoint& q = corner[(k + 1) % 4];
-        if (p.IsEqualTo(q, gvGeoTol))
+    PnGePoint lo(DBL_MAX, DBL_MAX, 0.0), hi(-DBL_MAX, -DBL_MAX, 0.0);
+    for (const PnGeLine& e : edges)
+        for (const PnGePoint& q : {e.StartPt(), e.EndPt()}) {
+            lo.x = std::min(lo.x, q.x), lo.y = std::min(lo.y, q.y);
+            hi.x = std::max(hi.x, q.x), hi.y = std::max(hi.y, q.y);
+        }
+    const double near = 10.0 * gvGeoTol;
+    const int segments = m_nCount < 2 ? 0 : SegmentCount();
+    PolySegment s;
+    PnArrayTemplate<PnGePoint> found;
+    for (int i = 0; i < segments && !edges.empty(); ++i) {
+        if (ReachOf(*this, i).AwayFromBox(lo, hi, near) || !MakeSegment(*this, i, s))
             continue;
-        PnGeLine edge(p, q, kPeSegment);
-        if (IntPolylineLine(edge, count, pts, nullptr, nullptr))
-            return b == 0x10 ? 1 : 0;
+        for (const PnGeLine& e : edges) {
+            SegmentMeets(s, e, found, kMaxPoints);
+            if (found.GetSize() > 0)
+                return b == 0x20 || b == 0x10 ? 1 : 0;
+        }
     }
+    if (b == 0x20)
+        return 0;
     return GfIsInShearRect(StartPt(), c0, c1, c3) ? 1 : 0;
 }

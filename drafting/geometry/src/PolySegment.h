@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
 #include "pnshape/PnGePolyline.h"
@@ -31,6 +34,41 @@ inline bool MakeSegment(const PnGePolyline& pl, int i, PolySegment& s) {
     if (!s.isArc)
         s.line.Set(a, b, kPeSegment);
     return true;
+}
+
+// A disc in the plane that holds segment i, found from its two vertices and
+// its bulge without building its curve: about the chord's midpoint, half
+// the chord long, or the arc's height when it bulges past a half circle
+// (the arc's farthest point from the midpoint is an end or its top). A
+// point or window away from it by more than a tolerance cannot meet the
+// segment, so a walk tries the segment's curve only near it. Kept squared:
+// a walk over many segments takes no root.
+struct SegmentReach {
+    double x, y, r2; // r2: the squared radius
+    bool Away(const PnGePoint& p, double tol) const {
+        // Past r + tol whenever past the root of 2 (r^2 + tol^2).
+        const double dx = p.x - x, dy = p.y - y;
+        return dx * dx + dy * dy > 2.0 * (r2 + tol * tol);
+    }
+    bool AwayFromBox(const PnGePoint& lo, const PnGePoint& hi, double tol) const {
+        // The disc's box, widened as Away widens the disc.
+        const double dx = std::max(0.0, std::max(lo.x - x, x - hi.x));
+        const double dy = std::max(0.0, std::max(lo.y - y, y - hi.y));
+        return dx * dx + dy * dy > 2.0 * (r2 + tol * tol);
+    }
+};
+
+inline SegmentReach ReachOf(const PnGePoint& a, const PnGePoint& b, double bulge) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double grow = std::max(1.0, bulge * bulge);
+    // A hair more than the reach, for the rounding of the curve's own tests.
+    const double r2 =
+        0.25 * (dx * dx + dy * dy) * grow * (1.0 + 1e-9) + 1e-18 + 1e-18 * (a.x * a.x + a.y * a.y);
+    return {0.5 * (a.x + b.x), 0.5 * (a.y + b.y), r2};
+}
+
+inline SegmentReach ReachOf(const PnGePolyline& pl, int i) {
+    return ReachOf(pl.GetVertexAt(i), pl.GetVertexAt((i + 1) % pl.GetCount()), pl.GetBulgeAt(i));
 }
 
 inline bool BoxesOverlap(const PnGePoint& lo1, const PnGePoint& hi1, const PnGePoint& lo2,

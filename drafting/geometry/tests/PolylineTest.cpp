@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dvtestkit/PeerProgram.h"
+#include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeBezier.h"
 #include "pnshape/PnGeEllipse.h"
@@ -281,6 +282,75 @@ TEST(PolylinePick, EdgesCornersInsideAndParts) {
     EXPECT_EQ(last.RectPick(0x200, c0, c1, c3, r, &parts), 2);
     PnGePolyline ends = Poly({{5, 5, 0}, {20, 5, 0}, {5, 6, 0}}, 0);
     EXPECT_EQ(ends.RectPick(0x200, c0, c1, c3, r, nullptr), 0);
+}
+
+// The picks skip a segment whose reach misses the point or window: random
+// polylines of straight segments and of arcs up to well past a half circle,
+// open and closed, give the answers of the segments' own curves, tried one
+// by one, at points on them, beside them within and past the tolerance, and
+// for windows, fences and crossings about those points.
+TEST(PolylinePick, SkippingFarSegmentsChangesNoAnswer) {
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> step(-3.0, 3.0), unit(0.0, 1.0), size(0.05, 2.0);
+    const double bulges[] = {0.0, 0.3, -0.3, 1.0, -1.0, 2.5, -2.5, 8.0};
+    int onSome = 0, windowsMet = 0;
+    for (int round = 0; round < 60; ++round) {
+        PnArrayTemplate<PnGePoint> pts;
+        PnArrayTemplate<double> bs;
+        double x = 0, y = 0;
+        for (int i = 0; i < 12; ++i) {
+            x += step(random);
+            y += step(random);
+            pts.Add(Pt(x, y));
+            bs.Add(bulges[random() % 8]);
+        }
+        PnGePolyline pl(pts, bs, round % 3 == 0 ? 1 : 0);
+        PnArrayTemplate<void*> pieces;
+        pl.Explode(pieces);
+        for (int probe = 0; probe < 40; ++probe) {
+            PnGePoint p = pl.PointAtParam(unit(random));
+            const double tol = probe % 2 ? 1e-6 : 0.05;
+            p.x += (unit(random) - 0.5) * 4 * tol;
+            p.y += (unit(random) - 0.5) * 4 * tol;
+            bool expected = false;
+            for (int k = 0; k < pieces.GetSize() && !expected; ++k)
+                expected = static_cast<PnGeCurve*>(pieces[k])->IsOn(p, tol) != 0;
+            EXPECT_EQ(pl.IsOn(p, tol) != 0, expected) << round << " " << probe;
+            onSome += expected;
+
+            const double w = size(random), h = size(random), shear = unit(random) - 0.5;
+            PnGePoint c0 = Pt(p.x - w / 2, p.y - h / 2), c1 = Pt(p.x + w / 2, p.y - h / 2),
+                      c3 = Pt(p.x - w / 2 + shear * h, p.y + h / 2);
+            PnGePoint c2(c1.x + c3.x - c0.x, c1.y + c3.y - c0.y, 0.0);
+            const PnGePoint corner[4] = {c0, c1, c2, c3};
+            bool meets = false;
+            for (int k = 0; k < 4 && !meets; ++k) {
+                PnGeLine edge(corner[k], corner[(k + 1) % 4], kPeSegment);
+                int n = 0;
+                PnGePoint found[100];
+                meets = pl.IntPolylineLine(edge, n, found, nullptr, nullptr) != 0;
+            }
+            const int inside = GfIsInShearRect(pl.StartPt(), c0, c1, c3) ? 1 : 0;
+            int r = 0;
+            EXPECT_EQ(pl.RectPick(0x10, c0, c1, c3, r, nullptr), meets ? 1 : inside)
+                << round << " " << probe;
+            EXPECT_EQ(pl.RectPick(0x00, c0, c1, c3, r, nullptr), meets ? 0 : inside)
+                << round << " " << probe;
+            PnGeLine fence(c0, c2, kPeSegment);
+            int n = 0;
+            PnGePoint found[100];
+            EXPECT_EQ(pl.RectPick(0x20, c0, c2, c3, r, nullptr),
+                      pl.IntPolylineLine(fence, n, found, nullptr, nullptr) ? 1 : 0)
+                << round << " " << probe;
+            windowsMet += meets;
+        }
+        for (int k = 0; k < pieces.GetSize(); ++k)
+            delete static_cast<PnGeCurve*>(pieces[k]);
+    }
+    // The probes ask both ways.
+    EXPECT_GT(onSome, 300);
+    EXPECT_LT(onSome, 2200);
+    EXPECT_GT(windowsMet, 1000);
 }
 
 TEST(PolylineOffset, MitredCornersAndArcs) {

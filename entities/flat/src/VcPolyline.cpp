@@ -34,8 +34,8 @@ VcPolyline::VcPolyline(int count, VcPoint2D* points, short fill) : Vc2DEntity(VD
 }
 
 VcPolyline::VcPolyline(const VcPolyline& other)
-    : Vc2DEntity(other), selected(other.selected), arrowFlag(other.arrowFlag),
-      arrowSize(other.arrowSize), fillOption(other.fillOption) {
+    : Vc2DEntity(other), selected(other.selected ? new VS_LINE(*other.selected) : nullptr),
+      arrowSize(other.arrowSize), arrowFlag(other.arrowFlag), fillOption(other.fillOption) {
     polyline.points = CopyPoints(other.polyline.count, other.polyline.points);
     polyline.count = polyline.points ? other.polyline.count : 0;
 }
@@ -45,7 +45,14 @@ VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
         return *this;
     Vc2DEntity::operator=(other);
     DataSet(other.polyline.count, other.polyline.points);
-    selected = other.selected;
+    if (other.selected && selected)
+        *selected = *other.selected;
+    else if (other.selected)
+        selected = new VS_LINE(*other.selected);
+    else {
+        delete selected;
+        selected = nullptr;
+    }
     arrowFlag = other.arrowFlag;
     arrowSize = other.arrowSize;
     fillOption = other.fillOption;
@@ -53,6 +60,7 @@ VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
 }
 
 VcPolyline::~VcPolyline() {
+    delete selected;
     delete[] polyline.points;
 }
 
@@ -115,8 +123,10 @@ short VcPolyline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D*, VcP
     }
     if (found < 0 || flatwork::detail::PointTestDistance(nearest, tol, best) != FW_HIT)
         return FW_MISS;
-    selected.start = polyline.points[found];
-    selected.end = polyline.points[found + 1];
+    if (!selected)
+        selected = new VS_LINE{{}, {}, 151};
+    selected->start = polyline.points[found];
+    selected->end = polyline.points[found + 1];
     return FW_HIT;
 }
 

@@ -183,18 +183,20 @@ public:
 #endif
         ;
 
+    // The small fields first, so that they share words: every entity of a
+    // large file pays for each byte here.
     short entType = -1;
     uint8_t visible = 1;     // 1 = drawn, picked and exported; hiding sets 0
     uint8_t userFlag = 0;    // for the entity libraries' own use
     uint8_t transparent = 0; // non-zero: drawn in the transparent pass only
+    short nameKind = VD_EX_DEFAULTNAME;
+    short layer = 0;
     float opacity = 1.0f;
     uint32_t id = 0;
     VS_ATTRIB attrib{0, 0.0, VD_DEFAULT_ENTCOLOR};
     VS_DBINFO* viewRecord = nullptr; // owned; markup entities only
-    short nameKind = VD_EX_DEFAULTNAME;
-    char* name = nullptr; // owned; null while nameKind is 0
-    short layer = 0;
-    VcTMat tmat;
+    char* name = nullptr;            // owned; null while nameKind is 0
+    VcSparseTMat tmat;               // the identity unless one is set
 
 protected:
     // Field by field, for the entity classes' own copy members: the copy keeps

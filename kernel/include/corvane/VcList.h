@@ -58,7 +58,16 @@ public:
 
 private:
     struct Node;
+    struct Pool;
+    Node* NewNode(void* element, Node* next, Node* prev);
+    void FreeNode(Node* node);
+    void DropPool();
+
     Node* m_head;
     Node* m_tail;
     int m_count;
+    // Nodes past the first few come from blocks of many, so a long list
+    // pays for its three pointers a node and not for a heap block each;
+    // null until then.
+    Pool* m_pool = nullptr;
 };

@@ -67,3 +67,47 @@ public:
 CORVANE_EXPORT VcTMat operator*(double f, const VcTMat& a);
 // The point transformed as a row vector, translation included.
 CORVANE_EXPORT VcPoint3D operator*(const VcPoint3D& p, const VcTMat& a);
+
+// A matrix kept where nearly every value is the identity (an entity's own
+// placement): it reads as a VcTMat and takes memory only once a matrix other
+// than the identity is stored or edited.
+class VcSparseTMat {
+public:
+    VcSparseTMat() = default;
+    VcSparseTMat(const VcSparseTMat& o) : held_(o.held_ ? new VcTMat(*o.held_) : nullptr) {}
+    VcSparseTMat& operator=(const VcSparseTMat& o) {
+        if (this != &o)
+            *this = o.Get();
+        return *this;
+    }
+    VcSparseTMat& operator=(const VcTMat& m) {
+        if (m.IsIdentify() == 0) {
+            delete held_;
+            held_ = nullptr;
+        } else if (held_) {
+            *held_ = m;
+        } else {
+            held_ = new VcTMat(m);
+        }
+        return *this;
+    }
+    ~VcSparseTMat() { delete held_; }
+
+    const VcTMat& Get() const { return held_ ? *held_ : Identity(); }
+    operator const VcTMat&() const { return Get(); }
+    // The matrix to change in place (it takes its memory now).
+    VcTMat& Edit() {
+        if (!held_)
+            held_ = new VcTMat;
+        return *held_;
+    }
+    short IsIdentity() const { return Get().IsIdentity(); }
+    VcTMat operator*(const VcTMat& b) const { return Get() * b; }
+
+private:
+    static const VcTMat& Identity() {
+        static const VcTMat identity;
+        return identity;
+    }
+    VcTMat* held_ = nullptr;
+};

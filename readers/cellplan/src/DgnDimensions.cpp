@@ -286,11 +286,14 @@ _DTEXT* VcDGNReader2D::MakeDimText(VcPoint2D position, double angle, short locat
 // ---- associations ----------------------------------------------------------------------
 
 short VcDGNReader2D::FindElementById(int64_t id, DgnElement* out) {
-    const std::string* bytes = cursor.Source();
+    const DgnBytes* bytes = cursor.Source();
     if (!bytes)
         return 1;
     if (idsOf_ != bytes || !ids_.Built()) {
-        ids_.Build(*bytes);
+        // The walk's own stretch stays: the element being converted lies in it.
+        const size_t at = cursor.Offset();
+        ids_.Build(*bytes, at > DgnElementCursor::kReach ? at - DgnElementCursor::kReach : 0,
+                   at + DgnElementCursor::kReach);
         idsOf_ = bytes;
     }
     return ids_.Find(id, out) ? 0 : 1;

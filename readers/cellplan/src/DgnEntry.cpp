@@ -43,6 +43,8 @@ short ReadDocument(std::unique_ptr<VcDGN> doc, const char* path, VcGL* gl, VcFil
             leftOut.push_back("the file ends inside an element: it is cut short");
         VgTraceLoad(kPlugin, path, leftOut);
     }
+    // The entities hold what they need: the file's bytes go.
+    doc->DropFileBytes();
     if (result != VdReadResult::Made) {
         VgTraceLoad(kPlugin, path, "the design file holds no element to draw");
         return 1;

@@ -18,7 +18,7 @@ using namespace cellplan::detail;
 namespace {
 
 constexpr short kDesignFileLoading = VD_DOC_DGN;
-// Design files of more than this are not read (the whole file is held).
+// Design files of more than this are not read.
 constexpr uint64_t kLargestFile = uint64_t(1) << 31;
 
 } // namespace
@@ -86,13 +86,13 @@ short VcDGN::CheckDimension() {
 }
 
 short VcDGN::Scan() {
-    // The whole file at once: the document holds no open file.
-    std::string bytes;
-    const VdFileRead read = VgReadWholeFile(static_cast<const char*>(path), bytes, kLargestFile);
-    if (read != VdFileRead::Ok) {
-        problem = read == VdFileRead::CannotOpen || read == VdFileRead::NotRegular
-                      ? "The design file cannot be opened."
-                      : "The design file cannot be read.";
+    // The file is read as the walks reach it, and what they passed is given
+    // back: a large file is never held whole.
+    DgnBytes bytes;
+    const DgnBytes::Opened opened = bytes.Open(static_cast<const char*>(path), kLargestFile);
+    if (opened != DgnBytes::Opened::Ok) {
+        problem = opened == DgnBytes::Opened::TooLarge ? "The design file cannot be read."
+                                                       : "The design file cannot be opened.";
         return 1;
     }
     scanStatus = file.Read(std::move(bytes));

@@ -99,6 +99,9 @@ VdReadResult VcDGNReader2D::Read() {
         Vc2DEntity* e = nullptr;
         if (ConvertElement(&e) == 0 && e)
             AddToLevel(e, level);
+        // What the walk has passed is read again from the file if a lookup
+        // needs it; the document holds no copy of the whole file.
+        cursor.GiveBackBehind();
         if (gl)
             gl->PrintOnProgressDlg(1, elementIndex, elementTotal, 1, 1);
     } while (elementIndex < elementTotal);

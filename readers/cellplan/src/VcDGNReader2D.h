@@ -260,7 +260,7 @@ private:
     cellplan::detail::DgnDimState dim_;
     // Identifiers of the elements of the file being read.
     cellplan::detail::DgnElementIds ids_;
-    const std::string* idsOf_ = nullptr;
+    const cellplan::detail::DgnBytes* idsOf_ = nullptr;
     // Dimension elements that made nothing, by reason; notes cut to six
     // points.
     std::map<std::string, int> dimsLeftOut_;

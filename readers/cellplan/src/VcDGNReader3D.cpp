@@ -136,6 +136,9 @@ VdReadResult VcDGNReader3D::Read() {
             break;
         VcEntity* out = nullptr;
         ConvertElement(&out);
+        // What the walk has passed is read again from the file if a lookup
+        // needs it; the document holds no copy of the whole file.
+        cursor_.GiveBackBehind();
         if (view_)
             view_->PrintOnProgressDlg(1, elementsRead_, elementTotal_, 1, 1);
     }

@@ -418,6 +418,27 @@ TEST(DgnDimensions, AssociatedPoints) {
     }
 }
 
+// The file is read as it is walked and what lies behind is given back: a
+// dimension whose associated point names an element megabytes before it
+// still finds it, and one named after it too.
+TEST(DgnDimensions, AssociatedPointsFarFromTheirElements) {
+    std::vector<Bytes> elements{WithId(Line(0, 0, 10, 0), 1)};
+    for (int i = 0; i < 50000; ++i)
+        elements.push_back(Line(i, 5, i, 6));
+    elements.push_back(Dimension(Linear(1, {Assoc(1, 1, {0, 1, 2}), At(30, 30, 5)})));
+    elements.push_back(Dimension(Linear(1, {Assoc(1, 2, {0, 1, 2}), At(30, 30, 5)})));
+    for (int i = 0; i < 50000; ++i)
+        elements.push_back(Line(i, 7, i, 8));
+    elements.push_back(WithId(Line(0, 20, 4, 20), 2));
+    Loaded l = LoadFile("far", elements);
+    ASSERT_TRUE(l.opened.doc) << l.traces;
+    EXPECT_EQ(Of<VcLine>(l).size(), 100002u);
+    auto s = Of<VcDimSin>(l);
+    ASSERT_EQ(s.size(), 2u) << l.traces;
+    EXPECT_POINT(s[0]->GetData()->firstPoint, 5, 0);
+    EXPECT_POINT(s[1]->GetData()->firstPoint, 2, 20);
+}
+
 TEST(DgnDimensions, RelativePointsFollowPointZero) {
     Dim d = Linear(1, {At(10, 10, 5), At(5, 0, 5), At(8, 0, 5)});
     d.points[1].flags = 2;

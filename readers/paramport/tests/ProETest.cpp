@@ -316,7 +316,7 @@ TEST_F(ProE, StripsBecomeOneTriangleSetEach) {
     const double wantX[3][3] = {{0, 0, 2}, {2, 2, 0}, {2, 2, 4}};
     for (int t = 0; t < 3; ++t)
         for (int k = 0; k < 3; ++k) {
-            const VcVtx& v = five->vertices[five->triangles[t].vertexIndex[k]];
+            const VcVertexRef v = five->vertices[five->triangles[t].vertexIndex[k]];
             EXPECT_NEAR(v.position.x, wantX[t][k] * 25.4, 1e-6) << t << " " << k;
             EXPECT_NEAR(v.normal.z, 1.0, 1e-9);
         }

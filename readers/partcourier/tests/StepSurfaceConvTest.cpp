@@ -227,11 +227,10 @@ TEST(StepSurfaceConv, ReversedBSplineFaceMeshesToTheOtherSide) {
         double area = 0.0, side = 0.0;
         VgForEach<VcTriSet>(face->GetMesh()->triSets, [&](const VcTriSet& set) {
             for (unsigned t = 0; t < set.triangleCount; ++t) {
-                const VcTriangle& tri = set.triangles[t];
+                const VcTriangleRef tri = set.triangles[t];
                 VcPoint3D p[3];
                 for (int k = 0; k < 3; ++k)
-                    p[k] = tri.vertex[k] ? tri.vertex[k]->position
-                                         : set.vertices[tri.vertexIndex[k]].position;
+                    p[k] = set.vertices[tri.vertexIndex[k]].position;
                 const VcPoint3D n = (p[1] - p[0]) ^ (p[2] - p[0]);
                 area += n.GetLength() / 2.0;
                 side += n.z / 2.0;

@@ -279,7 +279,7 @@ private:
     }
 
     void Primitive(const QvNode& n, const QvState& state) {
-        Mesh mesh;
+        Mesh mesh(Accumulated(state));
         const char* name = nullptr;
         switch (n.kind) {
         case QvKind::Cube: {
@@ -310,7 +310,7 @@ private:
             break;
         }
         const Look look = Colour(state, nullptr);
-        AddFacetGroup(doc_, mesh, look.rgb, look.transparency, Accumulated(state), report_, name);
+        AddFacetGroup(doc_, mesh, look.rgb, look.transparency, report_, name);
     }
 
     static const std::vector<std::array<float, 3>>* Points(const QvState& state) {
@@ -327,7 +327,7 @@ private:
         const QvElement* h = state.top(QvState::ShapeHints);
         const bool ccw = !h || static_cast<const QvShapeHints&>(*h->data).vertexOrdering.value !=
                                    QvShapeHints::CLOCKWISE;
-        Mesh mesh;
+        Mesh mesh(Accumulated(state));
         std::vector<Pt> face;
         bool bad = false;
         int badFaces = 0, flat = 0;
@@ -356,8 +356,7 @@ private:
         if (flat)
             report_.Skip("IndexedFaceSet face whose corners meet", flat);
         const Look look = Colour(state, &f.materialIndex);
-        AddFacetGroup(doc_, mesh, look.rgb, look.transparency, Accumulated(state), report_,
-                      "IndexedFaceSet");
+        AddFacetGroup(doc_, mesh, look.rgb, look.transparency, report_, "IndexedFaceSet");
     }
 
     void LineSet(const QvIndexedLineSet& l, const QvState& state) {

@@ -38,6 +38,7 @@ public:
     void Node(VrmlNode* n, const VcTMat& m) {
         if (!n || !guard_.Enter(n))
             return;
+        path_.push_back(n);
         if (VrmlNodeProto* proto = n->toProto()) {
             if (!proto->instantiated())
                 proto->instantiate();
@@ -56,6 +57,7 @@ public:
             // The most detailed level stands for the others.
             Node(lod->level()[0], m);
         }
+        path_.pop_back();
         guard_.Leave(n);
     }
 
@@ -80,7 +82,7 @@ private:
                         std::memcpy(rgb, mat->diffuseColor(), sizeof rgb);
                         transparency = mat->transparency();
                     }
-        Mesh mesh;
+        Mesh mesh(m);
         if (VrmlNodeBox* b = geometry->toBox())
             BoxMesh(b->getSize().x(), b->getSize().y(), b->getSize().z(), mesh);
         else if (VrmlNodeCone* c = geometry->toCone())
@@ -94,9 +96,10 @@ private:
             Grid(*e, mesh);
         else if (VrmlNodeExtrusion* x = geometry->toExtrusion())
             Extrusion(*x, mesh);
-        else if (VrmlNodeIndexedFaceSet* f = geometry->toIndexedFaceSet())
+        else if (VrmlNodeIndexedFaceSet* f = geometry->toIndexedFaceSet()) {
             FaceSet(*f, mesh);
-        else if (VrmlNodeIndexedLineSet* l = geometry->toIndexedLineSet()) {
+            ReleaseFaceSet(*f);
+        } else if (VrmlNodeIndexedLineSet* l = geometry->toIndexedLineSet()) {
             LineSet(*l, ColorRef(rgb), m);
             return;
         } else {
@@ -104,7 +107,7 @@ private:
                  " node");
             return;
         }
-        AddFacetGroup(doc_, mesh, rgb, transparency, m, report_, nullptr);
+        AddFacetGroup(doc_, mesh, rgb, transparency, report_, nullptr);
     }
 
     void Grid(VrmlNodeElevationGrid& g, Mesh& mesh) {
@@ -132,6 +135,29 @@ private:
 
     static void Extrusion(VrmlNodeExtrusion& x, Mesh& mesh);
 
+    // A node this walk reaches once and nothing else holds: each node on
+    // the way to it is held by one parent alone, and none is a prototype's
+    // (whose body may be placed again).
+    bool ReachedOnce(const VrmlNode& n) const {
+        if (n.refCount() != 1)
+            return false;
+        for (const VrmlNode* on : path_)
+            if (on->refCount() != 1 || on->toProto())
+                return false;
+        return true;
+    }
+
+    // The face set's numbers, once its triangles are made, go when nothing
+    // else can read them: a large world is not held twice.
+    void ReleaseFaceSet(VrmlNodeIndexedFaceSet& f) {
+        VrmlNode* cn = f.coord();
+        VrmlNodeCoordinate* coord = cn ? cn->toCoordinate() : nullptr;
+        if (!coord || !ReachedOnce(f) || !ReachedOnce(*coord))
+            return;
+        f.setField("coordIndex", VrmlMFInt32());
+        coord->coordinate() = VrmlMFVec3f();
+    }
+
     void FaceSet(VrmlNodeIndexedFaceSet& f, Mesh& mesh) {
         VrmlNode* cn = f.coord();
         VrmlNodeCoordinate* coord = cn ? cn->toCoordinate() : nullptr;
@@ -140,6 +166,18 @@ private:
         const VrmlMFVec3f& pts = coord->coordinate();
         const VrmlMFInt32& index = f.getCoordIndex();
         const bool ccw = f.getCcw();
+        // The arrays sized once from the counts the world gives: a face of
+        // k corners is k - 2 triangles.
+        size_t triangles = 0, corners = 0;
+        for (int i = 0; i < index.size(); ++i)
+            if (index.get()[i] == -1) {
+                triangles += corners > 2 ? corners - 2 : 0;
+                corners = 0;
+            } else {
+                ++corners;
+            }
+        triangles += corners > 2 ? corners - 2 : 0;
+        mesh.built.Reserve(size_t(pts.size()), triangles);
         std::vector<Pt> face;
         bool bad = false;
         int badFaces = 0, flat = 0;
@@ -199,6 +237,7 @@ private:
     VcFile& doc_;
     ConvertReport& report_;
     WalkGuard guard_{report_};
+    std::vector<VrmlNode*> path_; // the nodes the walk is in
 };
 
 void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {

@@ -261,25 +261,18 @@ bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
     return true;
 }
 
-bool AddFacetGroup(VcFile& doc, const Mesh& mesh, const float rgb[3], float transparency,
-                   const VcTMat& m, ConvertReport& report, const char* name) {
-    const int n = int(mesh.corners.size() / 3);
+bool AddFacetGroup(VcFile& doc, Mesh& mesh, const float rgb[3], float transparency,
+                   ConvertReport& report, const char* name) {
+    const int n = int(mesh.Triangles());
     if (n == 0) {
         report.Skip("shape without triangles");
         return false;
     }
     auto list = std::make_unique<VcFacetList>();
-    VcTriSet* set = list->AddFirmTriSet(n);
+    VcTriSet* set = list->AddFirmTriSet(0, 0);
     if (!set)
         return false;
-    for (int t = 0; t < n; ++t) {
-        Pt c[3] = {mesh.corners[size_t(3 * t)], mesh.corners[size_t(3 * t + 1)],
-                   mesh.corners[size_t(3 * t + 2)]};
-        for (Pt& p : c)
-            m.TransformPoint(&p);
-        int index = t;
-        set->FirmTriAdd(index, c, nullptr);
-    }
+    mesh.built.MoveInto(*set);
     short mode = 0;
     list->ReOrder(set, mode);
     list->SetColor(Pt(rgb[0], rgb[1], rgb[2]));

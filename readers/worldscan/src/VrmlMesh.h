@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvane/VcTMat.h"
+#include "tessaline/VcMeshBuilder.h"
 
 class VcFile;
 
@@ -24,13 +25,24 @@ inline Pt P(double x, double y, double z) {
     return Pt(x * kMm, y * kMm, z * kMm);
 }
 
+// The triangles of one shape, counter-clockwise from outside, each corner
+// placed by the shape's matrix and merged into the vertices as it comes: a
+// shape of a million triangles is held as its vertices and corner indexes,
+// never as loose corners.
 struct Mesh {
-    std::vector<Pt> corners; // three per triangle, counter-clockwise from outside
-    void Add(const Pt& a, const Pt& b, const Pt& c) {
-        corners.push_back(a);
-        corners.push_back(b);
-        corners.push_back(c);
+    explicit Mesh(const VcTMat& placement = VcTMat()) : m(placement) {}
+    void Add(Pt a, Pt b, Pt c) {
+        m.TransformPoint(&a);
+        m.TransformPoint(&b);
+        m.TransformPoint(&c);
+        built.Add(a, b, c);
     }
+    size_t Triangles() const { return built.TriangleCount(); }
+    // Corner k of triangle t at 3t + k, placed.
+    const Pt& Corner(size_t i) const { return built.Corner(i); }
+
+    VcTMat m;
+    VcMeshBuilder built;
 };
 
 struct ConvertReport {
@@ -100,10 +112,11 @@ bool FaceMesh(const std::vector<Pt>& face, bool ccw, Mesh& mesh);
 bool CutOutline(const std::vector<double>& x, const std::vector<double>& y,
                 std::vector<int>& triangles, std::vector<std::array<double, 2>>& crossings);
 
-// The mesh as one facet list in its own group, moved by the matrix; the
-// colour with the opacity (1 - transparency). False for an empty mesh.
-bool AddFacetGroup(VcFile& doc, const Mesh& mesh, const float rgb[3], float transparency,
-                   const VcTMat& m, ConvertReport& report, const char* name);
+// The mesh as one facet list in its own group (its arrays move into the
+// list); the colour with the opacity (1 - transparency). False for an empty
+// mesh.
+bool AddFacetGroup(VcFile& doc, Mesh& mesh, const float rgb[3], float transparency,
+                   ConvertReport& report, const char* name);
 // Polylines of the points (millimetres) between the -1 ends, moved by the
 // matrix. False when none has two points.
 bool AddLineGroup(VcFile& doc, const std::vector<std::vector<Pt>>& lines, uint32_t colour,

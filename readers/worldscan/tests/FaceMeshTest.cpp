@@ -89,16 +89,16 @@ TEST_P(Faces, CoverTheirAreaInTheirPlaneFacingTheirWay) {
         SCOPED_TRACE(ccw ? "ccw" : "cw");
         Mesh mesh;
         ASSERT_TRUE(FaceMesh(p, ccw, mesh));
-        ASSERT_EQ(mesh.corners.size(), 3 * expected);
+        ASSERT_EQ(mesh.Triangles(), expected);
         // Each triangle's area along the face's normal: all of one sign,
         // positive for ccw, adding up to the face's.
         const Pt n = std::string(o.name).rfind("gear", 0) == 0 ? Pt(0, 0.6, 0.8) : Pt(0, 0, 1);
         double sum = 0;
         int wrong = 0, off = 0;
         for (size_t t = 0; t < expected; ++t) {
-            const Pt& a = mesh.corners[3 * t];
-            const Pt& b = mesh.corners[3 * t + 1];
-            const Pt& c = mesh.corners[3 * t + 2];
+            const Pt& a = mesh.Corner(3 * t);
+            const Pt& b = mesh.Corner(3 * t + 1);
+            const Pt& c = mesh.Corner(3 * t + 2);
             const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
             const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
             const double s = ((uy * vz - uz * vy) * n.x + (uz * vx - ux * vz) * n.y +

@@ -56,8 +56,7 @@ dvtest::Loaded StlModel(const std::string& path) {
         mesh.Add(f.corner[0], f.corner[1], f.corner[2]);
     worldscan::detail::ConvertReport report;
     const float grey[3] = {0.5f, 0.5f, 0.5f};
-    l.result =
-        worldscan::detail::AddFacetGroup(*doc, mesh, grey, 0, VcTMat(), report, "STL") ? 0 : 1;
+    l.result = worldscan::detail::AddFacetGroup(*doc, mesh, grey, 0, report, "STL") ? 0 : 1;
     l.model->files.AddTail(doc.release());
     return l;
 }

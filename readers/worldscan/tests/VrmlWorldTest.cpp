@@ -139,6 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
         WorldCase{"proto",
                   kHead + "PROTO B [] { Shape { geometry Box {} } } Transform { children B {} }", 0,
                   12, 0, ""},
+        // A face set whose numbers go once its triangles are made still
+        // meshes wherever else the world reaches it: its shape, itself or
+        // its points used again, or a prototype placed twice.
+        WorldCase{"shared_shape",
+                  kHead + "DEF S " + kFaces + "0 1 2 -1] } } Transform { children USE S }", 0, 2, 0,
+                  ""},
+        WorldCase{"shared_face_set",
+                  kHead + "Shape { geometry DEF F IndexedFaceSet { coord Coordinate { point [0 0 "
+                          "0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] } } Shape { geometry USE F }",
+                  0, 2, 0, ""},
+        WorldCase{"shared_points",
+                  kHead + "Shape { geometry IndexedFaceSet { coord DEF C Coordinate { point [0 0 "
+                          "0, 1 0 0, 1 1 0, 0 1 0] } coordIndex [0 1 2 -1] } } Shape { geometry "
+                          "IndexedFaceSet { coord USE C coordIndex [0 2 3 -1] } }",
+                  0, 2, 0, ""},
+        WorldCase{"proto_face_set_twice",
+                  kHead + "PROTO T [] { " + kFaces +
+                      "0 1 2 -1] } } } T {} Transform { children T {} }",
+                  0, 2, 0, ""},
+        WorldCase{"shared_group",
+                  kHead + "DEF G Group { children " + kFaces +
+                      "0 1 2 -1] } } } Transform { translation 5 0 0 children USE G }",
+                  0, 2, 0, ""},
         // The default square: 8 side and 2 + 2 cap triangles, whichever way it winds.
         WorldCase{"extrusion_cw", kHead + "Shape { geometry Extrusion { ccw FALSE } }", 0, 12, 0,
                   ""},

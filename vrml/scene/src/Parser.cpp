@@ -556,20 +556,21 @@ private:
             if (type == MFINT32 && coordIndex && !ints.empty() && ints.back() != -1)
                 ints.push_back(-1);
         }
-        int n = int((type == MFINT32 ? ints.size() : f.size()) / size_t(per));
+        // The numbers read become the field's own: a large array is not
+        // copied.
         switch (type) {
         case MFCOLOR:
-            return std::make_unique<VrmlMFColor>(n, f.data());
+            return std::make_unique<VrmlMFColor>(std::move(f));
         case MFFLOAT:
-            return std::make_unique<VrmlMFFloat>(n, f.data());
+            return std::make_unique<VrmlMFFloat>(std::move(f));
         case MFINT32:
-            return std::make_unique<VrmlMFInt32>(n, ints.data());
+            return std::make_unique<VrmlMFInt32>(std::move(ints));
         case MFROTATION:
-            return std::make_unique<VrmlMFRotation>(n, f.data());
+            return std::make_unique<VrmlMFRotation>(std::move(f));
         case MFVEC2F:
-            return std::make_unique<VrmlMFVec2f>(n, f.data());
+            return std::make_unique<VrmlMFVec2f>(std::move(f));
         default:
-            return std::make_unique<VrmlMFVec3f>(n, f.data());
+            return std::make_unique<VrmlMFVec3f>(std::move(f));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <zlib.h>
@@ -326,6 +327,13 @@ VrmlMFNode* readWRL(Doc* tryUrl, VrmlNameTable* ns) {
     if (!gz)
         return nullptr;
     std::string text;
+    // A plain file's text is its size: taken once, not grown to twice it.
+    if (gzdirect(gz) && !path.empty()) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size < (std::uintmax_t(1) << 32))
+            text.reserve(size_t(size));
+    }
     char buf[8192];
     int n;
     bool tooLarge = false;

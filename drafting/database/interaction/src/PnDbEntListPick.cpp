@@ -29,29 +29,64 @@ bool Skipped(PnDbEntity* e) {
 }
 
 // Lines other than segments: their box does not bound them.
-bool IsUnboundedLine(const PnDbEntity* e) {
-    return e->EntType() == 1 && e->_EntType() != 150 && e->_EntType() != 151;
+bool IsUnboundedLine(const PnDbEntity* e, int kind) {
+    if (kind != 1)
+        return false;
+    const short type = e->_EntType();
+    return type != 150 && type != 151;
 }
 
 bool EscapeWaits(long considered) {
     return considered % 100 == 0 && gp && gp->m_pMainWnd && gp->m_pMainWnd->PeekEscape();
 }
 
-// The next member a pick walk considers, from the end of the list towards
-// its head; null at the head or once the user pressed Escape.
-PnDbEntity* NextCandidate(const PnDbEntList& list, POSITION& pos, long& considered,
-                          bool skipPolylines) {
-    while (pos) {
-        if (EscapeWaits(considered++)) {
-            pos = nullptr;
-            return nullptr;
-        }
-        PnDbEntity* e = Ent(list.GetPrev(pos));
-        if (!Skipped(e) && !(skipPolylines && e->EntType() == 15))
-            return e;
+// The members a pick walk considers, from the end of the list towards its
+// head; null at the head or once the user pressed Escape. Whether a member
+// may be picked at all (its layer, colour and kind shown) is asked only of
+// those the pick's geometry finds: most of a large list lies away from the
+// point or window, and the geometry's own box answers first.
+class PickWalk {
+public:
+    PickWalk(const PnDbEntList& list, bool skipPolylines)
+        : m_list(list), m_pos(list.GetTailPosition()), m_ahead(m_pos),
+          m_skipPolylines(skipPolylines) {
+        for (int i = 0; i < kAhead && m_ahead; ++i)
+            Fetch();
     }
-    return nullptr;
-}
+    PnDbEntity* Next() {
+        while (m_pos) {
+            if (EscapeWaits(m_considered++)) {
+                m_pos = nullptr;
+                return nullptr;
+            }
+            PnDbEntity* e = Ent(m_list.GetPrev(m_pos));
+            if (m_ahead)
+                Fetch();
+            if (!(m_skipPolylines && e->EntType() == 15))
+                return e;
+        }
+        return nullptr;
+    }
+
+private:
+    // The members and their nodes lie apart on the heap: a member some
+    // places ahead, and the node after it, are fetched while this one is
+    // tried.
+    static constexpr int kAhead = 8;
+    void Fetch() {
+        // The member's first lines: its kind, box and geometry's kind.
+        const char* at = static_cast<const char*>(static_cast<const void*>(m_list.GetAt(m_ahead)));
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(at + 64 * line);
+        m_list.GetPrev(m_ahead);
+    }
+
+    const PnDbEntList& m_list;
+    POSITION m_pos;
+    POSITION m_ahead;
+    bool m_skipPolylines;
+    long m_considered = 0;
+};
 
 // Restores the 3D mode of the engine on every way out.
 class FlatDistances {
@@ -93,22 +128,22 @@ short PnDbEntList::OnePointPickEntity(int flags, const PnDbPart* part, std::int1
     bool keptInfinite = false;
     PnDbEntity* fallbackPart = nullptr;
     std::int16_t fallbackMask = 0;
-    long considered = 0;
-    POSITION pos = GetTailPosition();
-    while (PnDbEntity* e = NextCandidate(*this, pos, considered, skipPolylines)) {
-        auto* curve = dynamic_cast<PnDbCurve*>(e);
+    PickWalk walk(*this, skipPolylines);
+    while (PnDbEntity* e = walk.Next()) {
         std::int16_t mask = 0;
         bool candidate = false;
         if (vertexMode == 0) {
             candidate = e->IsOn(p, tol) != 0;
         } else if (vertexMode == kVertex) {
             mask = e->CheckPointOnVtx(p, tol);
-            if (!mask && remove && (curve || e->EntType() == 10) && e->IsOn(p, tol))
+            if (!mask && remove && (dynamic_cast<PnDbCurve*>(e) || e->EntType() == 10) &&
+                e->IsOn(p, tol))
                 mask = 15;
             candidate = mask != 0;
         }
-        if (!candidate)
+        if (!candidate || Skipped(e))
             continue;
+        auto* curve = dynamic_cast<PnDbCurve*>(e);
         if (flags & kAll) {
             changed |= picks->AddOrSubPickEntity(!remove, e, part, index, m, mask, 0, nullptr);
             continue;
@@ -184,12 +219,8 @@ short PnDbEntList::TwoPointPickEntity(int flags, const PnDbPart* part, std::int1
         c3 = p2;
     }
     short changed = 0;
-    long considered = 0;
-    POSITION pos = GetTailPosition();
-    while (PnDbEntity* e = NextCandidate(*this, pos, considered, skipPolylines)) {
-        const PsPickEnt* picked = picks->IsPickedEnt(e, part, index);
-        if (remove ? !picked : picked != nullptr)
-            continue;
+    PickWalk walk(*this, skipPolylines);
+    while (PnDbEntity* e = walk.Next()) {
         const int k = e->EntType();
         if (k == 13)
             e->SetMBox();
@@ -200,16 +231,24 @@ short PnDbEntList::TwoPointPickEntity(int flags, const PnDbPart* part, std::int1
         std::int16_t mask = 0;
         unsigned short* extra = nullptr;
         bool hit = false;
-        if (kind != kFence && inside && k != 13 && !IsUnboundedLine(e)) {
+        const bool unbounded = IsUnboundedLine(e, k);
+        if (kind != kFence && inside && k != 13 && !unbounded) {
             hit = true;
             if (vertex)
                 mask = (k == 1 || k == 2 || k == 4) ? 3 : 15;
-        } else if (window && !IsUnboundedLine(e) && k != 13) {
+        } else if (window && !unbounded && k != 13) {
             continue;
         } else {
             const bool disjoint = bmax.x < lo.x || bmin.x > hi.x || bmax.y < lo.y || bmin.y > hi.y;
-            if (disjoint && !IsUnboundedLine(e) && k != 0 && k != 13)
+            if (disjoint && !unbounded && k != 0 && k != 13)
                 continue;
+        }
+        if (Skipped(e))
+            continue;
+        const PsPickEnt* picked = picks->IsPickedEnt(e, part, index);
+        if (remove ? !picked : picked != nullptr)
+            continue;
+        if (!hit) {
             int bits = 0;
             hit = e->RectPick(flags, c1, c2, c3, bits, &extra) != 0;
             mask = static_cast<std::int16_t>(bits);

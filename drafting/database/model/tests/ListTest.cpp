@@ -2,6 +2,8 @@
 // layer and line type bookkeeping of the tables.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <string>
 #include <vector>
 
 #include "PnTestModel.h"
@@ -43,6 +45,57 @@ TEST(ObjList, MembersKnowTheirNodeAndOwner) {
     PnDbEntList empty;
     empty.Explode(exploded);
     EXPECT_EQ(exploded.GetSize(), 0);
+}
+
+// A long list takes its later nodes from blocks: adds, inserts and removals
+// at the ends and in the middle, of nodes from before and after the blocks,
+// keep what a plain list keeps, elements of a class with a destructor
+// included; an emptied list starts over and a copy is a list of its own.
+TEST(ObjList, LongListsMatchAPlainListThroughMixedEdits) {
+    PnListTemplate<std::string> list;
+    std::list<std::string> model;
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    auto same = [&] {
+        std::vector<std::string> forward, back;
+        for (POSITION p = list.GetHeadPosition(); p;)
+            forward.push_back(list.GetNext(p));
+        for (POSITION p = list.GetTailPosition(); p;)
+            back.push_back(list.GetPrev(p));
+        return list.GetCount() == int(model.size()) &&
+               forward == std::vector<std::string>(model.begin(), model.end()) &&
+               back == std::vector<std::string>(model.rbegin(), model.rend());
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 6000; ++i) {
+            const std::string v = "member " + std::to_string(next());
+            const unsigned op = next() % 10;
+            if (op < 4 || model.empty()) {
+                list.AddTail(v);
+                model.push_back(v);
+            } else if (op < 5) {
+                list.AddHead(v);
+                model.push_front(v);
+            } else if (op < 7) {
+                const int at = int(next() % unsigned(model.size()));
+                list.InsertBefore(list.FindIndex(at), v);
+                model.insert(std::next(model.begin(), at), v);
+            } else {
+                const int at = int(next() % unsigned(model.size()));
+                list.RemoveAt(list.FindIndex(at));
+                model.erase(std::next(model.begin(), at));
+            }
+            if (i % 499 == 0)
+                ASSERT_TRUE(same()) << i;
+        }
+        ASSERT_TRUE(same());
+        const PnListTemplate<std::string> copy(list);
+        list.RemoveAll();
+        ASSERT_EQ(copy.GetCount(), int(model.size()));
+        EXPECT_EQ(copy.GetHead(), model.front());
+        model.clear();
+        EXPECT_TRUE(same());
+    }
 }
 
 TEST(EntList, LayerBookkeeping) {

@@ -22,7 +22,7 @@ public:
     short DataGet(int* count, VcPoint2D* points) const;
     VS_POLYLINE* GetPolyLine() { return &polyline; }
     // The segment the last successful point test found.
-    VS_LINE GetSelectLine() const { return selected; }
+    VS_LINE GetSelectLine() const { return selected ? *selected : VS_LINE{{}, {}, 151}; }
     // The wings of an arrow head at line.start pointing away from line.end,
     // arrowSize long and 0.4 arrowSize wide: wings->start and wings->end.
     void ArrowGet(VS_LINE line, VS_LINE* wings) const;
@@ -52,9 +52,11 @@ public:
     Vc2DEntity* Copy(double (*m)[3]) override;
 
     VS_POLYLINE polyline{0, nullptr}; // points owned (new[])
-    VS_LINE selected{VcPoint2D(), VcPoint2D(), 151};
-    int arrowFlag = 0;
+    // What the last successful point test found, held from that test on: a
+    // large drawing is mostly polylines nobody picked.
+    VS_LINE* selected = nullptr;
     double arrowSize = 5.0;
+    int arrowFlag = 0;
     short fillOption = 0;
 
     // Field by field; the copy keeps the identifier.

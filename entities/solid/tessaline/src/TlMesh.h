@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "corvane/VcList.h"
@@ -52,6 +53,14 @@ template <class Write, class Next> bool EachTriangle(const VcList& sets, Write w
     return ok;
 }
 
+// Within the vertex tolerance (1e-7 per coordinate), allowing for the
+// rounding of snapped coordinates one grid step apart.
+inline bool WithinTolerance(double a, double b) {
+    const double slack = 8.0 * std::numeric_limits<double>::epsilon() *
+                         std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
+    return std::fabs(a - b) <= 1e-7 + slack;
+}
+
 inline bool Finite(const VcPoint3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -65,7 +74,7 @@ public:
     explicit SetSource(const VcTriSet* set) : set_(set) {}
     unsigned FacetCount() const override { return Triangles(*set_); }
     void GetFacet(unsigned i, int corners[3], unsigned char* mark) const override {
-        const VcTriangle& t = set_->triangles[i];
+        const VcTriangleRef t = set_->triangles[i];
         corners[0] = t.vertexIndex[0];
         corners[1] = t.vertexIndex[1];
         corners[2] = t.vertexIndex[2];

@@ -76,20 +76,14 @@ namespace {
 // reader gave. A set that has a vertex array already keeps it; records that
 // do not fit it are dropped.
 void TakeTreeVertices(VcTriSet& set) {
-    if (!set.vertices) {
-        const int n = set.vertexTree.Count();
-        set.vertexCount = unsigned(n);
-        if (n > 0)
-            set.vertices = new VcVtx[unsigned(n)];
-    }
+    if (!set.vertices)
+        set.SizeVertices(unsigned(set.vertexTree.Count()));
     for (auto* node = set.vertexTree.First(); node; node = set.vertexTree.Next(node)) {
         const VcVtx* r = node->record;
         if (r->index < 0 || unsigned(r->index) >= set.vertexCount)
             continue;
-        VcVtx& v = set.vertices[r->index];
-        v.index = r->index;
-        v.position = r->position;
-        v.normal = r->normal;
+        set.positions[size_t(r->index)] = r->position;
+        set.vertexNormals[size_t(r->index)] = r->normal;
     }
     set.vertexTree.DeleteRecords();
     set.vertexTree.Clear();
@@ -138,18 +132,14 @@ void VcFacetList::Convert(VcTriSet* from, VcTriSet* to) {
     if (from->packedVertices && to->vertices)
         for (unsigned i = 0; i < from->vertexCount && i < to->vertexCount; ++i) {
             const float* f = from->packedVertices + 6ull * i;
-            VcVtx& v = to->vertices[i];
-            v.index = int(i);
-            v.normal.Set(f[0], f[1], f[2]);
-            v.position.Set(f[3], f[4], f[5]);
+            to->vertexNormals[i].Set(f[0], f[1], f[2]);
+            to->positions[i].Set(f[3], f[4], f[5]);
         }
     if (from->packedIndices && to->triangles)
-        for (unsigned i = 0; i < from->triangleCount && i < to->triangleCount; ++i) {
-            VcTriangle& t = to->triangles[i];
-            t.number = i;
+        for (unsigned i = 0; i < from->triangleCount && i < to->triangleCount; ++i)
             for (int k = 0; k < 3; ++k)
-                t.vertexIndex[k] = int(from->packedIndices[3ull * i + unsigned(k)]);
-        }
+                to->corners[3ull * i + unsigned(k)] =
+                    int(from->packedIndices[3ull * i + unsigned(k)]);
 }
 
 // ---- geometry and attributes ------------------------------------------------

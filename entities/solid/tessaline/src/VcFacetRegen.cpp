@@ -42,16 +42,11 @@ void ToBuilding(VcTriSet& set) {
             set.VertexAdd(t, k, set.vertices[v].position, 1);
         }
     }
-    delete[] set.triangles;
-    delete[] set.vertices;
+    set.SizeIndexed(0, 0);
     delete[] set.packedVertices;
     delete[] set.packedIndices;
-    set.triangles = nullptr;
-    set.vertices = nullptr;
     set.packedVertices = nullptr;
     set.packedIndices = nullptr;
-    set.triangleCount = 0;
-    set.vertexCount = 0;
 }
 
 // Joins the two half-edges k and k + 1 of one vertex pair when their
@@ -188,12 +183,10 @@ void VcFacetList::Smooth(VcTriSet* set) {
         for (auto* node = tree.First(); node; node = tree.Next(node), ++i) {
             node->record->index = int(i);
             out->vertices[i].position = node->record->position;
-            out->vertices[i].index = int(i);
         }
         for (unsigned j = 0; j < k; ++j) {
             const unsigned t = members[g][j];
-            VcTriangle& tri = out->triangles[j];
-            tri.number = j;
+            const VcTriangleRef tri = out->triangles[j];
             tri.normal = tris[t].normal;
             for (int c = 0; c < 3; ++c)
                 tri.vertexIndex[c] = corner[3ull * t + unsigned(c)]->index;

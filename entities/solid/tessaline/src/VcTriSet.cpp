@@ -1,5 +1,6 @@
 #include "tessaline/VcTriSet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <istream>
@@ -10,6 +11,7 @@
 
 #include "dvplatform/DvBytes.h"
 
+#include "TlMesh.h"
 #include "tessaline/VcFacetUtil.h"
 
 VcTriSet::VcTriSet() = default;
@@ -22,9 +24,7 @@ VcTriSet::VcTriSet(unsigned n) : linkedCount(n) {
 VcTriSet::VcTriSet(unsigned n, short& kind, short) {
     if (kind == 0) {
         linkedCount = ~0u;
-        triangleCount = n;
-        if (n)
-            triangles = new VcTriangle[n];
+        SizeTriangles(n);
     } else if (kind == 1) {
         linkedCount = n;
         if (n)
@@ -32,20 +32,53 @@ VcTriSet::VcTriSet(unsigned n, short& kind, short) {
     }
 }
 
-VcTriSet::VcTriSet(unsigned nTri, unsigned nVtx)
-    : linkedCount(~0u), triangleCount(nTri), vertexCount(nVtx) {
-    if (nTri)
-        triangles = new VcTriangle[nTri];
-    if (nVtx)
-        vertices = new VcVtx[nVtx];
+VcTriSet::VcTriSet(unsigned nTri, unsigned nVtx) : linkedCount(~0u) {
+    SizeIndexed(nTri, nVtx);
 }
 
 VcTriSet::~VcTriSet() {
     delete[] linkedTriangles;
-    delete[] triangles;
-    delete[] vertices;
     ReleasePacked();
     vertexTree.DeleteRecords();
+}
+
+void VcTriSet::SizeTriangles(unsigned nTri) {
+    faceNormals.assign(nTri, VcPoint3D());
+    corners.assign(3 * size_t(nTri), 0);
+    marks.assign(nTri, 0);
+    triangleCount = nTri;
+    if (!nTri) {
+        faceNormals.shrink_to_fit();
+        corners.shrink_to_fit();
+        marks.shrink_to_fit();
+    }
+}
+
+void VcTriSet::SizeVertices(unsigned nVtx) {
+    positions.assign(nVtx, VcPoint3D());
+    vertexNormals.assign(nVtx, VcPoint3D());
+    vertexCount = nVtx;
+    if (!nVtx) {
+        positions.shrink_to_fit();
+        vertexNormals.shrink_to_fit();
+    }
+}
+
+void VcTriSet::SizeIndexed(unsigned nTri, unsigned nVtx) {
+    SizeTriangles(nTri);
+    SizeVertices(nVtx);
+}
+
+void VcTriSet::TakeIndexed(std::vector<VcPoint3D>&& points, std::vector<int>&& cornerIndexes) {
+    const size_t nTri = cornerIndexes.size() / 3;
+    cornerIndexes.resize(3 * nTri);
+    corners = std::move(cornerIndexes);
+    positions = std::move(points);
+    faceNormals.assign(nTri, VcPoint3D());
+    marks.assign(nTri, 0);
+    vertexNormals.assign(positions.size(), VcPoint3D());
+    triangleCount = unsigned(nTri);
+    vertexCount = unsigned(positions.size());
 }
 
 void VcTriSet::ReleasePacked() {
@@ -62,16 +95,6 @@ bool VcTriSet::FitsLinked(int t, int k) const {
 bool VcTriSet::FitsIndexed(int t, int k) const {
     return triangles && t >= 0 && unsigned(t) < triangleCount && k >= 0 && k < 3;
 }
-
-namespace {
-// Within the vertex tolerance (1e-7 per coordinate), allowing for the
-// rounding of snapped coordinates one grid step apart.
-bool WithinTolerance(double a, double b) {
-    const double slack = 8.0 * std::numeric_limits<double>::epsilon() *
-                         std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
-    return std::fabs(a - b) <= 1e-7 + slack;
-}
-} // namespace
 
 VcAvlTree<VcVtx>::Node* VcTriSet::MergeVertex(VcVtx* record) {
     if (auto* own = vertexTree.Find(*record)) {
@@ -97,8 +120,8 @@ VcAvlTree<VcVtx>::Node* VcTriSet::MergeVertex(VcVtx* record) {
             for (auto* near = vertexTree.LowerBound(first);
                  near && near->record->Compare(last) <= 0; near = vertexTree.Next(near)) {
                 const VcPoint3D& q = near->record->position;
-                if (!WithinTolerance(p.x, q.x) || !WithinTolerance(p.y, q.y) ||
-                    !WithinTolerance(p.z, q.z))
+                if (!tl::WithinTolerance(p.x, q.x) || !tl::WithinTolerance(p.y, q.y) ||
+                    !tl::WithinTolerance(p.z, q.z))
                     continue;
                 const double distance = (q - p).GetLength();
                 if (!best || distance < bestDistance) {
@@ -132,7 +155,6 @@ short VcTriSet::MergeIndexed(int t, int k, const VcPoint3D& p, const VcPoint3D& 
     VcVtx* record = new VcVtx(position);
     record->normal = n;
     auto* node = MergeVertex(record);
-    triangles[t].number = unsigned(t);
     if (!node->inserted) {
         delete record;
         triangles[t].vertexIndex[k] = node->record->index;
@@ -157,7 +179,6 @@ short VcTriSet::VertexAdd(int& t, int& k, VcPoint3D p, short kind) {
         return -1;
     triangles[t].vertexIndex[k] = int(v);
     vertices[v].position = p;
-    vertices[v].index = int(v);
     return 0;
 }
 
@@ -207,14 +228,14 @@ short VcTriSet::NormalAdd(int& t, VcPoint3D& n) {
     return 0;
 }
 
-bool VcTriSet::Corners(const VcTriangle& t, VcPoint3D* out) const {
+bool VcTriSet::Corners(unsigned t, VcPoint3D* out) const {
     if (!vertices)
         return false;
     for (int k = 0; k < 3; ++k) {
-        const int v = t.vertexIndex[k];
+        const int v = corners[3 * size_t(t) + size_t(k)];
         if (v < 0 || unsigned(v) >= vertexCount)
             return false;
-        out[k] = vertices[v].position;
+        out[k] = positions[size_t(v)];
     }
     return true;
 }
@@ -223,8 +244,8 @@ void VcTriSet::CalcFaceNormal(short layout) {
     if (layout == 1) {
         for (unsigned i = 0; triangles && i < triangleCount; ++i) {
             VcPoint3D p[3];
-            if (Corners(triangles[i], p))
-                VcFacetUtil::GetTriangleNormal(&p[0], &p[1], &p[2], &triangles[i].normal);
+            if (Corners(i, p))
+                VcFacetUtil::GetTriangleNormal(&p[0], &p[1], &p[2], &faceNormals[i]);
         }
         return;
     }
@@ -239,26 +260,26 @@ void VcTriSet::CalcFaceNormal(short layout) {
 void VcTriSet::CalcVtxNormal() {
     if (!vertices || !triangles)
         return;
-    std::vector<VcPoint3D> sum(vertexCount);
+    // The sums build up in the normals themselves: a large mesh takes no
+    // second array of them.
     std::vector<unsigned> uses(vertexCount, 0);
+    std::fill(vertexNormals.begin(), vertexNormals.end(), VcPoint3D());
     for (unsigned i = 0; i < triangleCount; ++i) {
         VcPoint3D p[3];
-        if (!Corners(triangles[i], p))
+        if (!Corners(i, p))
             continue;
         for (int k = 0; k < 3; ++k) {
-            const int v = triangles[i].vertexIndex[k];
-            sum[v] = sum[v] + triangles[i].normal;
-            ++uses[v];
+            const int v = corners[3 * size_t(i) + size_t(k)];
+            vertexNormals[size_t(v)] = vertexNormals[size_t(v)] + faceNormals[i];
+            ++uses[size_t(v)];
         }
     }
     for (unsigned v = 0; v < vertexCount; ++v) {
         // A vertex that no triangle uses has no mean to take.
-        if (uses[v] == 0) {
-            vertices[v].normal = VcPoint3D();
+        if (uses[v] == 0)
             continue;
-        }
-        vertices[v].normal = sum[v] / double(uses[v]);
-        VcFacetUtil::Normalize(&vertices[v].normal);
+        vertexNormals[v] = vertexNormals[v] / double(uses[v]);
+        VcFacetUtil::Normalize(&vertexNormals[v]);
     }
 }
 
@@ -323,7 +344,7 @@ short VcTriSet::Transform(VcTMat& m) {
     if (m.IsIdentity() || !vertices || int(vertexCount) < 1)
         return 0;
     for (unsigned i = 0; i < vertexCount; ++i)
-        m.TransformPoint(vertices[i].position.x, vertices[i].position.y, vertices[i].position.z);
+        m.TransformPoint(&positions[i]);
     return 0;
 }
 
@@ -347,25 +368,25 @@ int32_t VcTriSet::IsSame(VcTriSet* other, double, unsigned char) {
     std::vector<VcPoint3D> theirs(3ull * other->triangleCount);
     std::vector<char> valid(other->triangleCount);
     for (unsigned j = 0; j < other->triangleCount; ++j)
-        valid[j] = other->Corners(other->triangles[j], &theirs[3ull * j]);
+        valid[j] = other->Corners(j, &theirs[3ull * j]);
 
     for (unsigned i = 0; i < triangleCount; ++i) {
-        VcTriangle& mine = triangles[i];
-        if (mine.state == 3)
+        unsigned char& mine = marks[i];
+        if (mine == 3)
             continue;
-        VcPoint3D corners[3];
-        const bool ok = Corners(mine, corners);
-        mine.state = 2;
+        VcPoint3D at[3];
+        const bool ok = Corners(i, at);
+        mine = 2;
         for (unsigned j = 0; j < other->triangleCount; ++j) {
-            VcTriangle& candidate = other->triangles[j];
-            if (candidate.state == 3)
+            unsigned char& candidate = other->marks[j];
+            if (candidate == 3)
                 continue;
-            if (ok && valid[j] && SameCorners(corners, &theirs[3ull * j])) {
-                mine.state = candidate.state = 3;
+            if (ok && valid[j] && SameCorners(at, &theirs[3ull * j])) {
+                mine = candidate = 3;
                 matched = other->matched = 1;
                 break;
             }
-            candidate.state = 1;
+            candidate = 1;
         }
     }
     return 1;
@@ -377,7 +398,7 @@ short VcTriSet::TransToDVM() {
         return -1;
     for (unsigned i = 0; i < triangleCount; ++i)
         for (int k = 0; k < 3; ++k) {
-            const int v = triangles[i].vertexIndex[k];
+            const int v = corners[3 * size_t(i) + size_t(k)];
             if (v < 0 || unsigned(v) >= vertexCount)
                 return -1;
         }
@@ -385,17 +406,16 @@ short VcTriSet::TransToDVM() {
     packedIndices = new unsigned int[3ull * triangleCount];
     for (unsigned i = 0; i < vertexCount; ++i) {
         float* f = packedVertices + 6ull * i;
-        const VcVtx& v = vertices[i];
-        f[0] = float(v.normal.x);
-        f[1] = float(v.normal.y);
-        f[2] = float(v.normal.z);
-        f[3] = float(v.position.x);
-        f[4] = float(v.position.y);
-        f[5] = float(v.position.z);
+        const VcPoint3D &n = vertexNormals[i], &p = positions[i];
+        f[0] = float(n.x);
+        f[1] = float(n.y);
+        f[2] = float(n.z);
+        f[3] = float(p.x);
+        f[4] = float(p.y);
+        f[5] = float(p.z);
     }
-    for (unsigned i = 0; i < triangleCount; ++i)
-        for (int k = 0; k < 3; ++k)
-            packedIndices[3ull * i + k] = unsigned(triangles[i].vertexIndex[k]);
+    for (unsigned long long i = 0; i < 3ull * triangleCount; ++i)
+        packedIndices[i] = unsigned(corners[i]);
     return 0;
 }
 

@@ -113,6 +113,52 @@ TEST(FacetDraw, ShadedDrawSmoothsTheListOnceAndFillsItsTriangles) {
     EXPECT_EQ(Sets(*list)[0], smoothed); // not smoothed again
 }
 
+// A large mesh goes to the rasteriser in batches: the triangles on either
+// side of each seam between batches still show, shaded, in wire frame and
+// with hidden lines. All others of the mesh are points of no size.
+TEST(FacetDraw, LargeMeshesLoseNoTriangleAtTheSeamsOfTheirBatches) {
+    constexpr unsigned kBatch = 1u << 16, kCount = 2 * kBatch + 8;
+    const unsigned shown[] = {kBatch - 1, kBatch, 2 * kBatch - 1, 2 * kBatch};
+    auto mesh = [&] {
+        auto* list = new VcFacetList;
+        VcTriSet* set = list->AddFirmTriSet(int(kCount), 1 + 3 * 4);
+        set->vertices[0].position = VcPoint3D(50, 70, 0);
+        for (unsigned t = 0; t < kCount; ++t)
+            for (int k = 0; k < 3; ++k)
+                set->triangles[t].vertexIndex[k] = 0;
+        for (unsigned j = 0; j < 4; ++j) {
+            const double x = 5 + 24.0 * j;
+            const VcPoint3D corner[3] = {{x, 10, 0}, {x + 20, 10, 0}, {x, 50, 0}};
+            for (int k = 0; k < 3; ++k) {
+                set->vertices[1 + 3 * j + k].position = corner[k];
+                set->triangles[shown[j]].vertexIndex[k] = int(1 + 3 * j + k);
+            }
+        }
+        short mode = 0;
+        list->ReOrder(set, mode);
+        list->SetColor(kRed);
+        list->SetMBox();
+        return list;
+    };
+    for (const short renderMode : {3, 1}) {
+        SCOPED_TRACE(renderMode);
+        kd::Scene s(1, 200, 150, 4);
+        s.Add(mesh());
+        s.doc->SetMBox();
+        s.gl.renderMode = renderMode;
+        s.Draw();
+        s.gl.WaitUntilDrawThread();
+        for (unsigned j = 0; j < 4; ++j) {
+            const double x = 5 + 24.0 * j;
+            // Inside each triangle when shaded; on its edge in wire frame.
+            if (renderMode == 3)
+                EXPECT_TRUE(Lit(s.At(x + 5, 20))) << j;
+            else
+                EXPECT_TRUE(s.Near(x + 10, 10, kRed)) << j;
+        }
+    }
+}
+
 TEST(FacetDraw, HiddenLinesStayBehindTheNearerMesh) {
     kd::Scene s(1, 200, 150, 4);
     // The far square reaches under the near one; the view looks down z.

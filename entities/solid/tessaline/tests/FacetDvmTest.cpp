@@ -121,7 +121,7 @@ TEST(FacetDvm, ChunkReadsBackWithFloatPositionsWrittenNormalsAndRecomputedFaces)
         ASSERT_EQ(a[s]->vertexCount, r[s]->vertexCount);
         ASSERT_EQ(a[s]->triangleCount, r[s]->triangleCount);
         for (unsigned v = 0; v < a[s]->vertexCount; ++v) {
-            const VcVtx &x = a[s]->vertices[v], &y = r[s]->vertices[v];
+            const VcVertexRef x = a[s]->vertices[v], y = r[s]->vertices[v];
             EXPECT_EQ(y.position.x, double(float(x.position.x)));
             EXPECT_EQ(y.position.z, double(float(x.position.z)));
             EXPECT_EQ(y.normal.y, double(float(x.normal.y)));

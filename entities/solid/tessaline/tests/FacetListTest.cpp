@@ -74,10 +74,10 @@ TEST(FacetList, StartsEmptyAndSetsCountOnlyOnceHandedBack) {
     // The three kinds of set a reader can ask for.
     std::unique_ptr<VcTriSet> linked(list.AddTriSet(4, 1));
     EXPECT_EQ(linked->linkedCount, 4u);
-    EXPECT_EQ(linked->triangles, nullptr);
+    EXPECT_FALSE(linked->triangles);
     std::unique_ptr<VcTriSet> merged(list.AddTriSet(4, 2));
     EXPECT_EQ(merged->triangleCount, 4u);
-    EXPECT_EQ(merged->vertices, nullptr);
+    EXPECT_FALSE(merged->vertices);
     std::unique_ptr<VcTriSet> loose(list.AddTriSet(4, 7));
     EXPECT_EQ(loose->triangleCount, 4u);
     EXPECT_EQ(loose->vertexCount, 12u);

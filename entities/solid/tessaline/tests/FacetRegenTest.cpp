@@ -86,8 +86,10 @@ TEST(FacetRegen, BoxGivesOneSetPerFaceInOrderOfItsFirstTriangle) {
         for (unsigned v = 0; v < 4; ++v)
             EXPECT_TRUE(sets[i]->vertices[v].normal == face) << i;
         // Vertices come in ascending order of position and are unique.
-        for (unsigned v = 1; v < 4; ++v)
-            EXPECT_EQ(sets[i]->vertices[v - 1].Compare(sets[i]->vertices[v]), -1);
+        for (unsigned v = 1; v < 4; ++v) {
+            VcVtx before(sets[i]->vertices[v - 1].position), after(sets[i]->vertices[v].position);
+            EXPECT_EQ(before.Compare(after), -1);
+        }
     }
     // A second smoothing finds nothing left to do.
     list->AfterRegen();

@@ -20,10 +20,8 @@ namespace {
 void AddSet(VcFacetList& list, const std::vector<VcPoint3D>& vertices,
             const std::vector<std::array<int, 3>>& triangles) {
     VcTriSet* set = list.AddFirmTriSet(int(triangles.size()), int(vertices.size()));
-    for (size_t i = 0; i < vertices.size(); ++i) {
+    for (size_t i = 0; i < vertices.size(); ++i)
         set->vertices[i].position = vertices[i];
-        set->vertices[i].index = int(i);
-    }
     for (size_t t = 0; t < triangles.size(); ++t)
         for (int k = 0; k < 3; ++k)
             set->triangles[t].vertexIndex[k] = triangles[t][size_t(k)];

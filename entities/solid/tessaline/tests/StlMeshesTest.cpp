@@ -29,12 +29,9 @@ std::unique_ptr<VcTriSet> Build(std::vector<StlTriangle> tris) {
     auto set = std::make_unique<VcTriSet>(unsigned(tris.size()), kind, short(0));
     for (int t = 0; t < int(tris.size()); ++t)
         EXPECT_EQ(set->FirmTriAdd(t, tris[t].corner, nullptr), 0);
-    set->vertexCount = set->collectedCount;
-    set->vertices = new VcVtx[set->vertexCount];
-    for (auto* n = set->vertexTree.First(); n; n = set->vertexTree.Next(n)) {
+    set->SizeVertices(set->collectedCount);
+    for (auto* n = set->vertexTree.First(); n; n = set->vertexTree.Next(n))
         set->vertices[n->record->index].position = n->record->position;
-        set->vertices[n->record->index].index = n->record->index;
-    }
     set->vertexTree.DeleteRecords();
     set->vertexTree.Clear();
     return set;

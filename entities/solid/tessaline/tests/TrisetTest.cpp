@@ -4,7 +4,9 @@
 #include <cstring>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
+#include "tessaline/VcMeshBuilder.h"
 #include "tessaline/VcTriSet.h"
 
 namespace {
@@ -15,10 +17,8 @@ struct Square {
     Square() {
         const VcPoint3D p[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
         const int tri[3][3] = {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}};
-        for (int v = 0; v < 4; ++v) {
+        for (int v = 0; v < 4; ++v)
             set.vertices[v].position = p[v];
-            set.vertices[v].index = v;
-        }
         for (int t = 0; t < 3; ++t)
             for (int k = 0; k < 3; ++k)
                 set.triangles[t].vertexIndex[k] = tri[t][k];
@@ -53,22 +53,22 @@ private:
 TEST(TriSet, KindsOfSet) {
     VcTriSet empty;
     EXPECT_EQ(empty.linkedCount, 0u);
-    EXPECT_EQ(empty.triangles, nullptr);
+    EXPECT_FALSE(empty.triangles);
     VcTriSet linked(4u);
     EXPECT_EQ(linked.linkedCount, 4u);
     EXPECT_NE(linked.linkedTriangles, nullptr);
     short kind = 0;
     VcTriSet firm(5u, kind, 0);
     EXPECT_EQ(firm.triangleCount, 5u);
-    EXPECT_EQ(firm.vertices, nullptr);
+    EXPECT_FALSE(firm.vertices);
     EXPECT_EQ(firm.linkedCount, ~0u);
     kind = 7;
     VcTriSet none(5u, kind, 0);
     EXPECT_EQ(none.triangleCount, 0u);
     EXPECT_EQ(none.linkedTriangles, nullptr);
     VcTriSet fixed(2u, 0u);
-    EXPECT_NE(fixed.triangles, nullptr);
-    EXPECT_EQ(fixed.vertices, nullptr);
+    EXPECT_TRUE(fixed.triangles);
+    EXPECT_FALSE(fixed.vertices);
 }
 
 TEST(TriSet, LinkedVerticesMergeOncePerCell) {
@@ -124,6 +124,61 @@ TEST(TriSet, FirmVerticesTakeIndexesInOrderOfArrival) {
     node = set.vertexTree.Find(raw);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->record->position.x, 5.00000019);
+}
+
+// A reader's builder merges corners as a firm set's adders do: corners of
+// one cell, corners within the tolerance across a cell's border (on either
+// side, and where two vertices are as near), -0 beside 0 and far ones give
+// the same vertices in the same order and the same corner indexes.
+TEST(TriSet, BuilderMergesAsTheFirmAddersMerge) {
+    std::vector<VcPoint3D> corners;
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        return seed = seed * 1664525u + 1013904223u, double(seed >> 8) / 16777216.0;
+    };
+    const double nudges[] = {0.0, 4e-8, -4e-8, 9e-8, -9e-8, 1.5e-7, 3e-7};
+    for (int t = 0; t < 3000; ++t)
+        for (int k = 0; k < 3; ++k) {
+            // Few base points, so corners meet often; each nudged a little.
+            const int b = int(next() * 40);
+            VcPoint3D p(0.1 * (b % 5), 1e-7 * (b % 3) + 0.5 * (b / 20), b % 7 ? 2.0 : -0.0);
+            p.x += nudges[int(next() * 7)];
+            p.y += nudges[int(next() * 7)];
+            p.z += nudges[int(next() * 7)];
+            corners.push_back(p);
+        }
+    const unsigned n = unsigned(corners.size() / 3);
+    short kind = 0;
+    VcTriSet firm(n, kind, 0);
+    for (int t = 0; t < int(n); ++t) {
+        VcPoint3D c[3] = {corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
+        ASSERT_EQ(firm.FirmTriAdd(t, c, nullptr), 0);
+    }
+    VcMeshBuilder builder;
+    builder.Reserve(10, 10); // grown on the way
+    for (unsigned t = 0; t < n; ++t)
+        builder.Add(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]);
+    ASSERT_EQ(builder.VertexCount(), size_t(firm.collectedCount));
+    ASSERT_EQ(builder.TriangleCount(), size_t(n));
+    EXPECT_GT(builder.VertexCount(), 40u);
+    EXPECT_LT(builder.VertexCount(), 3u * n / 2);
+    std::vector<VcPoint3D> firmPositions(firm.collectedCount);
+    for (auto* node = firm.vertexTree.First(); node; node = firm.vertexTree.Next(node))
+        firmPositions[size_t(node->record->index)] = node->record->position;
+    VcTriSet built(0u, 0u);
+    builder.MoveInto(built);
+    EXPECT_EQ(builder.VertexCount(), 0u);
+    ASSERT_EQ(built.vertexCount, firm.collectedCount);
+    ASSERT_EQ(built.triangleCount, n);
+    for (unsigned v = 0; v < built.vertexCount; ++v) {
+        EXPECT_EQ(built.vertices[v].position.x, firmPositions[v].x) << v;
+        EXPECT_EQ(built.vertices[v].position.y, firmPositions[v].y) << v;
+        EXPECT_EQ(built.vertices[v].position.z, firmPositions[v].z) << v;
+    }
+    for (unsigned t = 0; t < n; ++t)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(built.triangles[t].vertexIndex[k], firm.triangles[t].vertexIndex[k])
+                << t << " " << k;
 }
 
 TEST(TriSet, AddersRefuseIndexesOutsideTheArrays) {

@@ -229,8 +229,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
         }
         std::vector<char> missing(size_t(work.lastVertex) + 1, 0);
         for (int i = 0; i <= work.lastVertex; ++i) {
-            VcVtx& vtx = set->vertices[i];
-            vtx.index = i;
+            const VcVertexRef vtx = set->vertices[i];
             const double u = work.u[i], v = work.v[i];
             if (u == DBL_MAX || v == DBL_MAX)
                 continue;
@@ -244,8 +243,7 @@ short VcNurbSf::MakeMesh(VcGL* gl, double) {
             }
         }
         for (int t = 0; t <= work.lastTriangle; ++t) {
-            VcTriangle& tri = set->triangles[t];
-            tri.number = unsigned(t);
+            const VcTriangleRef tri = set->triangles[t];
             tri.vertexIndex[0] = work.t0[t];
             tri.vertexIndex[1] = work.t1[t];
             tri.vertexIndex[2] = work.t2[t];

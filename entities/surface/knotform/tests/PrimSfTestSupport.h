@@ -140,7 +140,7 @@ inline std::vector<MeshTriangle> MeshOf(VcFacetList* list) {
         for (unsigned i = 0; i < set->triangleCount; ++i) {
             MeshTriangle t;
             for (int k = 0; k < 3; ++k) {
-                const VcVtx& v = set->vertices[set->triangles[i].vertexIndex[k]];
+                const VcVertexRef v = set->vertices[set->triangles[i].vertexIndex[k]];
                 t.p[k] = v.position;
                 t.n[k] = v.normal;
             }

@@ -454,24 +454,32 @@ bool DgnElementId(const DgnElement& e, uint16_t* id) {
     return true;
 }
 
-void DgnElementIds::Build(const std::string& bytes) {
+void DgnElementIds::Build(const DgnBytes& bytes, size_t keepFrom, size_t keepTo) {
     ids_.clear();
+    bytes_ = &bytes;
     DgnElementCursor cursor(&bytes);
     DgnElement e;
     uint16_t id = 0;
-    while (cursor.Next(e))
+    size_t at = 0;
+    while (cursor.Next(e)) {
         if (!e.Deleted() && DgnElementId(e, &id))
-            ids_.emplace(id, e);
+            ids_.emplace(id, Place{at, e.size});
+        at = cursor.Offset();
+        bytes.GiveBack(at, keepFrom, keepTo);
+    }
     built_ = true;
 }
 
 bool DgnElementIds::Find(int64_t id, DgnElement* out) const {
-    if (id < 0 || id > 0xffff)
+    if (id < 0 || id > 0xffff || !bytes_)
         return false;
     const auto found = ids_.find(uint16_t(id));
     if (found == ids_.end())
         return false;
-    *out = found->second;
+    const uint8_t* b = bytes_->Map(found->second.at, found->second.size);
+    if (!b)
+        return false;
+    *out = DgnElement{b, found->second.size};
     return true;
 }
 

@@ -9,33 +9,42 @@ bool DgnElementCursor::Next(DgnElement& out) {
     endMarker_ = false;
     if (!bytes_)
         return false;
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes_->data());
     const size_t size = bytes_->size();
     if (at_ + 2 > size)
         return false;
-    if (uint16_t(b[at_] | b[at_ + 1] << 8) == kDgnEndMarker) {
+    const uint8_t* b = bytes_->Map(at_, 2);
+    if (!b)
+        return false;
+    if (uint16_t(b[0] | b[1] << 8) == kDgnEndMarker) {
         endMarker_ = true;
         return false;
     }
-    if (at_ + kDgnHeadSize > size)
+    if (at_ + kDgnHeadSize > size || !(b = bytes_->Map(at_, kDgnHeadSize)))
         return false;
-    const size_t length = DgnElementLength(uint16_t(b[at_ + 2] | b[at_ + 3] << 8));
-    if (length == 0 || length > size - at_)
+    const size_t length = DgnElementLength(uint16_t(b[2] | b[3] << 8));
+    if (length == 0 || length > size - at_ || !(b = bytes_->Map(at_, length)))
         return false;
-    out = DgnElement{b + at_, length};
+    out = DgnElement{b, length};
     at_ += length;
     return true;
 }
 
-DgnReadStatus DgnFile::Read(std::string bytes) {
+void DgnElementCursor::GiveBackBehind() const {
+    if (bytes_ && at_ > kReach)
+        bytes_->GiveBack(at_ - kReach);
+}
+
+DgnReadStatus DgnFile::Read(DgnBytes bytes) {
     bytes_ = std::move(bytes);
     headerElement_.clear();
     header_ = DgnHeader{};
     elementCount_ = 0;
     DgnElementCursor count(&bytes_);
     DgnElement e;
-    while (count.Next(e))
+    while (count.Next(e)) {
         ++elementCount_;
+        bytes_.GiveBack(count.Offset());
+    }
     endMarker_ = count.AtEndMarker();
     cutShort_ = !endMarker_ && count.Remaining() > 0;
 

@@ -186,7 +186,7 @@ TEST(DgnElementIds, FirstCarrierWinsAndUnmarkedNeverMatch) {
     unmarked[33] &= ~0x08; // properties bit 11 clear
     const Bytes f =
         File({Header(), unmarked, WithId(Line(0, 0, 2, 2), 5), WithId(Line(0, 0, 3, 3), 5)});
-    const std::string bytes(f.begin(), f.end());
+    const DgnBytes bytes(std::string(f.begin(), f.end()));
     DgnElementIds ids;
     ids.Build(bytes);
     DgnElement e;

@@ -2,6 +2,10 @@
 // walk and the first pass over a file's bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "DgnTestSupport.h"
@@ -136,7 +140,7 @@ TEST(DgnFile, WhatIsNoDesignFile) {
 
 TEST(DgnElementCursor, StopsAtTheMarkerAndAtWhatDoesNotFit) {
     using namespace dgntest;
-    const std::string whole = Text(File({Header(), Line(0, 0, 1, 1)}));
+    const DgnBytes whole(Text(File({Header(), Line(0, 0, 1, 1)})));
     DgnElementCursor cursor(&whole);
     DgnElement e;
     ASSERT_TRUE(cursor.Next(e));
@@ -154,13 +158,64 @@ TEST(DgnElementCursor, StopsAtTheMarkerAndAtWhatDoesNotFit) {
     Bytes big = Line(0, 0, 1, 1);
     Put16(big, 2, 4000);
     for (const Bytes& b : {small, big}) {
-        const std::string text = Text(b);
+        const DgnBytes text(Text(b));
         DgnElementCursor c(&text);
         EXPECT_FALSE(c.Next(e));
         EXPECT_FALSE(c.AtEndMarker());
     }
     DgnElementCursor none;
     EXPECT_FALSE(none.Next(e));
+}
+
+// A file read as it is walked: what the walk gave back is read again from
+// the file, the same bytes; once the file is cut, what it no longer holds
+// ends the walk instead of being made up.
+TEST(DgnBytes, GivenBackBytesAreReadAgainAndACutFileEndsTheWalk) {
+    using namespace dgntest;
+    std::vector<Bytes> elements{Header()};
+    for (int i = 0; i < 100000; ++i)
+        elements.push_back(Line(i, 0, i, 1));
+    const std::string whole = Text(File(elements));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("dgnbytes-" + std::to_string(getpid()) + ".dgn"))
+            .string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fwrite(whole.data(), 1, whole.size(), f), whole.size());
+    ASSERT_EQ(std::fclose(f), 0);
+
+    DgnBytes bytes;
+    ASSERT_EQ(bytes.Open(path.c_str(), whole.size()), DgnBytes::Opened::Ok);
+    EXPECT_EQ(bytes.Open(path.c_str(), whole.size() - 1), DgnBytes::Opened::TooLarge);
+    ASSERT_EQ(bytes.Open(path.c_str(), whole.size()), DgnBytes::Opened::Ok);
+    DgnElementCursor cursor(&bytes);
+    DgnElement e;
+    int n = 0;
+    while (cursor.Next(e)) {
+        ++n;
+        cursor.GiveBackBehind();
+    }
+    EXPECT_EQ(n, 100001);
+    EXPECT_TRUE(cursor.AtEndMarker());
+    for (size_t at : {size_t(0), whole.size() / 3, whole.size() - 600}) {
+        const uint8_t* b = bytes.Map(at, 500);
+        ASSERT_TRUE(b) << at;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b), 500), whole.substr(at, 500)) << at;
+    }
+    EXPECT_FALSE(bytes.Map(whole.size() - 10, 11));
+
+    bytes.GiveBack(whole.size());
+    ASSERT_EQ(truncate(path.c_str(), off_t(whole.size() / 2)), 0);
+    EXPECT_TRUE(bytes.Map(0, 100));
+    EXPECT_FALSE(bytes.Map(whole.size() / 4 * 3, 500));
+    DgnElementCursor again(&bytes);
+    n = 0;
+    while (again.Next(e))
+        ++n;
+    EXPECT_GT(n, 1000);
+    EXPECT_LT(n, 100001);
+    EXPECT_FALSE(again.AtEndMarker());
+    std::filesystem::remove(path);
 }
 
 } // namespace

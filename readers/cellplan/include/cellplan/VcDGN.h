@@ -35,10 +35,9 @@ public:
     // 0 for a 2D design file, 1 for a 3D one.
     virtual short GetDimension();
 
-    // The first pass: reads the file whole and hands it to the file model,
-    // which counts its elements up to the end-of-design marker (or the last
-    // whole element when there is none) and reads the design file header
-    // element. 0, or 1 with the reason in Problem().
+    // The first pass: opens the file for the file model, which counts its elements up to the
+    // end-of-design marker (or the last whole element when there is none) and reads the design file
+    // header element. 0, or 1 with the reason in Problem().
     short Scan();
     short OpenDesignFile();
     short CloseDesignFile();
@@ -51,6 +50,9 @@ public:
 
     // The file model of the first pass: the bytes, elements and header.
     const cellplan::detail::DgnFile& GetFile() const { return file; }
+    // Once the entities are made: the file model keeps its counts and
+    // header, not the file's bytes.
+    void DropFileBytes() { file.DropBytes(); }
     // Why Scan failed, named (Ok when it did not).
     cellplan::detail::DgnReadStatus GetScanStatus() const { return scanStatus; }
     int GetElementCount() const { return elementTotal; }

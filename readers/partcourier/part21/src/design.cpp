@@ -401,6 +401,21 @@ void Design::Impl::Index(const Instance* instance) {
     }
 }
 
+const char* Design::Impl::OwnText(std::string_view text) {
+    constexpr std::size_t kShort = 64;
+    if (text.size() <= kShort) {
+        const auto found = shortTexts.find(text);
+        if (found != shortTexts.end())
+            return found->second;
+    }
+    char* own = arena.Alloc<char>(text.size() + 1);
+    std::memcpy(own, text.data(), text.size());
+    own[text.size()] = 0;
+    if (text.size() <= kShort)
+        shortTexts.emplace(std::string_view(own, text.size()), own);
+    return own;
+}
+
 std::uint32_t Design::Impl::LineOf(std::size_t offset) const {
     if (!lineBreaksBuilt) {
         const char* t = text.get();
@@ -465,12 +480,28 @@ bool ReadWhole(const std::filesystem::path& path, Block& text, std::size_t& size
     size = 0;
     for (;;) {
         if (size + 1 >= capacity) {
+            // Full: at the end of a plain file the block is just right, so a
+            // byte more is asked for before the block grows.
+            char more[4096];
+            const ssize_t probe = ::read(fd, more, sizeof more);
+            if (probe < 0 && errno == EINTR)
+                continue;
+            if (probe == 0)
+                break;
+            if (probe < 0) {
+                error = "cannot read " + path.string() + ": " + Reason(errno);
+                ::close(fd);
+                return false;
+            }
             // The file grew, or is not a plain file: make room and go on.
-            const std::size_t larger = capacity * 2;
+            const std::size_t larger = std::max(capacity * 2, size + std::size_t(probe) + 1);
             Block bigger = AllocateBlock(larger);
             std::memcpy(bigger.get(), text.get(), size);
+            std::memcpy(bigger.get() + size, more, std::size_t(probe));
             text = std::move(bigger);
             capacity = larger;
+            size += std::size_t(probe);
+            continue;
         }
         const ssize_t got = ::read(fd, text.get() + size, capacity - 1 - size);
         if (got < 0) {

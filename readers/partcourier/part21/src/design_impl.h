@@ -2,6 +2,7 @@
 // What a design holds. Shared by the parser, which fills it, and the design.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,9 +12,15 @@
 namespace partcourier::p21 {
 
 struct Design::Impl {
-    // The file's bytes, followed by a zero byte the lexer stops at.
+    // The file's bytes, followed by a zero byte the lexer stops at; given
+    // back once they are parsed (the values hold their own texts, and the
+    // line breaks are noted first).
     Block text;
     std::size_t size = 0;
+    // A text of a value in the arena, zero-terminated: a short one (an
+    // enumeration, a name) held once for all the values that give it.
+    std::unordered_map<std::string_view, const char*> shortTexts;
+    const char* OwnText(std::string_view text);
 
     Arena arena;
     std::vector<const Instance*> header;
@@ -39,7 +46,8 @@ struct Design::Impl {
 
     // Walks by type, built on first use and kept up to date on creation.
     mutable std::unordered_map<TypeId, std::unique_ptr<std::vector<const Instance*>>> byType;
-    // Offsets of the line breaks, built when a line number is first asked for.
+    // Offsets of the line breaks, built when a line number is first asked
+    // for, and before the text goes.
     mutable std::vector<std::size_t> lineBreaks;
     mutable bool lineBreaksBuilt = false;
 

@@ -322,7 +322,7 @@ Value Parser::ParseString() {
     p_ = q + 1;
     Value v = Make(ValueKind::String);
     if (plain) {
-        v.u_.chars = raw.data();
+        v.u_.chars = d_.OwnText(raw);
         v.n_ = std::uint32_t(raw.size());
         return v;
     }
@@ -359,8 +359,12 @@ Value Parser::ParseBinary() {
         Fail(s, "the binary value is too long");
     }
     Value v = Make(ValueKind::Binary);
-    v.u_.chars = s + 1;
-    v.n_ = std::uint32_t(q - s - 1);
+    const std::size_t n = std::size_t(q - s - 1);
+    char* own = d_.arena.Alloc<char>(n + 1);
+    std::memcpy(own, s + 1, n);
+    own[n] = 0;
+    v.u_.chars = own;
+    v.n_ = std::uint32_t(n);
     p_ = q + 1;
     return v;
 }
@@ -381,7 +385,7 @@ Value Parser::ParseEnum() {
         Fail(s, "an enumeration value ends with '.'");
     }
     Value v = Make(ValueKind::Enum);
-    v.u_.chars = s + 1;
+    v.u_.chars = d_.OwnText(std::string_view(s + 1, std::size_t(p_ - s - 1)));
     v.n_ = std::uint32_t(p_ - s - 1);
     ++p_;
     return v;
@@ -414,7 +418,7 @@ const Value* Parser::ParseParameters(std::uint32_t& count) {
                 }
                 Value* pair = d_.arena.Alloc<Value>(2);
                 pair[0] = Make(ValueKind::Keyword);
-                pair[0].u_.chars = f.name;
+                pair[0].u_.chars = d_.OwnText(std::string_view(f.name, f.nameLength));
                 pair[0].n_ = f.nameLength;
                 pair[1] = scratch_.back();
                 scratch_.pop_back();
@@ -752,6 +756,9 @@ void Parser::Run() {
     } else if (errors_ > 0) {
         d_.status = Status::Malformed;
     }
+    // Parsed: the design holds the file's values, not its bytes.
+    (void)d_.LineOf(0);
+    d_.text.reset();
 }
 
 } // namespace partcourier::p21

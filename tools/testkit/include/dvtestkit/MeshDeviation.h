@@ -267,17 +267,15 @@ private:
     mutable std::vector<double> gaps_; // of the nodes from the point measured
 };
 
-// The corners of triangle k of a mesh set: linked corners, or indices into
-// the set's vertices; false when one of them is missing.
+// The corners of triangle k of a mesh set, by its indices into the set's
+// vertices; false when one of them is missing.
 inline bool TriangleCorners(const VcTriSet& set, unsigned k, VcPoint3D p[3]) {
     if (!set.triangles || k >= set.triangleCount)
         return false;
-    const VcTriangle& tri = set.triangles[k];
+    const VcTriangleRef tri = set.triangles[k];
     for (int c = 0; c < 3; ++c) {
         const int at = tri.vertexIndex[c];
-        if (tri.vertex[c])
-            p[c] = tri.vertex[c]->position;
-        else if (set.vertices && at >= 0 && static_cast<unsigned>(at) < set.vertexCount)
+        if (set.vertices && at >= 0 && static_cast<unsigned>(at) < set.vertexCount)
             p[c] = set.vertices[at].position;
         else
             return false;

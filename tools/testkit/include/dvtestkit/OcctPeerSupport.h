@@ -32,13 +32,11 @@ inline VcSurface* MeshEntity(const std::vector<Tri>& tris, uint32_t colour = kGr
         VcPoint3D n = (tris[t].p[1] - tris[t].p[0]) ^ (tris[t].p[2] - tris[t].p[0]);
         const VcPoint3D unit = n.GetLength() > 0 ? n.UnitVec() : VcPoint3D(0, 0, 1);
         for (int k = 0; k < 3; ++k) {
-            VcVtx& v = set->vertices[3 * t + size_t(k)];
-            v.index = int(3 * t) + k;
+            const VcVertexRef v = set->vertices[3 * t + size_t(k)];
             v.position = tris[t].p[k];
             v.normal = unit;
             set->triangles[t].vertexIndex[k] = int(3 * t) + k;
         }
-        set->triangles[t].number = unsigned(t);
     }
     short mode = 0;
     list->ReOrder1(set, mode);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <vector>
 
 #include "vrmlscene/vrmlscene_export.h"
 
@@ -265,6 +266,7 @@ template <class T> struct VrmlFieldData {
     int refs = 1;
     int size = 0; // number of scalars
     T* data = nullptr;
+    std::vector<T> storage; // what data points into
 };
 
 namespace vrmlscene::detail {
@@ -273,6 +275,9 @@ template <class T, int PER> class MFNumber : public VrmlField {
 public:
     MFNumber() : d_(make(0, nullptr)) {}
     MFNumber(int n, const T* v) : d_(make(n < 0 ? 0 : n * PER, v)) {}
+    // The scalars taken over (a reader's array, not copied); a last
+    // element short of PER scalars is dropped.
+    explicit MFNumber(std::vector<T>&& v) : d_(take(std::move(v))) {}
     MFNumber(const MFNumber& o) : VrmlField(o), d_(o.d_) { ++d_->refs; }
     MFNumber& operator=(const MFNumber& o) {
         if (d_ != o.d_) {
@@ -296,17 +301,27 @@ private:
     static VrmlFieldData<T>* make(int scalars, const T* v) {
         auto* d = new VrmlFieldData<T>;
         d->size = scalars;
-        d->data = scalars ? new T[scalars]() : nullptr;
         if (v)
-            for (int i = 0; i < scalars; ++i)
-                d->data[i] = v[i];
+            d->storage.assign(v, v + scalars);
+        else
+            d->storage.resize(size_t(scalars));
+        d->data = scalars ? d->storage.data() : nullptr;
+        return d;
+    }
+    static VrmlFieldData<T>* take(std::vector<T>&& v) {
+        v.resize(v.size() / PER * PER);
+        // Much room left over is not kept: a copy of the exact size instead.
+        if (v.capacity() > v.size() + v.size() / 4)
+            return make(int(v.size()), v.data());
+        auto* d = new VrmlFieldData<T>;
+        d->size = int(v.size());
+        d->storage = std::move(v);
+        d->data = d->size ? d->storage.data() : nullptr;
         return d;
     }
     void drop() {
-        if (--d_->refs == 0) {
-            delete[] d_->data;
+        if (--d_->refs == 0)
             delete d_;
-        }
         d_ = nullptr;
     }
     VrmlFieldData<T>* d_;
@@ -319,6 +334,7 @@ private:
         Vrml##T() = default;                                                                       \
         explicit Vrml##T ONE_ARGS : MFNumber(1, ONE_INIT) {}                                       \
         Vrml##T(int n, const S* v) : MFNumber(n, v) {}                                             \
+        explicit Vrml##T(std::vector<S>&& v) : MFNumber(std::move(v)) {}                           \
         VRML_OWN_CAST(T)                                                                           \
     };
 

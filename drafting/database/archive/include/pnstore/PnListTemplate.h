@@ -2,8 +2,11 @@
 // The drafting family's doubly linked list. A POSITION names one node of
 // whatever list holds it; objects keep the POSITION of the node that holds
 // them, so a list can unlink them without a search.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <new>
+#include <vector>
 
 struct PnPositionTag {};
 using POSITION = PnPositionTag*;
@@ -16,8 +19,9 @@ template <class T> class PnListTemplate {
     };
 
 public:
-    // The block size of the original allocator; nodes here are allocated one
-    // by one, so it changes nothing but is kept for the callers that pass it.
+    // The block size of the original allocator; nodes past a list's first
+    // few come from blocks that grow with the list, so it changes nothing
+    // but is kept for the callers that pass it.
     explicit PnListTemplate(int blockSize = 10) { (void)blockSize; }
     PnListTemplate(const PnListTemplate& other) { AddTail(other); }
     PnListTemplate& operator=(const PnListTemplate& other) {
@@ -27,7 +31,10 @@ public:
         }
         return *this;
     }
-    ~PnListTemplate() { RemoveAll(); }
+    ~PnListTemplate() {
+        RemoveAll();
+        delete m_pPool;
+    }
 
     int GetCount() const { return m_nCount; }
     int GetSize() const { return m_nCount; }
@@ -74,7 +81,7 @@ public:
     // Before pos; at the head when pos is null.
     POSITION InsertBefore(POSITION pos, const T& value) {
         Node* at = Get(pos);
-        Node* n = new Node;
+        Node* n = NewNode();
         n->data = value;
         n->next = at ? at : m_pHead;
         n->prev = at ? at->prev : nullptr;
@@ -84,7 +91,7 @@ public:
     // After pos; at the tail when pos is null.
     POSITION InsertAfter(POSITION pos, const T& value) {
         Node* at = Get(pos);
-        Node* n = new Node;
+        Node* n = NewNode();
         n->data = value;
         n->prev = at ? at : m_pTail;
         n->next = at ? at->next : nullptr;
@@ -96,7 +103,7 @@ public:
         assert(n);
         (n->prev ? n->prev->next : m_pHead) = n->next;
         (n->next ? n->next->prev : m_pTail) = n->prev;
-        delete n;
+        FreeNode(n);
         --m_nCount;
     }
     T RemoveHead() {
@@ -112,11 +119,13 @@ public:
     void RemoveAll() {
         for (Node* n = m_pHead; n;) {
             Node* next = n->next;
-            delete n;
+            FreeNode(n);
             n = next;
         }
         m_pHead = m_pTail = nullptr;
         m_nCount = 0;
+        if (m_pPool)
+            m_pPool->Clear();
     }
 
     // The first node holding value at or after start (from the head when
@@ -146,6 +155,89 @@ public:
     }
 
 private:
+    // Nodes of a long list from blocks the list owns, one after the other in
+    // memory: a walk over many members reads them in order, and a node
+    // costs its three fields and no heap block of its own. A freed node
+    // waits for the next; the blocks go with the list, or when it is
+    // emptied. The first nodes of a list are heap nodes of their own, so
+    // the many short lists pay nothing more.
+    struct Pool {
+        static constexpr int kHeapNodes = 16;
+        static constexpr size_t kFirstBlock = 64, kLargestBlock = 16384; // nodes
+        struct Block {
+            Node* begin;
+            Node* end;
+        };
+        std::vector<Block> blocks;
+        void* freed = nullptr; // a freed node's storage holds the next one's
+        Node* carve = nullptr;
+        Node* carveEnd = nullptr;
+        int heapNodes = 0; // nodes alive that are heap nodes of their own
+
+        ~Pool() { Clear(); }
+        void Clear() {
+            for (const Block& b : blocks)
+                ::operator delete(static_cast<void*>(b.begin));
+            blocks.clear();
+            freed = nullptr;
+            carve = carveEnd = nullptr;
+            heapNodes = 0;
+        }
+        bool Holds(const Node* n) const {
+            if (heapNodes == 0)
+                return true;
+            for (const Block& b : blocks)
+                if (n >= b.begin && n < b.end)
+                    return true;
+            return false;
+        }
+        void* Take() {
+            if (void* n = freed) {
+                freed = *static_cast<void**>(n);
+                return n;
+            }
+            if (carve == carveEnd) {
+                const size_t count =
+                    blocks.empty() ? kFirstBlock
+                                   : std::min(kLargestBlock,
+                                              size_t(blocks.back().end - blocks.back().begin) * 2);
+                blocks.reserve(blocks.size() + 1);
+                auto* block = static_cast<Node*>(::operator new(count * sizeof(Node)));
+                blocks.push_back({block, block + count});
+                carve = block;
+                carveEnd = block + count;
+            }
+            return carve++;
+        }
+    };
+
+    Node* NewNode() {
+        if (!m_pPool && m_nCount >= Pool::kHeapNodes) {
+            m_pPool = new Pool;
+            m_pPool->heapNodes = m_nCount;
+        }
+        if (!m_pPool || (m_pPool->blocks.empty() && m_nCount < Pool::kHeapNodes))
+            return CountHeap(new Node);
+        return new (m_pPool->Take()) Node;
+    }
+    Node* CountHeap(Node* n) {
+        if (m_pPool)
+            ++m_pPool->heapNodes;
+        return n;
+    }
+    void FreeNode(Node* n) {
+        if (m_pPool && !m_pPool->blocks.empty() && m_pPool->Holds(n)) {
+            n->~Node();
+            void* storage = n;
+            *static_cast<void**>(storage) = m_pPool->freed;
+            m_pPool->freed = storage;
+            return;
+        }
+        if (m_pPool && m_pPool->heapNodes > 0)
+            --m_pPool->heapNodes;
+        delete n;
+    }
+
     static Node* Get(POSITION pos) { return static_cast<Node*>(pos); }
     // n->prev and n->next are set; join the neighbours to n.
     void Link(Node* n) {
@@ -157,4 +249,5 @@ private:
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     int m_nCount = 0;
+    Pool* m_pPool = nullptr;
 };

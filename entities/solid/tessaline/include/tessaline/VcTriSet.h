@@ -1,6 +1,9 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 #include "corvane/VcObject.h"
 #include "corvane/VcPoint3D.h"
@@ -21,15 +24,54 @@
 //    vertices still live in vertexTree; the facet entity then moves each
 //    record into vertices[record->index].
 //
+// The indexed layout lives in flat arrays (a face normal, three vertex
+// indexes and a mark per triangle; a position and a normal per vertex), so
+// a mesh of a million triangles takes what its numbers take; triangles[i]
+// and vertices[i] show one triangle or vertex of them, its own index being
+// its place.
+//
 // Vertices are merged through the tree: positions are snapped toward zero to
 // the 1e-7 grid (VcVtx::SnapToGrid); positions in one grid cell are one
 // vertex (VcVtx::Compare), and so is a position within 1e-7 per coordinate
 // of the vertex of a neighbouring cell.
 //
-// The set owns every array (allocated with new[], released with delete[]),
-// the tree, its nodes and the records they hold; other code may replace the
-// arrays through the fields on those terms. Arrays of a zero count are null.
+// The set owns every array, the tree, its nodes and the records they hold.
 // Allocation failures throw std::bad_alloc.
+
+// A triangle of an indexed set, as its set's arrays hold it; read as a
+// VcTriangle it is a copy.
+struct VcTriangleRef {
+    VcPoint3D& normal;
+    int (&vertexIndex)[3];
+    unsigned char& state;
+    unsigned int number; // its place in the set
+
+    operator VcTriangle() const {
+        VcTriangle t;
+        t.normal = normal;
+        std::copy(vertexIndex, vertexIndex + 3, t.vertexIndex);
+        t.number = number;
+        t.state = state;
+        return t;
+    }
+};
+
+// A vertex of an indexed set, as its set's arrays hold it; read as a VcVtx
+// it is a copy.
+struct VcVertexRef {
+    VcPoint3D& position;
+    VcPoint3D& normal;
+    int index; // its place in the set
+
+    operator VcVtx() const {
+        VcVtx v;
+        v.position = position;
+        v.normal = normal;
+        v.index = index;
+        return v;
+    }
+};
+
 class TESSALINE_EXPORT VcTriSet : public VcObject {
 public:
     unsigned int linkedCount = 0; // all ones in an indexed set
@@ -40,8 +82,42 @@ public:
     float transparency = 0.0f;
     unsigned int triangleCount = 0;
     unsigned int vertexCount = 0;
-    VcTriangle* triangles = nullptr;
-    VcVtx* vertices = nullptr;             // vertices[i].index == i
+
+    // The indexed layout's arrays (empty when the set has none).
+    std::vector<VcPoint3D> faceNormals;
+    std::vector<int> corners; // three per triangle
+    std::vector<unsigned char> marks;
+    std::vector<VcPoint3D> positions;
+    std::vector<VcPoint3D> vertexNormals;
+
+    // triangles[i], vertices[i]: one triangle or vertex of the arrays; true
+    // when the set has the array.
+    class Triangles {
+    public:
+        explicit Triangles(VcTriSet* set) : set_(set) {}
+        VcTriangleRef operator[](size_t i) const {
+            return {set_->faceNormals[i], *reinterpret_cast<int(*)[3]>(&set_->corners[3 * i]),
+                    set_->marks[i], unsigned(i)};
+        }
+        explicit operator bool() const { return !set_->faceNormals.empty(); }
+
+    private:
+        VcTriSet* set_;
+    };
+    class Vertices {
+    public:
+        explicit Vertices(VcTriSet* set) : set_(set) {}
+        VcVertexRef operator[](size_t i) const {
+            return {set_->positions[i], set_->vertexNormals[i], int(i)};
+        }
+        explicit operator bool() const { return !set_->positions.empty(); }
+
+    private:
+        VcTriSet* set_;
+    };
+    Triangles triangles{this};
+    Vertices vertices{this};
+
     float* packedVertices = nullptr;       // dvm form: normal xyz, position xyz per vertex
     unsigned int* packedIndices = nullptr; // dvm form: three corners per triangle
     VcAvlTree<VcVtx> vertexTree;
@@ -58,6 +134,15 @@ public:
     ~VcTriSet() override;
     VcTriSet(const VcTriSet&) = delete;
     VcTriSet& operator=(const VcTriSet&) = delete;
+
+    // The indexed arrays made nTri triangles and nVtx vertices, all zero (the
+    // counts follow; an array of count 0 is none).
+    void SizeIndexed(unsigned nTri, unsigned nVtx);
+    void SizeTriangles(unsigned nTri);
+    void SizeVertices(unsigned nVtx);
+    // The indexed arrays from a reader's own: the positions and three corners
+    // per triangle taken over, normals and marks zero.
+    void TakeIndexed(std::vector<VcPoint3D>&& points, std::vector<int>&& cornerIndexes);
 
     // The adders return 0, or -1 and change nothing when t, k (0 to 2) or the
     // vertex number do not fit the arrays of the set's layout. t and k are
@@ -139,6 +224,6 @@ private:
     bool FitsIndexed(int t, int k) const;
     // The three corner positions of indexed triangle t, or false when a
     // corner index lies outside the vertex array.
-    bool Corners(const VcTriangle& t, VcPoint3D* out) const;
+    bool Corners(unsigned t, VcPoint3D* out) const;
     void ReleasePacked();
 };

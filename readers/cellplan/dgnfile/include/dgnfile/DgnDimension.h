@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dgnfile/DgnElement.h"
+#include "dgnfile/DgnFile.h"
 
 namespace cellplan::detail {
 
@@ -141,13 +142,22 @@ private:
 // in one pass: the first element with an identifier is the one found.
 class DgnElementIds {
 public:
-    void Build(const std::string& bytes);
+    // Every element of bytes that carries an identifier, by its place; what
+    // the walk reads is given back behind it except [keepFrom, keepTo),
+    // where the caller's own walk stands.
+    void Build(const DgnBytes& bytes, size_t keepFrom = 0, size_t keepTo = 0);
     bool Built() const { return built_; }
-    // The element whose identifier is id, false when none carries it.
+    // The element whose identifier is id, false when none carries it (or
+    // its bytes can no longer be read).
     bool Find(int64_t id, DgnElement* out) const;
 
 private:
-    std::unordered_map<uint16_t, DgnElement> ids_;
+    struct Place {
+        size_t at;
+        size_t size;
+    };
+    std::unordered_map<uint16_t, Place> ids_;
+    const DgnBytes* bytes_ = nullptr;
     bool built_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dgnfile/DgnBytes.h"
 #include "dgnfile/DgnElement.h"
 
 namespace cellplan::detail {
@@ -17,20 +18,28 @@ namespace cellplan::detail {
 class DgnElementCursor {
 public:
     DgnElementCursor() = default;
-    explicit DgnElementCursor(const std::string* bytes) : bytes_(bytes) {}
+    explicit DgnElementCursor(const DgnBytes* bytes) : bytes_(bytes) {}
 
     // The next element: false (and an empty element) at the end marker, at
-    // the end of the bytes, or at an element that does not fit in them.
+    // the end of the bytes, or at an element that does not fit in them (or
+    // that the file no longer gives).
     bool Next(DgnElement& out);
     // True when the last Next stopped at the end-of-design marker.
     bool AtEndMarker() const { return endMarker_; }
     // Bytes not walked yet (at a stop: those that hold no whole element).
     size_t Remaining() const { return bytes_ && at_ < bytes_->size() ? bytes_->size() - at_ : 0; }
+    // Where the next element starts.
+    size_t Offset() const { return at_; }
     // The bytes it walks.
-    const std::string* Source() const { return bytes_; }
+    const DgnBytes* Source() const { return bytes_; }
+    // What lies more than the reach of an element and what follows it
+    // behind the walk may go (elements handed out before stay readable
+    // within that reach).
+    void GiveBackBehind() const;
+    static constexpr size_t kReach = size_t(1) << 21;
 
 private:
-    const std::string* bytes_ = nullptr;
+    const DgnBytes* bytes_ = nullptr;
     size_t at_ = 0;
     bool endMarker_ = false;
 };
@@ -68,9 +77,12 @@ public:
     // The first pass over the bytes of a whole file: counts its elements up
     // to the end-of-design marker (or the last whole element when there is
     // none) and reads the header element.
-    DgnReadStatus Read(std::string bytes);
+    DgnReadStatus Read(DgnBytes bytes);
+    DgnReadStatus Read(std::string bytes) { return Read(DgnBytes(std::move(bytes))); }
 
-    const std::string& Bytes() const { return bytes_; }
+    const DgnBytes& Bytes() const { return bytes_; }
+    // The bytes go once the elements are converted; counts and header stay.
+    void DropBytes() { bytes_.Drop(); }
     int ElementCount() const { return elementCount_; }
     bool HasEndMarker() const { return endMarker_; }
     // True when the elements end in bytes that hold no whole element and no
@@ -83,7 +95,7 @@ public:
     static const char* StatusText(DgnReadStatus status);
 
 private:
-    std::string bytes_;
+    DgnBytes bytes_;
     std::vector<uint8_t> headerElement_;
     int elementCount_ = 0;
     bool endMarker_ = false;
