@@ -1,5 +1,5 @@
 #include "pnstore/PnGL.h"
-#include "pnstore/PnSystem.h"
+#include "pnstore/PnProxyView.h"
 
 // The default view, made at library load; GfInitGlobalPointers gives it to
 // the host settings.

@@ -25,7 +25,6 @@
 PN_IMPLEMENT_SERIAL(PnDbSurf, PnDbEntity, 0)
 
 PsSurf::~PsSurf() = default;
-PnBspInterface::~PnBspInterface() = default;
 
 PnDbSurf::PnDbSurf() = default;
 

@@ -68,6 +68,8 @@ PnGL* PnHostDocument::ViewGL(int view) {
     return gp && gp->m_pViewProvider ? gp->m_pViewProvider->ViewGL(view, 0) : nullptr;
 }
 
+PnBspInterface::~PnBspInterface() = default;
+
 PnEhBase::~PnEhBase() = default;
 void PnEhBase::Message(int, long) {}
 

@@ -3,6 +3,7 @@
 // shared 3D view, the snap engine and the rubber band).
 #include "pnstore/Pn3DGL.h"
 #include "pnstore/PnDbSystem.h"
+#include "pnstore/PnProxyView.h"
 #include "pnstore/PnRubberband.h"
 #include "pnstore/PnSnap.h"
 #include "pnstore/PnSystem.h"

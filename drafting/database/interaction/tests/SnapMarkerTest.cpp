@@ -4,6 +4,7 @@
 
 #include "SnapFixture.h"
 #include "pnstore/PnPickList.h"
+#include "pnstore/PnProxyView.h"
 #include "pnstore/PnSnap.h"
 
 namespace {

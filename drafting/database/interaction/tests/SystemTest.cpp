@@ -15,6 +15,7 @@
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnHostFiles.h"
+#include "pnstore/PnProxyView.h"
 #include "pnstore/PnVectorFont.h"
 
 namespace {

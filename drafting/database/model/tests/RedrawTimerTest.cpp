@@ -5,6 +5,7 @@
 #include "PnDisplayFixture.h"
 #include "PnManualClock.h"
 #include "PnSampleDrawing.h"
+#include "pnstore/PnProxyView.h"
 #include "pnstore/PnThreadTimer.h"
 
 using namespace std::chrono_literals;

@@ -86,29 +86,6 @@ public:
     virtual void SnapSearch(int before) { (void)before; }
 };
 
-// The default view provider: one surface (none until a host stores one),
-// given for every view number. Built by the display, which owns surfaces.
-class PNSTORE_EXPORT PnProxyView : public PnViewProvider {
-public:
-    PnProxyView() = default;
-    // Deletes the surface it holds.
-    ~PnProxyView() override;
-    PnProxyView(const PnProxyView&) = delete;
-    PnProxyView& operator=(const PnProxyView&) = delete;
-    void* ActiveView() override { return nullptr; }
-    PnGL* ViewGL(int, int) override { return m_pGL; }
-    double PickTolerance() override { return 0.001; }
-    void* ThumbnailView() override { return nullptr; }
-    void Invalidate(int) override {}
-    // Takes the surface as its own (the previous one is deleted).
-    void SetGL(PnGL* gl);
-    // Gives the surface back to the caller without deleting it.
-    PnGL* ReleaseGL();
-
-private:
-    PnGL* m_pGL = nullptr;
-};
-
 // The host's interaction object: a pick list tells it that a selection is
 // finished (message 201, argument 0).
 class PNSTORE_EXPORT PnEhBase {
@@ -814,10 +791,9 @@ PNSTORE_EXPORT extern PnFileIO* gpFileIO;
 PNSTORE_EXPORT extern PnMessage* gpMessage;
 
 // The library's own interface objects, installed at library load (the file
-// interface by the model, the view by the display).
+// interface by the model; the view's is the display's, in PnProxyView.h).
 PNSTORE_EXPORT PnProxyGUIManager* GfProxyGUIManager();
 PNSTORE_EXPORT PnProxyFileIO* GfProxyFileIO();
-PNSTORE_EXPORT PnProxyView* GfProxyView();
 
 // Finishes the start-up of the library's globals: the settings object and
 // the system object (made at library load) are set up, the environment
