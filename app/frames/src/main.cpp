@@ -76,5 +76,7 @@ int main(int argc, char** argv) {
     // SIGTERM and SIGINT end the program as they always do, but take the
     // instance's socket with them.
     dvui::DvRemoveInstanceSocketOnSignals();
+    // The driver's leaks are suppressed above by its name.
+    dvui::DvWinApp::KeepGLDriverLoaded();
     return theApp.Run(argc, argv);
 }

@@ -161,7 +161,7 @@ namespace {
 
 // Sanitizer builds: the GL driver the shared context loads is unloaded as
 // the application ends, before the leak check, and its known leaks then
-// have no module name to be suppressed by. It stays loaded to the end.
+// have no module name to be suppressed by.
 void KeepGLDriverForLeakCheck() {
 #if defined(__SANITIZE_ADDRESS__)
     std::vector<std::string> drivers;
@@ -177,9 +177,15 @@ void KeepGLDriverForLeakCheck() {
 #endif
 }
 
+bool gKeepGLDriver = false;
+
 } // namespace
 
 // ---- DvWinApp ----
+
+void DvWinApp::KeepGLDriverLoaded() {
+    gKeepGLDriver = true;
+}
 
 DvWinApp::DvWinApp(const char* appName) : appName_(appName ? appName : "") {
     gApp = this;
@@ -205,7 +211,6 @@ bool DvStartWidgets(const char* programName) {
         static std::string name = programName ? programName : "dravelin";
         static char* argv[] = {name.data(), nullptr};
         new QApplication(argc, argv);
-        KeepGLDriverForLeakCheck();
         // Qt takes the locale from the environment; numbers in files and
         // on command lines are read and written the plain way.
         std::setlocale(LC_NUMERIC, "C");
@@ -224,7 +229,8 @@ int DvWinApp::Run(int argc, char** argv) {
         // Set before the application object, as DvStartWidgets says.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         owned = std::make_unique<QApplication>(qtArgc, qtArgv);
-        KeepGLDriverForLeakCheck();
+        if (gKeepGLDriver)
+            KeepGLDriverForLeakCheck();
     }
     // Qt takes the locale from the environment; numbers in files, settings
     // and command lines are read and written the C library's plain way.

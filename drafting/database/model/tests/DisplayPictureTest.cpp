@@ -11,11 +11,6 @@
 #include "pnshape/PnGePointEnt.h"
 #include "pnstore/PnDbModel.h"
 
-// Mesa's driver keeps allocations of its own to the end of the process.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:_dri.so\n";
-}
-
 namespace {
 
 using pntest::InkMask;

@@ -64,6 +64,11 @@ public:
 
     const std::string& AppName() const { return appName_; }
     void SetExitCode(int code) { exitCode_ = code; }
+    // Sanitizer builds: the GL driver that Run's application loads stays
+    // loaded until the process ends, for programs whose leak check
+    // suppresses the driver's known leaks by its name (unloaded first, they
+    // would have none).
+    static void KeepGLDriverLoaded();
     int ExitCode() const { return exitCode_; }
 
     // The profile. Without a registry key the profile is not kept.
