@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <iosfwd>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -168,9 +167,18 @@ public:
 
     void addRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
     void deleteRoute(const char* fromEventOut, VrmlNode* toNode, const char* toEventIn);
-    auto routes() const {
-        return std::views::reverse(routes_);
-    } // newest first
+    // The routes newest first (they are kept oldest first).
+    struct Routes {
+        const std::vector<VrmlRoute>* held;
+        auto begin() const { return held->rbegin(); }
+        auto end() const { return held->rend(); }
+        std::size_t size() const { return held->size(); }
+        bool empty() const { return held->empty(); }
+        const VrmlRoute& operator[](std::size_t i) const { return (*held)[held->size() - 1 - i]; }
+    };
+    Routes routes() const {
+        return {&routes_};
+    }
     void eventOut(double timeStamp, const char* eventOut, const VrmlField& fieldValue);
     const VrmlField* getEventOut(const char* eventOutName) const;
 
