@@ -11,6 +11,7 @@
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/ipa.h>
 
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvBytes.h"
@@ -186,6 +187,28 @@ bool SafeForPlayer(const uint8_t* data, size_t size) {
     return false;
 }
 
+// The player draws a bitmap pixel by pixel over its whole destination,
+// however little of it the picture shows; a destination scaled far beyond
+// the picture would take hours. Such a picture is refused.
+struct BitmapGuard {
+    void (*draw)(wmfAPI*, wmfBMP_Draw_t*) = nullptr;
+    double scaleX = 0.0, scaleY = 0.0; // device pixels per player unit
+    bool refused = false;
+};
+BitmapGuard gGuard; // under WmfLock
+
+constexpr double kMaxBitmapDrawPixels = 16.0 * kMaxRenderPixels;
+
+void GuardedBitmapDraw(wmfAPI* api, wmfBMP_Draw_t* draw) {
+    const double w = std::fabs(draw->pixel_width * draw->crop.w * gGuard.scaleX);
+    const double h = std::fabs(draw->pixel_height * draw->crop.h * gGuard.scaleY);
+    if (!(w * h <= kMaxBitmapDrawPixels)) {
+        gGuard.refused = true;
+        return;
+    }
+    gGuard.draw(api, draw);
+}
+
 // The player sizes some of its buffers from the file; no picture of ours
 // needs more than this in one piece.
 constexpr size_t kMaxPlayerBlock = size_t(256) << 20;
@@ -256,7 +279,14 @@ DvImage* DvRenderMetafile(const uint8_t* data, size_t size, int maxSide, int wid
                 device->bbox = bbox;
                 device->width = static_cast<unsigned>(w);
                 device->height = static_cast<unsigned>(h);
-                const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
+                auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
+                gGuard = BitmapGuard{};
+                gGuard.draw = functions->bmp_draw;
+                gGuard.scaleX = w / std::max(double(bbox.BR.x - bbox.TL.x), 1e-9);
+                gGuard.scaleY = h / std::max(double(bbox.BR.y - bbox.TL.y), 1e-9);
+                if (gGuard.draw)
+                    functions->bmp_draw = GuardedBitmapDraw;
+                const bool played = wmf_play(api, 0, &bbox) == wmf_E_None && !gGuard.refused;
                 wmf_api_destroy(api);
                 api = nullptr;
                 std::fclose(sink);
