@@ -176,6 +176,18 @@ TEST(RasterPages, DamagedAbsurdAndForeignFilesAreRefusedCleanly) {
         EXPECT_EQ(l.Documents(), 0);
         EXPECT_TRUE(traces.Has("no picture the viewer reads")) << traces.Text();
     }
+    {
+        // A page of few pixels whose one strip claims 4001 samples a pixel
+        // (gigabytes before a byte is read) is not decoded, and says so.
+        dvtest::TraceCapture traces;
+        dvtest::Loaded l = dvtest::LoadFile(std::string(DV_SOURCE_DIR) +
+                                            "/readers/pictport/fuzz/seeds/"
+                                            "tiff-few-pixels-of-4001-samples-in-one-strip.tif");
+        auto* doc = dynamic_cast<pictport::VcRasterPages*>(l.First());
+        ASSERT_NE(doc, nullptr) << traces.Text();
+        EXPECT_EQ(doc->RenderPart(1, 1.0, 0, 0, 8, 8), nullptr);
+        EXPECT_TRUE(traces.Has("page 1 cannot be decoded")) << traces.Text();
+    }
     if (!dvtest::PeerAtHand(dvtest::HavePeer("convert"), "ImageMagick"))
         return;
     const std::string file = dvtest::WriteTiff(dir);

@@ -98,8 +98,13 @@ dvp::DvImage* DecodeTiff(const std::uint8_t* data, std::size_t size) {
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
     TiffSource source{data, static_cast<toff_t>(size)};
-    TIFF* tif = TIFFClientOpen("image", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose,
-                               TiffSize, TiffMap, TiffUnmap);
+    // One strip of a page of few pixels may claim thousands of samples a
+    // pixel: what libtiff takes in one piece is bounded as the raster is.
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t{1} << 29);
+    TIFF* tif = TIFFClientOpenExt("image", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                                  TiffSize, TiffMap, TiffUnmap, options);
+    TIFFOpenOptionsFree(options);
     if (!tif)
         return nullptr;
     std::uint32_t w = 0;

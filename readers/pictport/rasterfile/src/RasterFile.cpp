@@ -72,7 +72,13 @@ TiffFile::~TiffFile() {
 bool TiffFile::Open(const char* path, std::string* why) {
     QuietTiff();
     tiffError.clear();
-    TIFF* tif = TIFFOpen(path, "rm");
+    // A strip libtiff allocates in one piece is bounded: a page of few
+    // pixels may claim thousands of samples each, and its one strip
+    // would take gigabytes before a byte of it is read.
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
+    TIFF* tif = TIFFOpenExt(path, "rm", options);
+    TIFFOpenOptionsFree(options);
     if (!tif) {
         *why = tiffError.empty() ? "the TIFF file cannot be opened" : tiffError;
         return false;

@@ -21,6 +21,9 @@ struct RasterPage {
 // The most pixels one page may hold (a side, and in all).
 inline constexpr int kMaxSide = 32768;
 inline constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
+// The most bytes libtiff may take in one piece while decoding: a page of
+// kMaxPixels at 16 bits a sample, four samples a pixel, in one strip.
+inline constexpr std::int64_t kMaxSingleAlloc = kMaxPixels * 8;
 
 // True for a page of that many pixels a side that stays within the bounds.
 bool InBounds(int width, int height);
