@@ -100,7 +100,6 @@ namespace {
 
 constexpr int kMaxBitmapSide = 4096;
 constexpr int64_t kMaxBitmapPixels = 4 << 20;
-constexpr int kMaxDestination = 8192;
 // The most pixels libwmf draws a picture into; a larger one is drawn
 // smaller and stretched over its box.
 constexpr int64_t kMaxRenderPixels = 2 << 20;
@@ -133,8 +132,10 @@ bool SaneBitmap(const uint8_t* p, size_t size) {
     return header + palette + stride * h <= static_cast<int64_t>(size);
 }
 
-// A metafile whose bitmap records libwmf can draw in bounded time: every
-// bitmap sane, every destination of a reasonable size, no old-style bitmap.
+// A metafile whose bitmap records libwmf can read in bounded time: every
+// bitmap sane, no old-style bitmap. A destination is in the picture's own
+// units (hundredths of a millimetre and finer): what it costs to draw is
+// bounded in device pixels as the player draws it.
 bool SafeForPlayer(const uint8_t* data, size_t size) {
     size_t at = HeaderStart(data, size) + kHeaderSize;
     while (at + 6 <= size) {
@@ -144,26 +145,21 @@ bool SafeForPlayer(const uint8_t* data, size_t size) {
             return true;
         const uint8_t* p = data + at + 6;
         const size_t params = length - 6;
-        // Where the bitmap begins among the parameters, and where the
-        // destination's height and width stand.
+        // Where the bitmap begins among the parameters.
         // Players go by the low byte of the function alone.
-        size_t dib = 0, dest = 0;
+        size_t dib = 0;
         switch (function & 0xFF) {
         case kStretchDib & 0xFF:
             dib = 22;
-            dest = 14;
             break;
         case 0x41:
             dib = 20;
-            dest = 12;
             break; // stretch blit of a bitmap
         case 0x40:
             dib = 16;
-            dest = 8;
             break; // blit of a bitmap
         case 0x33:
             dib = 18;
-            dest = 10;
             break; // bitmap to device
         case 0x42:
             dib = 4;
@@ -174,11 +170,6 @@ bool SafeForPlayer(const uint8_t* data, size_t size) {
             return false;
         default:
             break;
-        }
-        if (dest && params >= dest + 4) {
-            if (std::abs(LoadLE<int16_t>(p + dest)) > kMaxDestination ||
-                std::abs(LoadLE<int16_t>(p + dest + 2)) > kMaxDestination)
-                return false;
         }
         if (dib && (params <= dib || !SaneBitmap(p + dib, params - dib)))
             return false;

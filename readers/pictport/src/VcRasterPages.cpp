@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dvpaint/DvMetafile.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcPluginContract.h"
@@ -42,8 +43,19 @@ bool VcRasterPages::OpenTiff(const char* path, std::string* why) {
 }
 
 bool VcRasterPages::OpenPicture(const std::string& bytes, std::string* why) {
-    std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadMemory(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), kMaxSide));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    // A metafile is drawn into pixels at its own size (96 dots per inch),
+    // or smaller where the player bounds it: the page keeps its size.
+    double dpi = 0.0;
+    std::unique_ptr<dvp::DvImage> image;
+    int metaWidth = 0, metaHeight = 0;
+    if (dvp::DvIsWellFormedMetafile(data, bytes.size())) {
+        image.reset(dvp::DvRenderMetafile(data, bytes.size(), kMaxSide));
+        if (image && dvp::DvMetafileSize(data, bytes.size(), &metaWidth, &metaHeight))
+            dpi = 96.0 * image->Width() / metaWidth;
+    } else {
+        image.reset(dvp::DvImage::LoadMemory(data, bytes.size(), kMaxSide));
+    }
     if (!image) {
         *why = "the file holds no picture the viewer reads";
         return false;
@@ -55,6 +67,8 @@ bool VcRasterPages::OpenPicture(const std::string& bytes, std::string* why) {
     RasterPage p;
     p.width = image->Width();
     p.height = image->Height();
+    if (dpi > 0.0)
+        p.dpiX = p.dpiY = dpi;
     pages_.push_back(p);
     fileType = VD_DOC_RASTER;
     decodedPage_ = 1;

@@ -108,6 +108,53 @@ TEST(RasterPages, EveryPageOfAMultiPageTiffReadsAsImageMagickDecodesIt) {
     EXPECT_EQ(l.model->SetPage(0), 1);
 }
 
+TEST(RasterPages, AMetafileAnOfficeProgramWroteOpensAsLibwmfDrawsIt) {
+    // LibreOffice places a picture of 40 x 30 pixels on a page of its
+    // own (19000 x 27700 hundredths of a millimetre, in the placeable
+    // header), its bitmap stretched over a destination far larger than
+    // the picture's pixels.
+    const std::string file = std::string(DV_SOURCE_DIR) +
+                             "/readers/pictport/tests/data/libreoffice-picture-on-a-page.wmf";
+    dvtest::TraceCapture traces;
+    dvtest::Loaded l = dvtest::LoadFile(file);
+    ASSERT_EQ(l.result, 0) << traces.Text();
+    auto* doc = dynamic_cast<pictport::VcRasterPages*>(l.First());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->FirstDescription(), "WMF image");
+    double w = 0, h = 0;
+    ASSERT_TRUE(doc->PageSize(1, &w, &h));
+    EXPECT_NEAR(w, 190.0, 0.5);
+    EXPECT_NEAR(h, 277.0, 0.5);
+    const dvp::DvImage* picture = doc->PagePicture(1);
+    ASSERT_NE(picture, nullptr);
+    DV_NEED_PEER(dvtest::HavePeer("wmf2gd"), "wmf2gd (libwmf)");
+    const fs::path dir = dvtest::FreshDir("pictport-wmf");
+    const std::string png = (dir / "peer.png").string();
+    const dvtest::PeerResult r = dvtest::RunPeer(
+        {"wmf2gd", "-t", "png", "--maxsize", "--maxwidth=" + std::to_string(picture->Width()),
+         "--maxheight=" + std::to_string(picture->Height()), "-o", png, file});
+    ASSERT_TRUE(r.ran && r.status == 0) << r.out;
+    std::unique_ptr<dvp::DvImage> peer(dvp::DvImage::LoadPng(png.c_str()));
+    ASSERT_NE(peer, nullptr);
+    ASSERT_EQ(peer->Width(), picture->Width());
+    ASSERT_EQ(peer->Height(), picture->Height());
+    const std::string ours = OurPixels(*picture), theirs = OurPixels(*peer);
+    size_t apart = 0;
+    for (size_t i = 0; i < ours.size(); i += 3)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(uint8_t(ours[i + c])) - int(uint8_t(theirs[i + c]))) > 48) {
+                ++apart;
+                break;
+            }
+    EXPECT_LE(apart, ours.size() / 3 / 100) << apart << " pixels differ";
+    // Red, yellow and blue where the picture holds them.
+    EXPECT_EQ(picture->Pixel(picture->Width() / 8, picture->Height() * 7 / 8) & 0xFFFFFF,
+              0x0000FFu);
+    EXPECT_EQ(picture->Pixel(picture->Width() / 4, picture->Height() / 4) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(picture->Pixel(picture->Width() * 7 / 8, picture->Height() / 2) & 0xFFFFFF,
+              0xFF0000u);
+}
+
 TEST(RasterPages, APictureOfOnePageReadsThroughTheImageLayer) {
     DV_NEED_PEER(dvtest::HavePeer("convert"), "ImageMagick");
     const fs::path dir = dvtest::FreshDir("pictport-png");

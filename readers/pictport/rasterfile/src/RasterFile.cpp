@@ -54,6 +54,9 @@ std::string FormatName(std::string_view bytes) {
         return "GIF";
     if (starts("II", 2) || starts("MM", 2))
         return "TIFF";
+    if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\x01\x00\x09\x00", 4) ||
+        starts("\x02\x00\x09\x00", 4))
+        return "WMF";
     return "Raster";
 }
 

@@ -31,7 +31,7 @@ bool InBounds(int width, int height);
 std::string SizeText(int page, int width, int height);
 
 // The picture format by its first bytes ("PNG", "JPEG", "BMP", "GIF",
-// "TIFF"; "Raster" for any other).
+// "TIFF", "WMF"; "Raster" for any other).
 std::string FormatName(std::string_view bytes);
 // True when the bytes begin as a TIFF or BigTIFF file does.
 bool IsTiff(std::string_view bytes);
