@@ -1,6 +1,7 @@
 // The sampling exports: chord-height sampling for display, the power-basis
 // and trim-curve samplers over the adaptive sampler, and power segments.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -73,6 +74,16 @@ struct Node {
     VK_POINT P;
 };
 
+// The rounding of a point's coordinates: a chord's deviation below a few
+// times this is noise, however small the tolerance asked for (a small
+// circle far from the origin would otherwise split to the last sample).
+double roundingOf(const VK_POINT& P) {
+    double m = std::max(std::fabs(P.x), std::fabs(P.y));
+    if (P.z != VK_NO_Z)
+        m = std::max(m, std::fabs(P.z));
+    return 64.0 * DBL_EPSILON * m;
+}
+
 } // namespace
 
 short GetSamplingPtsInNurbs(const VK_CURVE* cv, double tol, VK_POINT** points, int* last, short,
@@ -122,7 +133,9 @@ short GetSamplingPtsInNurbs(const VK_CURVE* cv, double tol, VK_POINT** points, i
                 std::max({chordDeviation(mid.P, from.P, to.P) / (4.0 * f * (1.0 - f)),
                           chordDeviation(quarter[0].P, from.P, to.P) / 0.75,
                           chordDeviation(quarter[1].P, from.P, to.P) / 0.75});
-            const bool split = deviation > tol && to.t - from.t > minWidth &&
+            const double noise =
+                std::max({roundingOf(from.P), roundingOf(to.P), roundingOf(mid.P)});
+            const bool split = deviation > std::max(tol, noise) && to.t - from.t > minWidth &&
                                done.size() + pending.size() < kMaxChordSamples;
             if (split) {
                 pending.push_back(mid);

@@ -204,6 +204,12 @@ TEST(Sampling, ChordSamplerIsBoundedAndRefusesWhatItCannotSample) {
     ASSERT_EQ(GetSamplingPtsInNurbs(circle, 1e-300, &points, &last, 0, pool), 0);
     EXPECT_LE(last, 1 << 20);
     EXPECT_GT(last, 1000);
+    // A small circle far from the origin: below its coordinates' rounding
+    // the chord's deviation is noise, and splitting stops there.
+    VK_CURVE* far = makeCircle({1e9, 0, 0}, 1e-2, pool);
+    ASSERT_EQ(GetSamplingPtsInNurbs(far, 1e-12, &points, &last, 0, pool), 0);
+    EXPECT_GT(last, 8);
+    EXPECT_LT(last, 1000);
     for (double tol : {0.0, -1.0, double(NAN), double(INFINITY)}) {
         EXPECT_EQ(GetSamplingPtsInNurbs(circle, tol, &points, &last, 0, pool), 1);
     }
