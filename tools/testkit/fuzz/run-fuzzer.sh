@@ -75,9 +75,12 @@ fuzz() {
     TMPDIR=$work ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$fuzzer" -max_len="$maxlen" -timeout="$per_input" -rss_limit_mb=2048 "$@"
 }
+# A fixed seed (DV_FUZZ_SEED to choose another) makes the run take the same
+# mutations in the same order on every machine, so a fault CI finds is
+# found again here by the same command.
 if [ -z "${DV_FUZZ_PLANTED:-}" ]; then
-    fuzz -max_total_time="$seconds" "$@" -artifact_prefix="$build/fuzz/" -print_final_stats=1 \
-        "$work/corpus"
+    fuzz -max_total_time="$seconds" -seed="${DV_FUZZ_SEED:-1}" "$@" \
+        -artifact_prefix="$build/fuzz/" -print_final_stats=1 "$work/corpus"
     exit
 fi
 # The planted fault is not in the seeds: the fuzzer has to grow an input
