@@ -84,9 +84,15 @@ void PnDbObjList::Serialize(PnArchive& ar) {
     for (std::uint32_t i = 0; i < n; ++i)
         if (PnObject* obj = ar.ReadObject(MemberClass()))
             AddTail(obj);
+    // A member is owned by the list's owner, as when it is added: the
+    // owner's handle in the file may name an object the load replaces
+    // (a part's first part data) and frees.
     for (POSITION p = GetHeadPosition(); p;) {
         const POSITION at = p;
-        static_cast<PnDbObject*>(GetNext(p))->SetPos(at);
+        auto* obj = static_cast<PnDbObject*>(GetNext(p));
+        obj->SetPos(at);
+        if (m_pOwner)
+            obj->SetOwner(m_pOwner);
     }
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "DocumentFixture.h"
 #include "dvplatform/DvProcess.h"
 #include "pnstore/PnDbLine.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbSymDef.h"
 #include "pnstore/PnSystem.h"
 
@@ -544,5 +546,42 @@ TEST_F(LoadSave, TheHostKnowsWhileADrawingIsReadOrWritten) {
     ASSERT_FALSE(seen.empty()) << "the preview draws the drawing";
     EXPECT_EQ(seen.front(), 0);
     EXPECT_EQ(gp->m_bSaveIdle, 1);
+    d.model.SetDocument(nullptr);
+}
+
+TEST_F(LoadSave, AnEntityIsOwnedByThePartDataThatHoldsItWhateverTheFileNames) {
+    // A part within a part whose line names, as its owner, the part data
+    // the reader makes for a part before it reads the part's own: that one
+    // is freed once the part's own is read, and the drawing is saved again.
+    const std::string path = DV_SOURCE_DIR "/drafting/database/model/tests/data/"
+                                           "nested-part-naming-its-first-part-data-as-owner.mdw";
+    PnOleDocument doc;
+    Drawing d;
+    d.model.SetDocument(&doc);
+    ASSERT_EQ(d.model.ReadMdwFile(path.c_str()), 1) << d.model.LastFileReport();
+    int entities = 0;
+    std::function<void(const PnDbPartData*)> walk = [&](const PnDbPartData* data) {
+        const PnDbEntList* list = data->OrderList();
+        for (POSITION p = list->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+            ++entities;
+            EXPECT_EQ(e->Owner(), data) << e->EntType();
+            if (e->EntType() == 13)
+                if (const PnDbPartData* inner = static_cast<PnDbPart*>(e)->PartData())
+                    walk(inner);
+        }
+    };
+    ASSERT_NE(d.model.TopPart(), nullptr);
+    walk(d.model.TopPart()->PartData());
+    EXPECT_GT(entities, 0);
+    const std::string again = Path("owners-again.mdw");
+    d.model.SetFileName(again);
+    ASSERT_EQ(d.model.SaveMdwFile(again.c_str(), 0), 1) << d.model.LastFileReport();
+    PnOleDocument againDoc;
+    Drawing e;
+    e.model.SetDocument(&againDoc);
+    EXPECT_EQ(e.model.ReadMdwFile(again.c_str()), 1) << e.model.LastFileReport();
+    e.model.SetDocument(nullptr);
+    d.model.ResetContent();
     d.model.SetDocument(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -113,7 +114,9 @@ bool TiffFile::Open(const char* path, std::string* why) {
         RasterPage p;
         p.width = static_cast<int>(w);
         p.height = static_cast<int>(h);
-        p.bitsPerPixel = static_cast<unsigned short>(bits * samples);
+        // Absurd depths stay absurd rather than wrap round to small ones.
+        p.bitsPerPixel = static_cast<unsigned short>(
+            std::min<std::uint32_t>(std::uint32_t{bits} * samples, 0xFFFF));
         const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
         if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &rx) && std::isfinite(rx) && rx > 1.0f &&
             rx < 1e5f)
