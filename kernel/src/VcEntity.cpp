@@ -9,6 +9,7 @@
 
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcSideTable.h"
 #include "corvane/VcWindowControl.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgLinePlane.h"
@@ -105,16 +106,15 @@ const char* NamePattern(short type) {
     return "UNKNOWN[%u]";
 }
 
-char* CopyName(const char* text) {
-    size_t n = std::strlen(text);
-    if (n > VD_ENTNAME_SIZE - 1)
-        n = VD_ENTNAME_SIZE - 1;
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) {
-        std::memcpy(copy, text, n);
-        copy[n] = 0;
-    }
-    return copy;
+// Stored names cut to fit the callers' buffers.
+std::string CutName(const char* text) {
+    return std::string(text, strnlen(text, VD_ENTNAME_SIZE - 1));
+}
+
+VcSideTable<std::string>& Names() {
+    // Never destroyed: entities may outlive the statics of this library.
+    static auto* table = new VcSideTable<std::string>;
+    return *table;
 }
 
 } // namespace
@@ -135,16 +135,17 @@ VcEntity::VcEntity(short type, short lineType, double width, uint32_t color)
 VcEntity::VcEntity(const VcEntity& o)
     : entType(o.entType), visible(o.visible), userFlag(o.userFlag), transparent(o.transparent),
       nameKind(o.nameKind), layer(o.layer), opacity(o.opacity), id(o.id), attrib(o.attrib),
-      viewRecord(o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr),
-      name(o.name ? CopyName(o.name) : nullptr), tmat(o.tmat) {}
+      viewRecord(o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr), tmat(o.tmat) {
+    if (const char* text = o.StoredName())
+        KeepName(text);
+}
 
 VcEntity& VcEntity::operator=(const VcEntity& o) {
     if (this == &o)
         return *this;
     VS_DBINFO* record = o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr;
-    char* text = o.name ? CopyName(o.name) : nullptr;
+    KeepName(o.StoredName());
     delete viewRecord;
-    std::free(name);
     entType = o.entType;
     visible = o.visible;
     userFlag = o.userFlag;
@@ -154,7 +155,6 @@ VcEntity& VcEntity::operator=(const VcEntity& o) {
     attrib = o.attrib;
     viewRecord = record;
     nameKind = o.nameKind;
-    name = text;
     layer = o.layer;
     tmat = o.tmat;
     return *this;
@@ -162,7 +162,23 @@ VcEntity& VcEntity::operator=(const VcEntity& o) {
 
 VcEntity::~VcEntity() {
     delete viewRecord;
-    std::free(name);
+    KeepName(nullptr);
+}
+
+const char* VcEntity::StoredName() const {
+    const std::string* text = nameHeld_ ? Names().Find(this) : nullptr;
+    return text ? text->c_str() : nullptr;
+}
+
+// The side entry set to a copy of text, or dropped for null.
+void VcEntity::KeepName(const char* text) {
+    if (text) {
+        Names().Get(this) = CutName(text);
+        nameHeld_ = 1;
+    } else if (nameHeld_) {
+        Names().Take(this);
+        nameHeld_ = 0;
+    }
 }
 
 short VcEntity::SetAttrib(VS_ATTRIB& a) {
@@ -352,8 +368,7 @@ short VcEntity::GetColor(uint32_t* out) const {
 
 short VcEntity::SetEntName(short kind, const char* text) {
     if (kind == VD_EX_DEFAULTNAME) {
-        std::free(name);
-        name = nullptr;
+        KeepName(nullptr);
         nameKind = VD_EX_DEFAULTNAME;
         return 0;
     }
@@ -362,14 +377,11 @@ short VcEntity::SetEntName(short kind, const char* text) {
                         dvp::MB_ICONWARNING);
         return 0;
     }
-    std::free(name);
-    name = nullptr;
+    KeepName(nullptr);
     nameKind = VD_EX_DEFAULTNAME;
     if (!text)
         return 1;
-    name = CopyName(text);
-    if (!name)
-        return 1;
+    KeepName(text);
     nameKind = VD_EX_USERNAME;
     return 0;
 }
@@ -377,6 +389,7 @@ short VcEntity::SetEntName(short kind, const char* text) {
 short VcEntity::GetEntName(char* buffer) const {
     if (!buffer)
         return 1;
+    const char* name = StoredName();
     if (nameKind == VD_EX_USERNAME && name) {
         std::snprintf(buffer, VD_ENTNAME_SIZE, "%s", name);
         return 0;

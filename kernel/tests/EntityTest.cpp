@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "corvane/VgGVariable.h"
@@ -125,6 +126,17 @@ TEST_F(Entity, StoredNames) {
 
     char* none = nullptr;
     EXPECT_EQ(e.GetEntName(none), 1);
+
+    // Names are held beside the entities: one made where a named one was
+    // destroyed starts without a name of its own.
+    alignas(Vc3DEntity) unsigned char place[sizeof(Vc3DEntity)];
+    auto* named = new (place) Vc3DEntity(311);
+    named->SetEntName(800, "gone");
+    named->~Vc3DEntity();
+    auto* fresh = new (place) Vc3DEntity(311);
+    EXPECT_EQ(fresh->StoredName(), nullptr);
+    EXPECT_EQ(NameOf(*fresh).find("LINE3D["), 0u);
+    fresh->~Vc3DEntity();
 }
 
 TEST_F(Entity, BaseOperationsAnswerNotCarriedOut) {
@@ -194,7 +206,7 @@ TEST_F(Entity, CopiesOwnTheirNameAndViewRecordAndKeepTheIdentifier) {
         EXPECT_EQ(e->viewRecord->page, 3u);
         EXPECT_EQ(e->minPt.x, 1.0);
     }
-    EXPECT_NE(copy.name, assigned.name);
+    EXPECT_NE(copy.StoredName(), assigned.StoredName());
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
+
+#include "corvane/VcSideTable.h"
 
 #include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
@@ -23,6 +26,12 @@ VcPoint2D* CopyPoints(int count, const VcPoint2D* points) {
     return copy;
 }
 
+VcSideTable<VS_LINE>& SelectedSegments() {
+    // Never destroyed: polylines may outlive the statics of this library.
+    static auto* table = new VcSideTable<VS_LINE>;
+    return *table;
+}
+
 } // namespace
 
 VcPolyline::VcPolyline() : Vc2DEntity(VD_POLYLINE_TYPE) {}
@@ -33,11 +42,28 @@ VcPolyline::VcPolyline(int count, VcPoint2D* points, short fill) : Vc2DEntity(VD
     fillOption = fill;
 }
 
+VcPolyline::VcPolyline(InBlock, int count, const VcPoint2D* points, short fill)
+    : Vc2DEntity(VD_POLYLINE_TYPE), fillOption(fill) {
+    std::copy(points, points + count, BlockPoints());
+    polyline = {count, BlockPoints()};
+    held_ = kPointsInBlock;
+    SetMBox();
+}
+
+VcPolyline* VcPolyline::New(int count, const VcPoint2D* points, short fill) {
+    if (count < 1 || !points)
+        return new VcPolyline(0, nullptr, fill);
+    void* block = ::operator new(sizeof(VcPolyline) + size_t(count) * sizeof(VcPoint2D));
+    return ::new (block) VcPolyline(InBlock{}, count, points, fill);
+}
+
 VcPolyline::VcPolyline(const VcPolyline& other)
-    : Vc2DEntity(other), selected(other.selected ? new VS_LINE(*other.selected) : nullptr),
-      arrowSize(other.arrowSize), arrowFlag(other.arrowFlag), fillOption(other.fillOption) {
+    : Vc2DEntity(other), arrowSize(other.arrowSize), arrowFlag(other.arrowFlag),
+      fillOption(other.fillOption) {
     polyline.points = CopyPoints(other.polyline.count, other.polyline.points);
     polyline.count = polyline.points ? other.polyline.count : 0;
+    const VS_LINE line = other.GetSelectLine();
+    KeepSelected(other.held_ & kSelectedHeld ? &line : nullptr);
 }
 
 VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
@@ -45,14 +71,8 @@ VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
         return *this;
     Vc2DEntity::operator=(other);
     DataSet(other.polyline.count, other.polyline.points);
-    if (other.selected && selected)
-        *selected = *other.selected;
-    else if (other.selected)
-        selected = new VS_LINE(*other.selected);
-    else {
-        delete selected;
-        selected = nullptr;
-    }
+    const VS_LINE line = other.GetSelectLine();
+    KeepSelected(other.held_ & kSelectedHeld ? &line : nullptr);
     arrowFlag = other.arrowFlag;
     arrowSize = other.arrowSize;
     fillOption = other.fillOption;
@@ -60,13 +80,35 @@ VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
 }
 
 VcPolyline::~VcPolyline() {
-    delete selected;
-    delete[] polyline.points;
+    KeepSelected(nullptr);
+    FreePoints();
+}
+
+VS_LINE VcPolyline::GetSelectLine() const {
+    const VS_LINE* line = held_ & kSelectedHeld ? SelectedSegments().Find(this) : nullptr;
+    return line ? *line : VS_LINE{{}, {}, 151};
+}
+
+// The side entry set to line, or dropped for null.
+void VcPolyline::KeepSelected(const VS_LINE* line) {
+    if (line) {
+        SelectedSegments().Get(this) = *line;
+        held_ |= kSelectedHeld;
+    } else if (held_ & kSelectedHeld) {
+        SelectedSegments().Take(this);
+        held_ &= uint8_t(~kSelectedHeld);
+    }
+}
+
+void VcPolyline::FreePoints() {
+    if (!(held_ & kPointsInBlock) || polyline.points != BlockPoints())
+        delete[] polyline.points;
+    held_ &= uint8_t(~kPointsInBlock);
 }
 
 short VcPolyline::DataSet(int count, VcPoint2D* points) {
     VcPoint2D* copy = CopyPoints(count, points);
-    delete[] polyline.points;
+    FreePoints();
     polyline.points = copy;
     polyline.count = copy ? count : 0;
     return 1;
@@ -123,10 +165,8 @@ short VcPolyline::HitTest(short flags, double tol, VcPoint2D* a, VcPoint2D*, VcP
     }
     if (found < 0 || flatwork::detail::PointTestDistance(nearest, tol, best) != FW_HIT)
         return FW_MISS;
-    if (!selected)
-        selected = new VS_LINE{{}, {}, 151};
-    selected->start = polyline.points[found];
-    selected->end = polyline.points[found + 1];
+    const VS_LINE line{polyline.points[found], polyline.points[found + 1], 151};
+    KeepSelected(&line);
     return FW_HIT;
 }
 

@@ -83,6 +83,49 @@ TEST(Polyline, RecordsAreOwnedOnce) {
     EXPECT_NEAR(wings.end.y, 1, 1e-12);
 }
 
+// A polyline whose points share its block (as the readers make them) is
+// owned, replaced, copied and picked as one made by the constructor; each
+// frees what it holds the right way (the sanitizer run tells).
+TEST(Polyline, EitherMakerOwnsItsPointsAndSelection) {
+    using Maker = VcPolyline* (*)(int, VcPoint2D*);
+    const std::pair<const char*, Maker> makers[] = {
+        {"constructor", [](int n, VcPoint2D* q) { return new VcPolyline(n, q, 0); }},
+        {"one block", [](int n, VcPoint2D* q) { return VcPolyline::New(n, q, 0); }},
+    };
+    for (const auto& [what, make] : makers) {
+        SCOPED_TRACE(what);
+        std::vector<P> pts{P(0, 0), P(4, 0), P(4, 3)};
+        std::unique_ptr<VcPolyline> p(make(3, pts.data()));
+        pts[1] = P(9, 9);
+        ASSERT_EQ(p->polyline.count, 3);
+        EXPECT_EQ(p->polyline.points[1].x, 4.0);
+        EXPECT_EQ(p->maxPt.y, 3.0);
+        EXPECT_EQ(p->GetSelectLine().kind, 151);
+        EXPECT_EQ(p->GetSelectLine().end.x, 0.0); // nothing picked yet
+
+        double best = 1e30;
+        ASSERT_EQ(fwtest::PointTest(*p, 4.1, 1, 0.5, &best), FW_HIT);
+        PolylineCopy copy(*p);
+        EXPECT_NE(copy.polyline.points, p->polyline.points);
+        EXPECT_EQ(copy.GetSelectLine().end.y, 3.0);
+        // Assigned from a polyline nobody picked: no selection left.
+        copy = PolylineCopy(*std::unique_ptr<VcPolyline>(make(2, pts.data())));
+        EXPECT_EQ(copy.GetSelectLine().end.y, 0.0);
+        EXPECT_EQ(p->GetSelectLine().start.x, 4.0);
+
+        std::vector<P> more{P(1, 1), P(2, 2), P(3, 1), P(4, 4)};
+        p->DataSet(4, more.data());
+        ASSERT_EQ(p->polyline.count, 4);
+        EXPECT_EQ(p->polyline.points[3].y, 4.0);
+        p->DataSet(0, nullptr);
+        EXPECT_EQ(p->polyline.points, nullptr);
+    }
+    // No points: an empty polyline, as the constructor makes it.
+    std::unique_ptr<VcPolyline> empty(VcPolyline::New(0, nullptr, 1));
+    EXPECT_EQ(empty->polyline.count, 0);
+    EXPECT_EQ(empty->fillOption, 1);
+}
+
 TEST(Polyline, LengthPropertyAndMove) {
     std::unique_ptr<VcPolyline> p(MakePolyline({P(0, 0), P(3, 4), P(3, 0)}));
     double length = 0;

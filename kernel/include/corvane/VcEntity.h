@@ -189,20 +189,33 @@ public:
     uint8_t visible = 1;     // 1 = drawn, picked and exported; hiding sets 0
     uint8_t userFlag = 0;    // for the entity libraries' own use
     uint8_t transparent = 0; // non-zero: drawn in the transparent pass only
+
+private:
+    // 1 when the entity's name is held in the side table of names: few
+    // entities have one, and a pointer in each would cost them all.
+    uint8_t nameHeld_ = 0;
+
+public:
     short nameKind = VD_EX_DEFAULTNAME;
     short layer = 0;
     float opacity = 1.0f;
     uint32_t id = 0;
     VS_ATTRIB attrib{0, 0.0, VD_DEFAULT_ENTCOLOR};
     VS_DBINFO* viewRecord = nullptr; // owned; markup entities only
-    char* name = nullptr;            // owned; null while nameKind is 0
     VcSparseTMat tmat;               // the identity unless one is set
+
+    // The stored name, or null (always while nameKind is 0); valid until the
+    // name is set again or the entity goes.
+    const char* StoredName() const;
 
 protected:
     // Field by field, for the entity classes' own copy members: the copy keeps
     // the identifier and owns copies of the name and the view record.
     VcEntity(const VcEntity& other);
     VcEntity& operator=(const VcEntity& other);
+
+private:
+    void KeepName(const char* text);
 };
 
 // A 2D point record of the 2D libraries.

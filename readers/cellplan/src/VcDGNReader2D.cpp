@@ -268,15 +268,15 @@ short VcDGNReader2D::MakeLineString(Vc2DEntity** out) {
     const int count = int16_t(current.Word(36));
     if (count < 1 || count > 101)
         return 1;
-    std::vector<VcPoint2D> kept;
+    lineVertices_.clear();
     for (int k = 0; k < count && current.Has(38 + 8 * size_t(k), 8); ++k) {
         const VcPoint2D p = Minus(VgDgnFilePoint(current, 38 + 8 * size_t(k), scale), Origin());
-        if (kept.empty() || !VgDgnSamePoint2D(p, kept.back()))
-            kept.push_back(p);
+        if (lineVertices_.empty() || !VgDgnSamePoint2D(p, lineVertices_.back()))
+            lineVertices_.push_back(p);
     }
-    if (kept.empty())
+    if (lineVertices_.empty())
         return 1;
-    auto* line = new VcPolyline(int(kept.size()), kept.data(), 0);
+    auto* line = VcPolyline::New(int(lineVertices_.size()), lineVertices_.data(), 0);
     VS_ATTRIB attrib = VgDgnElementAttrib(current);
     line->SetAttrib(attrib);
     line->SetMBox();
@@ -789,7 +789,7 @@ short VcDGNReader2D::MakeMultiLine() {
                 VgDgnIntersectLines(d[j - 1], d[j], along(j - 1, o), along(j, o), &q[j]) != 0)
                 VgDgnOffsetPoint(&q[j], p[j], n[j - 1], o);
         }
-        auto* line = new VcPolyline(int(m), q.data(), 0);
+        auto* line = VcPolyline::New(int(m), q.data(), 0);
         VS_ATTRIB attrib = attribOf(uint32_t(current.Raw32(112 + 8 * size_t(i))));
         line->SetAttrib(attrib);
         line->SetMBox();

@@ -237,6 +237,9 @@ private:
 
     cellplan::detail::DgnElementCursor cursor;
     cellplan::detail::DgnElement current;
+    // The kept vertices of the current line string, reused element after
+    // element.
+    std::vector<VcPoint2D> lineVertices_;
     VcDGN* document = nullptr;
     VcGL* gl = nullptr;
     std::vector<SharedCell> sharedCells;

@@ -210,7 +210,7 @@ std::vector<VcEntity*> Top(VcFile* doc) {
 }
 
 std::string Name(VcEntity* e) {
-    return e->name ? e->name : "";
+    return e->StoredName() ? e->StoredName() : "";
 }
 
 int Facets(VcEntity* e) {

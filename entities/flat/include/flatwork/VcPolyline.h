@@ -15,6 +15,13 @@ public:
     VcPolyline(int count, VcPoint2D* points, short fillOption);
     ~VcPolyline() override;
 
+    // As the constructor, with the points in the entity's own heap block:
+    // the readers make millions of short polylines, and one block each saves
+    // the second block's header and rounding. Throws as new does.
+    static VcPolyline* New(int count, const VcPoint2D* points, short fillOption);
+    // Every polyline goes back the way it came, whichever of the two made it.
+    static void operator delete(void* block) { ::operator delete(block); }
+
     // Replaces the points by a copy of count points (the array held before is
     // freed; a count below 1 or no array leaves none); 1.
     short DataSet(int count, VcPoint2D* points);
@@ -22,7 +29,7 @@ public:
     short DataGet(int* count, VcPoint2D* points) const;
     VS_POLYLINE* GetPolyLine() { return &polyline; }
     // The segment the last successful point test found.
-    VS_LINE GetSelectLine() const { return selected ? *selected : VS_LINE{{}, {}, 151}; }
+    VS_LINE GetSelectLine() const;
     // The wings of an arrow head at line.start pointing away from line.end,
     // arrowSize long and 0.4 arrowSize wide: wings->start and wings->end.
     void ArrowGet(VS_LINE line, VS_LINE* wings) const;
@@ -51,10 +58,8 @@ public:
     // A moved copy with the same points, fill option, arrow flag and size.
     Vc2DEntity* Copy(double (*m)[3]) override;
 
-    VS_POLYLINE polyline{0, nullptr}; // points owned (new[])
-    // What the last successful point test found, held from that test on: a
-    // large drawing is mostly polylines nobody picked.
-    VS_LINE* selected = nullptr;
+    // Points owned: new[], or the entity's own block when New made it.
+    VS_POLYLINE polyline{0, nullptr};
     double arrowSize = 5.0;
     int arrowFlag = 0;
     short fillOption = 0;
@@ -63,6 +68,20 @@ public:
     // The copy owns its own points.
     VcPolyline(const VcPolyline& other);
     VcPolyline& operator=(const VcPolyline& other);
+
+private:
+    struct InBlock {};
+    VcPolyline(InBlock, int count, const VcPoint2D* points, short fillOption);
+    VcPoint2D* BlockPoints() { return reinterpret_cast<VcPoint2D*>(this + 1); }
+    void FreePoints();
+    void KeepSelected(const VS_LINE* line);
+
+    // What the last successful point test found is held in a side table from
+    // that test on (a large drawing is mostly polylines nobody picked);
+    // kSelectedHeld says there is an entry, kPointsInBlock that the points
+    // follow the entity in its block.
+    static constexpr uint8_t kSelectedHeld = 1, kPointsInBlock = 2;
+    uint8_t held_ = 0;
 };
 
 // Poly-curve record, allocated as plain heap blocks (VgMalloc / free) and
