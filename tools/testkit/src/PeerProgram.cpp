@@ -1,15 +1,52 @@
 #include "dvtestkit/PeerProgram.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "dvplatform/DvProcess.h"
 
 namespace dvtest {
 
+namespace {
+
+// view3dscene's converter locks the world it reads and refuses to open one
+// another run holds ("Try again"): test programs running side by side on
+// the same data file would fail at random. Its runs take turns, across
+// processes, through a lock of the temporary folder.
+class ConverterTurn {
+public:
+    explicit ConverterTurn(const std::vector<std::string>& args) {
+        if (args.empty() || std::filesystem::path(args.front()).filename() != "tovrmlx3d")
+            return;
+        std::error_code ec;
+        const std::filesystem::path lock =
+            std::filesystem::temp_directory_path(ec) / "dv-tovrmlx3d.lock";
+        fd_ = ec ? -1 : open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~ConverterTurn() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ConverterTurn(const ConverterTurn&) = delete;
+    ConverterTurn& operator=(const ConverterTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
 PeerResult RunPeer(const std::vector<std::string>& args) {
+    const ConverterTurn turn(args);
     dvp::RunOptions options;
     options.output = dvp::Stream::Collected;
     // Peers read and print numbers by their locale; ours are the C locale's
