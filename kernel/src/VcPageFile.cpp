@@ -89,6 +89,7 @@ short VcPageFile::Draw(VcGL* gl) {
     const int px = static_cast<int>(std::lround(x0 - left));
     const int py = static_cast<int>(std::lround(y0 - top));
     std::unique_ptr<dvp::DvImage> part = RenderPart(curPage, perMm, px, py, x1 - x0, y1 - y0);
+    drawFailed_ = !part;
     if (!part)
         return 1;
     return gl->DrawPicture(part.get(), x0, y0, x1 - x0, y1 - y0, 0, 0, part->Width(),

@@ -15,6 +15,8 @@
 
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcListWalk.h"
+#include "corvane/VcPageFile.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
@@ -216,6 +218,19 @@ int DrawCommand(int argc, char** argv) {
     model.Draw(2);
     gl.WaitUntilDrawThread();
     gl.SetHDC(nullptr);
+    // A page its reader could not make would come out blank: the reader's
+    // message says why, and no picture is written.
+    const VcPageFile* failed = nullptr;
+    VgForEach<VcFile>(model.files, [&](VcFile& doc) {
+        const auto* pages = dynamic_cast<const VcPageFile*>(&doc);
+        if (pages && pages->PageDrawFailed())
+            failed = pages;
+        return !failed;
+    });
+    if (failed) {
+        std::fprintf(stderr, "dvhost: page %d of %s cannot be drawn\n", failed->curPage, file);
+        return 1;
+    }
     if (gl.displayType != 2 && !gl.hglrc) {
         std::fprintf(stderr, "dvhost: no OpenGL context on this machine\n");
         return 1;

@@ -38,6 +38,9 @@ public:
     short GetPageMBox(int page, VcMinMax* box) override;
     // The visible part of the current page at the view's resolution.
     short Draw(VcGL* gl) override;
+    // True when the last draw found the page could not be made (its reader
+    // said why): a picture of it would be a blank page.
+    bool PageDrawFailed() const { return drawFailed_; }
     int32_t GetPageWidth(int page) override;
 
     // The two lines a file dialog shows of the document: what it is, and
@@ -45,4 +48,7 @@ public:
     virtual std::string FirstDescription() const;
     virtual std::string SecondDescription() const;
     int32_t GetPageHeight(int page) override;
+
+private:
+    bool drawFailed_ = false;
 };
