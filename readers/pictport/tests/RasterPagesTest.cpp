@@ -114,7 +114,7 @@ TEST(RasterPages, AMetafileAnOfficeProgramWroteOpensAsLibwmfDrawsIt) {
     // header), its bitmap stretched over a destination far larger than
     // the picture's pixels.
     const std::string file = std::string(DV_SOURCE_DIR) +
-                             "/readers/pictport/tests/data/libreoffice-picture-on-a-page.wmf";
+                             "/readers/pictport/fuzz/seeds/libreoffice-picture-on-a-page.wmf";
     dvtest::TraceCapture traces;
     dvtest::Loaded l = dvtest::LoadFile(file);
     ASSERT_EQ(l.result, 0) << traces.Text();
