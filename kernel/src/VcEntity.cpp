@@ -9,6 +9,7 @@
 
 #include "dvplatform/DvMessageBox.h"
 
+#include "corvane/VcEntityPool.h"
 #include "corvane/VcSideTable.h"
 #include "corvane/VcWindowControl.h"
 #include "corvane/VgGVariable.h"
@@ -16,6 +17,9 @@
 #include "corvane/VgMessage.h"
 #include "VcGLBridge.h"
 #include "VgCLocale.h"
+
+// Every entity of a large drawing pays for each byte: no gap in the bases.
+static_assert(sizeof(VcEntity) == 40 && sizeof(Vc2DEntity) == 72);
 
 namespace {
 
@@ -111,10 +115,25 @@ std::string CutName(const char* text) {
     return std::string(text, strnlen(text, VD_ENTNAME_SIZE - 1));
 }
 
+// Never destroyed: entities may outlive the statics of this library.
 VcSideTable<std::string>& Names() {
-    // Never destroyed: entities may outlive the statics of this library.
     static auto* table = new VcSideTable<std::string>;
     return *table;
+}
+
+VcSideTable<VS_DBINFO>& ViewRecords() {
+    static auto* table = new VcSideTable<VS_DBINFO>;
+    return *table;
+}
+
+VcSideTable<VcTMat>& Matrices() {
+    static auto* table = new VcSideTable<VcTMat>;
+    return *table;
+}
+
+const VcTMat& Identity() {
+    static const VcTMat identity;
+    return identity;
 }
 
 } // namespace
@@ -134,18 +153,19 @@ VcEntity::VcEntity(short type, short lineType, double width, uint32_t color)
 
 VcEntity::VcEntity(const VcEntity& o)
     : entType(o.entType), visible(o.visible), userFlag(o.userFlag), transparent(o.transparent),
-      nameKind(o.nameKind), layer(o.layer), opacity(o.opacity), id(o.id), attrib(o.attrib),
-      viewRecord(o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr), tmat(o.tmat) {
+      nameKind(o.nameKind), layer(o.layer), attrib(o.attrib), opacity(o.opacity), id(o.id) {
     if (const char* text = o.StoredName())
         KeepName(text);
+    SetViewRecord(o.GetViewRecord());
+    SetTMat(o.GetTMat());
 }
 
 VcEntity& VcEntity::operator=(const VcEntity& o) {
     if (this == &o)
         return *this;
-    VS_DBINFO* record = o.viewRecord ? new VS_DBINFO(*o.viewRecord) : nullptr;
     KeepName(o.StoredName());
-    delete viewRecord;
+    SetViewRecord(o.GetViewRecord());
+    SetTMat(o.GetTMat());
     entType = o.entType;
     visible = o.visible;
     userFlag = o.userFlag;
@@ -153,20 +173,81 @@ VcEntity& VcEntity::operator=(const VcEntity& o) {
     opacity = o.opacity;
     id = o.id;
     attrib = o.attrib;
-    viewRecord = record;
     nameKind = o.nameKind;
     layer = o.layer;
-    tmat = o.tmat;
     return *this;
 }
 
 VcEntity::~VcEntity() {
-    delete viewRecord;
+    SetViewRecord(nullptr);
+    SetTMat(Identity());
     KeepName(nullptr);
 }
 
+void* VcEntity::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void* VcEntity::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return ::operator new(size, std::nothrow);
+}
+
+void* VcEntity::operator new(std::size_t size, VcEntityPool& pool) {
+    return pool.Allocate(size);
+}
+
+void VcEntity::operator delete(void* block) noexcept {
+    if (block && !VcEntityPool::Release(block))
+        ::operator delete(block);
+}
+
+void VcEntity::operator delete(void* block, const std::nothrow_t&) noexcept {
+    operator delete(block);
+}
+
+void VcEntity::operator delete(void* block, VcEntityPool&) noexcept {
+    operator delete(block);
+}
+
+VS_DBINFO* VcEntity::GetViewRecord() const {
+    // The table's entries stay where they are until they are taken out.
+    return held_ & kViewHeld ? const_cast<VS_DBINFO*>(ViewRecords().Find(this)) : nullptr;
+}
+
+void VcEntity::SetViewRecord(const VS_DBINFO* record) {
+    if (record) {
+        const VS_DBINFO copy = *record; // record may be the entry itself
+        ViewRecords().Get(this) = copy;
+        held_ |= kViewHeld;
+    } else if (held_ & kViewHeld) {
+        ViewRecords().Take(this);
+        held_ &= uint8_t(~kViewHeld);
+    }
+}
+
+const VcTMat& VcEntity::GetTMat() const {
+    const VcTMat* m = held_ & kMatrixHeld ? Matrices().Find(this) : nullptr;
+    return m ? *m : Identity();
+}
+
+void VcEntity::SetTMat(const VcTMat& m) {
+    if (m.IsIdentify() != 0) {
+        const VcTMat copy = m; // m may be the entry itself
+        Matrices().Get(this) = copy;
+        held_ |= kMatrixHeld;
+    } else if (held_ & kMatrixHeld) {
+        Matrices().Take(this);
+        held_ &= uint8_t(~kMatrixHeld);
+    }
+}
+
+VcTMat& VcEntity::EditTMat() {
+    held_ |= kMatrixHeld;
+    return Matrices().Get(this);
+}
+
 const char* VcEntity::StoredName() const {
-    const std::string* text = nameHeld_ ? Names().Find(this) : nullptr;
+    const std::string* text = held_ & kNameHeld ? Names().Find(this) : nullptr;
     return text ? text->c_str() : nullptr;
 }
 
@@ -174,10 +255,10 @@ const char* VcEntity::StoredName() const {
 void VcEntity::KeepName(const char* text) {
     if (text) {
         Names().Get(this) = CutName(text);
-        nameHeld_ = 1;
-    } else if (nameHeld_) {
+        held_ |= kNameHeld;
+    } else if (held_ & kNameHeld) {
         Names().Take(this);
-        nameHeld_ = 0;
+        held_ &= uint8_t(~kNameHeld);
     }
 }
 
@@ -316,26 +397,23 @@ unsigned VcEntity::GetCenterPt(VcPoint3D*, VcPoint3D*, VcPoint3D*, VcPoint3D*, d
 }
 
 short VcEntity::AddMarkupDB(unsigned page, double tolerance, const VcWindowControl& view) {
-    auto* record = new (std::nothrow) VS_DBINFO{};
-    if (!record)
-        return 1;
-    record->page = page;
-    record->tolerance = tolerance;
-    record->clipDist = view.CLIPDIST;
-    record->scale = view.SCALE;
-    record->initScale = view.INITSCALE;
-    record->fitScale = view.FITSCALE;
-    record->width = view.WIDTH;
-    record->height = view.HEIGHT;
-    record->eyeFactor = view.EYEFACTOR;
-    record->eye = view.EYE;
-    record->org = view.ORG;
-    record->upVec = view.UPVEC;
-    record->boxMin = view.BOXMIN;
-    record->boxMax = view.BOXMAX;
-    record->boxCenter = view.BOXCENTER;
-    delete viewRecord;
-    viewRecord = record;
+    VS_DBINFO record{};
+    record.page = page;
+    record.tolerance = tolerance;
+    record.clipDist = view.CLIPDIST;
+    record.scale = view.SCALE;
+    record.initScale = view.INITSCALE;
+    record.fitScale = view.FITSCALE;
+    record.width = view.WIDTH;
+    record.height = view.HEIGHT;
+    record.eyeFactor = view.EYEFACTOR;
+    record.eye = view.EYE;
+    record.org = view.ORG;
+    record.upVec = view.UPVEC;
+    record.boxMin = view.BOXMIN;
+    record.boxMax = view.BOXMAX;
+    record.boxCenter = view.BOXCENTER;
+    SetViewRecord(&record);
     return 0;
 }
 

@@ -77,7 +77,8 @@ VcEntity* VcMarkupLayer::GetSubEntity(unsigned id) {
 }
 
 bool VcMarkupLayer::IsOnPage(const VcEntity* entity, unsigned page) {
-    return !entity->viewRecord || entity->viewRecord->page == page;
+    const VS_DBINFO* record = entity->GetViewRecord();
+    return !record || record->page == page;
 }
 
 short VcMarkupLayer::SetMBox(unsigned page) {

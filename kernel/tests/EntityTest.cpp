@@ -4,6 +4,9 @@
 
 #include <new>
 #include <string>
+#include <vector>
+
+#include "corvane/VcEntityPool.h"
 
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
@@ -58,9 +61,9 @@ TEST_F(Entity, ConstructionDefaults) {
     EXPECT_EQ(e.attrib.lineType, 0);
     EXPECT_EQ(e.attrib.width, 0.0);
     EXPECT_EQ(e.attrib.color, 0xBFBF00u);
-    EXPECT_EQ(e.viewRecord, nullptr);
+    EXPECT_EQ(e.GetViewRecord(), nullptr);
     EXPECT_EQ(e.nameKind, 0);
-    EXPECT_EQ(e.tmat.IsIdentity(), 1);
+    EXPECT_EQ(e.GetTMat().IsIdentity(), 1);
     // The empty 2D box is given out with z = 0 at both corners.
     VcMinMax box;
     EXPECT_EQ(e.GetMBox(&box), 0);
@@ -191,8 +194,12 @@ TEST_F(Entity, AddBufferTakesPiecesOfAnyLength) {
 TEST_F(Entity, CopiesOwnTheirNameAndViewRecordAndKeepTheIdentifier) {
     auto* source = new Copyable2D(1);
     source->SetEntName(800, "line");
-    source->viewRecord = new VS_DBINFO{};
-    source->viewRecord->page = 3;
+    VS_DBINFO record{};
+    record.page = 3;
+    source->SetViewRecord(&record);
+    VcTMat placed;
+    placed.m[12] = 7.0;
+    source->SetTMat(placed);
     source->minPt.Set(1, 2);
     Copyable2D copy(*source);
     Copyable2D assigned(5);
@@ -202,11 +209,43 @@ TEST_F(Entity, CopiesOwnTheirNameAndViewRecordAndKeepTheIdentifier) {
     for (Copyable2D* e : {&copy, &assigned}) {
         EXPECT_EQ(e->GetID(), 1u);
         EXPECT_EQ(NameOf(*e), "line");
-        ASSERT_NE(e->viewRecord, nullptr);
-        EXPECT_EQ(e->viewRecord->page, 3u);
+        ASSERT_NE(e->GetViewRecord(), nullptr);
+        EXPECT_EQ(e->GetViewRecord()->page, 3u);
+        EXPECT_EQ(e->GetTMat().m[12], 7.0);
         EXPECT_EQ(e->minPt.x, 1.0);
     }
     EXPECT_NE(copy.StoredName(), assigned.StoredName());
+    EXPECT_NE(copy.GetViewRecord(), assigned.GetViewRecord());
+    // The identity takes no memory: setting it drops the matrix.
+    copy.SetTMat(VcTMat());
+    EXPECT_EQ(copy.GetTMat().IsIdentity(), 1);
+    EXPECT_EQ(assigned.GetTMat().m[12], 7.0);
+    copy.SetViewRecord(nullptr);
+    EXPECT_EQ(copy.GetViewRecord(), nullptr);
+}
+
+TEST_F(Entity, PooledEntitiesLiveOnPastTheirPoolAndItsLoad) {
+    std::vector<VcEntity*> made;
+    {
+        VcEntityPool pool;
+        for (int i = 0; i < 30000; ++i) // several blocks
+            made.push_back(new (pool) Copyable2D(short(i % 7)));
+        made.push_back(new (pool) kt::TestBox({0, 0, 0}, {1, 1, 1}));
+        EXPECT_GE(pool.Reserved(), 30000 * sizeof(Copyable2D));
+        // One of them goes while the load still runs.
+        delete made.front();
+        made.erase(made.begin());
+        made.back()->SetEntName(800, "kept");
+    }
+    // The pool is dropped; its entities are whole and go one by one.
+    EXPECT_EQ(NameOf(*made.back()), "kept");
+    auto* heap = new Copyable2D(2);
+    EXPECT_FALSE(VcEntityPool::Release(heap));
+    delete heap;
+    EXPECT_EQ(kt::TestBox::Alive(), 1);
+    for (VcEntity* e : made)
+        delete e;
+    EXPECT_EQ(kt::TestBox::Alive(), 0);
 }
 
 } // namespace

@@ -162,9 +162,9 @@ TEST_F(MarkupFile, TwoLayersRoundTrip) {
             ASSERT_EQ(got->points.size(), want->points.size());
             for (size_t i = 0; i < want->points.size(); ++i)
                 EXPECT_EQ(got->points[i].IsSame(&want->points[i], 0.0, 0), 0);
-            ASSERT_EQ(got->viewRecord != nullptr, want->viewRecord != nullptr);
-            if (want->viewRecord) {
-                EXPECT_EQ(got->viewRecord->page, want->viewRecord->page);
+            ASSERT_EQ(got->GetViewRecord() != nullptr, want->GetViewRecord() != nullptr);
+            if (want->GetViewRecord()) {
+                EXPECT_EQ(got->GetViewRecord()->page, want->GetViewRecord()->page);
             }
         }
         VcMinMax box;

@@ -43,9 +43,9 @@ public:
 
     // A view record naming the page.
     void OnPage(unsigned page) {
-        if (!viewRecord)
-            viewRecord = new VS_DBINFO{};
-        viewRecord->page = page;
+        VS_DBINFO record = GetViewRecord() ? *GetViewRecord() : VS_DBINFO{};
+        record.page = page;
+        SetViewRecord(&record);
     }
 
     short SetMBox() override {
@@ -101,8 +101,8 @@ public:
         };
         auto p3 = [&r](const VcPoint3D& p) { return r(p.x) + " " + r(p.y) + " " + r(p.z); };
         std::fprintf(f, "TEST_MARK\nTYPE: %d\n", entType);
-        if (viewRecord)
-            std::fprintf(f, "PAGE: %u\n", viewRecord->page);
+        if (const VS_DBINFO* record = GetViewRecord())
+            std::fprintf(f, "PAGE: %u\n", record->page);
         std::fprintf(f, "COLOR: %u\nWIDTH: %s\nLINETYPE: %d\nR: %s\n",
                      static_cast<unsigned>(attrib.color), r(attrib.width).c_str(), attrib.lineType,
                      r(radius).c_str());

@@ -306,8 +306,7 @@ void Receiver::ShowAgain() {
 
 void Receiver::Add(VcMarkupLayer* layer, VcEntity* entity, uint32_t id, const VS_DBINFO& view) {
     entity->id = id;
-    delete entity->viewRecord;
-    entity->viewRecord = new VS_DBINFO(view);
+    entity->SetViewRecord(&view);
     layer->AddEntity(entity);
     if (db_) {
         dvp::DvDC* dc = db_->GetDC();

@@ -744,8 +744,7 @@ VcEntity* ReadKind(RecordLines& r, std::string_view line, VcGL* gl, int depth) {
         break;
     }
     if (e && view) {
-        delete e->viewRecord;
-        e->viewRecord = view.release();
+        e->SetViewRecord(view.get());
     }
     return e;
 }

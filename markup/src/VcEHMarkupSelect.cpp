@@ -132,9 +132,9 @@ short VcEHMarkupSelect::OnRButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint) {
 
 void VcEHMarkupSelect::ShowMarkupView(VcEntity* e) {
     VcGL* gl = GetGL();
-    if (!gl || !e || !e->viewRecord)
+    if (!gl || !e || !e->GetViewRecord())
         return;
-    const VS_DBINFO& R = *e->viewRecord;
+    const VS_DBINFO& R = *e->GetViewRecord();
     VcWindowControl& now = gl->view;
     const VcPoint3D d = now.EYE - now.ORG, rd = R.eye - R.org;
     if (d.GetLength() < 1e-12 || rd.GetLength() < 1e-12 || R.initScale == 0.0)
@@ -213,7 +213,7 @@ short VcEHMarkupSelect::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoi
             auto* markup = dynamic_cast<VcMarkupEnt*>(E);
             gripIndex = 0;
             moveMode = markup && markup->GetSelectStatus(gl, &at, &gripIndex) == 0 ? 0 : 1;
-            if (E->viewRecord && newly) {
+            if (E->GetViewRecord() && newly) {
                 ShowMarkupView(E);
                 depth = BoxCentre(E);
             }
@@ -451,7 +451,8 @@ short VcEHMarkupSelect::OnLButtonDblClk(dvp::DvDC*, unsigned, dvui::DvPoint) {
         dialog.font = text->font;
         dialog.text = text->text;
         dialog.table = db;
-        const double t = text->viewRecord ? text->viewRecord->tolerance : gl->GetCurWinDrawTol();
+        const double t =
+            text->GetViewRecord() ? text->GetViewRecord()->tolerance : gl->GetCurWinDrawTol();
         if (dialog.DoModal(parent) != dvp::IDOK)
             return 0;
         gl->WaitUntilDrawThread();

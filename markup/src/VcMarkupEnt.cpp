@@ -69,9 +69,10 @@ short VcMarkupEnt::SaveHeader(FILE* f) {
 }
 
 short VcMarkupEnt::SaveMarkupDB(FILE* f) {
-    if (!viewRecord)
+    const VS_DBINFO* record = GetViewRecord();
+    if (!record)
         return 1;
-    const VS_DBINFO& r = *viewRecord;
+    const VS_DBINFO& r = *record;
     PutInt(f, "PAGE", r.page);
     PutReal(f, "TOL", r.tolerance);
     PutReal(f, "CLIPDIST", r.clipDist);

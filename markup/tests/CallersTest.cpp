@@ -77,7 +77,7 @@ TEST_F(Callers, CheckMarkupReplacesItsLayer) {
     ASSERT_EQ(leader->count, 2);
     EXPECT_NEAR(leader->points[0] || leader->points[1], 0.015, 1e-12) << "the shortest leader";
     EXPECT_EQ(leader->arrowMode, VD_MRK_ARROW_FIRST);
-    EXPECT_TRUE(group->viewRecord);
+    EXPECT_TRUE(group->GetViewRecord());
     EXPECT_EQ(doc_->markupFile->changed, 1);
     points.RemoveAll();
 }

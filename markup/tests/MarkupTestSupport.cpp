@@ -309,7 +309,7 @@ std::string Describe(VcEntity* e) {
     std::ostringstream out;
     out << "type " << e->GetEntType() << " visible " << int(e->visible) << " attrib "
         << e->attrib.lineType << "/" << N(e->attrib.width) << "/" << e->attrib.color << "\n";
-    if (const VS_DBINFO* v = e->viewRecord)
+    if (const VS_DBINFO* v = e->GetViewRecord())
         out << "view " << v->page << " " << N(v->tolerance) << " " << N(v->clipDist) << " "
             << N(v->scale) << " " << N(v->initScale) << " " << N(v->fitScale) << " " << v->width
             << " " << v->height << " " << N(v->eyeFactor) << " " << P(v->eye) << " " << P(v->org)

@@ -218,8 +218,8 @@ TEST(RecordForms, TextLinesAndTheOptionalWeight) {
     EXPECT_EQ(text->text, "a\r\nb\r\nc");
     EXPECT_STREQ(text->font.faceName, "Arial Narrow") << "blanks kept, the prefix made a label";
     EXPECT_EQ(text->label, 1);
-    ASSERT_TRUE(text->viewRecord);
-    EXPECT_EQ(text->viewRecord->page, 2u);
+    ASSERT_TRUE(text->GetViewRecord());
+    EXPECT_EQ(text->GetViewRecord()->page, 2u);
 }
 
 // The faults of earlier writers and readers, each with what it did.
@@ -261,7 +261,7 @@ TEST(RecordFaults, WhatEarlierReadersLostComesBackWhole) {
     const std::vector<VcEntity*> read = Entities(back);
     ASSERT_EQ(read.size(), 5u);
     EXPECT_EQ(static_cast<VcMarkupText*>(read[0])->text, longLine + "\r\nshort");
-    EXPECT_FALSE(read[1]->viewRecord);
+    EXPECT_FALSE(read[1]->GetViewRecord());
     EXPECT_EQ(mt::Describe(read[1]).find("polyline arrows 0 normal 0,0,1: 1,2,3 4,5,6"),
               mt::Describe(read[1]).find("polyline"));
     EXPECT_EQ(read[2]->GetEntType(), VD_MRK_RECT);

@@ -108,7 +108,7 @@ VcTMat* OwnMatrix(const VcTransformTarget& t) {
     if (IsDocument(t))
         return &static_cast<VcFile*>(t.object)->tmat;
     if (IsEntity(t))
-        return &static_cast<VcEntity*>(t.object)->tmat.Edit();
+        return &static_cast<VcEntity*>(t.object)->EditTMat();
     return nullptr;
 }
 

@@ -203,7 +203,7 @@ short VcView::SetMarkupMode(bool on) {
             current->GetCurLayer();
         } else if (current) {
             auto* first = static_cast<VcEntity*>(current->curLayer->entList.GetHead());
-            const VS_DBINFO* r = first ? first->viewRecord : nullptr;
+            const VS_DBINFO* r = first ? first->GetViewRecord() : nullptr;
             VcPoint3D d = r ? r->eye - r->org : VcPoint3D();
             const VcPoint3D now = gl.view.EYE - gl.view.ORG;
             if (r && r->page == model.curPage && r->initScale != 0.0 && d.GetLength() > 1e-12 &&

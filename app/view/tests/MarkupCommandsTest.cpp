@@ -363,7 +363,7 @@ TEST_F(MarkupLines, MarkupModeTakesBackTheViewTheMarkupWasDrawnIn) {
     Click(v, Part(v, 0.2, 0.2));
     Click(v, Part(v, 0.4, 0.3));
     ASSERT_EQ(Shown(v).size(), 1u);
-    ASSERT_TRUE(Shown(v).front()->viewRecord);
+    ASSERT_TRUE(Shown(v).front()->GetViewRecord());
     v->model.markup->GetCurMarkupFile()->changed = 0;
     v->SendCommand(ID_MARKUP_MODE);
     ASSERT_EQ(v->gl.markupMode, 0);

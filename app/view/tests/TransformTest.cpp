@@ -89,7 +89,7 @@ struct Followed {
     }
     const VcTMat& Own() const {
         return kind == VD_TRANSFORM_DOCUMENT ? static_cast<VcFile*>(object)->tmat
-                                             : static_cast<VcEntity*>(object)->tmat.Get();
+                                             : static_cast<VcEntity*>(object)->GetTMat();
     }
     VcMinMax Box() const {
         VcMinMax box;
@@ -346,7 +346,7 @@ TEST_F(TransformTest, ReopeningRetargetsTheSameWindowAndAReleasedViewDropsItsTar
     // A kind the window does not know is passed over.
     dlg->AddEntity(entity, 7);
     Click(VcTransformDlg::kEnlarge);
-    EXPECT_NEAR(entity->tmat.Get().m[0], 1.1 * 1.2, 1e-12);
+    EXPECT_NEAR(entity->GetTMat().m[0], 1.1 * 1.2, 1e-12);
     view->ReleaseModel();
     EXPECT_TRUE(dlg->targets.empty());
     EXPECT_EQ(dlg->ShownView(), nullptr);

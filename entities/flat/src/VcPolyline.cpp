@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "corvane/VcEntityPool.h"
 #include "corvane/VcSideTable.h"
 
 #include "corvane/VgGeom2D.h"
@@ -16,6 +17,10 @@
 #include "FwPick.h"
 #include "FwView.h"
 
+// A design file holds millions of these: a line string of four points takes
+// one block of 160 bytes.
+static_assert(sizeof(VcPolyline) <= 96);
+
 namespace {
 
 VcPoint2D* CopyPoints(int count, const VcPoint2D* points) {
@@ -24,6 +29,18 @@ VcPoint2D* CopyPoints(int count, const VcPoint2D* points) {
     auto* copy = new VcPoint2D[size_t(count)];
     std::copy(points, points + count, copy);
     return copy;
+}
+
+// The arrow of the few polylines that have one.
+struct Arrow {
+    int flag = 0;
+    double size = 5.0;
+};
+
+VcSideTable<Arrow>& Arrows() {
+    // Never destroyed: polylines may outlive the statics of this library.
+    static auto* table = new VcSideTable<Arrow>;
+    return *table;
 }
 
 VcSideTable<VS_LINE>& SelectedSegments() {
@@ -50,16 +67,21 @@ VcPolyline::VcPolyline(InBlock, int count, const VcPoint2D* points, short fill)
     SetMBox();
 }
 
-VcPolyline* VcPolyline::New(int count, const VcPoint2D* points, short fill) {
+VcPolyline* VcPolyline::New(int count, const VcPoint2D* points, short fill, VcEntityPool* pool) {
     if (count < 1 || !points)
-        return new VcPolyline(0, nullptr, fill);
-    void* block = ::operator new(sizeof(VcPolyline) + size_t(count) * sizeof(VcPoint2D));
-    return ::new (block) VcPolyline(InBlock{}, count, points, fill);
+        return pool ? new (*pool) VcPolyline(0, nullptr, fill) : new VcPolyline(0, nullptr, fill);
+    const size_t size = sizeof(VcPolyline) + size_t(count) * sizeof(VcPoint2D);
+    void* block = pool ? pool->Allocate(size) : VcEntity::operator new(size);
+    try {
+        return ::new (block) VcPolyline(InBlock{}, count, points, fill);
+    } catch (...) {
+        VcEntity::operator delete(block);
+        throw;
+    }
 }
 
-VcPolyline::VcPolyline(const VcPolyline& other)
-    : Vc2DEntity(other), arrowSize(other.arrowSize), arrowFlag(other.arrowFlag),
-      fillOption(other.fillOption) {
+VcPolyline::VcPolyline(const VcPolyline& other) : Vc2DEntity(other), fillOption(other.fillOption) {
+    KeepArrow(other.GetArrowFlag(), other.GetArrowSize());
     polyline.points = CopyPoints(other.polyline.count, other.polyline.points);
     polyline.count = polyline.points ? other.polyline.count : 0;
     const VS_LINE line = other.GetSelectLine();
@@ -73,14 +95,14 @@ VcPolyline& VcPolyline::operator=(const VcPolyline& other) {
     DataSet(other.polyline.count, other.polyline.points);
     const VS_LINE line = other.GetSelectLine();
     KeepSelected(other.held_ & kSelectedHeld ? &line : nullptr);
-    arrowFlag = other.arrowFlag;
-    arrowSize = other.arrowSize;
+    KeepArrow(other.GetArrowFlag(), other.GetArrowSize());
     fillOption = other.fillOption;
     return *this;
 }
 
 VcPolyline::~VcPolyline() {
     KeepSelected(nullptr);
+    KeepArrow(0, 5.0);
     FreePoints();
 }
 
@@ -97,6 +119,35 @@ void VcPolyline::KeepSelected(const VS_LINE* line) {
     } else if (held_ & kSelectedHeld) {
         SelectedSegments().Take(this);
         held_ &= uint8_t(~kSelectedHeld);
+    }
+}
+
+int VcPolyline::GetArrowFlag() const {
+    const Arrow* a = held_ & kArrowHeld ? Arrows().Find(this) : nullptr;
+    return a ? a->flag : 0;
+}
+
+double VcPolyline::GetArrowSize() const {
+    const Arrow* a = held_ & kArrowHeld ? Arrows().Find(this) : nullptr;
+    return a ? a->size : 5.0;
+}
+
+void VcPolyline::SetArrowFlag(int flag) {
+    KeepArrow(flag, GetArrowSize());
+}
+
+void VcPolyline::SetArrowSize(double size) {
+    KeepArrow(GetArrowFlag(), size);
+}
+
+// The side entry holds the arrow, or goes while it is the first one.
+void VcPolyline::KeepArrow(int flag, double size) {
+    if (flag != 0 || size != 5.0) {
+        Arrows().Get(this) = Arrow{flag, size};
+        held_ |= kArrowHeld;
+    } else if (held_ & kArrowHeld) {
+        Arrows().Take(this);
+        held_ &= uint8_t(~kArrowHeld);
     }
 }
 
@@ -124,7 +175,7 @@ short VcPolyline::DataGet(int* count, VcPoint2D* points) const {
 void VcPolyline::ArrowGet(VS_LINE line, VS_LINE* wings) const {
     const VcPoint2D u = G_VecSubUnit(line.end, line.start);
     const VcPoint2D n(u.y, -u.x);
-    const double s = arrowSize;
+    const double s = GetArrowSize();
     wings->start = line.start + u * s + n * (0.2 * s);
     wings->end = line.start + u * s - n * (0.2 * s);
 }
@@ -174,8 +225,8 @@ short VcPolyline::GetProperty(VcGL* gl, VcString* text) {
     VcString property;
     AddBuffer(property, "\r\n");
     AddBuffer(property, "Entity Type: POLYLINE\r\n");
-    if (arrowFlag)
-        AddBuffer(property, "Arrow Size: %lf\r\n", arrowSize);
+    if (GetArrowFlag())
+        AddBuffer(property, "Arrow Size: %lf\r\n", GetArrowSize());
     for (int i = 0; i < polyline.count; ++i)
         AddBuffer(property, "[P%dth]:%lf, %lf\r\n", i, polyline.points[i].x, polyline.points[i].y);
     return flatwork::detail::DeliverProperty(gl, text, property);
@@ -219,8 +270,8 @@ Vc2DEntity* VcPolyline::Copy(double (*m)[3]) {
     // The fill option goes with the copy: a filled outline placed by a
     // symbol is drawn filled there too.
     auto* copy = new VcPolyline(polyline.count, polyline.points, fillOption);
-    copy->arrowFlag = arrowFlag;
-    copy->arrowSize = arrowSize;
+    copy->SetArrowFlag(GetArrowFlag());
+    copy->SetArrowSize(GetArrowSize());
     copy->Move(m);
     copy->SetAttrib(attrib);
     return copy;

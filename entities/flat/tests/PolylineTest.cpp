@@ -58,7 +58,7 @@ TEST(Polyline, RecordsAreOwnedOnce) {
     p->DataSet(3, more.data()); // the old points are freed (the sanitizer run tells)
     more[1] = P(9, 9);
     EXPECT_EQ(p->polyline.points[1].y, 1.0);
-    p->arrowFlag = 1;
+    p->SetArrowFlag(1);
     p->fillOption = 1;
     auto* copy = new PolylineCopy(*p);
     p.reset();
@@ -71,7 +71,7 @@ TEST(Polyline, RecordsAreOwnedOnce) {
     auto* mp = dynamic_cast<VcPolyline*>(moved.get());
     ASSERT_NE(mp, nullptr);
     EXPECT_EQ(mp->fillOption, 1);
-    EXPECT_EQ(mp->arrowFlag, 1);
+    EXPECT_EQ(mp->GetArrowFlag(), 1);
     EXPECT_EQ(mp->polyline.points[1].x, 11.0);
     delete copy;
 
@@ -132,7 +132,7 @@ TEST(Polyline, LengthPropertyAndMove) {
     EXPECT_EQ(p->CalcLength(0, length), 0u);
     EXPECT_DOUBLE_EQ(length, 9);
     VcString text;
-    p->arrowFlag = 1;
+    p->SetArrowFlag(1);
     p->GetProperty(nullptr, &text);
     EXPECT_STREQ(text.GetString(), "\r\nEntity Type: POLYLINE\r\nArrow Size: 5.000000\r\n"
                                    "[P0th]:0.000000, 0.000000\r\n[P1th]:3.000000, 4.000000\r\n"

@@ -11,9 +11,11 @@
 // group, layer) through the virtual destructor; they are not copied by
 // value, except field by field by the entity classes themselves (the
 // protected copy members below).
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <new>
 
 #include "corvane/VcEntityTypes.h"
 #include "corvane/VcList.h"
@@ -25,14 +27,17 @@
 #include "corvane/VsRecords2D.h"
 #include "corvane/corvane_export.h"
 
+class VcEntityPool;
 class VcGL;
 class VcWindowControl;
 struct VS_3DARC;
 
 // Entity attributes: line type (0 solid, 1 to 4 the dash styles, 101 and 102
 // geometric pens with round and square ends), width in model units, and a
-// colour value with red in the low byte.
-struct VS_ATTRIB {
+// colour value with red in the low byte. Packed: every entity holds one, and
+// the gaps a double after a short leaves would cost a large drawing ten bytes
+// an entity. Take the fields by value, not by address.
+struct __attribute__((packed)) VS_ATTRIB {
     short lineType;
     double width;
     uint32_t color;
@@ -77,8 +82,19 @@ public:
     explicit VcEntity(short type);
     VcEntity(short type, VS_ATTRIB attrib);
     VcEntity(short type, short lineType, double width, uint32_t color);
-    // Frees the view record and the name.
+    // Frees the view record, the matrix and the name.
     virtual ~VcEntity();
+
+    // Entities come from the heap, or from a pool that one load's entities
+    // share (`new (pool) VcLine(...)`); either kind is deleted the same way.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t size, VcEntityPool& pool);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, VcEntityPool&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 
     // Line type and width stored, the colour through SetColor; 0.
     virtual short SetAttrib(VS_ATTRIB& attrib);
@@ -156,6 +172,18 @@ public:
     // of any earlier one; 0, or 1 when no memory is left (no record then).
     short AddMarkupDB(unsigned page, double tolerance, const VcWindowControl& view);
 
+    // The view record (markup entities only), or null; valid until it is
+    // set again or the entity goes.
+    VS_DBINFO* GetViewRecord() const;
+    // Replaces the view record by a copy of record; null removes it.
+    void SetViewRecord(const VS_DBINFO* record);
+    // The entity's matrix: the identity unless one is set.
+    const VcTMat& GetTMat() const;
+    // Stores m; the identity releases what a matrix took.
+    void SetTMat(const VcTMat& m);
+    // The matrix to change in place (it takes its memory now).
+    VcTMat& EditTMat();
+
     short GetEntType() const { return entType; }
     short SetEntType(short type);
     uint32_t GetID() const { return id; }
@@ -183,26 +211,25 @@ public:
 #endif
         ;
 
-    // The small fields first, so that they share words: every entity of a
-    // large file pays for each byte here.
+    // Every entity of a large file pays for each byte here: the fields fill
+    // 40 bytes with the table of virtual functions and leave no gap.
     short entType = -1;
     uint8_t visible = 1;     // 1 = drawn, picked and exported; hiding sets 0
     uint8_t userFlag = 0;    // for the entity libraries' own use
     uint8_t transparent = 0; // non-zero: drawn in the transparent pass only
 
 private:
-    // 1 when the entity's name is held in the side table of names: few
-    // entities have one, and a pointer in each would cost them all.
-    uint8_t nameHeld_ = 0;
+    // Which of the name, the view record and the matrix the entity holds in
+    // the side tables: few entities have any, and a pointer each in every
+    // entity would cost them all.
+    uint8_t held_ = 0;
 
 public:
     short nameKind = VD_EX_DEFAULTNAME;
     short layer = 0;
+    VS_ATTRIB attrib{0, 0.0, VD_DEFAULT_ENTCOLOR};
     float opacity = 1.0f;
     uint32_t id = 0;
-    VS_ATTRIB attrib{0, 0.0, VD_DEFAULT_ENTCOLOR};
-    VS_DBINFO* viewRecord = nullptr; // owned; markup entities only
-    VcSparseTMat tmat;               // the identity unless one is set
 
     // The stored name, or null (always while nameKind is 0); valid until the
     // name is set again or the entity goes.
@@ -215,6 +242,7 @@ protected:
     VcEntity& operator=(const VcEntity& other);
 
 private:
+    static constexpr uint8_t kNameHeld = 1, kViewHeld = 2, kMatrixHeld = 4;
     void KeepName(const char* text);
 };
 

@@ -252,7 +252,7 @@ short VcDGNReader2D::MakeLine(Vc2DEntity** out) {
                     b = Minus(VgDgnFilePoint(current, 44, scale), Origin());
     VS_ATTRIB attrib = VgDgnElementAttrib(current);
     if (VgDgnSamePoint2D(a, b)) {
-        auto* p = new VcPnt(a, 5);
+        auto* p = new (pool_) VcPnt(a, 5);
         p->DataSet(a, 5, 2.0);
         attrib.lineType = 0;
         p->SetAttrib(attrib);
@@ -260,7 +260,7 @@ short VcDGNReader2D::MakeLine(Vc2DEntity** out) {
         *out = p;
         return 0;
     }
-    *out = new VcLine(a, b, attrib);
+    *out = new (pool_) VcLine(a, b, attrib);
     return 0;
 }
 
@@ -276,7 +276,7 @@ short VcDGNReader2D::MakeLineString(Vc2DEntity** out) {
     }
     if (lineVertices_.empty())
         return 1;
-    auto* line = VcPolyline::New(int(lineVertices_.size()), lineVertices_.data(), 0);
+    auto* line = VcPolyline::New(int(lineVertices_.size()), lineVertices_.data(), 0, &pool_);
     VS_ATTRIB attrib = VgDgnElementAttrib(current);
     line->SetAttrib(attrib);
     line->SetMBox();
@@ -444,7 +444,7 @@ short VcDGNReader2D::MakeEllipse(Vc2DEntity** out) {
     auto bad = [](double v) { return !(std::fabs(v) >= 1e-7 && std::fabs(v) <= 1e12); };
     if (bad(primary) || bad(secondary) || !Finite(centre))
         return 1;
-    auto* e = new VcEllipse(centre, rotation, primary, secondary, 0.0, 0.0);
+    auto* e = new (pool_) VcEllipse(centre, rotation, primary, secondary, 0.0, 0.0);
     VS_ATTRIB attrib = VgDgnElementAttrib(current);
     e->SetAttrib(attrib);
     e->SetMBox();
@@ -475,10 +475,10 @@ short VcDGNReader2D::MakeArc(Vc2DEntity** out) {
         from -= 360.0;
     VS_ATTRIB attrib = VgDgnElementAttrib(current);
     if (VgDgnSameValue(primary, secondary)) {
-        *out = new VcArc(2, centre, primary, from + rotation, to + rotation, attrib);
+        *out = new (pool_) VcArc(2, centre, primary, from + rotation, to + rotation, attrib);
         return 0;
     }
-    auto* e = new VcEllipse(centre, rotation, primary, secondary, from, to);
+    auto* e = new (pool_) VcEllipse(centre, rotation, primary, secondary, from, to);
     e->SetAttrib(attrib);
     e->SetMBox();
     *out = e;
@@ -789,7 +789,7 @@ short VcDGNReader2D::MakeMultiLine() {
                 VgDgnIntersectLines(d[j - 1], d[j], along(j - 1, o), along(j, o), &q[j]) != 0)
                 VgDgnOffsetPoint(&q[j], p[j], n[j - 1], o);
         }
-        auto* line = VcPolyline::New(int(m), q.data(), 0);
+        auto* line = VcPolyline::New(int(m), q.data(), 0, &pool_);
         VS_ATTRIB attrib = attribOf(uint32_t(current.Raw32(112 + 8 * size_t(i))));
         line->SetAttrib(attrib);
         line->SetMBox();
@@ -803,7 +803,7 @@ short VcDGNReader2D::MakeMultiLine() {
         const uint32_t record = uint32_t(current.Raw32(at));
         if (!(record & (1u << 21)) || outerLow.empty() || outerHigh.empty())
             return;
-        AddToLevel(new VcLine(outerLow[j], outerHigh[j], attribOf(record)), level);
+        AddToLevel(new (pool_) VcLine(outerLow[j], outerHigh[j], attribOf(record)), level);
     };
     cap(72, 0);
     cap(76, m - 1);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DgnGeometry.h"
+#include "corvane/VcEntityPool.h"
 #include "corvane/VcList.h"
 #include "dgnfile/DgnDimension.h"
 #include "corvane/VcString.h"
@@ -240,6 +241,10 @@ private:
     // The kept vertices of the current line string, reused element after
     // element.
     std::vector<VcPoint2D> lineVertices_;
+    // The memory of the plain entities this load makes (lines, points, line
+    // strings, arcs, ellipses, multi-lines): a large design file is mostly
+    // these.
+    VcEntityPool pool_;
     VcDGN* document = nullptr;
     VcGL* gl = nullptr;
     std::vector<SharedCell> sharedCells;

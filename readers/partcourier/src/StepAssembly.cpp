@@ -224,7 +224,7 @@ bool ItemsSwapped(const p21::Instance* r1, const p21::Instance* r2, const p21::I
 
 void FinishLeaf(VcGroup* leaf, VcTMat a, VcGroup* parent, int& k) {
     leaf->Transform(a);
-    leaf->tmat = a;
+    leaf->SetTMat(a);
     const int index = StepLeafColourIndex(k);
     leaf->SetColor(vgGVariable.colorTable[index]);
     leaf->SetMBox();
@@ -234,7 +234,7 @@ void FinishLeaf(VcGroup* leaf, VcTMat a, VcGroup* parent, int& k) {
 
 void FinishSubassembly(VcGroup* group, VcTMat a, VcGroup* parent) {
     group->Transform(a);
-    group->tmat = a;
+    group->SetTMat(a);
     group->SetMBox();
     parent->AddTail(group);
 }

@@ -31,7 +31,7 @@ struct Placed {
 };
 
 void CollectLeaves(VcEntity* e, const VcTMat& above, std::vector<Placed>& out) {
-    const VcTMat world = e->tmat * above;
+    const VcTMat world = e->GetTMat() * above;
     std::vector<VcEntity*> groups;
     for (VcEntity* c : steptest::Children(e))
         if (dynamic_cast<VcGroup*>(c))

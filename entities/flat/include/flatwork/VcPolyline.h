@@ -15,12 +15,12 @@ public:
     VcPolyline(int count, VcPoint2D* points, short fillOption);
     ~VcPolyline() override;
 
-    // As the constructor, with the points in the entity's own heap block:
-    // the readers make millions of short polylines, and one block each saves
-    // the second block's header and rounding. Throws as new does.
-    static VcPolyline* New(int count, const VcPoint2D* points, short fillOption);
-    // Every polyline goes back the way it came, whichever of the two made it.
-    static void operator delete(void* block) { ::operator delete(block); }
+    // As the constructor, with the points in the entity's own block, taken
+    // from the pool when one is given: the readers make millions of short
+    // polylines, and one block each saves the second block's header and
+    // rounding. Throws as new does.
+    static VcPolyline* New(int count, const VcPoint2D* points, short fillOption,
+                           VcEntityPool* pool = nullptr);
 
     // Replaces the points by a copy of count points (the array held before is
     // freed; a count below 1 or no array leaves none); 1.
@@ -31,8 +31,14 @@ public:
     // The segment the last successful point test found.
     VS_LINE GetSelectLine() const;
     // The wings of an arrow head at line.start pointing away from line.end,
-    // arrowSize long and 0.4 arrowSize wide: wings->start and wings->end.
+    // the arrow size long and 0.4 of it wide: wings->start and wings->end.
     void ArrowGet(VS_LINE line, VS_LINE* wings) const;
+    // The arrow flag (non-zero: the property text shows the arrow size; 0
+    // after construction) and the arrow size (5.0 after construction).
+    int GetArrowFlag() const;
+    void SetArrowFlag(int flag);
+    double GetArrowSize() const;
+    void SetArrowSize(double size);
 
     short SetMBox() override;
     // Open, or filled with fill option 1; 0.
@@ -60,8 +66,6 @@ public:
 
     // Points owned: new[], or the entity's own block when New made it.
     VS_POLYLINE polyline{0, nullptr};
-    double arrowSize = 5.0;
-    int arrowFlag = 0;
     short fillOption = 0;
 
     // Field by field; the copy keeps the identifier.
@@ -75,12 +79,14 @@ private:
     VcPoint2D* BlockPoints() { return reinterpret_cast<VcPoint2D*>(this + 1); }
     void FreePoints();
     void KeepSelected(const VS_LINE* line);
+    void KeepArrow(int flag, double size);
 
-    // What the last successful point test found is held in a side table from
-    // that test on (a large drawing is mostly polylines nobody picked);
-    // kSelectedHeld says there is an entry, kPointsInBlock that the points
+    // What the last successful point test found, and an arrow flag or size
+    // other than the first ones, are held in side tables (a large drawing
+    // is mostly polylines nobody picked, without arrows): kSelectedHeld and
+    // kArrowHeld say there is an entry, kPointsInBlock that the points
     // follow the entity in its block.
-    static constexpr uint8_t kSelectedHeld = 1, kPointsInBlock = 2;
+    static constexpr uint8_t kSelectedHeld = 1, kPointsInBlock = 2, kArrowHeld = 4;
     uint8_t held_ = 0;
 };
 

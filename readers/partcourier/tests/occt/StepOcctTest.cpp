@@ -94,7 +94,7 @@ Reading ReadWithOcct(const std::string& path) {
 }
 
 void Leaves(VcEntity* e, const VcTMat& above, std::vector<Placement>& out) {
-    const VcTMat world = e->tmat * above;
+    const VcTMat world = e->GetTMat() * above;
     bool inner = false;
     for (VcEntity* c : steptest::Children(e))
         if (dynamic_cast<VcGroup*>(c)) {
