@@ -29,6 +29,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 #include "corvane/VgUtil.h"
+#include "VcEntityIndex.h"
 #include "VcGLBridge.h"
 #include "VcPickKinds.h"
 #include "VgDeviceInt.h"
@@ -186,6 +187,7 @@ VcFile::VcFile() : entList(new VcList) {}
 VcFile::VcFile(short type) : fileType(type), entList(new VcList) {}
 
 VcFile::~VcFile() {
+    delete pickIndex_;
     VgAttachLayerFilters(this, nullptr);
     VgAttachDrafts(this, nullptr);
     DeleteEntityList(entList);
@@ -217,16 +219,41 @@ VcList* VcFile::GetDrawList() const {
 
 short VcFile::SetMBox() {
     mbox.InitValue();
+    uint32_t ordinal = 0;
     VgForEach<VcEntity>(entList, [&](VcEntity* e) {
+        const uint32_t at = ordinal++;
         if (e->visible != 1)
             return;
         VcMinMax box;
         e->SetMBox();
         e->GetMBox(&box);
+        SeenBox(at, e, box);
         if (box.IsFinite())
             mbox.AddToMinMax(&box);
     });
     return 0;
+}
+
+void VcFile::SeenBox(uint32_t ordinal, VcEntity* e, const VcMinMax& box) {
+    if (pickIndex_ && pickIndex_->InSyncWith(entList))
+        pickIndex_->Seen(ordinal, e, box);
+}
+
+void VcFile::BuildPickIndex() {
+    PickIndex();
+}
+
+corvane::detail::VcEntityIndex* VcFile::PickIndex() {
+    VcList* list = GetDrawList();
+    if (!list) {
+        delete pickIndex_;
+        pickIndex_ = nullptr;
+        return nullptr;
+    }
+    if (!pickIndex_)
+        pickIndex_ = new corvane::detail::VcEntityIndex;
+    pickIndex_->Sync(list);
+    return pickIndex_;
 }
 
 short VcFile::GetMBox(VcMinMax* box) {
@@ -280,7 +307,7 @@ short VcFile::DrawTransparency(VcGL* gl) {
 }
 
 short VcFile::DrawForPicking(VcGL* gl) {
-    VgForEach<VcEntity>(GetDrawList(), [&](VcEntity* e) {
+    auto draw = [&](VcEntity* e) {
         if (e->visible != 1 || !HasFiniteBox(e) || !e->IsClipped(gl))
             return;
         SettingPen(gl, e);
@@ -290,7 +317,15 @@ short VcFile::DrawForPicking(VcGL* gl) {
         else
             e->Draw(gl);
         corvane::detail::PopName(gl);
-    });
+    };
+    // In a selection pass only the entities near its rectangle can be hit.
+    std::vector<VcEntity*> near;
+    if (corvane::detail::NearPick(gl, this, near)) {
+        for (VcEntity* e : near)
+            draw(e);
+        return 0;
+    }
+    VgForEach<VcEntity>(GetDrawList(), draw);
     return 0;
 }
 
@@ -375,9 +410,13 @@ short VcFile::RemoveTreeItem(VcList* list) {
 }
 
 short VcFile::Transform(VcTMat& m) {
+    uint32_t ordinal = 0;
     VgForEach<VcEntity>(entList, [&](VcEntity* e) {
         e->Transform(m);
         e->SetMBox();
+        VcMinMax box;
+        e->GetMBox(&box);
+        SeenBox(ordinal++, e, box);
     });
     return 0;
 }
@@ -601,12 +640,21 @@ void VcFile::GetFileName(char* buffer) const {
 }
 
 VcEntity* VcFile::GetEntityFromID(unsigned wanted) {
+    corvane::detail::VcEntityIndex* index = PickIndex();
+    if (!index)
+        return nullptr;
+    if (VcEntity* e = index->Find(wanted))
+        return e;
+    // An identifier given after the index was built is found by a walk, and
+    // the index is built again for the next one.
     VcList* list = GetDrawList();
-    unsigned int* pos = list ? list->GetHeadPosition() : nullptr;
+    unsigned int* pos = list->GetHeadPosition();
     while (pos) {
         VcEntity* e = At(pos, *list);
-        if (e->visible == 1 && e->id == wanted)
+        if (e->visible == 1 && e->id == wanted) {
+            index->Clear();
             return e;
+        }
     }
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "corvane/VcEntity.h"
 #include "corvane/VcList.h"
 #include "corvane/VcListWalk.h"
+#include "corvane/VcPickIndex.h"
 
 #include "VcPickKinds.h"
 
@@ -151,6 +152,8 @@ int VcGL::InitDisplayForPicking(int size, unsigned* buffer, VcPoint2D p1, VcPoin
     SetViewMatrix(VD_GL_SELECT, p1, p2);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    VgPickRectangle(*this, p1, p2, pickRegion);
+    pickRegionSet = 1;
     return 0;
 }
 
@@ -168,6 +171,7 @@ int VcGL::DrawForPicking(VcEntity* entity, int size, unsigned* buffer, VcPoint2D
             entity->Draw(this);
         hits = glRenderMode(GL_RENDER);
     }
+    pickRegionSet = 0;
     displayType = keptType;
     ReleaseCurrent();
     return hits;

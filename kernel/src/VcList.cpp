@@ -1,6 +1,7 @@
 #include "corvane/VcList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -106,7 +107,16 @@ void VcList::DropPool() {
 #define VC_POS(node) reinterpret_cast<unsigned int*>(node)
 #define VC_NODE(pos) reinterpret_cast<Node*>(pos)
 
-VcList::VcList() : m_head(nullptr), m_tail(nullptr), m_count(0) {}
+namespace {
+
+// Each list's changes count from a start of its own.
+std::atomic<unsigned long long> gReshapeStart{0};
+
+} // namespace
+
+VcList::VcList()
+    : m_head(nullptr), m_tail(nullptr), m_count(0),
+      m_reshapes(gReshapeStart.fetch_add(1ull << 32, std::memory_order_relaxed)) {}
 
 VcList::~VcList() {
     RemoveAll();
@@ -154,6 +164,7 @@ unsigned int* VcList::SetAt(unsigned int*& pos, void* element) {
     if (!node || !element)
         return nullptr;
     node->element = element;
+    ++m_reshapes;
     return pos;
 }
 
@@ -171,10 +182,12 @@ unsigned int* VcList::AddHead(void* element) {
     Node* node = NewNode(element, m_head, nullptr);
     if (!node)
         return nullptr;
-    if (m_head)
+    if (m_head) {
         m_head->prev = node;
-    else
+        ++m_reshapes;
+    } else {
         m_tail = node;
+    }
     m_head = node;
     ++m_count;
     return VC_POS(node);
@@ -201,6 +214,7 @@ unsigned int* VcList::InsertBefore(unsigned int* pos, void* element) {
     Node* node = NewNode(element, at, at->prev);
     if (!node)
         return nullptr;
+    ++m_reshapes;
     if (at->prev)
         at->prev->next = node;
     else
@@ -217,10 +231,12 @@ unsigned int* VcList::InsertAfter(unsigned int* pos, void* element) {
     Node* node = NewNode(element, at->next, at);
     if (!node)
         return nullptr;
-    if (at->next)
+    if (at->next) {
         at->next->prev = node;
-    else
+        ++m_reshapes;
+    } else {
         m_tail = node;
+    }
     at->next = node;
     ++m_count;
     return VC_POS(node);
@@ -240,6 +256,7 @@ void* VcList::RemoveAt(unsigned int*& pos) {
         m_tail = node->prev;
     void* element = node->element;
     FreeNode(node);
+    ++m_reshapes;
     if (--m_count == 0)
         DropPool();
     return element;
@@ -265,6 +282,8 @@ void VcList::RemoveAll() {
         node = next;
     }
     DropPool();
+    if (m_count)
+        ++m_reshapes;
     m_head = m_tail = nullptr;
     m_count = 0;
 }

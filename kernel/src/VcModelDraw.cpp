@@ -69,6 +69,7 @@ int PickingPass(VcGL* gl, int size, unsigned int* buffer, VcPoint2D p1, VcPoint2
         draw();
         hits = glRenderMode(GL_RENDER);
     }
+    gl->pickRegionSet = 0;
     gl->displayType = keptType;
     if (gl->hglrc && gl->hglrc->IsCurrent())
         dvp::DvGLContext::Release();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
@@ -127,6 +128,39 @@ TEST_F(Document, DrawWalksTheSelectedList) {
     EXPECT_EQ(doc.GetEntityFromID(line->GetID()), line);
     EXPECT_EQ(doc.DeleteOtherEntList(), 0);
     EXPECT_EQ(doc.intersectList, nullptr);
+}
+
+TEST_F(Document, IdentifiersAreFoundAsAWalkFindsThem) {
+    VcFile doc;
+    std::vector<kt::TestBox*> boxes;
+    for (int i = 0; i < 50; ++i) {
+        boxes.push_back(Box(i, 0, i + 1, 1));
+        doc.AddEntity(boxes.back());
+    }
+    doc.BuildPickIndex();
+    // Two entities of one identifier (a copy keeps it): the first visible.
+    kt::TestBox* twin = Box(0, 5, 1, 6);
+    twin->id = boxes[10]->id;
+    doc.AddEntity(twin);
+    EXPECT_EQ(doc.GetEntityFromID(twin->id), boxes[10]);
+    boxes[10]->visible = 0;
+    EXPECT_EQ(doc.GetEntityFromID(twin->id), twin);
+    twin->visible = 0;
+    EXPECT_EQ(doc.GetEntityFromID(twin->id), nullptr);
+    // Far from the rest, and given after the index was built.
+    kt::TestBox* far = Box(0, 9, 1, 10);
+    far->id = 4000000000u;
+    doc.AddEntity(far);
+    EXPECT_EQ(doc.GetEntityFromID(4000000000u), far);
+    boxes[20]->id = 77777;
+    EXPECT_EQ(doc.GetEntityFromID(77777), boxes[20]);
+    EXPECT_EQ(doc.GetEntityFromID(77778), nullptr);
+    // Taken out of the list and deleted: never found again.
+    const uint32_t gone = boxes[30]->GetID();
+    unsigned int* at = doc.entList->Find(boxes[30]);
+    delete static_cast<kt::TestBox*>(doc.entList->RemoveAt(at));
+    EXPECT_EQ(doc.GetEntityFromID(gone), nullptr);
+    EXPECT_EQ(doc.GetEntityFromID(boxes[31]->GetID()), boxes[31]);
 }
 
 TEST_F(Document, HpglPensComeFromThePenTable) {

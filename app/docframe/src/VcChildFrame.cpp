@@ -221,8 +221,11 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
         VcLoadReasons heard(path.GetString(), &reasons);
         result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
     }
-    if (result == 0)
+    if (result == 0) {
         view->CopyPrintSettingsFromApp();
+        // The first click on a large drawing finds its index ready.
+        VgForEach<VcFile>(model.files, [](VcFile* d) { d->BuildPickIndex(); });
+    }
     ShowLoadResult(result, path.GetString(), reasons);
     QApplication::restoreOverrideCursor();
 

@@ -10,13 +10,16 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcModel.h"
+#include "corvane/VcPickIndex.h"
 
 #include "handlerkit/VcEHDB.h"
 
 namespace {
 
-// Selection buffer of one pick, in 32-bit words.
+// Selection buffer of one pick, in 32-bit words; a pass that fills it is
+// drawn again into one four times as large, up to the last.
 constexpr int kPickWords = 16384;
+constexpr int kMostPickWords = 1 << 24;
 // Depths at or beyond this are never the nearest.
 constexpr unsigned kFarthest = 0xEE6B27FFu;
 
@@ -47,6 +50,42 @@ VcFile* FileById(VcModel* model, unsigned id) {
 
 bool PassRunning(VcGL* gl) {
     return dvp::DvWaitForEvent(gl->doneEvent, 0) != dvp::DV_WAIT_OBJECT_0;
+}
+
+// The hits of a selection pass over the model (which draws only what each
+// document's index finds near the pick), in the pass's order; false when
+// nothing was hit or the pass could not run.
+bool SelectionHits(VcModel* model, VcGL* gl, VcPoint2D a, VcPoint2D b,
+                   std::vector<VcPickHit>& out) {
+    std::vector<unsigned> buffer(kPickWords);
+    int hits = model->DrawForPicking(gl, int(buffer.size()), buffer.data(), a, b);
+    while (hits < 0 && buffer.size() < std::size_t(kMostPickWords)) {
+        buffer.assign(buffer.size() * 4, 0);
+        hits = model->DrawForPicking(gl, int(buffer.size()), buffer.data(), a, b);
+    }
+    if (hits <= 0)
+        return false;
+    const unsigned* record = buffer.data();
+    for (int i = 0; i < hits; ++i) {
+        const unsigned count = record[0];
+        const unsigned depth = record[1];
+        const unsigned* names = record + 3;
+        record += 3 + count;
+        if (count < 2)
+            continue;
+        VcFile* doc = FileById(model, names[0]);
+        VcEntity* entity = doc ? doc->GetEntityFromID(names[1]) : nullptr;
+        if (!entity)
+            continue;
+        VcEntity* sub = nullptr;
+        if (count >= 4 && names[count - 1] != names[1]) {
+            sub = entity->GetSubEntity(names[count - 1]);
+            if (sub == entity)
+                sub = nullptr;
+        }
+        out.push_back({doc, entity, sub, depth});
+    }
+    return true;
 }
 
 } // namespace
@@ -111,9 +150,10 @@ VcPickEntity* VcEHPick::SelectPickEntity(dvp::DvDC*, dvui::DvPoint pa, dvui::DvP
         return nullptr;
     PassPause pause(gl);
     VcPoint2D a(pa.x, pa.y), b(pb.x, pb.y);
-    std::vector<unsigned> buffer(kPickWords);
-    const int hits = model->DrawForPicking(gl, kPickWords, buffer.data(), a, b);
-    if (hits <= 0)
+    // The documents' indexes answer a flat drawing's pick where they can; a
+    // selection pass over the entities near the pick decides the rest.
+    std::vector<VcPickHit> hits;
+    if (!VgPickByIndex(*model, *gl, a, b, hits) && !SelectionHits(model, gl, a, b, hits))
         return nullptr;
 
     // In a 2D drawing every hit lies at one depth: the entity nearest to the
@@ -126,28 +166,12 @@ VcPickEntity* VcEHPick::SelectPickEntity(dvp::DvDC*, dvui::DvPoint pa, dvui::DvP
     unsigned bestDepth = kFarthest;
     VcPickEntity best;
     bool chosenByDistance = false;
-    const unsigned* record = buffer.data();
-    for (int i = 0; i < hits; ++i) {
-        const unsigned count = record[0];
-        const unsigned depth = record[1];
-        const unsigned* names = record + 3;
-        record += 3 + count;
-        if (count < 2)
-            continue;
-        VcFile* doc = FileById(model, names[0]);
-        VcEntity* entity = doc ? doc->GetEntityFromID(names[1]) : nullptr;
-        if (!entity)
-            continue;
-        VcEntity* sub = nullptr;
-        if (count >= 4 && names[count - 1] != names[1]) {
-            sub = entity->GetSubEntity(names[count - 1]);
-            if (sub == entity)
-                sub = nullptr;
-        }
-        VcPickEntity candidate{names[0], names[1], doc, entity, sub};
+    for (const VcPickHit& hit : hits) {
+        VcPickEntity candidate{hit.file->id, hit.entity->id, hit.file, hit.entity, hit.sub};
+        const unsigned depth = hit.depth;
         if (flat) {
             double distance = bestDistance;
-            VcEntity* tested = sub ? sub : entity;
+            VcEntity* tested = hit.sub ? hit.sub : hit.entity;
             if (tested->HitTest(0, tol, &q, nullptr, nullptr, &distance) == 0 &&
                 distance < bestDistance) {
                 bestDistance = distance;

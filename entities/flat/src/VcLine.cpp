@@ -1,5 +1,8 @@
 #include "flatwork/VcLine.h"
 
+#include <typeinfo>
+
+#include "corvane/VcPickIndex.h"
 #include "corvane/VgGeom2D.h"
 #include "flatwork/FwGeom2D.h"
 #include "flatwork/FwRegion.h"
@@ -13,6 +16,21 @@ namespace {
 bool IsConstruction(short kind) {
     return kind >= VD_LINE_RAY_TO_END && kind <= VD_LINE_INFINITE;
 }
+
+// What a pick meets of a line: the segment (construction lines draw nothing).
+int LineOutline(VcEntity* e, const VcPoint2D** points, VcPoint2D* two) {
+    if (typeid(*e) != typeid(VcLine))
+        return -1;
+    const auto* line = static_cast<const VcLine*>(e);
+    if (IsConstruction(line->kind))
+        return 0;
+    two[0] = line->start;
+    two[1] = line->end;
+    *points = two;
+    return 2;
+}
+
+[[maybe_unused]] const bool kOutlineSet = (VgSetPickOutline(VD_LINE_TYPE, LineOutline), true);
 
 } // namespace
 

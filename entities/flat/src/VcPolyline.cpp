@@ -5,7 +5,10 @@
 #include <new>
 #include <string>
 
+#include <typeinfo>
+
 #include "corvane/VcEntityPool.h"
+#include "corvane/VcPickIndex.h"
 #include "corvane/VcSideTable.h"
 
 #include "corvane/VgGeom2D.h"
@@ -30,6 +33,21 @@ VcPoint2D* CopyPoints(int count, const VcPoint2D* points) {
     std::copy(points, points + count, copy);
     return copy;
 }
+
+// What a pick meets of a polyline: its open strip (a filled one is hit
+// inside as well, which a selection pass tells).
+int PolylineOutline(VcEntity* e, const VcPoint2D** points, VcPoint2D*) {
+    if (typeid(*e) != typeid(VcPolyline))
+        return -1;
+    const auto* p = static_cast<const VcPolyline*>(e);
+    if (p->fillOption == 1)
+        return -1;
+    *points = p->polyline.points;
+    return p->polyline.points ? p->polyline.count : 0;
+}
+
+[[maybe_unused]] const bool kOutlineSet =
+    (VgSetPickOutline(VD_POLYLINE_TYPE, PolylineOutline), true);
 
 // The arrow of the few polylines that have one.
 struct Arrow {

@@ -23,6 +23,9 @@
 
 class VcGL;
 class VcMarkupFile;
+namespace corvane::detail {
+class VcEntityIndex;
+}
 
 // Document type of a document made without one.
 inline constexpr short VD_DEFAULT_FILETYPE = 91;
@@ -144,8 +147,18 @@ public:
     void GetFileName(char* buffer) const;
 
     // The first visible entity with that identifier in the list that the list
-    // mode selects, else null.
+    // mode selects, else null (from the pick index's table).
     VcEntity* GetEntityFromID(unsigned id);
+    // The index of where the entities of the list that the list mode selects
+    // lie and which has which identifier, built now: a view builds it after
+    // a load, so that the first pick does not wait for it. Picks build it
+    // when it is missing. It takes in entities added at the list's tail, and
+    // entities that SetMBox or Transform sees moving; any other change of
+    // the list builds it again at the next pick.
+    void BuildPickIndex();
+    // That index brought up to date, or null without the list (the
+    // kernel's picks use it).
+    corvane::detail::VcEntityIndex* PickIndex();
     // Deletes the three further lists with their entities; 0.
     short DeleteOtherEntList();
     // An HP-GL pen number (the colour) as the pen's colour (and, with the
@@ -217,6 +230,13 @@ public:
     // Raster images: the image plug-in's two size values (the view's size
     // command reads them).
     int32_t imageSize[2] = {0, 0};
+
+private:
+    // The box of the entity at position ordinal of the entity list, as a
+    // walk over it sees it, for the index.
+    void SeenBox(uint32_t ordinal, VcEntity* entity, const VcMinMax& box);
+
+    corvane::detail::VcEntityIndex* pickIndex_ = nullptr; // owned
 };
 
 // The program's function that shows a document's own window: the window

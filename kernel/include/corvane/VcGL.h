@@ -157,6 +157,11 @@ public:
     short severalObjects = 0;
     short glReady = 0; // 1 once the OpenGL context exists
     double pickAperture = 10.0;
+    // The device rectangle (left, top, right, bottom) of the selection pass
+    // that InitDisplayForPicking began, while pickRegionSet is 1: documents
+    // then draw only the entities their index finds near it.
+    double pickRegion[4] = {0.0, 0.0, 0.0, 0.0};
+    short pickRegionSet = 0;
     dvp::DvEvent abortEvent = nullptr; // manual-reset, clear: stop the pass
     dvp::DvEvent doneEvent = nullptr;  // manual-reset, set while no pass runs
     void* progressHandle = nullptr;

@@ -19,6 +19,11 @@ public:
     VcList& operator=(const VcList&) = delete;
 
     int GetSize() const { return m_count; }
+    // Counts every change but an element added at the tail, from a start no
+    // other list shares: while it stays the same, this is the list seen
+    // before, its elements seen then are still there in the same order, and
+    // any others follow them (what keeps an index of a list up to date).
+    unsigned long long GetReshapeCount() const { return m_reshapes; }
     int IsEmpty() const { return m_count == 0; }
     unsigned int* GetHeadPosition() const;
     unsigned int* GetTailPosition() const;
@@ -66,6 +71,7 @@ private:
     Node* m_head;
     Node* m_tail;
     int m_count;
+    unsigned long long m_reshapes;
     // Nodes past the first few come from blocks of many, so a long list
     // pays for its three pointers a node and not for a heap block each;
     // null until then.
