@@ -179,8 +179,10 @@ VcEntity& VcEntity::operator=(const VcEntity& o) {
 }
 
 VcEntity::~VcEntity() {
-    SetViewRecord(nullptr);
-    SetTMat(Identity());
+    if (held_ & kViewHeld)
+        ViewRecords().Take(this);
+    if (held_ & kMatrixHeld)
+        Matrices().Take(this);
     KeepName(nullptr);
 }
 

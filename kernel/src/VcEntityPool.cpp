@@ -33,10 +33,9 @@ struct VcEntityPool::Arena {
     char* cursor = nullptr;
     char* end = nullptr;
     std::size_t reserved = 0;
-    // Entities not yet released: the pool's owner makes them, any thread
-    // may delete them.
-    std::atomic<std::size_t> live{0};
-    bool dropped = false; // with the registry's lock
+    // The entities not yet released, and one for the pool while it lives:
+    // whoever takes the last one frees the blocks.
+    std::atomic<std::size_t> holders{1};
 };
 
 namespace {
@@ -53,6 +52,9 @@ struct Registry {
     std::mutex lock;
     std::map<std::uintptr_t, Span> spans;
     std::atomic<std::size_t> count{0};
+    // Raised whenever blocks go, so that a block remembered from before is
+    // not taken for one still held.
+    std::atomic<std::uint64_t> generation{0};
 };
 
 Registry& Spans() {
@@ -60,17 +62,32 @@ Registry& Spans() {
     return *registry;
 }
 
-// With the registry's lock held: the arena's blocks go when nothing holds
-// them any more.
-void FreeIfDone(Registry& r, VcEntityPool::Arena* arena) {
-    if (!arena->dropped || arena->live.load() != 0)
-        return;
-    for (char* block : arena->blocks) {
-        r.spans.erase(reinterpret_cast<std::uintptr_t>(block));
-        ::operator delete(block);
+// The block a thread released into last: a million entities of one load are
+// deleted one after the other, nearly all from the block before.
+struct Recent {
+    std::uint64_t generation = ~std::uint64_t(0);
+    std::uintptr_t begin = 0, end = 0;
+    VcEntityPool::Arena* arena = nullptr;
+};
+thread_local Recent tRecent;
+
+void Free(VcEntityPool::Arena* arena) {
+    Registry& r = Spans();
+    {
+        std::lock_guard hold(r.lock);
+        for (char* block : arena->blocks)
+            r.spans.erase(reinterpret_cast<std::uintptr_t>(block));
+        r.count.store(r.spans.size(), std::memory_order_relaxed);
+        r.generation.fetch_add(1);
     }
-    r.count.store(r.spans.size(), std::memory_order_relaxed);
+    for (char* block : arena->blocks)
+        ::operator delete(block);
     delete arena;
+}
+
+void Drop(VcEntityPool::Arena* arena) {
+    if (arena->holders.fetch_sub(1) == 1)
+        Free(arena);
 }
 
 } // namespace
@@ -78,10 +95,7 @@ void FreeIfDone(Registry& r, VcEntityPool::Arena* arena) {
 VcEntityPool::VcEntityPool() : arena_(new Arena) {}
 
 VcEntityPool::~VcEntityPool() {
-    Registry& r = Spans();
-    std::lock_guard hold(r.lock);
-    arena_->dropped = true;
-    FreeIfDone(r, arena_);
+    Drop(arena_);
 }
 
 void* VcEntityPool::Allocate(std::size_t size) {
@@ -96,7 +110,7 @@ void* VcEntityPool::Allocate(std::size_t size) {
     if (size <= std::size_t(a.end - a.cursor)) {
         void* p = a.cursor;
         a.cursor += size;
-        a.live.fetch_add(1);
+        a.holders.fetch_add(1, std::memory_order_relaxed);
         return p;
     }
     const std::size_t bytes = size > kOwnBlock ? size : kBlock;
@@ -115,9 +129,9 @@ void* VcEntityPool::Allocate(std::size_t size) {
             throw;
         }
         a.reserved += bytes;
-        a.live.fetch_add(1);
         r.count.store(r.spans.size(), std::memory_order_relaxed);
     }
+    a.holders.fetch_add(1, std::memory_order_relaxed);
     if (bytes != kBlock)
         return block;
     a.cursor = block + size;
@@ -131,16 +145,24 @@ bool VcEntityPool::Release(void* block) noexcept {
     if (r.count.load(std::memory_order_relaxed) == 0)
         return false;
     const auto at = reinterpret_cast<std::uintptr_t>(block);
-    std::lock_guard hold(r.lock);
-    auto it = r.spans.upper_bound(at);
-    if (it == r.spans.begin())
-        return false;
-    --it;
-    if (at >= it->second.end)
-        return false;
-    Arena* arena = it->second.arena;
-    arena->live.fetch_sub(1);
-    FreeIfDone(r, arena);
+    Recent& recent = tRecent;
+    Arena* arena = nullptr;
+    // While no block has gone since, the block remembered is still a pool's.
+    if (recent.generation == r.generation.load() && at >= recent.begin && at < recent.end) {
+        arena = recent.arena;
+    } else {
+        std::lock_guard hold(r.lock);
+        auto it = r.spans.upper_bound(at);
+        if (it == r.spans.begin())
+            return false;
+        --it;
+        if (at >= it->second.end)
+            return false;
+        arena = it->second.arena;
+        recent = {r.generation.load(), it->first, it->second.end, arena};
+    }
+    // The entity holds its arena: it cannot go before this.
+    Drop(arena);
     return true;
 }
 
