@@ -36,7 +36,8 @@ static void EarClipStar(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<VcPoint2D> work = star;
         VS_POLYLINE out = TriangulatePolygon2D(int(work.size()), work.data());
-        benchmark::DoNotOptimize(out.count);
+        const int triangles = out.count;
+        benchmark::DoNotOptimize(triangles);
         std::free(out.points);
     }
 }

@@ -108,7 +108,8 @@ public:
         return 0;
     }
     short Multi_Intersect(VcGL*, VS_POLYLINE poly, VcList* results, VcList* lines) override {
-        fences.emplace_back(poly.points, poly.points + poly.count);
+        const VcPoint2D* points = poly.points;
+        fences.emplace_back(points, points + poly.count);
         results->AddTail(new TestBox(mbox.min, mbox.max));
         if (lines && cuts)
             lines->AddTail(new TestBox(mbox.min, mbox.min, 311));

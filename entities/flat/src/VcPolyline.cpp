@@ -21,8 +21,8 @@
 #include "FwView.h"
 
 // A design file holds millions of these: a line string of four points takes
-// one block of 160 bytes.
-static_assert(sizeof(VcPolyline) <= 96);
+// one block of 152 bytes.
+static_assert(sizeof(VcPolyline) <= 88);
 
 namespace {
 

@@ -22,8 +22,10 @@ struct VS_LINE {
 };
 
 // Vertex list owned by whoever fills the record. A closed outline repeats its
-// first vertex as its last.
-struct VS_POLYLINE {
+// first vertex as its last. Packed: a polyline entity holds one, and a
+// drawing holds millions of polylines. Take the fields by value, not by
+// address.
+struct __attribute__((packed)) VS_POLYLINE {
     int count;
     VcPoint2D* points;
 };
