@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Dgn3DTestSupport.h"
+#include "OgrLineStrings.h"
 #include "PeakRun.h"
 #include "corvane/VcFile.h"
 #include "corvane/VcPluginContract.h"
@@ -136,32 +137,9 @@ void BM_3DElements(benchmark::State& state) {
     LoadBeside(state, Write3DFile(elements), elements, "ns_per_element", true);
 }
 
-// N line strings of four points each, written by ogr2ogr from a CSV of
-// their WKT; empty when ogr2ogr cannot write it.
-std::string WriteByOgr(long n) {
-    const fs::path base = fs::temp_directory_path() /
-                          ("dv-cellplan-ogr-" + std::to_string(n) + "-" + std::to_string(getpid()));
-    const std::string csv = base.string() + ".csv", dgn = base.string() + ".dgn";
-    std::FILE* f = std::fopen(csv.c_str(), "w");
-    if (!f)
-        return {};
-    std::fputs("id,WKT\n", f);
-    for (long i = 0; i < n; ++i) {
-        const long x = i % 1000 * 10, y = i / 1000 * 10;
-        std::fprintf(f, "%ld,\"LINESTRING (%ld %ld,%ld %ld,%ld %ld,%ld %ld)\"\n", i, x, y, x + 3,
-                     y + 1, x + 5, y + 4, x + 8, y + 2);
-    }
-    const bool written = std::fclose(f) == 0;
-    const dvbench::Peak made =
-        written ? dvbench::RunForPeak({"ogr2ogr", "-f", "DGN", dgn, csv}) : dvbench::Peak();
-    std::error_code ec;
-    fs::remove(csv, ec);
-    return made.ran && made.exitCode == 0 && fs::exists(dgn) ? dgn : std::string();
-}
-
 void BM_LineStringsWholeProcess(benchmark::State& state) {
     const long n = long(state.range(0));
-    const std::string path = WriteByOgr(n);
+    const std::string path = dvbench::WriteLineStringsByOgr(n);
     if (path.empty()) {
         state.SkipWithError("ogr2ogr cannot write the file");
         return;
