@@ -1,6 +1,20 @@
+// Hot paths of the drafting geometry engine. The ellipse's length and
+// nearest point run beside Open CASCADE's (GCPnts_AbscissaPoint::Length and
+// GeomAPI_ProjectPointOnCurve on the same Geom_Ellipse) where it is
+// installed; before the timing both sides answer and the run fails unless
+// they agree.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+
+#ifdef PNSHAPE_BENCH_OCCT
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Ellipse.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Elips.hxx>
+#endif
 
 #include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeBezier.h"
@@ -67,5 +81,49 @@ void BM_PointInPolygon(benchmark::State& state) {
         benchmark::DoNotOptimize(GfIsPointInPolygon(p, 64, poly));
 }
 BENCHMARK(BM_PointInPolygon);
+
+#ifdef PNSHAPE_BENCH_OCCT
+// The drafting ellipse as Open CASCADE's: the axis turned by the angle, the
+// parameter the eccentric angle.
+Handle(Geom_Ellipse) OcctEllipse(double cx, double cy, double degrees, double rx, double ry) {
+    const double a = degrees * M_PI / 180.0;
+    const gp_Ax2 axes(gp_Pnt(cx, cy, 0), gp_Dir(0, 0, 1), gp_Dir(std::cos(a), std::sin(a), 0));
+    return new Geom_Ellipse(gp_Elips(axes, rx, ry));
+}
+
+void BM_OcctEllipseLength(benchmark::State& state) {
+    const double ratio = 1.0 / static_cast<double>(state.range(0));
+    const PnGeEllipse e(PnGePoint::kOrigin, 10.0, 10.0, 10.0 * ratio, 15.0, 300.0);
+    const GeomAdaptor_Curve c(OcctEllipse(0, 0, 10.0, 10.0, 10.0 * ratio));
+    const double u0 = 15.0 * M_PI / 180.0, u1 = 300.0 * M_PI / 180.0;
+    const double ours = e.Length();
+    const double theirs = GCPnts_AbscissaPoint::Length(c, u0, u1, 1e-9);
+    if (std::fabs(ours - theirs) > 1e-7 * theirs) {
+        state.SkipWithError("Open CASCADE's length differs from ours");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GCPnts_AbscissaPoint::Length(c, u0, u1, 1e-9));
+}
+BENCHMARK(BM_OcctEllipseLength)->Arg(1)->Arg(4)->Arg(22);
+
+void BM_OcctEllipseNearestPoint(benchmark::State& state) {
+    const PnGeEllipse e(PnGePoint(10, -5, 0), 35.0, 6.0, 1.5, 0.0, 360.0);
+    const Handle(Geom_Ellipse) c = OcctEllipse(10, -5, 35.0, 6.0, 1.5);
+    gp_Pnt p(20, 3, 0);
+    const PnGePoint ours = e.GetPrjPointTo(PnGePoint(20, 3, 0), 1e-7);
+    GeomAPI_ProjectPointOnCurve first(p, c);
+    if (first.NbPoints() == 0 || first.NearestPoint().Distance(gp_Pnt(ours.x, ours.y, 0)) > 1e-6) {
+        state.SkipWithError("Open CASCADE's nearest point differs from ours");
+        return;
+    }
+    for (auto _ : state) {
+        GeomAPI_ProjectPointOnCurve projection(p, c);
+        benchmark::DoNotOptimize(projection.NearestPoint());
+        p.SetX(p.X() + 1e-6);
+    }
+}
+BENCHMARK(BM_OcctEllipseNearestPoint);
+#endif
 
 } // namespace
