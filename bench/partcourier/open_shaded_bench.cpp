@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -295,8 +296,23 @@ int main(int argc, char** argv) {
         partcourier_bench::RegisterOnBigFiles("partcourier_open_bench", kFiles, "OursOpenShaded",
                                               OursOpenShaded, "OcctOpenShaded", peerRun);
 #ifdef PARTCOURIER_BENCH_OCCT
+    // Only the files a run is asked for are matched: matching the largest
+    // takes longer than a quick run of the others.
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    const bool negative = !filter.empty() && filter[0] == '-';
+    const std::regex wanted(negative         ? filter.substr(1)
+                            : filter.empty() ? "."
+                                             : filter,
+                            std::regex::extended | std::regex::nosubs);
+    auto asked = [&](const std::string& name) {
+        for (const char* run : {"OursOpenShaded/", "OcctOpenShaded/", "WholeProcess/"})
+            if (std::regex_search(run + name, wanted) != negative)
+                return true;
+        return false;
+    };
     for (const std::string& name : names)
-        Match(name);
+        if (filter == "all" || asked(name))
+            Match(name);
     for (const std::string& name : names)
         benchmark::RegisterBenchmark(("WholeProcess/" + name).c_str(), WholeProcess,
                                      std::string(DV_DATA_DIR) + "/big/" + name)
