@@ -166,6 +166,14 @@ bool VcEntityPool::Release(void* block) noexcept {
     return true;
 }
 
+bool VcEntityPool::Pooling() {
+#if defined(DV_POOL_ON_HEAP)
+    return false;
+#else
+    return true;
+#endif
+}
+
 std::size_t VcEntityPool::Reserved() const {
     std::lock_guard hold(Spans().lock);
     return arena_->reserved;

@@ -231,7 +231,8 @@ TEST_F(Entity, PooledEntitiesLiveOnPastTheirPoolAndItsLoad) {
         for (int i = 0; i < 30000; ++i) // several blocks
             made.push_back(new (pool) Copyable2D(short(i % 7)));
         made.push_back(new (pool) kt::TestBox({0, 0, 0}, {1, 1, 1}));
-        EXPECT_GE(pool.Reserved(), 30000 * sizeof(Copyable2D));
+        if (VcEntityPool::Pooling())
+            EXPECT_GE(pool.Reserved(), 30000 * sizeof(Copyable2D));
         // One of them goes while the load still runs.
         delete made.front();
         made.erase(made.begin());

@@ -30,6 +30,8 @@ public:
 
     // The bytes of the blocks the pool has taken so far.
     std::size_t Reserved() const;
+    // False in the builds whose entities all come from the heap.
+    static bool Pooling();
 
     struct Arena;
 
