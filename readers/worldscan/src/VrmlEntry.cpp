@@ -53,6 +53,9 @@ Generation HeaderGeneration(const char* line) {
 // What the conversion made and left out, told: NothingMade when the world
 // holds no shape to show.
 VdReadResult Told(const worldscan::detail::ConvertReport& report, const char* path) {
+    const std::string notes = report.Notes();
+    if (!notes.empty())
+        VgTraceLoad(kPlugin, path, notes);
     const std::string left = report.Summary();
     if (!left.empty())
         VgTraceLoad(kPlugin, path, "left out: " + left);
