@@ -5,6 +5,7 @@
 
 #include "VrmlCrossedFace.h"
 #include "corvane/VcFile.h"
+#include "dvplatform/DvMemory.h"
 #include "dvplatform/DvStack.h"
 #include "corvane/VcGroup.h"
 #include "massform/Vc3DPolyline.h"
@@ -32,30 +33,80 @@ std::string ConvertReport::Notes() const {
     return Counted(noted);
 }
 
+namespace {
+
+const WalkGuard::Budget* gBudget = nullptr;
+
+std::string Thousands(long n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+} // namespace
+
+WalkGuard::Budget WalkGuard::DefaultBudget() {
+    constexpr std::size_t kMost = std::size_t(4) << 30;
+    const std::size_t half = dvp::PhysicalBytes() / 2;
+    return {50000000, 20000000, half > 0 && half < kMost ? half : kMost};
+}
+
+void WalkGuard::SetBudget(const Budget* budget) {
+    gBudget = budget;
+}
+
+WalkGuard::WalkGuard(ConvertReport& report, bool sameEverywhere, std::function<bool()> stop)
+    : report_(report), sameEverywhere_(sameEverywhere), stop_(std::move(stop)),
+      budget_(gBudget ? *gBudget : DefaultBudget()), resident0_(dvp::ResidentBytes()) {}
+
+bool WalkGuard::Refuse(const std::string& kind) {
+    report_.Skip(kind);
+    ++refused_;
+    return false;
+}
+
+// Whether the world's budget is spent, or would be by so many more
+// triangles; the first time, why.
+bool WalkGuard::Spent(long triangles) {
+    if (!spent_.empty())
+        return true;
+    if (report_.triangles + triangles > budget_.triangles)
+        spent_ = Thousands(budget_.triangles) + " triangles";
+    else if (visits_ > budget_.visits)
+        spent_ = Thousands(budget_.visits) + " nodes walked";
+    else if (visits_ % 1024 == 0 && dvp::ResidentBytes() > resident0_ + budget_.bytes)
+        spent_ = Thousands(long(budget_.bytes >> 20)) + " MiB of memory";
+    return !spent_.empty();
+}
+
 bool WalkGuard::Enter(const void* n) {
-    if (onPath_.count(n)) {
-        report_.Skip("node used inside itself");
-        return false;
+    if (stopped_ || (stop_ && visits_ % 256 == 0 && stop_())) {
+        stopped_ = true;
+        return Refuse("node not walked: the load was stopped");
     }
-    if (!dvp::StackHasRoom()) {
-        report_.Skip("node nested too deeply for the stack");
-        return false;
-    }
+    if (onPath_.count(n))
+        return Refuse("node used inside itself");
+    if (!dvp::StackHasRoom())
+        return Refuse("node nested too deeply for the stack");
     const bool again = !seen_.insert(n).second;
-    if (again && repeated_ > kRepeatBudget) {
-        report_.Skip("repeated node beyond 1,000,000 repeated triangles");
-        return false;
+    long cost = 0;
+    if (again && sameEverywhere_) {
+        const auto known = made_.find(n);
+        // Walked whole before and made nothing: nothing to walk for.
+        if (known != made_.end() && known->second.Nothing())
+            return false;
+        if (known != made_.end())
+            cost = known->second.triangles;
     }
-    // Repeats that make nothing (a long chain of USEs, each used again by
-    // the next) are bounded too, by the nodes they walk.
-    if (again && ++walkedAgain_ > kRepeatBudget) {
-        report_.Skip("repeated node beyond 1,000,000 nodes walked again");
-        return false;
-    }
-    // What a repeat makes counts once, at the outermost repeat.
-    path_.push_back({report_.triangles, again, again && inRepeat_ == 0});
+    ++visits_;
+    if (Spent(cost))
+        return Refuse("node beyond the world's budget of " + spent_);
+    path_.push_back({n, Now(), refused_, again});
     onPath_.insert(n);
-    inRepeat_ += again;
     return true;
 }
 
@@ -63,9 +114,12 @@ void WalkGuard::Leave(const void* n) {
     const Open o = path_.back();
     path_.pop_back();
     onPath_.erase(n);
-    inRepeat_ -= o.again;
-    if (o.measure)
-        repeated_ += report_.triangles - o.trianglesBefore;
+    // Only a walk nothing was refused in tells what the node makes.
+    if (sameEverywhere_ && !o.again && refused_ == o.refusedBefore) {
+        const Made now = Now();
+        made_[n] = {now.triangles - o.before.triangles, now.groups - o.before.groups,
+                    now.polylines - o.before.polylines};
+    }
 }
 
 VcTMat RowMatrix(const double r[3][3], double tx, double ty, double tz) {

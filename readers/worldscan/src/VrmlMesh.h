@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "corvane/VcTMat.h"
@@ -71,29 +73,65 @@ struct ConvertReport {
 };
 
 // Guards a walk of a scene graph: a node met below itself (a USE in its own
-// body) is not walked again, nesting is bounded by the stack, and nodes met again add at
-// most kRepeatBudget triangles and walk at most kRepeatBudget nodes in all (a
-// small file that uses each level twice would otherwise be walked for
-// ever). What is refused is told.
+// body) is not walked again, nesting is bounded by the stack, and a world
+// costs at most its budget: triangles made, memory taken, nodes walked. A
+// real model stays far below it (ten million triangles load whole), so a
+// node used again and again is walked every time it is used; a small file
+// whose levels each use the one below twice reaches the budget and what is
+// beyond it is refused. Where a node makes the same wherever it is used (a
+// VRML97 node; not a VRML 1.0 one, which takes the state it meets), a node
+// met again whose first walk made nothing is not walked again, and one whose
+// first walk's triangles would pass the budget is refused without a walk.
+// The walk also stops when its stop says so (the user stopped the load).
+// What is refused is told.
 class WalkGuard {
 public:
-    static constexpr long kRepeatBudget = 1000000;
-    explicit WalkGuard(ConvertReport& report) : report_(report) {}
+    struct Budget {
+        long triangles;
+        long visits;
+        std::size_t bytes; // growth of the process's resident size
+    };
+    // 50,000,000 triangles, 20,000,000 nodes walked, and half the machine's
+    // memory up to 4 GiB.
+    static Budget DefaultBudget();
+    // For tests of what lies beyond the budget; the default again with none.
+    static void SetBudget(const Budget* budget);
+
+    WalkGuard(ConvertReport& report, bool sameEverywhere, std::function<bool()> stop = {});
     // False when the node is not to be walked.
     bool Enter(const void* node);
     void Leave(const void* node);
+    bool Stopped() const { return stopped_; }
 
 private:
+    struct Made {
+        long triangles = 0;
+        int groups = 0, polylines = 0;
+        bool Nothing() const { return triangles == 0 && groups == 0 && polylines == 0; }
+    };
+    Made Now() const { return {report_.triangles, report_.groups, report_.polylines}; }
+    bool Refuse(const std::string& kind);
+    bool Spent(long triangles);
     struct Open {
-        long trianglesBefore;
-        bool again, measure;
+        const void* node;
+        Made before;
+        long refusedBefore;
+        bool again;
     };
     ConvertReport& report_;
+    bool sameEverywhere_;
+    std::function<bool()> stop_;
+    Budget budget_;
+    std::size_t resident0_;
     std::vector<Open> path_;
-    std::set<const void*> onPath_, seen_;
-    long repeated_ = 0;
-    long walkedAgain_ = 0;
-    int inRepeat_ = 0;
+    std::set<const void*> onPath_;
+    std::unordered_set<const void*> seen_;
+    // What a node's first walk made, for nodes walked whole.
+    std::unordered_map<const void*, Made> made_;
+    long visits_ = 0;
+    long refused_ = 0;
+    std::string spent_; // why the budget is spent, once it is
+    bool stopped_ = false;
 };
 
 // Row-vector matrices (p' = p × M): rotation by +angle about the axis, the

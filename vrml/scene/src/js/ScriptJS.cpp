@@ -25,6 +25,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "dvplatform/DvMemory.h"
 #include "js/Engine.h"
 
 namespace vrmlscene::jsb {
@@ -57,16 +58,7 @@ double gBudgetSeconds = 2.0;
 std::size_t gBudgetBytes = std::size_t(256) << 20;
 std::atomic<int> gStarts{0};
 
-// The resident bytes of the process.
-std::size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
-}
+using dvp::ResidentBytes;
 
 // The state of the running activation, read by the interrupt callback on
 // the engine's thread and by the watchdog that asks for it.
