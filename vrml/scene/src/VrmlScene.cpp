@@ -26,6 +26,9 @@ VrmlScene::VrmlScene(const char* url, const char* localCopy, bool runScripts)
 VrmlScene::~VrmlScene() {
     nodes_->addToScene(nullptr, nullptr);
     nodes_->removeChildren();
+    // What the world's scripts held goes while the world's nodes may still
+    // reach the world.
+    VrmlScriptObject::collect();
     for (List* s : {&backgroundStack_, &fogStack_, &navigationStack_, &viewpointStack_})
         bindableRemoveAll(*s);
     flushEvents();
@@ -114,6 +117,8 @@ void VrmlScene::replaceWorld(VrmlMFNode& nodes, VrmlNameTable* ns, Doc* url, Doc
         bindableRemoveAll(*s);
     flushEvents();
     nodes_->removeChildren();
+    VrmlScriptObject::collect();
+    scriptTurn_ = {};
     nodes_->addToScene(this, url_ ? url_->url() : nullptr);
     nodes_->addChildren(nodes);
     VrmlSFBool on(true);
@@ -254,6 +259,7 @@ void VrmlScene::flushEvents() {
 }
 
 int VrmlScene::deliverEvents() {
+    scriptTurn_.spent = 0;
     int delivered = 0;
     while (eventFirst_ != eventLast_) {
         if (delivered == kMaxCascade) {

@@ -290,6 +290,44 @@ TEST(Script, RunawayProgramsAreStopped) {
     VrmlScriptObject::setBudget(seconds, bytes);
 }
 
+// Twenty programs that never end, in one world: the first is stopped by
+// its own budget, the next by what the world's budget has left, and the
+// others, and every script of the world from then on, are not run, which is
+// told once.
+TEST(Script, AWorldsScriptsShareOneBudget) {
+    const double seconds = VrmlScriptObject::budgetSeconds();
+    const std::size_t bytes = VrmlScriptObject::budgetBytes();
+    VrmlScriptObject::setBudget(0.2, bytes);
+    std::string text = R"(DEF X Transform {}
+        DEF T Script { eventIn SFFloat go eventOut SFVec3f pos
+            url "javascript: function go(v) { pos = new SFVec3f(v, v, v); }" }
+        ROUTE T.pos TO X.set_translation
+    )";
+    for (int i = 0; i < 20; ++i)
+        text += "DEF S" + std::to_string(i) +
+                " Script { url \"javascript: function initialize() { for (;;) {} }\" }\n";
+    vst::Messages log;
+    ScriptWorld w(text);
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = 0; (at = log.text.find(what, at)) != std::string::npos; at += what.size())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("stopped in initialize"), 2) << log.text;
+    EXPECT_TRUE(log.has("Script S0 stopped in initialize: it ran longer than 0.2 s")) << log.text;
+    EXPECT_TRUE(
+        log.has("Script S1 stopped in initialize: the world's scripts ran longer than 0.4 s"))
+        << log.text;
+    EXPECT_EQ(count("The world's scripts ran for their budget of 0.4 s: none of them is run "
+                    "again.\n"),
+              1)
+        << log.text;
+    w.send("T", "go", VrmlSFFloat(2));
+    EXPECT_EQ(w.text("X", "translation"), "0 0 0");
+    VrmlScriptObject::setBudget(seconds, bytes);
+}
+
 TEST(Script, EngineErrorsAreReportedWithTheirLine) {
     vst::Messages log;
     ScriptWorld w("DEF S Script { url \"javascript: function f() {}\n  var x = ;\" }");
