@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -327,6 +328,66 @@ TEST(Script, AWorldsScriptsShareOneBudget) {
     EXPECT_EQ(w.text("X", "translation"), "0 0 0");
     VrmlScriptObject::setBudget(seconds, bytes);
 }
+
+// A script hands a node's ancestor to the node as its children, choices or
+// levels: refused for every grouping node, and through every kind of node
+// between them, so no cycle keeps the world alive when it goes.
+struct Cycle {
+    const char* name;
+    const char* outer; // the ancestor and its field holding the inner node
+    const char* outerField;
+    const char* inner; // the node the script gives the ancestor to
+    const char* innerField;
+    const char* message;
+};
+
+class ScriptCycles : public testing::TestWithParam<Cycle> {};
+
+TEST_P(ScriptCycles, AreRefused) {
+    const Cycle& c = GetParam();
+    const std::string world =
+        std::string("DEF G ") + c.outer + " { whichChoice 0 " + c.outerField + " [ DEF W " +
+        c.inner + " { " + c.innerField + " [ Shape { geometry Box {} } ] } ] }\n" +
+        "DEF S Script { eventIn SFBool go eventOut MFNode out field SFNode g USE G\n"
+        "  url \"javascript: function go() { out = [g]; }\" }\n" +
+        "ROUTE S.out TO W.set_" + c.innerField;
+    vst::Messages log;
+    ScriptWorld w(std::string(world).replace(world.find("whichChoice 0 "),
+                                             std::strcmp(c.outer, "Switch") ? 14 : 0, ""));
+    w.send("S", "go", VrmlSFBool(true));
+    EXPECT_TRUE(log.has(c.message)) << world << "\n" << log.text;
+    VrmlNode* inner = w.find("W");
+    if (VrmlNodeGroup* g = inner->toGroup()) {
+        EXPECT_EQ(g->childCount(), 1);
+    } else {
+        const VrmlField* held = vst::Value(inner, c.innerField);
+        ASSERT_TRUE(held && held->toMFNode());
+        EXPECT_EQ(held->toMFNode()->size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, ScriptCycles,
+    testing::Values(Cycle{"switch", "Group", "children", "Switch", "choice",
+                          "Switch node W refers to itself in its choice field"},
+                    Cycle{"lod", "Group", "children", "LOD", "level",
+                          "LOD node W refers to itself in its level field"},
+                    Cycle{"group", "Transform", "children", "Group", "children",
+                          "Group node W cannot be a child of itself"},
+                    Cycle{"transform", "Group", "children", "Transform", "children",
+                          "Transform node W cannot be a child of itself"},
+                    Cycle{"anchor", "Group", "children", "Anchor", "children",
+                          "Anchor node W cannot be a child of itself"},
+                    Cycle{"billboard", "Group", "children", "Billboard", "children",
+                          "Billboard node W cannot be a child of itself"},
+                    Cycle{"collision", "Group", "children", "Collision", "children",
+                          "Collision node W cannot be a child of itself"},
+                    // The way back to the group runs through a Switch and a LOD.
+                    Cycle{"group_under_switch", "Switch", "choice", "Group", "children",
+                          "Group node W cannot be a child of itself"},
+                    Cycle{"group_under_lod", "LOD", "level", "Group", "children",
+                          "Group node W cannot be a child of itself"}),
+    [](const testing::TestParamInfo<Cycle>& i) { return std::string(i.param.name); });
 
 TEST(Script, EngineErrorsAreReportedWithTheirLine) {
     vst::Messages log;

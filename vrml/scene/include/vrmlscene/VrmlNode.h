@@ -149,6 +149,15 @@ public:
         return refCount_;
     }
 
+    // Set once the node is a value of a node-valued field (SFNode, MFNode):
+    // only such a node can be met below another.
+    void markHeld() {
+        held_ = true;
+    }
+    bool wasHeld() const {
+        return held_;
+    }
+
     const char* name() const {
         return name_ ? name_ : "";
     }
@@ -197,6 +206,7 @@ private:
     // many others takes each route without a search of those before.
     std::unique_ptr<std::unordered_set<std::string>> routeKeys_;
     int refCount_ = 0;
+    bool held_ = false;
     char* name_ = nullptr;
 };
 
