@@ -42,6 +42,7 @@ VrmlScene::~VrmlScene() {
     namespace_ = nullptr;
     delete table;
     nodes_->release();
+    theVrmlServices->endStretch();
 }
 
 const char* VrmlScene::getName() {
@@ -76,6 +77,7 @@ bool VrmlScene::load(const char* url, const char* localCopy) {
     if (!nodes) {
         delete tryDoc;
         delete table;
+        theVrmlServices->endStretch();
         return false;
     }
     Doc* urlDoc = tryDoc;
@@ -99,6 +101,7 @@ bool VrmlScene::load(const char* url, const char* localCopy) {
             VrmlSFBool on(true);
             n->eventIn(theVrmlServices->currentTime(), "set_bind", &on);
         }
+    theVrmlServices->endStretch();
     return true;
 }
 
@@ -279,6 +282,7 @@ int VrmlScene::deliverEvents() {
         dropEvent(e);
         ++delivered;
     }
+    theVrmlServices->endStretch();
     return delivered;
 }
 

@@ -389,6 +389,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "Group node W cannot be a child of itself"}),
     [](const testing::TestParamInfo<Cycle>& i) { return std::string(i.param.name); });
 
+// 100,000 rejections nothing handled in one event: a few are told, then how
+// many more there were.
+TEST(Script, AFloodOfRejectionsIsCountedNotWritten) {
+    vst::Messages log;
+    ScriptWorld w(R"(DEF S Script { eventIn SFBool go url "javascript: function go() {
+        for (var i = 0; i < 100000; ++i) Promise.reject(new Error('refused ' + i)); }" })");
+    w.send("S", "go", VrmlSFBool(true));
+    size_t lines = 0;
+    for (char c : log.text)
+        lines += c == '\n';
+    EXPECT_LE(lines, size_t(12 * VrmlServices::kShownOfAKind)) << log.text.substr(0, 2000);
+    EXPECT_TRUE(log.has("(99990 more like this: Script S: a promise was rejected and nothing "
+                        "handled it)\n"))
+        << log.text.substr(0, 2000);
+}
+
 TEST(Script, EngineErrorsAreReportedWithTheirLine) {
     vst::Messages log;
     ScriptWorld w("DEF S Script { url \"javascript: function f() {}\n  var x = ;\" }");
