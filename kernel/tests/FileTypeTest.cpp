@@ -47,6 +47,7 @@ const DataFile kDataFiles[] = {
     {"gerber/LimeSDR-QPCIe_1v2-RoundHoles.drl", 19, 30},
     {"gerber/empty.xnc", 19, 30},
     {"gerber/include-file-1.gbx", 0, 0},
+    {"gerber/macro-rotation.gbx", 16, 37},
     {"gerber/parse_aperture_strtok.1.poc", 16, 37},
     {"gerber/parse_aperture_strtok.2.poc", 0, 0},
     {"gerber/region-three-contours.gbx", 16, 37},
