@@ -37,6 +37,7 @@ const DataFile kDataFiles[] = {
     {"big/prims5000.step", 0, 0},
     {"dgn/gdal_lines_2d.dgn", 19, 30},
     {"dgn/gdal_lines_3d.dgn", 0, 0},
+    {"dgn/round-hole-3d.dgn", 0, 0},
     {"dgn/seed_2d.dgn", 19, 30},
     {"dgn/seed_3d.dgn", 0, 0},
     {"gen/asmgen.cpp", 0, 0},
