@@ -52,6 +52,8 @@ known() {
     test-layer-scale-factor-1.gbx) echo "extent SF (scale factor) has no effect" ;;
     test-aperture-obround-1.gbx | test-aperture-rectangle-1.gbx)
         echo "shape an obround or rectangle strokes the outline it sweeps (gerbv: an obround as a round pen of its width, an arc of a rectangle as a square-ended pen of its width)" ;;
+    hairline-outline.gbx)
+        echo "shape the picture holds the whole of the outline's right and bottom hairlines, half a pixel past the box (gerbv's picture without a border ends before them)" ;;
     test-circular-interpolation-1.gbx)
         echo "shape a single-quadrant arc whose end is off its start's circle keeps the start's radius (gerbv: an ellipse of the two radii)" ;;
     *) echo "" ;;
