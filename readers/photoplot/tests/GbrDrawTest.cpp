@@ -41,9 +41,10 @@ TEST(Draw, AtSixHundredDpi) {
     EXPECT_NE(dvp::DvRed(hole), 255);
 }
 
-// What clears clears only what lies below on its own drawing: a thermal's
-// cross exposed off leaves the pad under it solid and cuts only the
-// thermal alone; a negative image is its box filled with the objects clear.
+// What clears clears only what lies below on its own drawing, in both back
+// ends: a thermal's cross exposed off leaves the pad under it solid and cuts
+// only the thermal alone; a negative image is its box filled with the
+// objects clear.
 TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
     struct Probe {
         int x, y;
@@ -67,19 +68,20 @@ TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
          // cleared out of it.
          {{1, 1, true}, {658, 58, true}, {5, 30, false}, {330, 3, false}, {654, 30, false}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path dir = dvtest::FreshDir(std::string("photoplot draw ") + c.name);
-        const fs::path gbx = dir / "layer.gbx", png = dir / "layer.png";
-        std::ofstream(gbx) << c.text;
-        const dvtest::HostRun run =
-            dvtest::RunHost({"draw", gbx.string(), png.string(), "--gdi", "--dpi", "600"});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
-        ASSERT_TRUE(image);
-        for (const Probe& p : c.probes)
-            EXPECT_EQ(dvp::DvRed(image->Pixel(p.x, p.y)) == 255, p.red) << p.x << "," << p.y;
-    }
+    for (const char* display : {"--gdi", "--gl"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + display);
+            const fs::path dir = dvtest::FreshDir(std::string("photoplot draw ") + c.name);
+            const fs::path gbx = dir / "layer.gbx", png = dir / "layer.png";
+            std::ofstream(gbx) << c.text;
+            const dvtest::HostRun run = dvtest::RunHost(
+                {"draw", gbx.string(), png.string(), display, "--dpi", "600", "--no-axes"});
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
+            ASSERT_TRUE(image);
+            for (const Probe& p : c.probes)
+                EXPECT_EQ(dvp::DvRed(image->Pixel(p.x, p.y)) == 255, p.red) << p.x << "," << p.y;
+        }
 }
 
 // Strokes and pads at their true size in both back ends: the pixels drawn
