@@ -129,7 +129,8 @@ VcEntity* PickByFullPass(Drawing& d, VcPoint2D a, VcPoint2D b) {
         if (!e)
             continue;
         double distance = bestDistance;
-        if (e->HitTest(0, tol, &q, nullptr, nullptr, &distance) == 0 && distance < bestDistance) {
+        if (d.model.Is2DFile() && e->HitTest(0, tol, &q, nullptr, nullptr, &distance) == 0 &&
+            distance < bestDistance) {
             bestDistance = distance;
             best = e;
             byDistance = true;
@@ -251,6 +252,47 @@ TEST(PickIndex, KeepsUpWithEntitiesAddedMovedHiddenAndDeleted) {
     VgForEach<VcEntity>(d.doc->entList, [&](VcEntity* e) {
         EXPECT_EQ(d.doc->GetEntityFromID(e->id), e->visible == 1 ? e : nullptr);
     });
+}
+
+// A 3D segment: picked by its drawing.
+class Edge3D : public Vc3DEntity {
+public:
+    Edge3D(VcPoint3D a, VcPoint3D b) : Vc3DEntity(311), a_(a), b_(b) {
+        mbox.AddToMinMax(a);
+        mbox.AddToMinMax(b);
+    }
+    short Draw(VcGL* gl) override {
+        gl->DrawLine(a_, b_);
+        return 0;
+    }
+
+private:
+    VcPoint3D a_, b_;
+};
+
+TEST(PickIndex, PicksIn3DWhatAFullSelectionPassPickedInATurnedView) {
+    Drawing d;
+    if (!d.HasGL())
+        GTEST_SKIP() << "no OpenGL context for selection passes here";
+    // A model of edges at many depths in place of the drawing.
+    d.model.RemoveAllFile();
+    d.doc = new VcFile(VD_DOC_IGES);
+    d.doc->id = 4;
+    for (int i = 0; i < 300; ++i) {
+        const double x = i % 10 * 11.0, y = i / 10 % 6 * 13.0, z = i / 60 * 9.0;
+        d.doc->AddEntity(new Edge3D({x, y, z}, {x + 7, y + 5 - i % 3, z + 4}));
+    }
+    d.model.files.AddTail(d.doc);
+    d.model.fileType = VD_DOC_IGES;
+    d.model.dimKind = 4;
+    VcMinMax box;
+    box.AddToMinMax(-5.0, -5.0, -5.0);
+    box.AddToMinMax(115.0, 80.0, 50.0);
+    d.gl.view.InitData(box);
+    d.gl.Rotate(37, -23, nullptr, 0);
+    const Tally turned = PicksAgree(d);
+    EXPECT_GT(turned.found, 100);
+    EXPECT_EQ(turned.answered, 0) << "only a flat drawing is answered without a pass";
 }
 
 } // namespace
