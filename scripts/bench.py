@@ -40,13 +40,14 @@ class Row:
                          "or const:VALUE")
 
 
-def read_table(path):
-    """Non-comment lines of a table, split as a shell splits words."""
+def read_table(path, words=True):
+    """Non-comment lines of a table, split as a shell splits words (or, for
+    free text after two fields, at the first two blanks)."""
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.strip()
             if line and not line.startswith("#"):
-                yield shlex.split(line), f"{path}:{number}"
+                yield (shlex.split(line) if words else line.split(None, 2)), f"{path}:{number}"
 
 
 def load_rows():
@@ -54,7 +55,7 @@ def load_rows():
     by_name = {r.name: r for r in rows}
     if len(by_name) != len(rows):
         sys.exit(f"{ROWS}: a row name stands twice")
-    for fields, where in read_table(BOUNDS):
+    for fields, where in read_table(BOUNDS, words=False):
         if len(fields) < 3:
             sys.exit(f"{where}: a bound is: name ratio why")
         row = by_name.get(fields[0])
