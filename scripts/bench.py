@@ -9,6 +9,7 @@ table. A ratio is always ours over the peer's, both from one run of one
 program, so that a busy machine slows both alike.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import re
@@ -150,6 +151,7 @@ def main():
     parser.add_argument("--gate", type=float, default=1.0)
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--only", default="")
+    parser.add_argument("--jobs", type=int, default=1)
     args = parser.parse_args()
 
     rows = load_rows()
@@ -172,10 +174,16 @@ def main():
     ratios = {r.name: [] for r in rows_run}
     values = {}
     problems = {}
+    def one(program):
+        mine = [r for r in rows_run if r.program == program]
+        return program, mine, run_program(args.build, program, {r.filter for r in mine})
+
     for repeat in range(args.repeat):
-        for program in programs:
-            mine = [r for r in rows_run if r.program == program]
-            runs, code, log = run_program(args.build, program, {r.filter for r in mine})
+        # Programs side by side on a machine of many cores: each holds both
+        # sides of its rows, so a busy machine slows both alike.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            done = list(pool.map(one, programs))
+        for program, mine, (runs, code, log) in done:
             if code != 0:
                 sys.stderr.write(f"bench.sh: {program} exited with {code}:\n{log[-2000:]}\n")
             for r in mine:
