@@ -14,8 +14,11 @@
 #   (app/view, app/frames); tests and fuzz targets are free to use all of
 #   them, but tests run programs through the platform's process runner, not
 #   a shell;
-# - every reader (a folder of readers/ but the template) has a fuzz/ folder:
-#   its fuzz targets, their seeds and their run scripts;
+# - every reader (a folder of readers/ but the template) has a fuzz/ folder
+#   holding a timed run of a target that CI runs (a script of the folder
+#   that scripts/test.sh lists in FUZZ_RUNS), and reaches the kernel only
+#   through the reader kit (dv_reader_plugin): its CMake files link no
+#   corvane and set no directory-wide link_libraries;
 # - every reader has its file layer, which links nothing of this project but
 #   the platform;
 # - document types, kinds and entity codes are compared by name;
@@ -113,6 +116,33 @@ for reader in readers/*/; do
     [ "$reader" = readers/_template/ ] && continue
     [ -d "${reader}fuzz" ] || echo "${reader%/}:1:"
 done | report "every reader has a fuzz/ folder (see readers/_template)" && status=1
+# The fuzz runs CI makes: the scripts of FUZZ_RUNS in scripts/test.sh, one
+# a line ("past:" and "planted:" runs, arguments left out).
+fuzz_runs=$(awk '/^FUZZ_RUNS="/ { open = 1; next } open && /^"/ { open = 0 }
+    open { sub(/^(past|planted):/, ""); print $1 }' scripts/test.sh 2>/dev/null | sort -u)
+for reader in readers/*/; do
+    [ -d "${reader}fuzz" ] || continue
+    [ "$reader" = readers/_template/ ] && continue
+    ran=""
+    for script in "${reader}"fuzz/*.sh; do
+        [ -f "$script" ] && printf '%s\n' "$fuzz_runs" | grep -qxF "$script" && ran=$script
+    done
+    [ -n "$ran" ] || echo "${reader}fuzz:1:"
+done | report "a reader's fuzz/ holds a run of a target CI runs (a script scripts/test.sh lists in FUZZ_RUNS)" &&
+    status=1
+# The reader kit (dv_reader_plugin) links the kernel to the reader's
+# objects; a reader's own CMake files name no corvane and link nothing to
+# every target of their folder.
+for reader in readers/*/; do
+    [ -d "$reader" ] || continue
+    find "$reader" \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -not -path '*/build*'
+done | sort | xargs -r awk '
+    { text = $0; sub(/#.*/, "", text) }
+    text ~ /(^|[^_[:alnum:]])(corvane([^_[:alnum:]]|$)|link_libraries[[:space:]]*[(])/ {
+        print FILENAME ":" FNR ":" $0
+    }' |
+    report "a reader reaches the kernel only through the reader kit (dv_reader_plugin), never by linking corvane itself" &&
+    status=1
 
 # Every reader but the template has a file layer: the folder its
 # CMakeLists.txt names with FILE_LAYER, holding include/<layer>/ and src/.

@@ -190,6 +190,8 @@ stereoport_draw_fuzz
 trisport
 trisport_tests
 trifile_tests
+trisport_fuzz
+trisport_draw_fuzz
 trifile_fuzz
 qvfile_tests
 qvfile_fuzz
@@ -301,6 +303,8 @@ swiftpart_fuzz
 swiftpart_draw_fuzz
 tplfile_fuzz
 trifile_fuzz
+trisport_fuzz
+trisport_draw_fuzz
 ugfile_fuzz
 vrmlscene_fuzz
 vrmlscene_world_fuzz
@@ -362,6 +366,8 @@ worldscan_draw_fuzz
 stereoport_fuzz
 stereoport_draw_fuzz
 trifile_fuzz
+trisport_fuzz
+trisport_draw_fuzz
 qvfile_fuzz
 swfile_fuzz
 swiftpart_fuzz
@@ -432,6 +438,8 @@ past:readers/worldscan/fuzz/run.sh
 readers/stereoport/fuzz/run.sh
 past:readers/stereoport/fuzz/run.sh
 readers/trisport/trifile/fuzz/run.sh
+readers/trisport/fuzz/run.sh
+past:readers/trisport/fuzz/run.sh
 readers/swiftpart/swfile/fuzz/run.sh
 readers/swiftpart/fuzz/run.sh
 past:readers/swiftpart/fuzz/run.sh

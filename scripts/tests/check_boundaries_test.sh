@@ -62,6 +62,13 @@ clean() {
         '}' >"$work/tree/kernel/src/VcDraw.cpp"
     mkdir -p "$work/tree/kernel/tests"
     printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/kernel/tests/DrawTest.cpp"
+    # The reader's timed fuzz run, as CI lists it (with arguments and as a
+    # run past the load), and a comment of its CMake file naming the kernel.
+    printf '#!/bin/sh\n' >"$work/tree/readers/r/fuzz/run.sh"
+    mkdir -p "$work/tree/scripts"
+    printf '%s\n' 'FUZZ_TARGETS="' 'r_fuzz' '"' 'FUZZ_RUNS="' 'readers/r/rfile/fuzz/run.sh' \
+        'readers/r/fuzz/run.sh dgn' 'past:readers/r/fuzz/run.sh' '"' >"$work/tree/scripts/test.sh"
+    printf '# corvane comes through the kit\n' >>"$work/tree/readers/r/CMakeLists.txt"
     printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
         >"$work/tree/readers/r/tests/RunTest.cpp"
 }
@@ -141,6 +148,40 @@ for reader in newreader r; do
     printf '%s\n' "$out" | grep -F "readers/$reader:" | grep -qF "$fuzz" ||
         fail "readers/$reader without fuzz/ fails, but not for \"$fuzz\": $out"
 done
+# A reader's fuzz/ that holds no run CI makes: seeds only, a run script that
+# scripts/test.sh does not list (or lists in another list, or only for the
+# file layer).
+ran="a reader's fuzz/ holds a run of a target CI runs"
+for case in seeds unlisted other-list layer-only; do
+    clean
+    case $case in
+    seeds)
+        rm "$work/tree/readers/r/fuzz/run.sh"
+        mkdir -p "$work/tree/readers/r/fuzz/seeds"
+        touch "$work/tree/readers/r/fuzz/seeds/a.dgn"
+        ;;
+    unlisted) sed -i '/^\(past:\)\{0,1\}readers\/r\/fuzz/d' "$work/tree/scripts/test.sh" ;;
+    other-list)
+        sed -i '/^\(past:\)\{0,1\}readers\/r\/fuzz/d' "$work/tree/scripts/test.sh"
+        printf '%s\n' 'SAN_TARGETS="' 'readers/r/fuzz/run.sh' '"' >>"$work/tree/scripts/test.sh"
+        ;;
+    layer-only) sed -i 's/^\(past:\)\{0,1\}readers\/r\/fuzz\/run.sh.*/readers\/r\/rfile\/fuzz\/run.sh/' \
+        "$work/tree/scripts/test.sh" ;;
+    esac
+    out=$(sh "$check" "$work/tree" 2>&1) && fail "readers/r with fuzz/ of no CI run ($case) passes"
+    printf '%s\n' "$out" | grep -F "readers/r/fuzz:" | grep -qF "$ran" ||
+        fail "readers/r with fuzz/ of no CI run ($case) fails, but not for \"$ran\": $out"
+done
+# The kernel through the reader kit only, whichever way a CMake file of the
+# reader links it.
+kit="a reader reaches the kernel only through the reader kit"
+plant readers/r/CMakeLists.txt 'link_libraries(corvane)' "$kit"
+plant readers/r/CMakeLists.txt 'link_libraries(flatwork)' "$kit"
+plant readers/r/CMakeLists.txt 'target_link_libraries(r_objects PRIVATE corvane)' "$kit"
+plant readers/r/CMakeLists.txt 'dv_fuzz_target(r_x_fuzz SOURCES fuzz/X.cpp
+    LINKS r_objects corvane dvtestkit)' "$kit"
+plant readers/r/rfile/fuzz/planted.cmake 'target_link_libraries(rfile_planted_fuzz PRIVATE
+    corvane)' "$kit"
 # Fuzz targets, like tests, may use what the program's layers may not.
 clean
 printf '#include <QtWidgets/QApplication>\n' >"$work/tree/readers/r/fuzz/Fuzz.cpp"
