@@ -6,9 +6,11 @@
 #   view library (app/view) does not even name them, nor does the document
 #   frame (app/docframe) name the application; the program's headers are the
 #   program's alone (the view, the document frame, the control and the
-#   libraries under them include none), every header of the program carries
-#   the guard that keeps the others from compiling against it, and every
-#   header of the document frame the one that keeps the view from it;
+#   libraries under them include none), and every header carries its
+#   folder's guard, which the compiler keeps by any path: the program's
+#   open to the program only, the document frame's and the control's
+#   public ones closed to the libraries under them, the private ones of
+#   the view and the control open to their own library and its tests;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
 #   (app/view, app/frames); tests and fuzz targets are free to use all of
@@ -77,19 +79,23 @@ if [ -n "$program_headers" ]; then
         app/handlerkit app/conference |
         report "the program's headers are the program's alone" && status=1
 fi
-for header in app/frames/src/*.h; do
-    [ -e "$header" ] || continue
-    [ "$header" = app/frames/src/VcProgramOnly.h ] && continue
-    grep -q '^#include "VcProgramOnly.h"' "$header" ||
-        echo "$header:1:"
-done | report "every header of the program includes VcProgramOnly.h, so the view cannot" && status=1
-for header in app/docframe/include/dravelin_docframe/*.h; do
-    [ -e "$header" ] || continue
-    [ "$header" = app/docframe/include/dravelin_docframe/VcDocFrameOnly.h ] && continue
-    grep -q '^#include "VcDocFrameOnly.h"' "$header" ||
-        echo "$header:1:"
-done | report "every header of the document frame includes VcDocFrameOnly.h, so the view cannot" &&
+# Each header of a folder includes the folder's guard, which keeps the
+# compiler from reading it where it must not be read, by any path.
+guarded() {
+    folder=$1
+    guard=$2
+    for header in "$folder"/*.h; do
+        [ -e "$header" ] || continue
+        [ "$header" = "$folder/$guard" ] && continue
+        grep -q "^#include \"$guard\"" "$header" || echo "$header:1:"
+    done | report "every header of $folder includes $guard, $3"
+}
+guarded app/frames/src VcProgramOnly.h "so that only the program reads it" && status=1
+guarded app/docframe/include/dravelin_docframe VcDocFrameOnly.h "so the view cannot" && status=1
+guarded app/view/src VcViewPrivate.h "so that only the view reads it" && status=1
+guarded app/control/include/dravelin_control VcControlOnly.h "so the view and the document frame cannot" &&
     status=1
+guarded app/control/src VcControlPrivate.h "so that only the control reads it" && status=1
 
 others="app kernel entities nurbs drafting readers markup vrml tools"
 # shellcheck disable=SC2086

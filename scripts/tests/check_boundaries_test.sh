@@ -25,7 +25,11 @@ clean() {
     printf '#pragma once\n#include "VcDocFrameOnly.h"\n' >"$docframe/VcChildFrame.h"
     printf '#include "dravelin_docframe/VcChildFrame.h"\nvoid Close(VcFrameHost* h);\n' \
         >"$work/tree/app/docframe/src/VcChildFrame.cpp"
-    printf '#include "dravelin_docframe/VcChildFrame.h"\n' >"$work/tree/app/control/src/VcControlFrame.h"
+    printf '#pragma once\n' >"$work/tree/app/control/src/VcControlPrivate.h"
+    printf '#pragma once\n#include "VcControlPrivate.h"\n#include "dravelin_docframe/VcChildFrame.h"\n' \
+        >"$work/tree/app/control/src/VcControlFrame.h"
+    printf '#pragma once\n' >"$work/tree/app/view/src/VcViewPrivate.h"
+    printf '#pragma once\n#include "VcViewPrivate.h"\n' >"$work/tree/app/view/src/VcEHNavigate.h"
     printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n' \
         >"$work/tree/app/view/src/VcView.cpp"
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
@@ -90,6 +94,10 @@ plant app/control/src/DravelinX.cpp '#include "VcMainFrame.h"' "$alone"
 plant app/control/src/DravelinX.cpp '#include "../../frames/src/VcMainFrame.h"' "$alone"
 plant app/docframe/src/VcPanes.cpp '#include "VcMainFrame.h"' "$alone"
 plant app/docframe/include/dravelin_docframe/VcPanes.h '#pragma once' "includes VcDocFrameOnly.h"
+plant app/view/src/VcSectionDlg.h '#pragma once' "includes VcViewPrivate.h"
+plant app/control/src/VcControlKeys.h '#pragma once
+#include "VcViewPrivate.h"' "includes VcControlPrivate.h"
+plant app/control/include/dravelin_control/DravelinX.h '#pragma once' "includes VcControlOnly.h"
 plant kernel/src/VcGL.cpp 'EGLDisplay d = eglGetDisplay(nullptr);' "EGL belongs to platform/"
 plant kernel/src/VcGL.h '#include <EGL/egl.h>' "EGL belongs to platform/"
 processes="processes and signals belong to platform/"

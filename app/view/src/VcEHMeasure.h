@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The view's measuring tools. Entity measures (types 18 to 22) pick points
 // or entities and report through the view's output window; facet measures
 // (types 12 to 17) pick vertices, edges and triangles of triangle meshes

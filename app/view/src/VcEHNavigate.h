@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The tools that move the camera of a view: zoom, rotate and pan by
 // dragging, the dynamic tool (all three by button combination, with a
 // picked rotation pivot and a roll ring) and its lighter twin, zoom window

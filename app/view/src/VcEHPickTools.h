@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The tools that act on what the user picks: hiding a picked entity,
 // reading the corners of a rectangle, and the section tools that define a
 // section plane or fence on the screen for the section window.

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The entity comparison window: the user picks a first and a second entity
 // (each in any open view), the window shows the property text of each and
 // says whether they are the same or in which properties they differ. Two

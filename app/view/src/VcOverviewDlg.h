@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The overview and magnifier windows: small floating windows that draw the
 // model of a view through a context of their own. The overview shows the
 // whole model with a yellow rectangle around what the view shows; a click

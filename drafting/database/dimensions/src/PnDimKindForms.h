@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsPrivate.h"
 // What the radius, diameter, angular and arc-length kinds share: the text
 // box edges of their geometry, the end of loading, the text rebuilt after a
 // transform, and the rubber band of a text being dragged.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // The orders in which the walks over a part data ask its kind lists, and
 // the walk over the parts a part data places.
 #include <cstdint>
