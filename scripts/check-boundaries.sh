@@ -23,7 +23,8 @@
 #   corvane and set no directory-wide link_libraries;
 # - every reader has its file layer, which links nothing of this project but
 #   the platform;
-# - document types, kinds and entity codes are compared by name;
+# - document types, kinds, entity codes and handler types are compared by
+#   name;
 # - each layer of the drafting database includes only its own headers, the
 #   layers below it and what it links (check-pnstore-layers.sh).
 # Prints each breach and fails when there is one.
@@ -198,8 +199,8 @@ printf '%s\n' "$layers" | while read -r kind dir layer; do
         grep -vE "#[[:space:]]*include[[:space:]]*\"($layer|dvplatform)/"
 done | report "a file layer includes no other library's header but the platform's" && status=1
 
-# Document types, kinds and entity codes are compared by name (VD_DOC_...,
-# VD_KIND_..., VD_..._TYPE), never as bare numbers (bare-codes.awk says how
+# Document types, kinds, entity codes and handler types are compared by name
+# (VD_DOC_..., VD_KIND_..., VD_..._TYPE, VD_EH_...), never as bare numbers (bare-codes.awk says how
 # they are recognised).
 named_codes="kernel entities nurbs markup vrml readers platform drafting tools bench app/conference
     app/handlerkit app/view app/docframe app/frames app/control"
@@ -207,7 +208,7 @@ named_codes="kernel entities nurbs markup vrml readers platform drafting tools b
 for d in $named_codes; do
     [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'
 done | sort | xargs -r awk -f "$here/bare-codes.awk" |
-    report "document types, kinds and entity codes are compared by name" && status=1
+    report "document types, kinds, entity codes and handler types are compared by name" && status=1
 
 # The drafting database's layers: each includes only itself and below.
 if [ -d drafting/database ] && ! sh "$here/check-pnstore-layers.sh" .; then

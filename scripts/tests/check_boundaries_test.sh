@@ -30,7 +30,8 @@ clean() {
         >"$work/tree/app/control/src/VcControlFrame.h"
     printf '#pragma once\n' >"$work/tree/app/view/src/VcViewPrivate.h"
     printf '#pragma once\n#include "VcViewPrivate.h"\n' >"$work/tree/app/view/src/VcEHNavigate.h"
-    printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n' \
+    printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n%s\n' \
+        'bool Pan(VcEHDB& t, int n) { return t.GetActiveEHType() == VD_EH_PAN && n == 4; }' \
         >"$work/tree/app/view/src/VcView.cpp"
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
         >"$work/tree/readers/r/src/Entry.cpp"
@@ -121,7 +122,7 @@ plant readers/r/rfile/src/RParser.cpp '#include "corvane/VgReaderKit.h"' \
     "a file layer includes no other library's header but the platform's"
 plant readers/r/rfile/include/rfile/RRecords.h '  #  include "flatwork/VcLine.h"' \
     "a file layer includes no other library's header but the platform's"
-codes="document types, kinds and entity codes are compared by name"
+codes="document types, kinds, entity codes and handler types are compared by name"
 plant kernel/src/VcFile.cpp 'bool Watermark(VcFile* f) { return f->fileType == 32; }' "$codes"
 plant readers/r/src/Entry.cpp 'bool Kind(VcModel& m) { return 4 != m.dimKind; }' "$codes"
 plant readers/r/src/Entry.cpp 'if (e.GetEntType() >= 340) x();' "$codes"
@@ -132,6 +133,14 @@ plant readers/r/src/Entry.cpp 'short t = VgGetFileType(path, &plugin, 0);
 if (t < 0) return;' "$codes"
 plant app/view/src/VcViewType.cpp 'bool T(VcFile* d) { return d->fileType == 32; }' "$codes"
 plant app/docframe/src/VcPanes.cpp 'if (type == VD_DOC_HTML || type == 49) return;' "$codes"
+plant app/view/src/VcView.cpp 'bool Sel(VcEHDB& t) { return t.GetActiveEHType() == 30; }' "$codes"
+plant app/docframe/src/VcEntityTree.cpp 'const short type = v->handlers.GetActiveEHType();
+if (type >= 18 && type <= 23) return;' "$codes"
+plant app/view/src/VcEHNavigate.cpp 'if (db->GetReservedEHType() != 0) return;' "$codes"
+plant app/view/src/VcViewStatus.cpp 'switch (ehType) {
+case 12:
+    break;
+}' "$codes"
 plant app/control/src/VcControlFrame.cpp 'switch (e->GetEntType()) {
 case 30:
     break;

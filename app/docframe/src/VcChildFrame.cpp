@@ -375,7 +375,7 @@ void VcChildFrame::SetUpForDocument(short noButtons) {
 short VcChildFrame::ClearContents() {
     if (!view)
         return 1;
-    view->handlers.ActivateEH(5, 0, 1, 0);
+    view->handlers.ActivateEH(VD_EH_ZOOMWINDOW, 0, 1, 0);
     view->model.RemoveAllFile();
     if (VcFileView* files = FileView())
         files->ClearFiles();

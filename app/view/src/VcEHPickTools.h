@@ -10,11 +10,8 @@
 #include "corvane/VcPoint3D.h"
 
 #include "handlerkit/VcEHPick.h"
+#include "handlerkit/VcEHTypes.h"
 #include "VcSectionDlg.h"
-
-inline constexpr short VD_EH_COORDINATE = 10;
-inline constexpr short VD_EH_SECTION = 11;
-inline constexpr short VD_EH_SECTION_POINT = 47;
 
 // The code of the view's in-process hand-over of a collaboration command.
 inline constexpr unsigned VD_COPYDATA_COMMAND = 1060;

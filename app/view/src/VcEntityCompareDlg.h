@@ -11,6 +11,7 @@
 
 #include "dravelin_view/VcViewToolWindows.h"
 #include "handlerkit/VcEHPick.h"
+#include "handlerkit/VcEHTypes.h"
 #include "VcToolDialog.h"
 
 class QLabel;
@@ -19,8 +20,6 @@ class QPushButton;
 class QWidget;
 class VcEntity;
 class VcFile;
-
-inline constexpr short VD_EH_ENTITY_PICK = 23;
 
 class VcEntityCompareDlg : public VcToolDialog<VcMeasureResultHost> {
 public:

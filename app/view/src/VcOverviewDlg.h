@@ -178,7 +178,7 @@ private:
 class VcEHOverview : public VcEH {
 public:
     static constexpr unsigned kCursor = 165;
-    explicit VcEHOverview(VcEHDB* db) : VcEH(db, 26, VD_RUBBER_NONE) {}
+    explicit VcEHOverview(VcEHDB* db) : VcEH(db, VD_EH_OVERVIEW, VD_RUBBER_NONE) {}
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnLButtonUp(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
