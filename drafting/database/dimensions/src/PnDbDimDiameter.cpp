@@ -198,20 +198,7 @@ PnDbEntity* PnDbDiameterDim::_Xform(const PnGeMatrix& m) {
     PnDbDimension::_Xform(m);
     m_centre.Xform(m);
     m_pick.Xform(m);
-    double scale = 1.0, angle = 0.0;
-    const PnGeMatrix::TYPE type = m.CheckNormal(scale, angle);
-    if (type == PnGeMatrix::kRotation) {
-        m_dStartAngle = GfSpecificAngle(angle + m_dStartAngle);
-        m_dEndAngle = GfSpecificAngle(angle + m_dEndAngle);
-    } else if (type != PnGeMatrix::kNotNormal) {
-        const double s = m_dStartAngle;
-        m_dStartAngle = GfSpecificAngle(angle - m_dEndAngle);
-        m_dEndAngle = GfSpecificAngle(angle - s);
-    }
-    if (type != PnGeMatrix::kNotNormal) {
-        m_dRadius *= scale;
-        m_dValue *= scale;
-    }
+    pndim::XformArc(m, m_dStartAngle, m_dEndAngle, m_dRadius, m_dValue);
     if (!text) {
         SetMBox();
         return nullptr;

@@ -81,6 +81,12 @@ template <class K> void ArchiveRecord(K& k, PnArchive& ar) {
     AfterLoad(k);
 }
 
+// An arc's angles, radius and measured value under the matrix: turned with
+// a rotation, mirrored (ends swapped) with a mirror, scaled with either;
+// left as they are by a matrix that is neither.
+void XformArc(const PnGeMatrix& m, double& startAngle, double& endAngle, double& radius,
+              double& value);
+
 // The extension and text offsets of an arc layout's attributes.
 template <class Attr> Attr ExtensionAttr(const PnDbDimension& d) {
     Attr attr;
