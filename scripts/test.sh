@@ -112,6 +112,7 @@ dravelin_preview_fuzz
 dravelin_package_fuzz
 dravelin_view_tests
 dravelin_view_export_tests
+dravelin_docframe_tests
 dravelin_trace_tests
 dvtemplate_tests
 dvtemplate_fuzz
@@ -222,7 +223,7 @@ dravelin_control_script_fuzz
 dvdeep_tests
 pnstore_deep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control|hostile)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin_docframe|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control|hostile)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ./scripts/drop-objects.sh build-asan

@@ -9,7 +9,7 @@
 
 #include "dravelin_view/VcScrollBar.h"
 #include "dravelin_view/VcViewHost.h"
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "dvtestkit/PageFiles.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_docframe/VcToolItem.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using Frames = at::AppFixture;
+using Frames = at::FrameFixture;
 
 struct ButtonRow {
     const char* instructions; // of the model file
@@ -48,7 +48,7 @@ TEST_F(Frames, ButtonsFollowTheDocumentType) {
     for (const ButtonRow& r : rows) {
         std::string f = Model("m" + std::to_string(n++) + ".igs",
                               std::string(r.instructions) + "\nline 0 0 0 10 10 0\n");
-        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(f.c_str()));
+        auto* child = Open(f);
         ASSERT_TRUE(child) << r.instructions;
         EXPECT_EQ(child->bottomButtons.GetSize(), r.bottom) << r.instructions;
         EXPECT_EQ(child->rightButtons.GetSize(), r.right) << r.instructions;
@@ -112,10 +112,9 @@ TEST_F(Frames, TheTitleNamesTheDocumentsUpTo120Characters) {
     for (char c : std::string("abcd"))
         files.push_back(Model(std::string(46, c) + ".igs"));
     ASSERT_TRUE(Start({files[0]}));
-    openInNewWindow = 0;
-    app_->OpenChosenFiles({files[0], files[1], files[2], files[3]});
-    openInNewWindow = 1;
     VcChildFrame* child = Children().at(0);
+    for (int i = 1; i < 4; ++i)
+        ASSERT_EQ(child->LoadFile(VcString(files[i].c_str()), 0, 0), 0);
     EXPECT_EQ(child->view->model.files.GetSize(), 4);
     std::string name = std::string(46, 'a') + ".igs";
     std::string expected = std::string(46, 'a') + ".igs + " + std::string(46, 'b') + ".igs + " +
@@ -143,20 +142,6 @@ TEST_F(Frames, DocumentsAPlugInAppendsAreListedOnce) {
     EXPECT_EQ(child->GetTitle(), "engine.model + engine.model");
 }
 
-TEST_F(Frames, ClosingTheLastChildEmptiesTheStatusPanes) {
-    std::string f = Model("part.igs");
-    ASSERT_TRUE(Start({f}));
-    app_->statusBar->SetPaneText(2, "x=1 y=2");
-    Frame()->SendCommand(dvui::ID_FILE_CLOSE);
-    ASSERT_TRUE(at::PumpUntil([this] { return Children().empty(); }));
-    EXPECT_EQ(app_->statusBar->GetPaneText(2), "");
-    app_->OnFileNew();
-    EXPECT_EQ(Children().size(), 1u);
-    EXPECT_EQ(Children()[0]->GetTitle(), "Dravelin4.0");
-    app_->OnCloseAll();
-    EXPECT_TRUE(Children().empty());
-}
-
 TEST_F(Frames, TheViewShowsTheDrawnModel) {
     std::string f = Model("cross.igs", "type 9\nline -50 0 0 50 0 0\nline 0 -50 0 0 50 0\n");
     ASSERT_TRUE(Start({f}));
@@ -178,7 +163,7 @@ TEST_F(Frames, TheViewShowsTheDrawnModel) {
 TEST_F(Frames, ALongLoadReportsInTheProgressWindow) {
     std::string f = Model("slow.igs", "steps 4\nline 0 0 0 1 1 0\n");
     ASSERT_TRUE(Start({f}));
-    VcProgressWnd* progress = app_->progressWnd;
+    VcProgressWnd* progress = host_.progressWnd;
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->GetWindowText(), "[" + f + "] Loading...");
     EXPECT_EQ(progress->currentBar.GetPos(), 100);
@@ -288,9 +273,7 @@ TEST_F(Frames, AnOpenedModelFillsItsViewOnceTheWindowsHaveTheirSizes) {
 
 TEST_F(Frames, NewChildrenOpenAtAUsableSizeWithTheirViewBesideTheWorkspaceBar) {
     ASSERT_TRUE(Start({Model("a.igs")}));
-    auto open = [this](const char* name) {
-        return static_cast<VcChildFrame*>(app_->OpenDocumentFile(Model(name).c_str()));
-    };
+    auto open = [this](const char* name) { return Open(Model(name)); };
     // While the active child is maximised, the next one opens maximised.
     VcChildFrame* b = open("b.igs");
     ASSERT_TRUE(b);
@@ -332,12 +315,12 @@ TEST_F(Frames, TheChildFrameIsItsViewsHost) {
     auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(&v->Host(), static_cast<VcViewHost*>(frame));
-    EXPECT_EQ(v->Host().MainWindow(), app_->MainFrame());
+    EXPECT_EQ(v->Host().MainWindow(), Frame());
     v->Host().PrintDone(7);
-    EXPECT_EQ(app_->printResult, 7);
+    EXPECT_EQ(host_.printResult, 7);
     EXPECT_TRUE(v->Host().FileSelectionIsDocument());
-    EXPECT_EQ(&v->ToolWindows(), &app_->toolWindows);
-    EXPECT_EQ(&w->ToolWindows(), &app_->toolWindows);
+    EXPECT_EQ(&v->ToolWindows(), &host_.toolWindows);
+    EXPECT_EQ(&w->ToolWindows(), &host_.toolWindows);
 }
 
 TEST_F(Frames, TheScrollBarsPanTheViewAndAContainerIgnoresThem) {
@@ -399,11 +382,11 @@ TEST_F(Frames, TheWorkspaceBarStaysHiddenWhileTheSectionWindowIsUp) {
     } section;
     VcView* v = OpenView("line -50 -30 -10 50 30 10\n", "solid.igs");
     ASSERT_TRUE(v);
-    app_->toolWindows.section = &section;
+    host_.toolWindows.section = &section;
     struct Restore {
         VcToolWindows& set;
         ~Restore() { set.section = nullptr; }
-    } restore{app_->toolWindows};
+    } restore{host_.toolWindows};
     auto* frame = dynamic_cast<VcChildFrame*>(v->GetParentFrame());
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->workspaceShown, 1) << "3D models show the bar";

@@ -1,6 +1,6 @@
 // The small controls of the frames: tool items and bitmap buttons, the
-// drop-down palette buttons, the colour and width palettes, the logo, the
-// owner-drawn lists, the folder picker and the preview bitmap's stream.
+// drop-down palette buttons, the colour and width palettes, the owner-drawn
+// lists, the folder picker and the preview bitmap's stream.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,17 +18,16 @@
 
 #include "dvui/DvDialog.h"
 #include "handlerkit/VcEH.h"
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "dravelin_docframe/VcDropDownButton.h"
 #include "dravelin_docframe/VcFolderDlg.h"
 #include "dravelin_docframe/VcListCtrls.h"
-#include "VcLogoButton.h"
 #include "dravelin_docframe/VcPickers.h"
 #include "dravelin_docframe/VcToolItem.h"
 
 namespace {
 
-using Controls = at::AppFixture;
+using Controls = at::FrameFixture;
 
 // A window that keeps the commands sent to it.
 struct Receiver : dvui::DvWnd {
@@ -246,8 +245,7 @@ TEST_F(Controls, TheMeasurePaletteOffersWhatTheDocumentAllows) {
         else
             EXPECT_EQ(enabled, (std::vector<unsigned>{32810, 32811, 32812, 32813, 32816, 32815}))
                 << "no facet file: 32817 stays off";
-        app_->ExitInstance();
-        app_.reset();
+        Stop();
     }
 }
 
@@ -350,51 +348,6 @@ TEST_F(Controls, TheColourPaletteRemembersWhatWasUsedLast) {
     Image line = Drawn(widths, 40, 20);
     EXPECT_EQ(At(line, 10, 10), 0x000000u);
     EXPECT_NE(At(line, 10, 5), 0x000000u);
-}
-
-TEST_F(Controls, TheLogoTurnsThroughItsFrames) {
-    ASSERT_TRUE(Start());
-    VcLogoButton logo;
-    EXPECT_FALSE(logo.LoadImages(310, 310, 0, 0xFFFFFF));
-    EXPECT_EQ(logo.frameCount, -99);
-    ASSERT_TRUE(logo.LoadImages(310, 310, 4, 0xFFFFFF));
-    std::vector<int> frames;
-    for (int i = 0; i < 6; ++i) {
-        logo.OnTimer(1);
-        frames.push_back(logo.frame);
-    }
-    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0, 1}));
-    EXPECT_EQ(logo.smallImages.GetImageSize().cx, 16);
-    EXPECT_EQ(logo.largeImages.GetImageSize().cx, 32);
-}
-
-TEST_F(Controls, TheLogoStandsAtTheRightOfTheTopDockBarUnlessABarReachesIt) {
-    ASSERT_TRUE(Start());
-    VcMainFrame* f = Frame();
-    VcLogoButton& logo = f->logoButton;
-    if (!logo.IsCreated())
-        GTEST_SKIP() << "the animation is off in the settings";
-    f->MoveWindow(0, 0, 1600, 700);
-    f->RecalcLayout();
-    dvui::DvPumpMessages();
-    dvui::DvRect area;
-    std::vector<dvui::DvRect> bars;
-    ASSERT_TRUE(f->GetDockBarRect(dvui::AFX_IDW_DOCKBAR_TOP, &area, &bars));
-    dvui::DvRect r = logo.GetWindowRect();
-    EXPECT_EQ(r.Width(), area.Height());
-    EXPECT_EQ(logo.IsWindowVisible(), bars.empty() || bars.back().right <= r.left);
-    // Its prompt in the message pane while the mouse is over it, its tip
-    // beside it.
-    logo.OnMouseMove(0, {5, 5});
-    EXPECT_EQ(f->statusBar.GetPaneText(0), "Dravelin");
-    EXPECT_EQ(logo.GetToolTip(), "Dravelin 4.0");
-    logo.SendMessage(dvui::WM_MOUSELEAVE);
-    EXPECT_EQ(f->statusBar.GetPaneText(0), dvui::DvLoadString(dvui::AFX_IDS_IDLEMESSAGE));
-    // A frame too narrow for the tool bar and the logo hides the logo.
-    f->MoveWindow(0, 0, 300, 700);
-    f->RecalcLayout();
-    dvui::DvPumpMessages();
-    EXPECT_FALSE(logo.IsWindowVisible());
 }
 
 // The rows of a list in a parent window, with check images 0 to 3.

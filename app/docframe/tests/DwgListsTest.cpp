@@ -18,31 +18,30 @@
 
 #include "dvtestkit/ReaderHarness.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcDwgDialogs.h"
 #include "dravelin_view/VcView.h"
 
 namespace {
 
-using at::AppFixture;
+using at::FrameFixture;
 
 constexpr unsigned kZoomFitAll = 32778;
 
-class DwgLists : public AppFixture {
+class DwgLists : public FrameFixture {
 protected:
     void TearDown() override {
         dvui::DvSetModalHook(nullptr);
         served_.reset();
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
     // A drawing (type 8) of a line and the list lines given.
     VcView* Drawing(const std::string& lists, const char* name = "plan.igs") {
         VcView* v = OpenView("type 8\nline 0 0 0 100 100 0\n" + lists, name);
         if (!v || v->model.fileType != VD_DOC_DWG)
             return nullptr;
-        // The program's start sets up its plug-in table; the stand-in comes
-        // after it.
+        // The fixture's plug-in table first; the stand-in comes after it.
         if (!served_)
             served_ = std::make_unique<dvtest::ServedBy>(VD_PLUGIN_ACADPORT, DV_TEST_MODULE_DIR
                                                          "/dravelin_test_acadport.dll");

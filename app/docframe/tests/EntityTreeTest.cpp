@@ -1,7 +1,7 @@
 // The entity tree of the "Workspace" tab driven as a user does: a STEP
 // assembly listed with its groups and faces, hidden and shown from the
 // tree (seen in the view's pixels), selections and the name search; and
-// the compare command, whose frame the tree switches and closes whole.
+// a compare frame, which the tree switches and closes whole.
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -18,7 +18,7 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgGVariable.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcEntityTree.h"
 #include "dravelin_docframe/VcPanes.h"
@@ -67,19 +67,18 @@ private:
     dvp::DvModule module_ = nullptr;
 };
 
-class EntityTree : public at::AppFixture {
+class EntityTree : public at::FrameFixture {
 protected:
     void TearDown() override {
         dvui::DvSetModalHook(nullptr);
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
         step_.reset();
     }
-    // The program with the STEP reader it ships.
+    // The frames with the STEP reader the program ships.
     bool StartPlain() {
         step_ = std::make_unique<ShippedStepReader>();
-        app_ = std::make_unique<VcApp>();
-        app_->m_args = {"--test-plugin=15=partcourier.dll"};
-        return app_->InitInstance();
+        Serve(VD_PLUGIN_PARTCOURIER, "partcourier.dll");
+        return Start();
     }
     std::unique_ptr<ShippedStepReader> step_;
     static VcChildFrame* ChildOf(VcView* v) {
@@ -354,26 +353,25 @@ TEST_F(EntityTree, PicksAndShowAllMoveTheTreesMarks) {
     EXPECT_NE(file->shown & 1, 0);
 }
 
-// The compare command through the program: two open frames give their
+// A compare made as an application makes one: two open frames give their
 // documents to a new compare frame and close; the tree lists "Compare"
 // and both, a document shows its pane alone, "Compare" both again, and
 // closing one document closes the whole compare.
-TEST_F(EntityTree, TheCompareCommandMakesAFrameThatTheTreeSwitchesAndClosesWhole) {
+TEST_F(EntityTree, ACompareFrameIsSwitchedByTheTreeAndClosesWhole) {
     VcView* a = OpenView(kFirst, "first.igs");
     VcView* b = OpenView(kSecond, "second.igs");
     ASSERT_TRUE(a && b);
     auto* docA = static_cast<VcFile*>(a->model.files.GetHead());
     auto* docB = static_cast<VcFile*>(b->model.files.GetHead());
-    {
-        // The active frame is offered first.
-        dd::Drive<VcCompareDlg> drive([](VcCompareDlg* d) {
-            d->Select(0, 1);
-            d->Select(1, 0);
-            d->OnOK();
-            return true;
-        });
-        Frame()->SendMessage(dvui::WM_COMMAND, ID_COMPARE, 0);
-    }
+    VcCompareEntry fromA, fromB;
+    ASSERT_TRUE(VgCompareOffer(a, &fromA) && VgCompareOffer(b, &fromB));
+    auto* made = new VcChildFrame;
+    made->frameHost = &host_;
+    ASSERT_TRUE(Frame()->CreateNewChild(made));
+    ASSERT_EQ(VgOpenCompareFiles(made->view, fromA, fromB), 1);
+    made->ShowCompare();
+    for (VcView* gave : {a, b})
+        gave->GetParentFrame()->DestroyWindow();
     dvui::DvPumpMessages();
     ASSERT_EQ(Children().size(), 1u) << "the frames that gave their documents closed";
     VcChildFrame* compare = Children()[0];

@@ -17,18 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "dravelin_docframe/VcExplorerPane.h"
-#include "VcMainFrame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using at::AppFixture;
+using at::FrameFixture;
 
 const fs::path kData = DV_DATA_DIR;
 
-class Explorer : public AppFixture {
+class Explorer : public FrameFixture {
 protected:
     VcExplorerView* Pane() {
         if (!Frame() && !Start())

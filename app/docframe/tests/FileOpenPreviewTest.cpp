@@ -23,7 +23,7 @@
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvMessageBox.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dravelin_docframe/VcFileOpenDlg.h"
@@ -32,7 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using at::AppFixture;
+using at::FrameFixture;
 
 void Put16(std::string& s, unsigned v) {
     s += char(v & 0xFF);
@@ -206,12 +206,12 @@ TEST(PreviewPictures, HostileStreamsAreRefusedOrHaveNoPicture) {
     }
 }
 
-class FileOpen : public AppFixture {
+class FileOpen : public FrameFixture {
 protected:
     void TearDown() override {
         VgSetFileOpenHook(nullptr);
         vgPreviewSetting = 0;
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
 };
 

@@ -21,7 +21,7 @@
 
 #include "dvui/DvDraw.h"
 #include "dvtestkit/PeerProgram.h"
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcFtp.h"
 
@@ -42,10 +42,10 @@ int Answer(const char* text, unsigned type) {
     return dvui::DvDefaultAnswer(type);
 }
 
-class FtpPane : public at::AppFixture {
+class FtpPane : public at::FrameFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        FrameFixture::SetUp();
         dvui::DvSetMessageBoxHook(Answer);
         refuseOpen = false;
         // The server is on this machine: no proxy of the environment stands
@@ -67,7 +67,7 @@ protected:
             delete server_;
         }
         unsetenv("CURL_CA_BUNDLE");
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
     static void Write(const fs::path& p, const std::string& text) {
         std::ofstream(p, std::ios::binary) << text;

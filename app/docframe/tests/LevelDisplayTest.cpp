@@ -14,7 +14,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcListWalk.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcModelListDlg.h"
 #include "dravelin_view/VcView.h"
@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using at::AppFixture;
+using at::FrameFixture;
 
 const fs::path kData = DV_DATA_DIR;
 
@@ -47,14 +47,14 @@ std::vector<int> Flags(VcView* v) {
     return out;
 }
 
-class LevelDisplay : public AppFixture {
+class LevelDisplay : public FrameFixture {
 protected:
     void TearDown() override {
         dvui::DvSetModalHook(nullptr);
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
     VcView* Open(const fs::path& source) {
-        if (!app_ && !Start())
+        if (!Frame() && !Start())
             return nullptr;
         return OpenCopy(source);
     }

@@ -19,7 +19,7 @@
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcMarkupLayerDlg.h"
 #include "dravelin_docframe/VcNamePairDlg.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using at::AppFixture;
+using at::FrameFixture;
 
 struct Layer {
     std::string name, user;
@@ -64,10 +64,10 @@ OnDisk Read(const std::string& drawing) {
     return out;
 }
 
-class MarkupLayers : public AppFixture {
+class MarkupLayers : public FrameFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        FrameFixture::SetUp();
         dvui::DvSetModalHook([this](dvui::DvDialog* d) {
             if (QWidget* w = dvui::DvFrameWidget(d))
                 w->show();
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         dvui::DvSetModalHook(nullptr);
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
 
     // A drawing with a markup file of two layers, "review" current, shown
@@ -101,9 +101,9 @@ protected:
         file.SetCurrentLayerByName("review");
         EXPECT_EQ(file.SaveMarkupFile(), 0);
         file.document = nullptr;
-        if (!app_ && !Start())
+        if (!Frame() && !Start())
             return nullptr;
-        auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(drawing_.c_str()));
+        auto* child = FrameFixture::Open(drawing_);
         if (!child || !child->view)
             return nullptr;
         VcView* v = child->view;

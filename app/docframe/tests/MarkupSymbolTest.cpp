@@ -17,7 +17,7 @@
 #include "corvane/VcFile.h"
 #include "corvane/VcMinMax.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcDialogKit.h"
 #include "dravelin_docframe/VcMarkupSymbolDlg.h"
@@ -26,19 +26,22 @@
 namespace {
 
 namespace fs = std::filesystem;
-using at::AppFixture;
+using at::FrameFixture;
 
 constexpr unsigned kSymbolTool = 40;
 // The tests' plot stand-in reads plotter units, 40 a millimetre.
 const char* const kPlot = "IN;PU0,0;PD400,0,400,200,0,200,0,0;";
 
-class MarkupSymbol : public AppFixture {
+class MarkupSymbol : public FrameFixture {
 protected:
     void TearDown() override {
         VgSetMarkupSymbolHook(nullptr);
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
-    bool Begin() { return Start({"--test-plugin=30=dravelin_test_plot.dll"}); }
+    bool Begin() {
+        Serve(VD_PLUGIN_PENPLOT, DV_TEST_MODULE_DIR "/dravelin_test_plot.dll");
+        return Start();
+    }
     // Pixels of the picture that are not white.
     static int Ink(const dvp::DvImage& image) {
         int n = 0;

@@ -32,7 +32,7 @@
 #include "dvui/DvControls.h"
 #include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "MarkupDrive.h"
 #include "dravelin_docframe/VcChildFrame.h"
 #include "dravelin_view/VcView.h"
@@ -75,10 +75,10 @@ std::map<short, int> SavedKinds(const std::string& document) {
     return out;
 }
 
-class MarkupDriven : public at::AppFixture {
+class MarkupDriven : public at::FrameFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        FrameFixture::SetUp();
         vgGVariable.markupColor = 0x0000FF;
         vgGVariable.markupWidth = 1;
         vgGVariable.eventRecursive = 0;
@@ -109,18 +109,23 @@ protected:
         dvui::DvSetOpenFileHook(nullptr);
         vgGVariable.markupCommand = 0;
         vgGVariable.eventRecursive = 0;
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
 
+    // The frames with the tests' stand-in for the HP-GL plug-in.
+    bool StartWithPlot() {
+        Serve(VD_PLUGIN_PENPLOT, DV_TEST_MODULE_DIR "/dravelin_test_plot.dll");
+        return Start();
+    }
     // A copy of the file in the test's folder, opened: its markup file goes
     // beside the copy.
     VcView* Open(const fs::path& source) {
-        if (!app_ && !Start({"--test-plugin=30=dravelin_test_plot.dll"}))
+        if (!Frame() && !StartWithPlot())
             return nullptr;
         return OpenCopy(source);
     }
 
-    // The command as the menu sends it, through the main frame.
+    // The command as the menu sends it, through the frames' window.
     void Command(unsigned id) {
         Frame()->SendCommand(id);
         dvui::DvPumpMessages();

@@ -16,7 +16,7 @@
 
 #include "dvui/DvDraw.h"
 #include "dravelin_view/VcView.h"
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "PrintTestSupport.h"
 #include "dravelin_docframe/VcDialogKit.h"
@@ -27,7 +27,7 @@ namespace {
 using dd::Child;
 using namespace pt;
 
-class PrintSetup : public at::AppFixture {
+class PrintSetup : public at::FrameFixture {
 protected:
     VcPrintSetupDlg* Open(VcView* v) {
         v->SendCommand(ID_SHOW_PRINT_SETUP);
@@ -35,9 +35,9 @@ protected:
     }
     short PrintTo(VcView* v, const path& pdf) {
         std::snprintf(v->printOutputPath, sizeof v->printOutputPath, "%s", pdf.c_str());
-        app_->printResult = -1;
+        host_.printResult = -1;
         v->SendCommand(dvui::ID_FILE_PRINT_DIRECT);
-        return app_->printResult;
+        return host_.printResult;
     }
     bool Saw(unsigned id) const {
         const std::string text = dvui::DvLoadString(id);
@@ -70,8 +70,8 @@ TEST_F(PrintSetup, ScaleAndHeaderReachThePaper) {
     dd::Type(Child<QLineEdit>(hf, 1054), "Sheet");
     dd::Choose(Child<QComboBox>(hf, 1059), 0); // "&f"
     dd::Click(Child<QPushButton>(d, 1053));    // Apply
-    ASSERT_NE(app_->headerFooter, nullptr);
-    EXPECT_EQ(std::string(app_->headerFooter->headerText.GetString()), "Sheet&f");
+    ASSERT_NE(host_.headerFooter, nullptr);
+    EXPECT_EQ(std::string(host_.headerFooter->headerText.GetString()), "Sheet&f");
     EXPECT_EQ(d->scaleFlag, 1);
     EXPECT_EQ(d->scale, 2.0);
     dd::Click(Child<QPushButton>(d, 1));
@@ -136,11 +136,11 @@ TEST_F(PrintSetup, ACompareViewIsNotPrinted) {
     VcPrintSetupDlg* d = Open(v);
     ASSERT_NE(d, nullptr);
     v->linkedCount = 2;
-    app_->printResult = -1;
+    host_.printResult = -1;
     dd::Click(Child<QPushButton>(d, 1275));
     v->linkedCount = 0;
     EXPECT_TRUE(Saw(62951));
-    EXPECT_EQ(app_->printResult, -1) << "nothing printed";
+    EXPECT_EQ(host_.printResult, -1) << "nothing printed";
 }
 
 struct PenName {

@@ -10,8 +10,7 @@
 #include "corvane/VgGVariable.h"
 
 #include "dvui/DvQt.h"
-#include "AppTestSupport.h"
-#include "VcMainFrame.h"
+#include "ViewTestSupport.h"
 #include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {

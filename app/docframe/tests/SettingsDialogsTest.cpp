@@ -1,5 +1,5 @@
 // The settings dialogs of the program driven as a user drives them: what
-// Apply and OK write reaches the settings file and the open views, Cancel
+// Apply and OK write reaches the settings file and the application, Cancel
 // leaves the file as it was, byte for byte; the Gerber aperture files,
 // hostile ones too.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "corvane/VgSettingsSave.h"
 
 #include "dvui/DvDraw.h"
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcOptionDlg.h"
 #include "dravelin_docframe/VcSettingsDlgs.h"
@@ -30,10 +30,10 @@ namespace {
 
 using dd::Child;
 
-class SettingsDialogs : public at::AppFixture {
+class SettingsDialogs : public at::FrameFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        FrameFixture::SetUp();
         // Numbers are written the same under a comma-decimal locale.
         const char* now = std::setlocale(LC_ALL, nullptr);
         locale_ = now ? now : "C";
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         std::setlocale(LC_ALL, locale_.c_str());
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
     std::string locale_;
     std::string Settings() const { return dd::ReadFile(VgInitFilePath().GetString()); }
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(SettingsDialogs, OptionsApplyReachesTheFileAndTheViewsCancelLeavesIt) {
+TEST_F(SettingsDialogs, OptionsApplyReachesTheFileAndTheApplicationCancelLeavesThem) {
     VcView* v = OpenView("line 0 0 0 10 10 0\n", "a.igs");
     ASSERT_NE(v, nullptr);
     Options([&](VcOptionDlg* d) {
@@ -78,7 +78,8 @@ TEST_F(SettingsDialogs, OptionsApplyReachesTheFileAndTheViewsCancelLeavesIt) {
     EXPECT_EQ(vgGVariable.zoomRatio[0], 2.5);
     EXPECT_EQ(vgGVariable.blackWhite, 2);
     EXPECT_EQ(vgGVariable.backColor, dvp::DvRGB(10, 20, 30));
-    EXPECT_EQ(v->gl.backColor, dvp::DvRGB(10, 20, 30)) << "the open view follows";
+    EXPECT_EQ(Frame()->optionsApplied, 1) << "the application hears of Apply";
+    EXPECT_EQ(Frame()->appliedBackColor, dvp::DvRGB(10, 20, 30));
 
     Options([&](VcOptionDlg* d) {
         dd::Type(Child<QLineEdit>(d->general.widget, 1176), "3");

@@ -18,7 +18,7 @@
 
 #include "dvplatform/DvMessageBox.h"
 
-#include "AppFixture.h"
+#include "FrameFixture.h"
 #include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcSmallDialogs.h"
 #include "dravelin_view/VcView.h"
@@ -52,11 +52,11 @@ void ExpectSameCamera(const VcWindowControl& a, const VcWindowControl& b, const 
     }
 }
 
-class WorkspacePanesTest : public at::AppFixture {
+class WorkspacePanesTest : public at::FrameFixture {
 protected:
     void TearDown() override {
         dvui::DvSetModalHook(nullptr);
-        AppFixture::TearDown();
+        FrameFixture::TearDown();
     }
     // The frame's tab of that label shown; its pane.
     template <class Pane> static Pane* ShownTab(VcView* v, const char* label) {
@@ -149,11 +149,10 @@ TEST_F(WorkspacePanesTest, ASavedViewComesBackAfterZoomPanAndTurnAndAfterARestar
         EXPECT_EQ(OpenMenu(), nullptr);
     }
 
-    // The program ends and starts again: the document offers its views.
-    app_->ExitInstance();
-    app_.reset();
+    // The frames close and the document opens again: it offers its views.
+    Stop();
     ASSERT_TRUE(Start());
-    auto* child = static_cast<VcChildFrame*>(app_->OpenDocumentFile(path.c_str()));
+    auto* child = Open(path);
     ASSERT_NE(child, nullptr);
     v = child->view;
     at::PumpUntil([v] { return !v->IsDrawing() && v->PicturesShown() > 0; });
