@@ -10,7 +10,8 @@
 #   folder's guard, which the compiler keeps by any path: the program's
 #   open to the program only, the document frame's and the control's
 #   public ones closed to the libraries under them, the private ones of
-#   the view and the control open to their own library and its tests;
+#   the view, the document frame and the control open to their own library
+#   and its tests;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
 #   (app/view, app/frames); tests and fuzz targets are free to use all of
@@ -93,6 +94,7 @@ guarded() {
 }
 guarded app/frames/src VcProgramOnly.h "so that only the program reads it" && status=1
 guarded app/docframe/include/dravelin_docframe VcDocFrameOnly.h "so the view cannot" && status=1
+guarded app/docframe/src VcDocFramePrivate.h "so that only the document frame reads it" && status=1
 guarded app/view/src VcViewPrivate.h "so that only the view reads it" && status=1
 guarded app/control/include/dravelin_control VcControlOnly.h "so the view and the document frame cannot" &&
     status=1

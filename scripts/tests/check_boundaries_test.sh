@@ -96,6 +96,8 @@ plant app/control/src/DravelinX.cpp '#include "../../frames/src/VcMainFrame.h"' 
 plant app/docframe/src/VcPanes.cpp '#include "VcMainFrame.h"' "$alone"
 plant app/docframe/include/dravelin_docframe/VcPanes.h '#pragma once' "includes VcDocFrameOnly.h"
 plant app/view/src/VcSectionDlg.h '#pragma once' "includes VcViewPrivate.h"
+plant app/docframe/src/VcModelListDlg.h '#pragma once
+#include "VcDocFrameOnly.h"' "includes VcDocFramePrivate.h"
 plant app/control/src/VcControlKeys.h '#pragma once
 #include "VcViewPrivate.h"' "includes VcControlPrivate.h"
 plant app/control/include/dravelin_control/DravelinX.h '#pragma once' "includes VcControlOnly.h"

@@ -5,7 +5,7 @@
 // time one is needed; without the plug-in or an entry the dialogs list
 // nothing. Each dialog keeps one record per DWG document that gave a list,
 // every new record at the head of its chain.
-#include "VcDocFrameOnly.h"
+#include "VcDocFramePrivate.h"
 
 #include <functional>
 

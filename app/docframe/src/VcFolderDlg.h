@@ -1,7 +1,7 @@
 #pragma once
 // A folder chooser: the file dialog with only its folder part, for the
 // dialogs that ask for a folder instead of a file.
-#include "VcDocFrameOnly.h"
+#include "VcDocFramePrivate.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // preview; the fields show its two descriptions (1000, 1003) and its width
 // and height (1001, 1002). The document of the file accepted is the
 // caller's to take.
-#include "VcDocFrameOnly.h"
+#include "VcDocFramePrivate.h"
 
 #include <functional>
 #include <memory>

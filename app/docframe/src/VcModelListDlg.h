@@ -5,7 +5,7 @@
 // hides the others and takes the view's camera. The dialog works on its
 // own copy of the level states, so the documents' stored states never
 // change (the entities' visible flags do, with every apply).
-#include "VcDocFrameOnly.h"
+#include "VcDocFramePrivate.h"
 
 #include <vector>
 

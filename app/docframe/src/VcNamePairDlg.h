@@ -1,7 +1,7 @@
 #pragma once
 // Two short texts asked together: a markup layer's name and user, a
 // symbol's two descriptive texts. Each is at most 50 characters.
-#include "VcDocFrameOnly.h"
+#include "VcDocFramePrivate.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // file's "Preview" stream, the bitmap file image of a drafting model's
 // "Contents" stream and the image block of a DWG file of release 13 or 14.
 // Nothing is written to disk.
-#include "VcDocFrameOnly.h"
+#include "VcDocFramePrivate.h"
 
 #include <cstddef>
 #include <cstdint>

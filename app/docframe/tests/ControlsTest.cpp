@@ -20,7 +20,7 @@
 #include "handlerkit/VcEH.h"
 #include "FrameFixture.h"
 #include "dravelin_docframe/VcDropDownButton.h"
-#include "dravelin_docframe/VcFolderDlg.h"
+#include "VcFolderDlg.h"
 #include "dravelin_docframe/VcListCtrls.h"
 #include "dravelin_docframe/VcPickers.h"
 #include "dravelin_docframe/VcToolItem.h"

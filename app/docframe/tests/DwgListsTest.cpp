@@ -20,7 +20,7 @@
 
 #include "FrameFixture.h"
 #include "DialogDrive.h"
-#include "dravelin_docframe/VcDwgDialogs.h"
+#include "VcDwgDialogs.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

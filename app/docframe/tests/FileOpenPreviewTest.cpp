@@ -27,7 +27,7 @@
 #include "DialogDrive.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dravelin_docframe/VcFileOpenDlg.h"
-#include "dravelin_docframe/VgPreview.h"
+#include "VgPreview.h"
 
 namespace {
 

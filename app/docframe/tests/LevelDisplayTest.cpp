@@ -16,7 +16,7 @@
 
 #include "FrameFixture.h"
 #include "DialogDrive.h"
-#include "dravelin_docframe/VcModelListDlg.h"
+#include "VcModelListDlg.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcMarkupLayerDlg.h"
-#include "dravelin_docframe/VcNamePairDlg.h"
+#include "VcNamePairDlg.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

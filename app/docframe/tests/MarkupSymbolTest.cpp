@@ -20,7 +20,7 @@
 #include "FrameFixture.h"
 #include "DialogDrive.h"
 #include "dravelin_docframe/VcDialogKit.h"
-#include "dravelin_docframe/VcMarkupSymbolDlg.h"
+#include "VcMarkupSymbolDlg.h"
 #include "dravelin_view/VcView.h"
 
 namespace {

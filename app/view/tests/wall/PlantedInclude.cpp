@@ -14,6 +14,7 @@
 #include "dravelin_docframe/VcFrameHost.h"
 #include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcView.h"
+#include "VcModelListDlg.h"
 #elif defined(DV_CASE_CONTROL_HEADERS)
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_docframe/VcChildFrame.h"
@@ -43,4 +44,8 @@
 #include "VcControlFrame.h"
 #elif defined(DV_CASE_CONTROL_PRIVATE_BY_PATH)
 #include "../../../control/src/VcControlFrame.h"
+#elif defined(DV_CASE_DOCFRAME_PRIVATE_BY_NAME)
+#include "VcModelListDlg.h"
+#elif defined(DV_CASE_DOCFRAME_PRIVATE_BY_PATH)
+#include "../../../docframe/src/VcModelListDlg.h"
 #endif
