@@ -365,8 +365,7 @@ TEST_F(EntityTree, ACompareFrameIsSwitchedByTheTreeAndClosesWhole) {
     auto* docB = static_cast<VcFile*>(b->model.files.GetHead());
     VcCompareEntry fromA, fromB;
     ASSERT_TRUE(VgCompareOffer(a, &fromA) && VgCompareOffer(b, &fromB));
-    auto* made = new VcChildFrame;
-    made->frameHost = &host_;
+    auto* made = new VcChildFrame(&host_);
     ASSERT_TRUE(Frame()->CreateNewChild(made));
     ASSERT_EQ(VgOpenCompareFiles(made->view, fromA, fromB), 1);
     made->ShowCompare();

@@ -326,8 +326,7 @@ protected:
     VcChildFrame* Open(const std::string& path) {
         if (!window_ && !Start())
             return nullptr;
-        auto* child = new VcChildFrame;
-        child->frameHost = &host_;
+        auto* child = new VcChildFrame(&host_);
         if (!window_->CreateNewChild(child))
             return nullptr;
         if (child->LoadFile(VcString(path.c_str()), 0, 0) != 0) {

@@ -99,8 +99,7 @@ TEST_F(FrameHost, EachFrameAsksItsOwnHost) {
     ASSERT_TRUE(otherWindow.Make());
     at::TestFrameHost other;
     other.window = &otherWindow;
-    auto* theirs = new VcChildFrame;
-    theirs->frameHost = &other;
+    auto* theirs = new VcChildFrame(&other);
     ASSERT_TRUE(otherWindow.CreateNewChild(theirs));
     ASSERT_EQ(theirs->LoadFile(VcString(Model("theirs.igs").c_str()), 0, 0), 0);
 
