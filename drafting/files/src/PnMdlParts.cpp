@@ -20,8 +20,8 @@ namespace {
 constexpr std::uint32_t kEntrySize = 92;
 constexpr std::uint8_t kMark = 0xF6;
 constexpr std::int32_t kNone = -1;
-// Deeper trees are not drawn, boxed or freed without running out of stack.
-constexpr std::int32_t kMaxDepth = 1000;
+// Deeper trees are no drawing file's: its writers refuse them.
+constexpr std::int32_t kMaxDepth = kPnMaxFilePartDepth;
 constexpr std::int32_t kUnknown = -3;
 constexpr std::int32_t kWalking = -4;
 
@@ -559,7 +559,8 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
         }
         PlaceInOrder(parts, links, places, anchors, placed);
         if (deep)
-            GfMdlLost(GfCounted(deep, "part", "parts") + " nested deeper than " + std::to_string(kMaxDepth) + " levels dropped");
+            GfMdlLost("parts nested too deeply for the stack: " + GfCounted(deep, "part", "parts") +
+                      " nested deeper than " + std::to_string(kMaxDepth) + " levels dropped");
         if (looped)
             GfMdlLost(
                 GfCounted(looped, "part placed inside itself", "parts placed inside themselves") +
