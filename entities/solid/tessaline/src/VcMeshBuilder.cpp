@@ -57,20 +57,26 @@ int VcMeshBuilder::Find(double x, double y, double z) const {
         const int held = table_[at];
         if (held == 0)
             return -1;
-        const VcPoint3D& p = positions_[size_t(held - 1)];
-        if (SameKey(VcVtx::SnapToGrid(p.x), x) && SameKey(VcVtx::SnapToGrid(p.y), y) &&
-            SameKey(VcVtx::SnapToGrid(p.z), z))
+        const VcPoint3D c = Cell(held - 1);
+        if (SameKey(c.x, x) && SameKey(c.y, y) && SameKey(c.z, z))
             return held - 1;
     }
 }
 
 void VcMeshBuilder::Insert(int index) {
-    const VcPoint3D& p = positions_[size_t(index)];
+    const VcPoint3D c = Cell(index);
     const size_t mask = table_.size() - 1;
-    size_t at = Hash(VcVtx::SnapToGrid(p.x), VcVtx::SnapToGrid(p.y), VcVtx::SnapToGrid(p.z)) & mask;
+    size_t at = Hash(c.x, c.y, c.z) & mask;
     while (table_[at] != 0)
         at = (at + 1) & mask;
     table_[at] = index + 1;
+}
+
+VcPoint3D VcMeshBuilder::Cell(int index) const {
+    if (size_t(index) < cells_.size())
+        return cells_[size_t(index)];
+    const VcPoint3D& p = positions_[size_t(index)];
+    return {VcVtx::SnapToGrid(p.x), VcVtx::SnapToGrid(p.y), VcVtx::SnapToGrid(p.z)};
 }
 
 void VcMeshBuilder::Grow() {
@@ -116,6 +122,8 @@ int VcMeshBuilder::Merge(const VcPoint3D& p) {
         return found;
     if (2 * (positions_.size() + 1) > table_.size())
         Grow();
+    if (exact_)
+        cells_.emplace_back(cx, cy, cz);
     positions_.push_back(p);
     Insert(int(positions_.size() - 1));
     return int(positions_.size() - 1);
@@ -128,9 +136,28 @@ void VcMeshBuilder::Add(VcPoint3D a, VcPoint3D b, VcPoint3D c) {
     }
 }
 
+void VcMeshBuilder::AddExact(const VcPoint3D (&p)[3], const VcPoint3D (&n)[3]) {
+    // The cells of positions kept as given are kept beside them: the table
+    // would snap them again at every probe.
+    if (!exact_ && positions_.empty())
+        exact_ = true;
+    for (int k = 0; k < 3; ++k) {
+        const size_t before = positions_.size();
+        corners_.push_back(Merge(p[k]));
+        if (positions_.size() > before)
+            normals_.push_back(n[k]);
+    }
+}
+
 void VcMeshBuilder::MoveInto(VcTriSet& set) {
     std::vector<int>().swap(table_);
+    const bool normals = !normals_.empty() && normals_.size() == positions_.size();
     set.TakeIndexed(std::move(positions_), std::move(corners_));
+    if (normals)
+        set.vertexNormals = std::move(normals_);
     positions_.clear();
+    normals_.clear();
     corners_.clear();
+    std::vector<VcPoint3D>().swap(cells_);
+    exact_ = false;
 }

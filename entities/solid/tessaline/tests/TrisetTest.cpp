@@ -126,10 +126,11 @@ TEST(TriSet, FirmVerticesTakeIndexesInOrderOfArrival) {
     EXPECT_EQ(node->record->position.x, 5.00000019);
 }
 
-// A reader's builder merges corners as a firm set's adders do: corners of
-// one cell, corners within the tolerance across a cell's border (on either
-// side, and where two vertices are as near), -0 beside 0 and far ones give
-// the same vertices in the same order and the same corner indexes.
+// A builder merges corners as a firm set's adders do, snapped or kept as
+// given (a normal each, the first kept): corners of one cell, corners
+// within the tolerance across a cell's border (on either side, and where
+// two vertices are as near), -0 beside 0 and far ones give the same
+// vertices in the same order and the same corner indexes.
 TEST(TriSet, BuilderMergesAsTheFirmAddersMerge) {
     std::vector<VcPoint3D> corners;
     uint32_t seed = 7;
@@ -148,37 +149,53 @@ TEST(TriSet, BuilderMergesAsTheFirmAddersMerge) {
             corners.push_back(p);
         }
     const unsigned n = unsigned(corners.size() / 3);
-    short kind = 0;
-    VcTriSet firm(n, kind, 0);
-    for (int t = 0; t < int(n); ++t) {
-        VcPoint3D c[3] = {corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
-        ASSERT_EQ(firm.FirmTriAdd(t, c, nullptr), 0);
+    // Snapped (FirmTriAdd beside Add), and as given with a normal each
+    // (the unsnapped FirmVertexAdd beside AddExact).
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "as given" : "snapped");
+        auto normal = [](unsigned i) { return VcPoint3D(double(i), 1.0, 0.0); };
+        short kind = 0;
+        VcTriSet firm(n, kind, 0);
+        VcMeshBuilder builder;
+        builder.Reserve(10, 10); // grown on the way
+        for (int t = 0; t < int(n); ++t) {
+            VcPoint3D c[3] = {corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
+            if (!exact) {
+                ASSERT_EQ(firm.FirmTriAdd(t, c, nullptr), 0);
+                builder.Add(c[0], c[1], c[2]);
+                continue;
+            }
+            const VcPoint3D m[3] = {normal(3 * t), normal(3 * t + 1), normal(3 * t + 2)};
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(firm.FirmVertexAdd(t, k, c[k].x, c[k].y, c[k].z, m[k].x, m[k].y, m[k].z),
+                          0);
+            builder.AddExact(c, m);
+        }
+        ASSERT_EQ(builder.VertexCount(), size_t(firm.collectedCount));
+        ASSERT_EQ(builder.TriangleCount(), size_t(n));
+        EXPECT_GT(builder.VertexCount(), 40u);
+        EXPECT_LT(builder.VertexCount(), 3u * n / 2);
+        std::vector<const VcVtx*> firmVertices(firm.collectedCount);
+        for (auto* node = firm.vertexTree.First(); node; node = firm.vertexTree.Next(node))
+            firmVertices[size_t(node->record->index)] = node->record;
+        VcTriSet built(0u, 0u);
+        builder.MoveInto(built);
+        EXPECT_EQ(builder.VertexCount(), 0u);
+        ASSERT_EQ(built.vertexCount, firm.collectedCount);
+        ASSERT_EQ(built.triangleCount, n);
+        for (unsigned v = 0; v < built.vertexCount; ++v) {
+            const VcVtx& f = *firmVertices[v];
+            EXPECT_EQ(built.vertices[v].position.x, f.position.x) << v;
+            EXPECT_EQ(built.vertices[v].position.y, f.position.y) << v;
+            EXPECT_EQ(built.vertices[v].position.z, f.position.z) << v;
+            if (exact)
+                EXPECT_EQ(built.vertices[v].normal.x, f.normal.x) << v;
+        }
+        for (unsigned t = 0; t < n; ++t)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(built.triangles[t].vertexIndex[k], firm.triangles[t].vertexIndex[k])
+                    << t << " " << k;
     }
-    VcMeshBuilder builder;
-    builder.Reserve(10, 10); // grown on the way
-    for (unsigned t = 0; t < n; ++t)
-        builder.Add(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]);
-    ASSERT_EQ(builder.VertexCount(), size_t(firm.collectedCount));
-    ASSERT_EQ(builder.TriangleCount(), size_t(n));
-    EXPECT_GT(builder.VertexCount(), 40u);
-    EXPECT_LT(builder.VertexCount(), 3u * n / 2);
-    std::vector<VcPoint3D> firmPositions(firm.collectedCount);
-    for (auto* node = firm.vertexTree.First(); node; node = firm.vertexTree.Next(node))
-        firmPositions[size_t(node->record->index)] = node->record->position;
-    VcTriSet built(0u, 0u);
-    builder.MoveInto(built);
-    EXPECT_EQ(builder.VertexCount(), 0u);
-    ASSERT_EQ(built.vertexCount, firm.collectedCount);
-    ASSERT_EQ(built.triangleCount, n);
-    for (unsigned v = 0; v < built.vertexCount; ++v) {
-        EXPECT_EQ(built.vertices[v].position.x, firmPositions[v].x) << v;
-        EXPECT_EQ(built.vertices[v].position.y, firmPositions[v].y) << v;
-        EXPECT_EQ(built.vertices[v].position.z, firmPositions[v].z) << v;
-    }
-    for (unsigned t = 0; t < n; ++t)
-        for (int k = 0; k < 3; ++k)
-            ASSERT_EQ(built.triangles[t].vertexIndex[k], firm.triangles[t].vertexIndex[k])
-                << t << " " << k;
 }
 
 TEST(TriSet, AddersRefuseIndexesOutsideTheArrays) {

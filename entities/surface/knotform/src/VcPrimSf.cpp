@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <utility>
 #include <vector>
 
 #include "KfSupport.h"
@@ -14,7 +12,6 @@
 #include "massform/VcLoop.h"
 #include "shapelet/WorkSurface.h"
 #include "tessaline/VcFacetList.h"
-#include "tessaline/VcTriSet.h"
 #include "corvane/VcGL.h"
 
 namespace {
@@ -259,56 +256,6 @@ void VcPrimSf::SetLoopsByRole(bool byRole) {
     SetMBox();
 }
 
-namespace {
-
-// Distance of q from the triangle abc.
-double TriangleDistance(const VcPoint3D& q, const VcPoint3D& a, const VcPoint3D& b,
-                        const VcPoint3D& c) {
-    const VcPoint3D ab = b - a, ac = c - a, n = ab ^ ac;
-    const double nn = n * n;
-    if (nn > 0) {
-        // Inside the triangle's prism: the distance to its plane.
-        const VcPoint3D corner[3] = {a, b, c};
-        bool inside = true;
-        for (int k = 0; k < 3 && inside; ++k)
-            inside = (((corner[(k + 1) % 3] - corner[k]) ^ (q - corner[k])) * n) >= 0;
-        if (inside)
-            return std::fabs((q - a) * n) / std::sqrt(nn);
-    }
-    double best = 1e300;
-    for (const auto& [p, d] : {std::pair{a, ab}, std::pair{b, c - b}, std::pair{c, a - c}}) {
-        const double dd = d * d;
-        const double t = dd > 0 ? std::clamp(((q - p) * d) / dd, 0.0, 1.0) : 0.0;
-        best = std::min(best, (q - (p + d * t)).GetLength());
-    }
-    return best;
-}
-
-// Distance of q from the mesh's triangles.
-double MeshDistance(VcFacetList& mesh, const VcPoint3D& q) {
-    double best = std::numeric_limits<double>::infinity();
-    unsigned int* t = mesh.triSets.GetHeadPosition();
-    while (t) {
-        const auto* set = static_cast<VcTriSet*>(mesh.triSets.GetNext(t));
-        for (unsigned k = 0; set->triangles && set->vertices && k < set->triangleCount; ++k) {
-            const VcTriangle& tri = set->triangles[k];
-            VcPoint3D p[3];
-            bool whole = true;
-            for (int c = 0; c < 3 && whole; ++c) {
-                const int at = tri.vertexIndex[c];
-                whole = at >= 0 && unsigned(at) < set->vertexCount;
-                if (whole)
-                    p[c] = set->vertices[at].position;
-            }
-            if (whole)
-                best = std::min(best, TriangleDistance(q, p[0], p[1], p[2]));
-        }
-    }
-    return best;
-}
-
-} // namespace
-
 void VcPrimSf::AddBulge() {
     const bool onSphere = kind == VD_PRIM_SPHERE && sphere;
     const bool onTorus = kind == VD_PRIM_TORUS && torus;
@@ -374,22 +321,19 @@ void VcPrimSf::AddBulge() {
         }
     if (reaches.empty())
         return;
-    // The face meshed well within the distance of the nearest extreme: an
-    // extreme the face holds lies on its mesh, within the mesh's tolerance;
-    // one it does not hold lies beyond the loops, farther off than that.
-    // (The mesh, not the coarse cells' reading of the loops, tells the side
-    // of a loop that winds round the surface, a cap's rim.)
-    const double tol = std::min(0.02 * r, 0.25 * nearest);
-    const VcMinMax loopsBox = bulge_;
-    std::unique_ptr<VcFacetList> mesh(Facet(tol, nullptr));
-    mbox = loopsBox;
-    if (!mesh)
+    // The loops sampled well within the distance of the nearest extreme
+    // keep it on the side of the loops it lies on; which side that is, the
+    // loops tell in the (u, v) plane. Nothing is meshed: a load that does
+    // not draw has no mesh to make.
+    std::unique_ptr<WorkSurface> facetter = BoundFacetter(std::min(0.02 * r, 0.25 * nearest));
+    if (!facetter)
         return;
     double* edge[2][3] = {{&bulge_.min.x, &bulge_.min.y, &bulge_.min.z},
                           {&bulge_.max.x, &bulge_.max.y, &bulge_.max.z}};
     for (const Reach& b : reaches) {
-        const VcPoint3D q(b.point.x, b.point.y, b.point.z);
-        if (!(MeshDistance(*mesh, q) <= 0.5 * b.beyond))
+        double uv[2];
+        facetter->getEdgeUV(b.point.x, b.point.y, b.point.z, uv);
+        if (!facetter->Covers(uv[0], uv[1]))
             continue;
         double& side = *edge[b.sign > 0 ? 1 : 0][b.axis];
         side = b.sign > 0 ? std::max(side, b.at) : std::min(side, b.at);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "WorkPointUV.h"
 #include "WorkTriangulator.h"
@@ -87,60 +89,107 @@ short WorkSurface::triangulate(VcSObjList* out, double tolerance) {
 
 namespace {
 
-// Even-odd count of the cell's boundary polygons around (u, v).
-bool InBoundaries(WorkCellUV* cell, double u, double v) {
-    bool inside = false;
-    for (VcSObjList::Node* n = cell->boundaries.head; n; n = n->next) {
-        const auto* polygon = static_cast<WorkPolylineUV*>(n->element);
-        const int count = polygon->size();
-        for (int i = 0, j = count - 1; i < count; j = i++) {
-            const WorkPointUV& a = (*polygon)[i];
-            const WorkPointUV& b = (*polygon)[j];
-            if ((a.v > v) != (b.v > v) && u < a.u + (v - a.v) * (b.u - a.u) / (b.v - a.v))
-                inside = !inside;
-        }
-    }
-    return inside;
-}
+struct Segment {
+    WorkPointUV a, b;
+};
 
-// x taken into [lo, hi]: round a closed direction, clamped on an open one.
-double IntoDomain(double x, double lo, double hi, bool closed) {
-    const double span = hi - lo;
-    if (closed && span > 0) {
-        x = lo + std::fmod(x - lo, span);
-        return x < lo ? x + span : x;
-    }
-    return std::min(std::max(x, lo), hi);
+// Where the way from p to q first meets the segment: its share t of the way
+// (0 < t <= 1) and the share s along the segment; false when it does not.
+bool Meets(const WorkPointUV& p, const WorkPointUV& q, const Segment& g, double& t, double& s) {
+    const double ru = q.u - p.u, rv = q.v - p.v;
+    const double du = g.b.u - g.a.u, dv = g.b.v - g.a.v;
+    const double den = ru * dv - rv * du;
+    if (den == 0.0)
+        return false;
+    const double wu = g.a.u - p.u, wv = g.a.v - p.v;
+    t = (wu * dv - wv * du) / den;
+    s = (wu * rv - wv * ru) / den;
+    return t > 0.0 && t <= 1.0 + 1e-12 && s >= 0.0 && s <= 1.0;
 }
 
 } // namespace
 
 bool WorkSurface::Covers(double u, double v) {
-    if (!triangulator) {
-        // A tolerance beyond every radius gives the widest step there is.
-        triangulator = new WorkTriangulator(this);
-        triangulator->grade = grade;
-        triangulator->mesh(1e300);
+    // The loops' pieces that are curves of the surface: a piece along a
+    // pole or through an apex is one point of it and bounds nothing.
+    std::vector<Segment> pieces;
+    for (VcSObjList::Node* n = loops.head; n; n = n->next) {
+        const auto& loop = *static_cast<const WorkPolylineUV*>(n->element);
+        for (int i = 0; i + 1 < loop.size(); ++i) {
+            const WorkPointUV &a = loop[i], &b = loop[i + 1];
+            if (a == b)
+                continue;
+            // Its ends and its middle: a piece once round a closed
+            // direction ends where it starts.
+            double pa[3], pm[3], pb[3];
+            getEdgeXYZ(a.u, a.v, pa);
+            getEdgeXYZ(0.5 * (a.u + b.u), 0.5 * (a.v + b.v), pm);
+            getEdgeXYZ(b.u, b.v, pb);
+            const double size =
+                1e-12 * std::max({std::fabs(pm[0]), std::fabs(pm[1]), std::fabs(pm[2]), 1.0});
+            if (std::hypot(pa[0] - pm[0], pa[1] - pm[1], pa[2] - pm[2]) > size ||
+                std::hypot(pb[0] - pm[0], pb[1] - pm[1], pb[2] - pm[2]) > size)
+                pieces.push_back({a, b});
+        }
     }
-    // At a pole every u is the same point.
-    if (std::isnan(u))
-        u = uMin + (uMax - uMin) * 0.3;
-    if (!std::isfinite(u) || !std::isfinite(v))
+    if (pieces.empty())
         return false;
-    constexpr double kOff = 1e-4;
-    for (const double du : {kOff, -kOff})
-        for (const double dv : {kOff, -kOff}) {
-            const double pu = IntoDomain(u + du, uMin, uMax, isUClosed() != 0);
-            const double pv =
-                IntoDomain(v + dv, vMin, vMax, isVClosed() != 0 && getType() == WORK_TORUS);
-            for (VcSObjList::Node* n = triangulator->cells->head; n; n = n->next) {
-                auto* cell = static_cast<WorkCellUV*>(n->element);
-                if (pu >= cell->umin && pu <= cell->umax && pv >= cell->vmin && pv <= cell->vmax &&
-                    InBoundaries(cell, pu, pv))
-                    return true;
+    // The point inside the domain: at a pole every u is the same point, and
+    // the domain's edges are the seams.
+    const double inset = 1e-9 * std::max(uMax - uMin, vMax - vMin);
+    if (!std::isfinite(u))
+        u = uMin + (uMax - uMin) * 0.3;
+    if (!std::isfinite(v))
+        return false;
+    const WorkPointUV p(std::clamp(u, uMin + inset, uMax - inset),
+                        std::clamp(v, vMin + inset, vMax - inset));
+    // The way from the point to the middle of a piece crosses no seam: the
+    // first piece it meets holds the face on its left, so the point is the
+    // face's when it comes to that piece from the left. The nearest middles
+    // are tried first; a way that meets a corner of the loops, or two pieces
+    // at once, or runs along one, tells nothing and the next is tried.
+    std::vector<std::pair<double, size_t>> targets;
+    targets.reserve(pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const double mu = 0.5 * (pieces[k].a.u + pieces[k].b.u) - p.u;
+        const double mv = 0.5 * (pieces[k].a.v + pieces[k].b.v) - p.v;
+        targets.emplace_back(mu * mu + mv * mv, k);
+    }
+    std::sort(targets.begin(), targets.end());
+    int votes[2] = {0, 0};
+    for (const auto& [distance, k] : targets) {
+        const Segment& goal = pieces[k];
+        const WorkPointUV q(0.5 * (goal.a.u + goal.b.u), 0.5 * (goal.a.v + goal.b.v));
+        double first = 2.0, second = 2.0;
+        const Segment* hit = nullptr;
+        bool clear = true;
+        for (const Segment& g : pieces) {
+            double t = 0, s = 0;
+            if (!Meets(p, q, g, t, s))
+                continue;
+            if (t < first) {
+                second = first;
+                first = t;
+                hit = &g;
+                clear = s > 1e-9 && s < 1.0 - 1e-9;
+            } else {
+                second = std::min(second, t);
             }
         }
-    return false;
+        if (!hit)
+            continue;
+        const double ru = q.u - p.u, rv = q.v - p.v;
+        const double du = hit->b.u - hit->a.u, dv = hit->b.v - hit->a.v;
+        const double cross = ru * dv - rv * du;
+        const double scale = std::hypot(ru, rv) * std::hypot(du, dv);
+        const bool left = cross > 0.0;
+        if (clear && second - first > 1e-9 && std::fabs(cross) > 1e-9 * scale)
+            return left;
+        ++votes[left ? 1 : 0];
+        if (votes[0] + votes[1] >= 16)
+            break;
+    }
+    return votes[1] > votes[0];
 }
 
 int WorkSurface::unmeshedPolygons() const {

@@ -6,6 +6,7 @@
 #include "WorkEarClipper.h"
 #include "WorkTriangulator.h"
 #include "shapelet/WorkSurface.h"
+#include "tessaline/VcMeshBuilder.h"
 #include "tessaline/VcTriSet.h"
 
 namespace {
@@ -240,20 +241,25 @@ VcTriSet* WorkTriangulator::makeTriSet(VcSObjList* triangles) {
     for (VcSObjList::Node* n = triangles->head; n; n = n->next)
         kept += placed(*static_cast<WorkTriangle*>(n->element)) ? 1 : 0;
     unplaced += int32_t(unsigned(triangles->size()) - kept);
-    short kind = 0;
-    auto* tris = new VcTriSet(kept, kind, 0);
-    int k = 0;
+    // The corners merged by their cells as the set's own adders merge them,
+    // through a table rather than the set's search tree: a face's mesh is
+    // made at every draw that needs it.
+    VcMeshBuilder built;
+    built.Reserve(kept / 2 + 3, kept);
     for (VcSObjList::Node* n = triangles->head; n; n = n->next) {
         auto* t = static_cast<WorkTriangle*>(n->element);
         if (placed(*t)) {
-            for (int c = 0; c < 3; ++c)
-                tris->FirmVertexAdd(k, c, t->positions[c][0], t->positions[c][1],
-                                    t->positions[c][2], t->normals[c][0], t->normals[c][1],
-                                    t->normals[c][2]);
-            ++k;
+            VcPoint3D p[3], normal[3];
+            for (int c = 0; c < 3; ++c) {
+                p[c] = VcPoint3D(t->positions[c][0], t->positions[c][1], t->positions[c][2]);
+                normal[c] = VcPoint3D(t->normals[c][0], t->normals[c][1], t->normals[c][2]);
+            }
+            built.AddExact(p, normal);
         }
         delete t;
         n->element = nullptr;
     }
+    auto* tris = new VcTriSet();
+    built.MoveInto(*tris);
     return tris;
 }

@@ -87,3 +87,37 @@ TEST(AnalyticFaces, AToleranceBelowTheSmallestMeshesNothing) {
     EXPECT_EQ(out.size(), 0);
     EXPECT_EQ(m.facetter->triangulator, last);
 }
+
+// Which side of its loops a point lies on is read from the loops in the
+// (u, v) plane, with nothing meshed: a point a quarter into the face is
+// covered, one across the surface from it (the other side round the axis,
+// beyond a band or below a cap, the far side of a tube) is not.
+TEST(AnalyticFaces, CoverIsReadFromTheLoopsAlone) {
+    for (const Face& f : Faces()) {
+        SCOPED_TRACE(f.what);
+        const Loops input(LoopsOf(f, 0.01));
+        std::unique_ptr<WorkSurface> facetter = MakeFacetter(f.shape, BoxOf(input.all));
+        facetter->setEdge(input.count, input.lines.get());
+        if (f.shape.kind == kTorus)
+            facetter->CheckVibNCorrect(0);
+        auto covers = [&](double s, double t) {
+            const VcPoint3D p = f.shape.world(s, t);
+            double uv[2];
+            facetter->getEdgeUV(p.x, p.y, p.z, uv);
+            return facetter->Covers(uv[0], uv[1]);
+        };
+        const double sq = f.s0 + 0.25 * (f.s1 - f.s0), tq = f.t0 + 0.25 * (f.t1 - f.t0);
+        EXPECT_TRUE(covers(sq, tq));
+        const bool tube = f.shape.kind == kTorus || f.shape.kind == kDegenTorus;
+        if (std::fabs(f.s1 - f.s0) < kTurn - 0.2) {
+            EXPECT_FALSE(covers(f.s1 + 0.5 * (kTurn - (f.s1 - f.s0)), tq));
+        } else if (tube && f.bounds != kCap) {
+            EXPECT_FALSE(covers(sq, 0.5 * (f.t0 + f.t1) + M_PI));
+        } else if (f.shape.kind == kSphere && f.bounds == kBand) {
+            EXPECT_FALSE(covers(sq, f.t1 + 0.5 * (M_PI / 2 - f.t1)));
+        } else if (f.shape.kind == kSphere && f.bounds == kCap) {
+            EXPECT_FALSE(covers(sq, f.t0 - 0.5 * (f.t1 - f.t0)));
+        }
+        EXPECT_EQ(facetter->triangulator, nullptr);
+    }
+}

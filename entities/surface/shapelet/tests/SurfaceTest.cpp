@@ -488,7 +488,7 @@ TEST(WorkSurface, TriangulateHandsOverOneSetEachTime) {
     EXPECT_EQ(a->triangleCount, 10u);
     EXPECT_EQ(b->triangleCount, a->triangleCount);
     // Corners shared by triangles are one vertex.
-    EXPECT_EQ(a->collectedCount, 12u);
+    EXPECT_EQ(a->vertexCount, 12u);
     delete a;
     delete b;
 }

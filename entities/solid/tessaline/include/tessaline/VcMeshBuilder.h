@@ -19,12 +19,17 @@ public:
     void Reserve(size_t vertices, size_t triangles);
     // One triangle, its corners in order.
     void Add(VcPoint3D a, VcPoint3D b, VcPoint3D c);
+    // One triangle whose corners keep the positions given (merged all the
+    // same by their cells, as the set's unsnapped adder merges them), each
+    // with its normal: a vertex met again keeps its first position and
+    // normal.
+    void AddExact(const VcPoint3D (&p)[3], const VcPoint3D (&n)[3]);
     size_t TriangleCount() const { return corners_.size() / 3; }
     size_t VertexCount() const { return positions_.size(); }
     // Corner i (3t + k) where it was merged.
     const VcPoint3D& Corner(size_t i) const { return positions_[size_t(corners_[i])]; }
-    // The arrays into the set's indexed layout (VcTriSet::TakeIndexed); the
-    // builder is empty after.
+    // The arrays into the set's indexed layout (VcTriSet::TakeIndexed), with
+    // AddExact's normals; the builder is empty after.
     void MoveInto(VcTriSet& set);
 
 private:
@@ -32,8 +37,13 @@ private:
     int Find(double x, double y, double z) const;
     void Insert(int index);
     void Grow();
+    // The grid cell of vertex index.
+    VcPoint3D Cell(int index) const;
 
     std::vector<VcPoint3D> positions_;
+    std::vector<VcPoint3D> normals_; // AddExact's, one a vertex
+    std::vector<VcPoint3D> cells_;   // AddExact's, one a vertex
+    bool exact_ = false;
     std::vector<int> corners_;
     std::vector<int> table_; // per slot a vertex index + 1, or 0; a power of two long
 };

@@ -111,11 +111,9 @@ public:
     int unmeshedPolygons() const;
 
     // Whether the face holds the point (u, v) of its domain, read after
-    // setEdge from the cells of the coarsest grid the engine makes (no
-    // triangles). The point is taken a little off on each side, so one on
-    // a seam, a pole or a cell line is read on both sides of it; a pole's u
-    // may be not a number. Meant for points away from the loops: the
-    // coarse cells are built once, and triangulate replaces them.
+    // setEdge from its loops alone (nothing is meshed): on the way from the
+    // point to a loop, the first loop met holds the face on its left. A
+    // pole's u may be not a number. Meant for points away from the loops.
     bool Covers(double u, double v);
 
     // 2 acos((r - tol) / r): the arc angle whose chord stays within tol of a
