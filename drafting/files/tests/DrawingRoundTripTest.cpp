@@ -288,6 +288,36 @@ INSTANTIATE_TEST_SUITE_P(Forms, DrawingRoundTrip,
                                            Forms{Form::mdl, "mdl"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A part drawn beneath everything, out of its place in the parts' list: a
+// model file's round keeps both orders.
+TEST(DrawingRoundTrip, ModelFilesKeepPartsWhereTheyAreDrawn) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("order.mdl");
+    auto parts = [](PnDbModel& m) {
+        std::string names;
+        const PnDbEntList* list = m.TopPart()->PartData()->EntList(13);
+        for (POSITION p = list->GetHeadPosition(); p;)
+            names += static_cast<const PnDbPart*>(list->GetNext(p))->Name() + " ";
+        return names;
+    };
+    std::string made, listed;
+    {
+        pntest::TestModel t;
+        pntest::Fill(t.model, false);
+        PnDbPartData* top = t.Top();
+        auto* plain = static_cast<PnDbEntity*>(top->EntList(13)->GetTail());
+        top->SendUnderObject(plain, static_cast<PnDbEntity*>(top->OrderList()->GetHead()));
+        made = Layout(t.model);
+        listed = parts(t.model);
+        ASSERT_EQ(made.rfind("[ plain/-1 . door/-1 door/-1 . ]", 0), 0u) << made;
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    EXPECT_EQ(Layout(back.model), made);
+    EXPECT_EQ(parts(back.model), listed);
+}
+
 // The text of an ordinate entry is drawn 1.5 times the size it measures and
 // the model file's reader takes 2/3 of the size stored: five rounds keep the
 // entries' text sizes (and every other dimension's).
