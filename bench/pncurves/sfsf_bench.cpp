@@ -59,24 +59,13 @@ int TheirCurves(const Pair& p) {
     return inter.IsDone() ? inter.NbLines() : -1;
 }
 
-void BM_Ours(benchmark::State& state) {
+// Every pair intersected by run once per iteration.
+void Run(benchmark::State& state, int (*run)(const Pair&)) {
     const std::vector<Pair>& pairs = Pairs();
     long curves = 0;
     for (auto _ : state)
         for (const Pair& p : pairs)
-            curves += OurCurves(p);
-    benchmark::DoNotOptimize(curves);
-    state.counters["pairs"] = kPairs;
-    state.counters["curves_per_pair"] =
-        static_cast<double>(curves) / static_cast<double>(state.iterations() * kPairs);
-}
-
-void BM_Occt(benchmark::State& state) {
-    const std::vector<Pair>& pairs = Pairs();
-    long curves = 0;
-    for (auto _ : state)
-        for (const Pair& p : pairs)
-            curves += TheirCurves(p);
+            curves += run(p);
     benchmark::DoNotOptimize(curves);
     state.counters["pairs"] = kPairs;
     state.counters["curves_per_pair"] =
@@ -88,10 +77,10 @@ void BM_Occt(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const char* name = "random_pairs";
-    benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), BM_Ours)
+    benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), Run, OurCurves)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark((std::string("Occt/") + name).c_str(), BM_Occt)
+    benchmark::RegisterBenchmark((std::string("Occt/") + name).c_str(), Run, TheirCurves)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     dvbench::TimesReporter reporter;
