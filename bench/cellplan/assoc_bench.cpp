@@ -1,11 +1,11 @@
 // Design files written once per size and loaded whole by LoadDGN, beside
-// ogrinfo reading the same file as a process of its own, in the same run:
-// N associated dimension points (N / 2 lines carrying identifiers, N / 2
-// linear dimensions whose two points lie on the ends of those lines), and
-// 3D files of N elements (line strings and shapes, the shapes made planar
-// faces). Argument: N. Counters: ns_per_point or ns_per_element (our load
-// time per item: flat across the sizes when the load is linear),
-// ogr_seconds and time_ratio (our time over GDAL's).
+// ogrinfo reading every feature of the same file as a process of its own,
+// in the same run: N associated dimension points (N / 2 lines carrying
+// identifiers, N / 2 linear dimensions whose two points lie on the ends of
+// those lines), and 3D files of N elements (line strings and shapes, the
+// shapes made planar faces). Argument: N. Counters: ns_per_point or
+// ns_per_element (our load time per item: flat across the sizes when the
+// load is linear), ogr_seconds and time_ratio (our time over GDAL's).
 //
 // BM_LineStringsWholeProcess: a file of N four-point line strings written by
 // ogr2ogr -f DGN, loaded by dvhost (the kernel's load, as the viewer opens
@@ -74,17 +74,16 @@ std::string Write3DFile(long elements) {
     return Save("3d", elements, all);
 }
 
-// ogrinfo reading the file (its summary, or every feature): its exit code,
-// -1 when it could not run.
-int Ogr(const std::string& path, bool everyFeature) {
+// ogrinfo reading every feature of the file: its exit code, -1 when it
+// could not run.
+int Ogr(const std::string& path) {
     const pid_t pid = fork();
     if (pid < 0)
         return -1;
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             _exit(126);
-        execlp("ogrinfo", "ogrinfo", "-al", everyFeature ? "-q" : "-so", path.c_str(),
-               static_cast<char*>(nullptr));
+        execlp("ogrinfo", "ogrinfo", "-al", "-q", path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -93,8 +92,7 @@ int Ogr(const std::string& path, bool everyFeature) {
 }
 
 // Our load and GDAL's of the file of n items, timed side by side.
-void LoadBeside(benchmark::State& state, const std::string& path, long n, const char* perItem,
-                bool everyFeature) {
+void LoadBeside(benchmark::State& state, const std::string& path, long n, const char* perItem) {
     if (path.empty()) {
         state.SkipWithError("the file cannot be written");
         return;
@@ -106,7 +104,7 @@ void LoadBeside(benchmark::State& state, const std::string& path, long n, const 
         const short result = LoadDGN(path.c_str(), &doc, nullptr);
         delete doc;
         const auto t1 = std::chrono::steady_clock::now();
-        const int peer = Ogr(path, everyFeature);
+        const int peer = Ogr(path);
         const auto t2 = std::chrono::steady_clock::now();
         if (result != 0 || peer != 0) {
             state.SkipWithError(result != 0 ? "the file did not load" : "ogrinfo did not run");
@@ -128,13 +126,12 @@ void LoadBeside(benchmark::State& state, const std::string& path, long n, const 
 
 void BM_AssociatedPoints(benchmark::State& state) {
     const long points = long(state.range(0));
-    LoadBeside(state, WriteFile(points), points, "ns_per_point", false);
+    LoadBeside(state, WriteFile(points), points, "ns_per_point");
 }
 
 void BM_3DElements(benchmark::State& state) {
     const long elements = long(state.range(0));
-    // GDAL reads every feature, as our load converts every element.
-    LoadBeside(state, Write3DFile(elements), elements, "ns_per_element", true);
+    LoadBeside(state, Write3DFile(elements), elements, "ns_per_element");
 }
 
 void BM_LineStringsWholeProcess(benchmark::State& state) {
