@@ -1,11 +1,14 @@
 // Every .gbx file of the shared Gerber folder, a generated region of 5,000
-// teeth and a generated board of 20,000 thin traces, drawn at 600 dpi into
-// a PNG picture by `dvhost draw FILE OUT.png --gdi --dpi 600` and by gerbv's
-// PNG export (`gerbv -x png -D 600 -B 0`), each as a whole process, side by
-// side in one run. Counters: files, gerbv_seconds (per pass), drawn (the
-// files dvhost drew; the others it read and refused) and time_ratio (our
-// time over gerbv's, below 1 when ours is the faster); each benchmark also
-// prints its ratio on a line of its own.
+// teeth and generated boards of 20,000 and 80,000 thin traces, drawn at 600
+// dpi into a PNG picture by `dvhost draw FILE OUT.png --gdi --dpi 600` and by
+// gerbv's PNG export (`gerbv -x png -D 600 -B 0`), each as a whole process,
+// side by side in one run. Counters: files, gerbv_seconds (per pass), drawn
+// (the files dvhost drew; the others it read and refused) and time_ratio
+// (our time over gerbv's, below 1 when ours is the faster); each benchmark
+// also prints its ratio on a line of its own. A generated board's ratio
+// counts only at equal quality: its two pictures must agree, at least 99%
+// of each one's ink within a pixel of the other's (the picture compare of
+// the reader's peer test), or the benchmark fails instead.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -13,9 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,11 +61,11 @@ std::string WriteComb(const fs::path& folder) {
     return path.string();
 }
 
-// A board of 20,000 thin traces, 3 to 5 pixels wide at 600 dpi, over 8 by 6
+// A board of thin traces, 3 to 5 pixels wide at 600 dpi, over 8 by 6
 // inches: each a run of one to three segments between pads, at places of a
 // fixed pseudo-random sequence (the same board in every run).
-std::string WriteTraces(const fs::path& folder) {
-    const fs::path path = folder / "traces-20000.gbx";
+std::string WriteTraces(const fs::path& folder, int traces) {
+    const fs::path path = folder / ("traces-" + std::to_string(traces) + ".gbx");
     std::ofstream out(path);
     out << "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0050*%\n%ADD11C,0.0060*%\n%ADD12C,0.0080*%\n"
            "%ADD13C,0.0200*%\n";
@@ -69,7 +74,7 @@ std::string WriteTraces(const fs::path& folder) {
         state = state * 1103515245u + 12345u;
         return int((state >> 8) % unsigned(range));
     };
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < traces; ++i) {
         int x = next(80000), y = next(60000);
         out << "D1" << next(3) << "*\nX" << x << "Y" << y << "D02*\n";
         for (int k = next(3); k >= 0; --k) {
@@ -118,9 +123,34 @@ bool Gerbv(const std::string& file, const std::string& png) {
     return Run({"gerbv", "-x", "png", "-D", "600", "-B", "0", "-o", png, file}) == 0;
 }
 
-// Both programs over the files, pass by pass.
+// The share of each picture's ink within a pixel of the other's, the
+// smaller of the two (the compare tool's "near"); -1 when it cannot say.
+double InkWithinAPixel(const std::string& gerbv, const std::string& ours) {
+    const std::string said = (fs::path(gerbv).parent_path() / "compare.txt").string();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1.0;
+    if (pid == 0) {
+        if (!std::freopen(said.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            _exit(126);
+        execl(DV_PICTURE_COMPARE, DV_PICTURE_COMPARE, gerbv.c_str(), ours.c_str(), "000000",
+              "000066", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    std::ifstream in(said);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = line.find(" near=");
+    return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + 6);
+}
+
+// Both programs over the files, pass by pass; with agree, the last file's
+// two pictures must agree within a pixel before the ratio counts.
 void Compare(benchmark::State& state, const char* what, const std::vector<std::string>& files,
-             const fs::path& out) {
+             const fs::path& out, bool agree = false) {
     const std::string ours = (out / "ours.png").string(), theirs = (out / "gerbv.png").string();
     double oursTotal = 0.0, theirsTotal = 0.0;
     int drawn = 0;
@@ -148,6 +178,20 @@ void Compare(benchmark::State& state, const char* what, const std::vector<std::s
         state.SetIterationTime(s);
     }
     const double n = double(state.iterations());
+    if (agree) {
+        const double near = InkWithinAPixel(theirs, ours);
+        state.counters["ink_within_a_pixel"] = near;
+        if (!(near >= 0.99)) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%s: the pictures disagree (%.4f of the ink within a pixel, below "
+                          "0.99): no ratio",
+                          what, near);
+            std::printf("%s\n", text);
+            state.SkipWithError(text);
+            return;
+        }
+    }
     state.counters["files"] = double(files.size());
     state.counters["drawn"] = double(drawn);
     state.counters["gerbv_seconds"] = theirsTotal / n;
@@ -177,17 +221,21 @@ BENCHMARK(BM_GerberFolderAt600Dpi)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void BM_GerberComb5000At600Dpi(benchmark::State& state) {
     const fs::path out = Scratch("comb");
-    Compare(state, "region of 5,000 teeth", {WriteComb(out)}, out);
+    Compare(state, "region of 5,000 teeth", {WriteComb(out)}, out, true);
     fs::remove_all(out);
 }
 BENCHMARK(BM_GerberComb5000At600Dpi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_GerberTraces20000At600Dpi(benchmark::State& state) {
+void BM_GerberTracesAt600Dpi(benchmark::State& state) {
+    const int traces = int(state.range(0));
     const fs::path out = Scratch("traces");
-    Compare(state, "board of 20,000 thin traces", {WriteTraces(out)}, out);
+    const std::string what = "board of " + std::to_string(traces) + " thin traces";
+    Compare(state, what.c_str(), {WriteTraces(out, traces)}, out, true);
     fs::remove_all(out);
 }
-BENCHMARK(BM_GerberTraces20000At600Dpi)
+BENCHMARK(BM_GerberTracesAt600Dpi)
+    ->Arg(20000)
+    ->Arg(80000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

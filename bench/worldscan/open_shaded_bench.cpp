@@ -8,6 +8,13 @@
 // each is cut to its own silhouette) outside the timed runs, and a line per
 // world gives the ratio of the two times.
 //
+// WholeProcessPicture: one face of 10,000 and one of 100,000 corners at
+// random, which cross themselves at about every pair of their edges, from
+// the file to the shaded picture: dvhost draw beside view3dscene's
+// screenshot, each a process of its own, their peaks and times and the
+// ratios. The files say nothing of the faces' convexity, so view3dscene
+// takes them as convex and fans them; we fill them by the even-odd rule.
+//
 // WholeProcessLoad: the world of 1,000,000 triangles (one IndexedFaceSet of
 // triangles) loaded by dvhost, beside tovrmlx3d reading it and writing it
 // again, each a process of its own: each side's peak resident size, ours
@@ -119,6 +126,64 @@ std::string OneTriangle() {
     out << "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 "
            "0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 -1 ] } }\n";
     return p.string();
+}
+
+// One face of corners at random in the unit square, the same every run.
+std::string Scribble(int corners) {
+    const fs::path p = Folder() / ("scribble_" + std::to_string(corners) + ".wrl");
+    std::ofstream out(p);
+    out.imbue(std::locale::classic());
+    out << "#VRML V2.0 utf8\nShape { appearance Appearance { material Material { diffuseColor "
+           "0.8 0.6 0.2 } }\ngeometry IndexedFaceSet { coord Coordinate { point [\n";
+    unsigned seed = 1;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) & 0xFFFF) / 65536.0;
+    };
+    for (int k = 0; k < corners; ++k) {
+        const double x = next();
+        out << x << ' ' << next() << " 0,\n";
+    }
+    out << "] }\ncoordIndex [\n";
+    for (int k = 0; k < corners; ++k)
+        out << k << (k % 16 == 15 ? "\n" : " ");
+    out << "-1 ] } }\n";
+    return p.string();
+}
+
+struct Picture {
+    std::string name, path, display;
+};
+
+void WholeProcessPicture(benchmark::State& state, const Picture* w) {
+    const std::string dvhost = std::string(DV_APP_DIR) + "/dvhost";
+    const std::string ours = (Folder() / ("ours-" + w->name + ".png")).string();
+    const std::string theirs = (Folder() / ("view3dscene-" + w->name + ".png")).string();
+    dvbench::Peak o, t;
+    for (auto _ : state) {
+        o = dvbench::RunForPeak({dvhost, "draw", w->path, ours, "--mode", "3", "--size",
+                                 std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+        t = dvbench::RunForPeak({"view3dscene", w->path, "--geometry",
+                                 std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                 "--anti-alias", "0", "--screenshot", "0", theirs},
+                                {"DISPLAY=" + w->display, "LC_ALL=C"});
+        if (o.exitCode != 0 || t.exitCode != 0) {
+            state.SkipWithError(o.exitCode != 0 ? "dvhost did not draw the world"
+                                                : "view3dscene did not take its screenshot");
+            return;
+        }
+        state.SetIterationTime(o.seconds);
+    }
+    state.counters["ours_mib"] = o.mib;
+    state.counters["ours_seconds"] = o.seconds;
+    state.counters["view3dscene_mib"] = t.mib;
+    state.counters["view3dscene_seconds"] = t.seconds;
+    state.counters["rss_ratio"] = o.mib / t.mib;
+    state.counters["time_ratio"] = o.seconds / t.seconds;
+    std::printf("%s to its picture: ours %.1f MiB in %.2f s, view3dscene %.1f MiB in %.2f s: "
+                "peak ratio %.2f, time ratio %.2f\n",
+                w->name.c_str(), o.mib, o.seconds, t.mib, t.seconds, o.mib / t.mib,
+                o.seconds / t.seconds);
 }
 
 struct WholeProcess {
@@ -259,6 +324,17 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     worldpictures::XServer x;
+    std::vector<Picture> scribbles;
+    if (!x.Display().empty())
+        for (int corners : {10000, 100000})
+            scribbles.push_back(
+                {"scribble_" + std::to_string(corners) + ".wrl", Scribble(corners), x.Display()});
+    for (const Picture& p : scribbles)
+        benchmark::RegisterBenchmark(("WholeProcessPicture/" + p.name).c_str(), WholeProcessPicture,
+                                     &p)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (World& w : worlds) {
         benchmark::RegisterBenchmark(("OursOpenShaded/" + w.name).c_str(), OursOpenShaded, &w)
             ->Unit(benchmark::kMillisecond)

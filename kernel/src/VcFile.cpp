@@ -187,6 +187,7 @@ VcFile::VcFile() : entList(new VcList) {}
 VcFile::VcFile(short type) : fileType(type), entList(new VcList) {}
 
 VcFile::~VcFile() {
+    corvane::detail::SetViewBound(this, nullptr);
     VgAttachLayerFilters(this, nullptr);
     VgAttachDrafts(this, nullptr);
     DeleteEntityList(entList);
@@ -735,6 +736,8 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         // The last entity may have given its mesh up to the abort too.
         return !aborted && !corvane::detail::AbortRequested(gl);
     };
+    // What lies beyond the view's bound is left out of the view: no mesh.
+    corvane::detail::MeshBoundScope bound(this);
     int32_t begun = 0;
     if (gl)
         gl->meshedTriangles = 0;

@@ -1,8 +1,11 @@
 #include "VcGLBridge.h"
 
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
 #include "corvane/VcGL.h"
 #include "corvane/VcList.h"
 #include "corvane/VcMarkupDB.h"
@@ -31,10 +34,53 @@ bool AbortRequested(VcGL* gl) {
 bool MeshBoundPassed(VcGL* gl) {
     return gl && gl->meshedTriangles > gl->maxModelTriangles;
 }
+namespace {
+
+// The view bounds of the documents that have one, and the one the meshes of
+// this thread's document pass are held to.
+std::mutex boundsLock;
+std::unordered_map<const VcFile*, VcMinMax>& Bounds() {
+    static auto* bounds = new std::unordered_map<const VcFile*, VcMinMax>;
+    return *bounds;
+}
+thread_local const VcMinMax* meshBound = nullptr;
+
+bool Inside(const VcMinMax& box, const VcMinMax& bound) {
+    return box.min.x >= bound.min.x && box.min.y >= bound.min.y && box.min.z >= bound.min.z &&
+           box.max.x <= bound.max.x && box.max.y <= bound.max.y && box.max.z <= bound.max.z;
+}
+
+} // namespace
+
 bool MeshableBox(VcEntity* e) {
     VcMinMax box;
     e->GetMBox(&box);
-    return box.IsFinite() && box.IsWithinLimit();
+    if (!box.IsFinite() || !box.IsWithinLimit())
+        return false;
+    return !meshBound || box.min.x > box.max.x || Inside(box, *meshBound);
+}
+
+void SetViewBound(const VcFile* doc, const VcMinMax* bound) {
+    std::lock_guard<std::mutex> hold(boundsLock);
+    if (bound)
+        Bounds()[doc] = *bound;
+    else
+        Bounds().erase(doc);
+}
+
+MeshBoundScope::MeshBoundScope(const VcFile* doc) : previous_(meshBound) {
+    {
+        std::lock_guard<std::mutex> hold(boundsLock);
+        auto at = Bounds().find(doc);
+        if (at == Bounds().end())
+            return;
+        bound_ = at->second;
+    }
+    meshBound = &bound_;
+}
+
+MeshBoundScope::~MeshBoundScope() {
+    meshBound = previous_;
 }
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color) {
     if (gl)

@@ -7,10 +7,12 @@
 // nothing.
 #include <cstdint>
 
+#include "corvane/VcMinMax.h"
+
 class VcEntity;
+class VcFile;
 class VcGL;
 class VcList;
-class VcMinMax;
 class VcModel;
 class VcPoint2D;
 struct VS_UNDO_VIEW;
@@ -26,10 +28,27 @@ bool AbortRequested(VcGL* gl);
 // The face meshers of the document's pass made more triangles than the
 // context allows a document (false without a context).
 bool MeshBoundPassed(VcGL* gl);
-// The entity's box is finite and within VD_COORDINATE_LIMIT. One that is not
-// was left out of the view when its document came (a damaged coordinate):
-// a mesh of it would take the pass as long as its size over the tolerance.
+// The entity's box is finite and within VD_COORDINATE_LIMIT, and within the
+// view bound of the document being meshed where it has one. One that is not
+// was left out of the view when its document came (a damaged coordinate, or
+// an entity far off the rest): a mesh of it would take the pass as long as
+// its size over the tolerance.
 bool MeshableBox(VcEntity* e);
+// The bound a document's view is held to, the entities beyond it left out;
+// null: none (the document is gone).
+void SetViewBound(const VcFile* doc, const VcMinMax* bound);
+// While it lives, this thread's meshes are held to the document's bound.
+class MeshBoundScope {
+public:
+    explicit MeshBoundScope(const VcFile* doc);
+    ~MeshBoundScope();
+    MeshBoundScope(const MeshBoundScope&) = delete;
+    MeshBoundScope& operator=(const MeshBoundScope&) = delete;
+
+private:
+    const VcMinMax* previous_;
+    VcMinMax bound_;
+};
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color);
 void SettingPen(VcGL* gl, short lineType, int width, uint32_t color, float alpha);
 // A model length in device pixels.

@@ -138,7 +138,11 @@ short VcGL::SettingPen(short lineType, int width, uint32_t colour) {
             hdc->SetErase(bg && InLayer());
         return 0;
     }
-    if (renderMode == 3) {
+    if (bg && InLayer()) {
+        // On a layer the background is what was not drawn: transparent.
+        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+        penColor = brushColor = 0xFF000000u;
+    } else if (renderMode == 3) {
         if (c != brushColor) {
             material.ColorSet(c);
             brushColor = c;

@@ -99,13 +99,20 @@ short VcGL::DrawFilledLoops(const VS_POLYLINE* loops, int count) {
     if (displayType == 2) {
         std::vector<dvp::DvPointF> points, ring;
         std::vector<int> counts;
+        // The view's conversion of every point, its axes worked out once
+        // (ToDevice's arithmetic, step for step).
+        VcPoint3D u, v;
+        view.GetUvUnitVec(&u, &v);
+        const double k = view.SCALE / view.INITSCALE;
+        const double cx = view.WIDTH / 2.0, cy = view.HEIGHT / 2.0;
         for (int i = 0; i < count; ++i) {
             ring.clear();
-            for (int k = 0; loops[i].points && k < loops[i].count; ++k) {
-                VcPoint2D p = loops[i].points[k];
+            for (int j = 0; loops[i].points && j < loops[i].count; ++j) {
+                const VcPoint2D& p = loops[i].points[j];
                 if (!Finite(p))
                     continue;
-                const VcPoint2D d = ToDevice(p);
+                const VcPoint3D q = VcPoint3D(p.x, p.y, 0.0) - view.ORG;
+                const VcPoint2D d(cx + (u * q) / k, cy - (v * q) / k);
                 if (Finite(d))
                     ring.push_back({d.x + kFillShift, d.y + kFillShift});
             }

@@ -1,5 +1,6 @@
 #include "corvane/VcModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -53,15 +54,18 @@ void Tell(const char* format, ...) {
 // Entities whose coordinates are not all finite numbers (an overflow in a
 // reader, "inf" or "nan" in a file) or lie beyond VD_COORDINATE_LIMIT (a
 // flipped byte) would make the box, and with it the camera and every pass,
-// useless. Whatever reader made them, they are left out of the document's
-// box and of drawing: a document's own entity by VcFile, a member of a group
-// by being hidden (its group's box is made again). The user is told how many,
-// and which lie too far.
+// useless; so would one entity far off beside the rest, which no view can be
+// fitted to with them. Whatever reader made them, they are left out of the
+// document's box and of drawing: a document's own entity by VcFile, a member
+// of a group by being hidden (its group's box is made again). The user is
+// told how many, and which lie too far.
 struct OutOfView {
     int notFinite = 0;
     int tooFar = 0;
     int tooDeep = 0;   // groups nested deeper than the stack holds a walk
     std::string names; // of the first entities too far
+    int beyondBound = 0;
+    std::string boundNames; // of the first entities beyond the view's bound
 };
 
 // A group's box again from its shown members' boxes, which are up to date
@@ -82,8 +86,25 @@ void BoxFromMembers(VcGroup* group) {
     });
 }
 
+// Its name in the entity tree, and its number where the name is the file's.
+std::string TreeName(VcEntity* e) {
+    char name[VD_ENTNAME_SIZE] = {};
+    if (e->GetEntName(name) == 0 && name[0] && e->nameKind == VD_EX_USERNAME)
+        return std::string(name) + " [" + std::to_string(e->GetID()) + "]";
+    if (VcEntity::SetDefaultEntName(e, name) == 0)
+        return name;
+    return "";
+}
+
+void AddName(std::string& names, int count, VcEntity* e) {
+    if (count <= 5)
+        names += (names.empty() ? "" : ", ") + TreeName(e);
+}
+
 // Hides the members of list that lie out of view; true when one was.
-bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
+// Shown entities that are no groups are gathered in leaves.
+bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out,
+                     std::vector<VcEntity*>& leaves) {
     bool hidden = false;
     VgForEach<VcEntity>(list, [&](VcEntity* e) {
         if (e->visible != 1)
@@ -97,7 +118,7 @@ bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
                 hidden = true;
                 return;
             }
-            if (LeaveOutMembers(&group->children, true, out)) {
+            if (LeaveOutMembers(&group->children, true, out, leaves)) {
                 BoxFromMembers(group);
                 hidden = true;
             }
@@ -108,18 +129,9 @@ bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
         if (!box.IsFinite()) {
             ++out.notFinite;
         } else if (!box.IsWithinLimit()) {
-            if (++out.tooFar <= 5) {
-                // Its name in the entity tree, and its number where the
-                // name is the file's.
-                char name[VD_ENTNAME_SIZE] = {};
-                std::string named;
-                if (e->GetEntName(name) == 0 && name[0] && e->nameKind == VD_EX_USERNAME)
-                    named = std::string(name) + " [" + std::to_string(e->GetID()) + "]";
-                else if (VcEntity::SetDefaultEntName(e, name) == 0)
-                    named = name;
-                out.names += (out.names.empty() ? "" : ", ") + named;
-            }
+            AddName(out.names, ++out.tooFar, e);
         } else {
+            leaves.push_back(e);
             return;
         }
         if (nested || box.IsFinite()) {
@@ -130,13 +142,96 @@ bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out) {
     return hidden;
 }
 
-void LeaveOutOfView(VcFile* doc) {
+// Hides the members of list, at any depth, that are in beyond; true when
+// one was.
+bool HideMembers(const VcList* list, const std::vector<VcEntity*>& beyond) {
+    bool hidden = false;
+    VgForEach<VcEntity>(list, [&](VcEntity* e) {
+        if (e->visible != 1)
+            return;
+        if (auto* group = dynamic_cast<VcGroup*>(e)) {
+            if (dvp::StackHasRoom() && HideMembers(&group->children, beyond)) {
+                BoxFromMembers(group);
+                hidden = true;
+            }
+            return;
+        }
+        if (std::binary_search(beyond.begin(), beyond.end(), e)) {
+            e->visible = 0;
+            hidden = true;
+        }
+    });
+    return hidden;
+}
+
+// The middle of the entities' boxes, coordinate by coordinate: the median
+// of their centres (of two middle ones, the nearer the origin), so that a
+// few far entities do not move it off the many.
+VcPoint3D MiddleOf(const std::vector<VcMinMax>& boxes) {
+    double at[3] = {0.0, 0.0, 0.0};
+    std::vector<double> v(boxes.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const VcPoint3D c = boxes[i].GetCenter();
+            v[i] = axis == 0 ? c.x : axis == 1 ? c.y : c.z;
+        }
+        const size_t n = v.size(), k = n / 2;
+        std::nth_element(v.begin(), v.begin() + long(k), v.end());
+        double m = v[k];
+        if (n % 2 == 0) {
+            const double below = *std::max_element(v.begin(), v.begin() + long(k));
+            if (std::fabs(below) < std::fabs(m))
+                m = below;
+        }
+        at[axis] = m;
+    }
+    return VcPoint3D(at[0], at[1], at[2]);
+}
+
+// When the shown entities span more than a view can be fitted to, those
+// that lie beyond half of that about their middle are left out.
+bool LeaveOutBeyondTheViewBound(VcFile* doc, const std::vector<VcEntity*>& leaves, OutOfView& out) {
+    const VcMinMax& all = doc->mbox;
+    if (all.min.x > all.max.x || leaves.empty())
+        return false;
+    const VcPoint3D size = all.max - all.min;
+    if (!(std::fmax(size.x, std::fmax(size.y, size.z)) > VD_FIT_LIMIT))
+        return false;
+    std::vector<VcMinMax> boxes(leaves.size());
+    for (size_t i = 0; i < leaves.size(); ++i)
+        leaves[i]->GetMBox(&boxes[i]);
+    const VcPoint3D middle = MiddleOf(boxes);
+    const double reach = VD_FIT_LIMIT / 2.0;
+    std::vector<VcEntity*> beyond;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const VcPoint3D lo = boxes[i].min - middle, hi = boxes[i].max - middle;
+        if (std::fmax(std::fmax(-lo.x, -lo.y), -lo.z) <= reach &&
+            std::fmax(std::fmax(hi.x, hi.y), hi.z) <= reach)
+            continue;
+        beyond.push_back(leaves[i]);
+        AddName(out.boundNames, ++out.beyondBound, leaves[i]);
+    }
+    std::sort(beyond.begin(), beyond.end());
+    if (beyond.empty() || !HideMembers(doc->entList, beyond))
+        return false;
+    VcMinMax bound;
+    bound.AddToMinMax(middle.x - reach, middle.y - reach, middle.z - reach);
+    bound.AddToMinMax(middle.x + reach, middle.y + reach, middle.z + reach);
+    corvane::detail::SetViewBound(doc, &bound);
+    doc->GetMBox(nullptr);
+    return true;
+}
+
+// True when an entity was left out.
+bool LeaveOutOfView(VcFile* doc) {
     OutOfView out;
-    const bool hidden = LeaveOutMembers(doc->entList, false, out);
+    std::vector<VcEntity*> leaves;
+    const bool hidden = LeaveOutMembers(doc->entList, false, out, leaves);
     if (hidden || !doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
         doc->GetMBox(nullptr);
     if (!doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
         doc->mbox.InitValue();
+    const bool beyond = LeaveOutBeyondTheViewBound(doc, leaves, out);
     const char* name = doc->path.GetString() ? doc->path.GetString() : "the document";
     if (out.notFinite == 1)
         Tell("1 entity of %s has coordinates that are not finite numbers; it is left out of the "
@@ -158,7 +253,26 @@ void LeaveOutOfView(VcFile* doc) {
              out.tooFar == 1 ? "it is" : "they are", out.names.c_str(),
              out.tooFar > 5 ? ", ..." : "");
     }
+    if (out.beyondBound > 0) {
+        VgCLocaleScope numbers;
+        Tell("%d %s of %s %s beyond what a view can be fitted to (%g across about the middle of "
+             "the rest); %s left out of the view: %s%s.",
+             out.beyondBound, out.beyondBound == 1 ? "entity" : "entities", name,
+             out.beyondBound == 1 ? "lies" : "lie", VD_FIT_LIMIT,
+             out.beyondBound == 1 ? "it is" : "they are", out.boundNames.c_str(),
+             out.beyondBound > 5 ? ", ..." : "");
+    }
+    return hidden || beyond;
 }
+
+} // namespace
+
+void VgLeaveOutOfView(VcFile* doc) {
+    if (doc)
+        LeaveOutOfView(doc);
+}
+
+namespace {
 
 // Tells when a document cannot be drawn as it lies. Only OpenGL's single
 // precision is coarse; 2D drawings draw by the drawing layer.
@@ -566,6 +680,22 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
     VcFile* doc = *out;
     if (vgGVariable.render3D && gl && ((doc && IsShadedKind(doc)) || *added == 1))
         corvane::detail::SetShaded(gl);
+    // Documents an entry appended itself are held to the view's bounds as
+    // appended ones are.
+    if (*added == 1 && files.GetSize() > before) {
+        int index = 0;
+        bool changed = false;
+        VgForEach<VcFile>(files, [&](VcFile* appended) {
+            if (index++ >= before) {
+                changed = LeaveOutOfView(appended) || changed;
+                TellDrawability(appended);
+            }
+        });
+        if (changed) {
+            SetMBox();
+            corvane::detail::InitView(gl, mbox);
+        }
+    }
     if (doc) {
         doc->deletePathFile = restricted ? 1 : 0;
         // An entry that appended its documents itself may hand one back as

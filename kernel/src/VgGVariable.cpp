@@ -28,7 +28,11 @@
 
 VS_GVARIABLE vgGVariable;
 
-VS_GVARIABLE::VS_GVARIABLE() = default;
+// The colour table starts as the default one, so that a host that never
+// reads the settings (a test, a tool) gives colour indexes their colours.
+VS_GVARIABLE::VS_GVARIABLE() {
+    std::memcpy(colorTable, kAciColors, sizeof colorTable);
+}
 
 VS_GVARIABLE::~VS_GVARIABLE() {
     // Whatever WriteInitFile did not release goes now, so nothing is left

@@ -225,7 +225,8 @@ struct Library {
     }
 
     // The first font of the face's order that has the character.
-    bool FontFor(const std::string& name, char32_t c, std::string* file, int* index) {
+    bool FontFor(const std::string& name, char32_t c, std::string* file, int* index,
+                 std::string* family = nullptr) {
         FcFontSet* set = SortedFor(name);
         if (!set)
             return false;
@@ -242,6 +243,12 @@ struct Library {
             FcPatternGetInteger(p, FC_INDEX, 0, &at);
             *file = reinterpret_cast<const char*>(path);
             *index = at;
+            if (family) {
+                FcChar8* name8 = nullptr;
+                *family = FcPatternGetString(p, FC_FAMILY, 0, &name8) == FcResultMatch && name8
+                              ? reinterpret_cast<const char*>(name8)
+                              : "";
+            }
             return true;
         }
         return false;
@@ -350,6 +357,14 @@ std::string VgOutlineFontFile(const std::string& face, char32_t character) {
     std::string file;
     int index = 0;
     return lib.FontFor(face, character, &file, &index) ? file : std::string();
+}
+
+std::string VgOutlineFontFamily(const std::string& face, char32_t character) {
+    Library& lib = Fonts();
+    std::lock_guard<std::mutex> lock(lib.lock);
+    std::string file, family;
+    int index = 0;
+    return lib.FontFor(face, character, &file, &index, &family) ? family : std::string();
 }
 
 char32_t VgStrokeCharacter(unsigned char byte) {

@@ -130,3 +130,31 @@ TEST_F(DrawHost, EntitiesBeyondTheCoordinateLimitAreLeftOutByName) {
     EXPECT_TRUE(Near(*img, 50, 40, 0x0000FF));
     EXPECT_TRUE(Near(*img, 0, 30, 0xFFFFFF));
 }
+
+// Entities far off the rest, within the coordinate limit but beyond what a
+// view of the rest can be fitted to, are left out by name in the same way,
+// whichever side they lie on, and the rest is drawn where it lies.
+TEST_F(DrawHost, EntitiesBeyondTheViewBoundAreLeftOutByName) {
+    const struct {
+        const char* far;
+        const char* said;
+    } cases[] = {
+        {"line 1e9 0 1000000100 0 ffffff\n",
+         "1 entity of %s lies beyond what a view can be fitted to (4.29497e+08 across about the "
+         "middle of the rest); it is left out of the view: LINE2D[9]."},
+        {"line 0 0 0 1e10 ffffff\nline -3e9 5 -3e9 6 ffffff\n",
+         "2 entities of %s lie beyond what a view can be fitted to (4.29497e+08 across about "
+         "the middle of the rest); they are left out of the view: LINE2D[9], LINE2D[10]."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.far);
+        std::ofstream(input_) << kDrawing << c.far;
+        std::unique_ptr<dvp::DvImage> img = Draw("--gdi", "1");
+        ASSERT_TRUE(img);
+        std::string said = c.said;
+        said.replace(said.find("%s"), 2, input_);
+        EXPECT_NE(said_.find(said), std::string::npos) << said_;
+        EXPECT_TRUE(Near(*img, 50, 40, 0x0000FF));
+        EXPECT_TRUE(Near(*img, 0, 30, 0xFFFFFF));
+    }
+}

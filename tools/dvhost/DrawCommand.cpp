@@ -50,15 +50,18 @@ bool ParseSize(const char* text, int* width, int* height) {
 }
 
 // At a fixed scale the picture is the model box at dots per inch of model
-// millimetres: ceil(extent / 25.4 * dpi) pixels each way (1 for an empty
-// model). False when that is more than an image holds.
+// millimetres, and the half pixel a hairline on the box's sides reaches
+// beyond them: floor(extent / 25.4 * dpi + 0.75) + 1 pixels each way, with
+// the box's left and top sides a quarter pixel right of and below the
+// middle of the first pixel (1 for an empty model). False when that is more
+// than an image holds.
 bool SizeForDpi(const VcMinMax& box, double dpi, int* width, int* height) {
     *width = *height = 1;
     if (!box.IsFinite() || box.min.x > box.max.x || box.min.y > box.max.y)
         return true;
     const double k = dpi / 25.4;
-    const double w = std::ceil((box.max.x - box.min.x) * k - 1e-9);
-    const double h = std::ceil((box.max.y - box.min.y) * k - 1e-9);
+    const double w = std::floor((box.max.x - box.min.x) * k + 0.75 + 1e-9) + 1.0;
+    const double h = std::floor((box.max.y - box.min.y) * k + 0.75 + 1e-9) + 1.0;
     if (!(w <= 16384.0 && h <= 16384.0))
         return false;
     *width = std::max(1, int(w));
@@ -198,17 +201,19 @@ int DrawCommand(int argc, char** argv) {
     gl.SetHDC(dc.get());
     gl.ZoomFit(0);
     if (dpi > 0.0) {
-        // One pixel is 25.4 / dpi mm; the box's left and top sides lie a
-        // quarter pixel inside the picture's left and top borders (device
-        // pixels are centred on whole coordinates, so the border is at
-        // -0.5): edges on the file's grid then fall neither on a pixel's
-        // centre nor on its border, where the fill rules break ties.
+        // One pixel is 25.4 / dpi mm; the box's left and top sides lie
+        // three quarters of a pixel inside the picture's left and top
+        // borders (GDI's device pixels are centred on whole coordinates, so
+        // the border is at -0.5; OpenGL's on halves): a hairline on them,
+        // half a pixel to either side, is within the picture, and edges on
+        // the file's grid fall neither on a pixel's centre nor on its
+        // border, where the fill rules break ties, in either back end.
         const double k = 25.4 / dpi;
         gl.view.SCALE = gl.view.INITSCALE * k;
         VcMinMax box;
         model.GetMBox(&box);
-        const double sx = ((box.max.x - box.min.x) / k - width) / 2.0 - 0.25;
-        const double sy = ((box.max.y - box.min.y) / k - height) / 2.0 - 0.25;
+        const double sx = ((box.max.x - box.min.x) / k - width) / 2.0 + 0.25;
+        const double sy = ((box.max.y - box.min.y) / k - height) / 2.0 + 0.25;
         const VcPoint3D shift(-sx * k, sy * k, 0.0);
         gl.view.ORG = gl.view.ORG + shift;
         gl.view.EYE = gl.view.EYE + shift;

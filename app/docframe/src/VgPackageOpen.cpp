@@ -129,8 +129,10 @@ VcChildFrame* VgOpenAssemblyList(const char* path, short replace, VcChildFrame* 
                 // The placement stays with the document, so a list saved
                 // again keeps it.
                 last->tmat = last->tmat * m;
-                // The placed document's box, so the view fits the assembly.
+                // The placed document's box, so the view fits the assembly;
+                // what the placement took beyond any view is left out of it.
                 last->SetMBox();
+                VgLeaveOutOfView(last);
                 std::string why;
                 if (VgBoxDrawability(last->mbox, &why) != VdDrawability::Drawable) {
                     const std::string text = "The assembly list " + std::string(path) +

@@ -27,6 +27,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgDrawThread.h"
@@ -703,6 +704,17 @@ bool VcApp::PrintInBatch(const std::vector<std::string>& files, const VcCommandL
         if (kind == VD_KIND_2D || kind == VD_KIND_3D || kind == VD_KIND_FACET) {
             VcMinMax box;
             child->view->model.GetMBox(&box);
+            // The model's box falls back on the view's when its documents
+            // hold nothing shown (all left out of the view, say).
+            bool empty = true;
+            VgForEach<VcFile>(model.files, [&](VcFile* doc) {
+                VcMinMax b;
+                if (doc->shown)
+                    doc->GetMBox(&b);
+                empty = empty && !(b.min.x <= b.max.x);
+            });
+            if (empty)
+                box.InitValue();
             std::string why;
             const VdDrawability d = VgBoxDrawability(box, &why);
             if (d == VdDrawability::NotDrawable ||

@@ -152,8 +152,11 @@ TEST_F(Program, BlankPicturesAreSaidAndFailBatchPrinting) {
          "(lines 5 to 8) takes every point of it to one point; it is left out."},
         {"inf", "inf 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n",
          "(lines 5 to 8) holds numbers that are not finite; it is left out."},
+        // Every entity placed beyond any view is left out of it, by name.
         {"huge", "1e300 0 0 0\n0 1e300 0 0\n0 0 1 0\n0 0 0 1\n",
-         "is not printed: it is 1e+302 across, more than a view can be fitted to"},
+         "coordinates or sizes beyond 1e+12; they are left out of the view"},
+        {"huge", "1e300 0 0 0\n0 1e300 0 0\n0 0 1 0\n0 0 0 1\n",
+         "is not printed: it holds nothing to draw"},
     };
     for (const auto& l : lists) {
         const std::string dvs =

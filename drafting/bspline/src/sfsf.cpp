@@ -13,6 +13,7 @@
 #include "pncurves/interpolation.h"
 #include "pncurves/matrix.h"
 #include "pncurves/sfsf.h"
+#include "sfsf_detail.h"
 #include "pncurves/vector.h"
 
 namespace pncurves {
@@ -97,126 +98,20 @@ void KeepOnBoth(const SURFACE* s1, const SURFACE* s2, double close, std::vector<
     out->erase(std::remove(out->begin(), out->end(), nullptr), out->end());
 }
 
-struct Eval {
-    SsPOINT S, Su, Sv;
-};
+using detail::SfBounds;
+using detail::SfEval;
+using Bounds = SfBounds;
+using Eval = SfEval;
+
 Eval At(const SURFACE* s, double u, double v) {
-    SsPOINT D[20][20];
-    bsp_sfdif(s, std::clamp(u, s->uknot[s->ku - 1], s->uknot[s->nu]),
-              std::clamp(v, s->vknot[s->kv - 1], s->vknot[s->nv]), 1, 1, D);
-    return {D[0][0], D[1][0], D[0][1]};
+    return detail::SfAt(s, u, v);
 }
-
-bool Solve4(double A[4][4], double b[4], double x[4]) {
-    for (int c = 0; c < 4; ++c) {
-        int p = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::fabs(A[r][c]) > std::fabs(A[p][c]))
-                p = r;
-        if (!(std::fabs(A[p][c]) > 1e-300))
-            return false;
-        std::swap(A[p], A[c]);
-        std::swap(b[p], b[c]);
-        for (int r = c + 1; r < 4; ++r) {
-            const double f = A[r][c] / A[c][c];
-            for (int k = c; k < 4; ++k)
-                A[r][k] -= f * A[c][k];
-            b[r] -= f * b[c];
-        }
-    }
-    for (int r = 3; r >= 0; --r) {
-        double s = b[r];
-        for (int k = r + 1; k < 4; ++k)
-            s -= A[r][k] * x[k];
-        x[r] = s / A[r][r];
-    }
-    return std::isfinite(x[0] + x[1] + x[2] + x[3]);
-}
-
-struct Bounds {
-    double lo[4], hi[4];
-};
-
 Bounds RangesOf(const SURFACE* s1, const SURFACE* s2) {
-    return {{s1->uknot[s1->ku - 1], s1->vknot[s1->kv - 1], s2->uknot[s2->ku - 1],
-             s2->vknot[s2->kv - 1]},
-            {s1->uknot[s1->nu], s1->vknot[s1->nv], s2->uknot[s2->nu], s2->vknot[s2->nv]}};
+    return detail::SfRanges(s1, s2);
 }
-
-// Damped Gauss-Newton on S1(ua, va) = S2(ub, vb), with the fourth equation
-// (the point stays in the plane through origin across T) when across is
-// given; parameters held within their ranges. The gap left.
 double Settle(const SURFACE* s1, const SURFACE* s2, const Bounds& r, const SsPOINT* across,
               SsPOINT origin, int pinned, double x[4]) {
-    auto residual = [&](const double* y, double G[4], double J[4][4]) {
-        const Eval a = At(s1, y[0], y[1]), b = At(s2, y[2], y[3]);
-        const SsPOINT g = subvec(a.S, b.S);
-        G[0] = g.x, G[1] = g.y, G[2] = g.z;
-        const double rows[3][4] = {{a.Su.x, a.Sv.x, -b.Su.x, -b.Sv.x},
-                                   {a.Su.y, a.Sv.y, -b.Su.y, -b.Sv.y},
-                                   {a.Su.z, a.Sv.z, -b.Su.z, -b.Sv.z}};
-        for (int i = 0; i < 3; ++i) {
-            std::copy(rows[i], rows[i] + 4, J[i]);
-            if (pinned >= 0)
-                J[i][pinned] = 0.0;
-        }
-        if (across) {
-            G[3] = dot(subvec(a.S, origin), *across);
-            J[3][0] = dot(a.Su, *across), J[3][1] = dot(a.Sv, *across);
-            J[3][2] = J[3][3] = 0.0;
-        } else {
-            G[3] = 0.0;
-            J[3][0] = J[3][1] = J[3][2] = J[3][3] = 0.0;
-        }
-        return magvec(g) + std::fabs(G[3]);
-    };
-    double G[4], J[4][4];
-    double best = residual(x, G, J), lambda = 1e-9;
-    for (int it = 0; it < 60 && best > 0.0; ++it) {
-        double A[4][4], g[4], d[4];
-        for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 4; ++j) {
-                A[i][j] = 0.0;
-                for (int k = 0; k < 4; ++k)
-                    A[i][j] += J[k][i] * J[k][j];
-            }
-            g[i] = 0.0;
-            for (int k = 0; k < 4; ++k)
-                g[i] -= J[k][i] * G[k];
-        }
-        for (int i = 0; i < 4; ++i)
-            A[i][i] += lambda * std::max(A[i][i], 1e-30) + 1e-300;
-        if (!Solve4(A, g, d)) {
-            lambda *= 10.0;
-            if (lambda > 1e10)
-                break;
-            continue;
-        }
-        double y[4];
-        bool moved = false;
-        for (int i = 0; i < 4; ++i) {
-            y[i] = std::clamp(x[i] + d[i], r.lo[i], r.hi[i]);
-            moved |= y[i] != x[i];
-        }
-        if (!moved)
-            break;
-        double G2[4], J2[4][4];
-        const double h = residual(y, G2, J2);
-        if (h < best) {
-            std::copy(y, y + 4, x);
-            std::copy(G2, G2 + 4, G);
-            for (int i = 0; i < 4; ++i)
-                std::copy(J2[i], J2[i] + 4, J[i]);
-            best = h;
-            lambda = std::max(lambda * 0.1, 1e-12);
-        } else {
-            lambda *= 10.0;
-            if (lambda > 1e10)
-                break;
-        }
-    }
-    const Eval a = At(s1, x[0], x[1]), b = At(s2, x[2], x[3]);
-    return magvec(subvec(a.S, b.S));
+    return detail::SfSettle(s1, s2, r, across, origin, pinned, x);
 }
 
 // The point moved onto both surfaces: S1 = S2 in the plane through it across
@@ -324,8 +219,9 @@ bool Within(const XCURVE* b, const XCURVE* a, double close) {
 }
 
 // Branches traced twice or in parts given once, each as one chain; a
-// touching point (a chain that stays in one place) is no curve.
-void Coalesce(std::vector<XCURVE*>* curves, double close) {
+// touching point (a chain that stays in one place) is no curve. Branches
+// that meet where they cross (a singular point) stay apart.
+void Coalesce(std::vector<XCURVE*>* curves, double close, const std::vector<SsPOINT>& singular) {
     std::vector<XCURVE*>& c = *curves;
     for (size_t i = 0; i < c.size();) {
         bool point = true;
@@ -356,8 +252,13 @@ void Coalesce(std::vector<XCURVE*>* curves, double close) {
                 if (i == j)
                     continue;
                 XCURVE *a = c[i], *b = c[j];
-                auto near = [close](const XPOINT& p, const XPOINT& q) {
-                    return magvec(subvec(p.p, q.p)) <= close;
+                auto near = [&](const XPOINT& p, const XPOINT& q) {
+                    if (!(magvec(subvec(p.p, q.p)) <= close))
+                        return false;
+                    for (const SsPOINT& x : singular)
+                        if (magvec(subvec(p.p, x)) <= 10.0 * close)
+                            return false;
+                    return true;
                 };
                 const bool aEnd = near(a->point[a->n - 1], b->point[0]) ||
                                   near(a->point[a->n - 1], b->point[b->n - 1]);
@@ -389,6 +290,115 @@ struct Work {
         FreePatchPairs(pairs);
     }
 };
+
+bool OnBorder(const Bounds& r, const XPOINT& p) {
+    const double x[4] = {p.ua, p.va, p.ub, p.vb};
+    for (int i = 0; i < 4; ++i) {
+        const double slack = 1e-9 * (r.hi[i] - r.lo[i]);
+        if (x[i] <= r.lo[i] + slack || x[i] >= r.hi[i] - slack)
+            return true;
+    }
+    return false;
+}
+
+// Whether the tracer across flat pieces may have gone astray: a chain
+// that turns back on itself, or one that ends inside both surfaces
+// without closing (a branch ends on a border or where it began).
+bool Astray(const SURFACE* s1, const SURFACE* s2, double close, const std::vector<XCURVE*>& c) {
+    const Bounds r = RangesOf(s1, s2);
+    for (const XCURVE* x : c) {
+        for (int i = 1; i + 1 < x->n; ++i) {
+            const SsPOINT d1 = subvec(x->point[i].p, x->point[i - 1].p);
+            const SsPOINT d2 = subvec(x->point[i + 1].p, x->point[i].p);
+            const double l1 = magvec(d1), l2 = magvec(d2);
+            if (l1 > close && l2 > close && dot(d1, d2) < -0.5 * l1 * l2)
+                return true;
+        }
+        const XPOINT &first = x->point[0], &last = x->point[x->n - 1];
+        if (magvec(subvec(first.p, last.p)) > close && (!OnBorder(r, first) || !OnBorder(r, last)))
+            return true;
+    }
+    return false;
+}
+
+// Whether two paired pieces' quads lie in each other's planes somewhere:
+// where a curve runs along their edges the tracer finds no start.
+bool PiecesInContact(const PATCHPAIR* pairs, int ku1, int kv1, int ku2, int kv2) {
+    for (const PATCHPAIR* p = pairs; p; p = p->next) {
+        if (!p->a->net || !p->b->net)
+            continue;
+        SsPOINT qa[4], qb[4];
+        const SsCONTROL* na = p->a->net;
+        const SsCONTROL* nb = p->b->net;
+        qa[0] = contovec(na[0]), qa[1] = contovec(na[ku1 - 1]);
+        qa[2] = contovec(na[ku1 * (kv1 - 1)]), qa[3] = contovec(na[ku1 * kv1 - 1]);
+        qb[0] = contovec(nb[0]), qb[1] = contovec(nb[ku2 - 1]);
+        qb[2] = contovec(nb[ku2 * (kv2 - 1)]), qb[3] = contovec(nb[ku2 * kv2 - 1]);
+        XCROSS x[2];
+        if (quad_quad_start(qa, qb, x) == 2)
+            return true;
+    }
+    return false;
+}
+
+// Where to march from: the points the tracer found, then the middle of
+// every paired pair of pieces.
+std::vector<XPOINT> Seeds(const SURFACE* s1, const SURFACE* s2, const std::vector<XCURVE*>& c,
+                          const Work& w, int split1, int split2) {
+    std::vector<XPOINT> seeds;
+    for (const XCURVE* x : c)
+        seeds.insert(seeds.end(), x->point, x->point + x->n);
+    for (const PATCHPAIR* p = w.pairs; p; p = p->next) {
+        double a[4], b[4];
+        node_param_rect(p->a, w.p1, split1, &a[0], &a[1], &a[2], &a[3]);
+        node_param_rect(p->b, w.p2, split2, &b[0], &b[1], &b[2], &b[3]);
+        XPOINT x{0.5 * (a[0] + a[1]),
+                 0.5 * (a[2] + a[3]),
+                 0.5 * (b[0] + b[1]),
+                 0.5 * (b[2] + b[3]),
+                 {0, 0, 0}};
+        x.p = mulvec(0.5, addvec(At(s1, x.ua, x.va).S, At(s2, x.ub, x.vb).S));
+        seeds.push_back(x);
+    }
+    return seeds;
+}
+
+// The runs of the chain's points that lie on none of the branches, each
+// of two points or more, as chains of their own.
+void RunsOff(const XCURVE* c, const std::vector<XCURVE*>& branches, double close,
+             std::vector<XCURVE*>* out) {
+    std::vector<XPOINT> run;
+    auto flush = [&] {
+        if (run.size() >= 2) {
+            auto* x = static_cast<XCURVE*>(std::calloc(1, sizeof(XCURVE)));
+            if (x)
+                x->point = static_cast<XPOINT*>(std::malloc(run.size() * sizeof(XPOINT)));
+            if (!x || !x->point) {
+                std::free(x);
+                throw std::bad_alloc();
+            }
+            std::copy(run.begin(), run.end(), x->point);
+            x->n = static_cast<int>(run.size());
+            out->push_back(x);
+        }
+        run.clear();
+    };
+    for (int i = 0; i < c->n; ++i) {
+        bool on = false;
+        for (const XCURVE* b : branches) {
+            double seg;
+            if (PolylineDistance(b, c->point[i].p, &seg) <= std::max(20.0 * close, 0.02 * seg)) {
+                on = true;
+                break;
+            }
+        }
+        if (on)
+            flush();
+        else
+            run.push_back(c->point[i]);
+    }
+    flush();
+}
 
 short AllBody(const SURFACE* s1, const SURFACE* s2, std::vector<XCURVE*>* out) {
     if (!s1 || !s2 || !bsp_sfcheck(s1) || !bsp_sfcheck(s2) || s1->ku < 2 || s1->kv < 2 ||
@@ -499,11 +509,28 @@ short AllBody(const SURFACE* s1, const SURFACE* s2, std::vector<XCURVE*>* out) {
             OntoBoth(s1, s2, close, i == 0 || i == c->n - 1, &c->point[i]);
         }
     KeepOnBoth(s1, s2, close, out);
-    Coalesce(out, close);
+    short result = r == BSP_XINT_FAILED ? BSP_XINT_FAILED : 1;
+    detail::SfMarched marched;
+    if (r == BSP_XINT_FAILED || Astray(s1, s2, close, *out) ||
+        (out->empty() && PiecesInContact(w.pairs, ku1, kv1, ku2, kv2))) {
+        // March on the surfaces from what the tracer found and from every
+        // pair; what the marches do not pass (where the surfaces touch
+        // along a curve) is kept as the tracer gave it.
+        detail::SfMarch(s1, s2, close, Extent(all), Seeds(s1, s2, *out, w, split1, split2),
+                        &marched);
+        std::vector<XCURVE*> kept = marched.branches;
+        for (XCURVE* c : *out) {
+            RunsOff(c, marched.branches, close, &kept);
+            FreeXcurve(c);
+        }
+        *out = std::move(kept);
+        result = 1;
+    }
+    Coalesce(out, close, marched.singular);
     for (XCURVE* c : *out)
         Densify(s1, s2, close, c);
     KeepOnBoth(s1, s2, close, out);
-    if (r == BSP_XINT_FAILED)
+    if (result == BSP_XINT_FAILED)
         return BSP_XINT_FAILED;
     return out->empty() ? 0 : 1;
 }

@@ -97,29 +97,49 @@ void ProgressStep() {
         gpGUIManager->RunProgressing(2);
 }
 
-void NumberParts(PsMdlPartLinks& links, std::int32_t index, std::set<const void*>& path) {
-    PnDbPart* part = links.parts[static_cast<std::size_t>(index)];
-    PnDbPartData* data = part ? part->PartData() : nullptr;
-    // A part data placed inside itself would number without end; what an
-    // external part places lives in its own file.
-    if (!data || (index > 0 && part->IsExternal()) || !path.insert(data).second)
-        return;
-    const PnDbEntList* children = data->EntList(13);
-    std::int32_t previous = -1;
-    for (POSITION p = children ? children->GetHeadPosition() : nullptr; p;) {
-        auto* child = static_cast<PnDbPart*>(children->GetNext(p));
+// The parts below the first one numbered in pre-order, each linked to its
+// parent and its previous sibling; a stack of its own stands for the
+// recursion, so a tree of any depth is numbered.
+void NumberParts(PsMdlPartLinks& links) {
+    struct Frame {
+        std::int32_t index;
+        const PnDbPartData* data;
+        const PnDbEntList* children;
+        POSITION next;
+        std::int32_t previous;
+    };
+    std::vector<Frame> stack;
+    std::set<const void*> path;
+    const auto open = [&](std::int32_t index) {
+        PnDbPart* part = links.parts[static_cast<std::size_t>(index)];
+        PnDbPartData* data = part ? part->PartData() : nullptr;
+        // A part data placed inside itself would number without end; what
+        // an external part places lives in its own file.
+        if (!data || (index > 0 && part->IsExternal()) || !path.insert(data).second)
+            return;
+        const PnDbEntList* children = data->EntList(13);
+        stack.push_back({index, data, children, children->GetHeadPosition(), -1});
+    };
+    open(0);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (!f.next) {
+            path.erase(f.data);
+            stack.pop_back();
+            continue;
+        }
+        auto* child = static_cast<PnDbPart*>(f.children->GetNext(f.next));
         const auto at = static_cast<std::int32_t>(links.parts.size());
         links.parts.push_back(child);
         links.links.emplace_back();
-        links.links[static_cast<std::size_t>(at)].parent = index;
-        if (previous < 0)
-            links.links[static_cast<std::size_t>(index)].firstChild = index + 1;
+        links.links[static_cast<std::size_t>(at)].parent = f.index;
+        if (f.previous < 0)
+            links.links[static_cast<std::size_t>(f.index)].firstChild = f.index + 1;
         else
-            links.links[static_cast<std::size_t>(previous)].nextSibling = at;
-        previous = at;
-        NumberParts(links, at, path);
+            links.links[static_cast<std::size_t>(f.previous)].nextSibling = at;
+        f.previous = at;
+        open(at);
     }
-    path.erase(data);
 }
 
 } // namespace
@@ -150,8 +170,7 @@ void PsMdlPartLinks::Build(PnDbPart* top) {
         return;
     parts.push_back(top);
     links.emplace_back();
-    std::set<const void*> path;
-    NumberParts(*this, 0, path);
+    NumberParts(*this);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         PnDbPart* part = parts[i];
         if (!part || !part->IsShared())
@@ -280,6 +299,13 @@ short GfLoadModel(std::string path, PnDbModel* model) {
 short GfSaveModel(std::string path, PnDbModel* model) {
     if (!model)
         return kMdlFailed;
+    // What a reader would drop is not written.
+    if (const int depth = GfPartTreeDepth(model->TopPart()); depth > kPnMaxFilePartDepth) {
+        Show("The drawing " + path + " cannot be written: parts nested too deeply for the " +
+             "stack (" + std::to_string(depth) + " levels; a drawing file holds " +
+             std::to_string(kPnMaxFilePartDepth) + ")");
+        return kMdlFailed;
+    }
     if (model->LayerTable())
         model->LayerTable()->AssignUniqueName();
     g_buffer.Fresh();

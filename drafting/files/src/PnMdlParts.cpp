@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "PnMdlSections.h"
@@ -19,8 +20,8 @@ namespace {
 constexpr std::uint32_t kEntrySize = 92;
 constexpr std::uint8_t kMark = 0xF6;
 constexpr std::int32_t kNone = -1;
-// Deeper trees are not drawn, boxed or freed without running out of stack.
-constexpr std::int32_t kMaxDepth = 1000;
+// Deeper trees are no drawing file's: its writers refuse them.
+constexpr std::int32_t kMaxDepth = kPnMaxFilePartDepth;
 constexpr std::int32_t kUnknown = -3;
 constexpr std::int32_t kWalking = -4;
 
@@ -68,6 +69,9 @@ struct Entry {
     std::uint32_t listAt = 0;
     std::uint32_t records = 0;
     std::int32_t index = 0;
+    // The part's place in its parent's drawing order, plus 1: the records
+    // and parts before it there (0: not stored, as by older writers).
+    std::uint32_t place = 0;
     PnGeMatrix matrix;
     std::int32_t parent = kNone;
     std::int32_t share = kNone;
@@ -75,16 +79,21 @@ struct Entry {
 };
 
 bool ReadEntry(PsMdlReader& in, Entry& e) {
-    std::uint32_t reserved = 0;
     std::int32_t sibling = 0;
     std::int32_t child = 0;
     bool ok = in.Fetch(kEntrySize, "the part table") && in.ULong(e.dataAt) && in.ULong(e.listAt) &&
-              in.ULong(e.records) && in.Long(e.index) && in.ULong(reserved);
+              in.ULong(e.records) && in.Long(e.index) && in.ULong(e.place);
     for (int r = 0; r < 2 && ok; ++r)
         for (int c = 0; c < 3 && ok; ++c)
             ok = in.Double(e.matrix(r, c));
     return ok && in.Long(e.parent) && in.Long(sibling) && in.Long(child) && in.Long(e.share) &&
            in.Double(e.detailScale);
+}
+
+// A part's colour as the file holds it: 0 to 9, or -1 for the colour of
+// its layer (older readers take that as 0, as older writers stored it).
+std::int16_t PartColour(std::int16_t colour) {
+    return colour == -1 || (colour >= 0 && colour <= 9) ? colour : std::int16_t{0};
 }
 
 struct Block {
@@ -123,8 +132,7 @@ bool ReadBlock(PsMdlReader& in, std::uint32_t at, Block& b) {
         !in.Double(b.attrib.width) || !in.ULong(layer))
         return false;
     b.origin = PnGePoint(xy[0], xy[1], 0.0);
-    if (b.attrib.color < 0 || b.attrib.color > 9)
-        b.attrib.color = 0;
+    b.attrib.color = PartColour(b.attrib.color);
     b.attrib.linetype = GfLinetypeFromCode(linetype < 0 || linetype > 4 ? 0 : linetype);
     b.attrib.scale = 1.0;
     b.layer = GfLayerFromIndex(static_cast<std::int32_t>(layer & 0x7FFFFFFF));
@@ -160,6 +168,39 @@ bool Encloses(const PnDbPartData* data, const PnDbPartData* into) {
                 todo.push_back(child->PartData());
     }
     return false;
+}
+
+// The parts placed go where their parents' drawing orders held them: a
+// part whose place is stored goes right beneath the entity of the record
+// that followed it there, or to the top; parts of one parent in the order
+// of their places, which count the parts before them too.
+void PlaceInOrder(const std::vector<PnDbPart*>& parts,
+                  const std::vector<std::array<std::int32_t, 2>>& links,
+                  const std::vector<std::uint32_t>& places,
+                  const std::vector<std::vector<PnDbEntity*>>& anchors,
+                  const std::vector<bool>& placed) {
+    std::unordered_map<std::size_t, std::vector<std::size_t>> children;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        if (placed[k] && places[k] > 0)
+            children[static_cast<std::size_t>(links[k][0])].push_back(k);
+    for (auto& [parent, kids] : children) {
+        std::stable_sort(kids.begin(), kids.end(),
+                         [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+        PnDbPartData* data = parts[parent]->PartData();
+        const std::vector<PnDbEntity*>& made = anchors[parent];
+        for (std::size_t rank = 0; rank < kids.size(); ++rank) {
+            PnDbPart* part = parts[kids[rank]];
+            if (part->Owner() != data)
+                continue;
+            const std::uint32_t before = places[kids[rank]] - 1;
+            const std::size_t records = before >= rank ? before - rank : 0;
+            PnDbEntity* next = records < made.size() ? made[records] : nullptr;
+            if (next && next->Owner() == data)
+                data->SendUnderObject(part, next);
+            else
+                data->AddEntToOrderList(part);
+        }
+    }
 }
 
 // Loads an external part's file into a model of its own; null when it
@@ -212,6 +253,9 @@ bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links) {
     }
     // A shared part data is stored once, with its first part in the table.
     std::set<const PnDbPartData*> done;
+    std::unordered_map<const PnDbPart*, std::vector<std::size_t>> entriesOf;
+    for (std::size_t i = 0; i < n; ++i)
+        entriesOf[links.parts[i]].push_back(i);
     for (std::size_t i = 0; i < n; ++i) {
         const PnDbPart* part = links.parts[i];
         const PnDbPartData* data = part->PartData();
@@ -219,9 +263,7 @@ bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links) {
             continue;
         const std::string path =
             part->IsExternal() ? GfExternPartStoredPath(data->Path()) : data->Path();
-        std::int16_t colour = part->Color();
-        if (colour < 0 || colour > 9)
-            colour = 0;
+        const std::int16_t colour = PartColour(part->Color());
         b.Reset();
         const std::uint8_t mark = kMark;
         b.PutBytes(&mark, 1);
@@ -249,7 +291,14 @@ bool GfWriteParts(PsMdlWriter& out, const PsMdlPartLinks& links) {
             continue;
         const std::uint32_t at = out.Tell();
         std::uint32_t written = 0;
-        const std::int32_t records = GfWritePartEntities(out, data, written);
+        std::vector<std::pair<const PnDbPart*, std::int32_t>> places;
+        const std::int32_t records = GfWritePartEntities(out, data, written, &places);
+        // Each sub-part's place in this drawing order, in its own entry.
+        for (const auto& [sub, place] : places)
+            for (const std::size_t j : entriesOf[sub])
+                if (links.links[j].parent == static_cast<std::int32_t>(i))
+                    PatchLong(out, tableAt + kEntrySize * static_cast<std::uint32_t>(j) + 16,
+                              static_cast<std::uint32_t>(place) + 1);
         if (records == 0)
             continue;
         const std::uint32_t entry = tableAt + kEntrySize * static_cast<std::uint32_t>(i);
@@ -275,6 +324,10 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
     std::vector<PnDbPart*> parts(count, nullptr);
     std::vector<std::array<std::int32_t, 2>> links(count, {kNone, kNone});
     std::vector<bool> placed(count, false);
+    // Each part's stored place in its parent's drawing order, and for each
+    // entry's list the entity the r-th record made or the first one after.
+    std::vector<std::uint32_t> places(count, 0);
+    std::vector<std::vector<PnDbEntity*>> anchors(count);
     // Instances that place a definition stored with another instance, and
     // what the table repeats below them (already in that definition).
     std::vector<bool> fed(count, false);
@@ -299,6 +352,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
         }
         const auto k = static_cast<std::size_t>(e.index);
         links[k] = {e.parent, e.share};
+        places[k] = e.place;
         const bool root = static_cast<std::uint32_t>(e.parent) >= static_cast<std::uint32_t>(n);
         std::int32_t words = 1;
         PnDbPart* part = nullptr;
@@ -371,6 +425,7 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
                 in.Fail("an entity list too long for the file");
             // Ordinate entries name coordinate tables of their own list only.
             GfClearDimTables();
+            std::vector<PnDbEntity*>& made = anchors[k];
             for (std::uint32_t r = 0; r < e.records && ok; ++r) {
                 std::int32_t consumed = 0;
                 PnDbEntity* entity = GfReadEntityRecord(in, consumed, words);
@@ -378,7 +433,11 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
                 // A load is not an edit: nothing goes into the undo journal.
                 if (entity)
                     data->_AddEntity(entity);
+                made.push_back(entity);
             }
+            for (std::size_t r = made.size(); r-- > 1;)
+                if (!made[r - 1])
+                    made[r - 1] = made[r];
             GfJoinAwaitingEntries();
         }
     }
@@ -498,9 +557,10 @@ bool GfReadParts(PsMdlReader& in, PnDbModel& model, std::int32_t n, const std::s
             parent->PartData()->_AddEntity(part);
             placed[k] = true;
         }
+        PlaceInOrder(parts, links, places, anchors, placed);
         if (deep)
-            GfMdlLost(GfCounted(deep, "part", "parts") + " nested deeper than " +
-                      std::to_string(kMaxDepth) + " levels dropped");
+            GfMdlLost("parts nested too deeply for the stack: " + GfCounted(deep, "part", "parts") +
+                      " nested deeper than " + std::to_string(kMaxDepth) + " levels dropped");
         if (looped)
             GfMdlLost(
                 GfCounted(looped, "part placed inside itself", "parts placed inside themselves") +

@@ -429,8 +429,8 @@ PnDbEntity* GfReadEntityRecord(PsMdlReader& in, std::int32_t& consumed,
     return made.release();
 }
 
-std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
-                                 std::uint32_t& written) {
+std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data, std::uint32_t& written,
+                                 std::vector<std::pair<const PnDbPart*, std::int32_t>>* partsAt) {
     Totals t;
     written = 0;
     if (!data)
@@ -497,7 +497,11 @@ std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
                 WriteImage(out, e, false, t);
             else
                 GfMdlLeftOut(KindName(e));
-        } else if (list != data->EntList(13)) {
+        } else if (list == data->EntList(13)) {
+            if (partsAt)
+                partsAt->emplace_back(static_cast<const PnDbPart*>(e),
+                                      t.records + static_cast<std::int32_t>(partsAt->size()));
+        } else {
             // Surfaces, proxies and user-defined entities have no record;
             // parts are the part table's.
             GfMdlLeftOut(KindName(e));

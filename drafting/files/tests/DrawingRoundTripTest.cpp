@@ -28,6 +28,7 @@
 #include "pnstore/PnDbImage.h"
 #include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbMlineStyleTable.h"
+#include "pnstore/PnDbPart.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbSurf.h"
@@ -197,6 +198,38 @@ std::string PartingBytes(const std::vector<std::uint8_t>& a, const std::vector<s
            std::to_string(b.size()) + "\nwas: " + hex(a) + "\nnow: " + hex(b);
 }
 
+// Each part data's drawing order, part data by part data as the tree is
+// walked: a part as its name and colour, the entities between two parts as
+// one mark (a model file holds them in their places, not one for one).
+std::string Layout(PnDbModel& m) {
+    std::ostringstream out;
+    std::vector<const PnDbPartData*> todo{m.TopPart()->PartData()};
+    std::vector<const PnDbPartData*> seen;
+    while (!todo.empty()) {
+        const PnDbPartData* data = todo.front();
+        todo.erase(todo.begin());
+        if (!data || std::find(seen.begin(), seen.end(), data) != seen.end())
+            continue;
+        seen.push_back(data);
+        out << "[";
+        bool between = false;
+        const PnDbEntList* order = data->OrderList();
+        for (POSITION p = order->GetHeadPosition(); p;) {
+            const auto* e = static_cast<const PnDbEntity*>(order->GetNext(p));
+            if (const auto* part = dynamic_cast<const PnDbPart*>(e)) {
+                out << " " << part->Name() << "/" << part->Color();
+                todo.push_back(part->PartData());
+                between = false;
+            } else if (!between) {
+                out << " .";
+                between = true;
+            }
+        }
+        out << " ]";
+    }
+    return out.str();
+}
+
 class DrawingRoundTrip : public ::testing::TestWithParam<Forms> {};
 
 } // namespace
@@ -207,13 +240,17 @@ TEST_P(DrawingRoundTrip, FiveRoundsChangeNothing) {
     // Opened and saved where it lies, as a user does.
     const std::string path = dir.File(std::string("drawing.") + GetParam().name);
     std::vector<std::uint8_t> before;
+    std::string made;
     {
-        pntest::Drawing d;
-        pntest::Fill(d.model, false);
-        AddTheOtherKinds(d.model);
-        d.model.SetFileName(path);
-        ASSERT_TRUE(Save(d.model, form, path)) << d.model.LastFileReport();
-        before = Bytes(form, path, d.model.Date());
+        // Made as the tests make their drawings: the test model initialises
+        // its model, and Fill does so again.
+        pntest::TestModel t;
+        pntest::Fill(t.model, false);
+        AddTheOtherKinds(t.model);
+        t.model.SetFileName(path);
+        made = Layout(t.model);
+        ASSERT_TRUE(Save(t.model, form, path)) << t.model.LastFileReport();
+        before = Bytes(form, path, t.model.Date());
     }
     std::string first;
     for (int round = 1; round <= kRounds; ++round) {
@@ -228,6 +265,7 @@ TEST_P(DrawingRoundTrip, FiveRoundsChangeNothing) {
                                     ? std::regex_replace(described, std::regex("#[0-9]+"), "#")
                                     : described;
         EXPECT_EQ(t.model.LastFileReport(), "");
+        EXPECT_EQ(Layout(t.model), made);
         if (round == 1)
             first = now;
         EXPECT_EQ(Parting(first, now), "");
@@ -249,6 +287,36 @@ INSTANTIATE_TEST_SUITE_P(Forms, DrawingRoundTrip,
                          ::testing::Values(Forms{Form::mdb, "mdb"}, Forms{Form::mdw, "mdw"},
                                            Forms{Form::mdl, "mdl"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A part drawn beneath everything, out of its place in the parts' list: a
+// model file's round keeps both orders.
+TEST(DrawingRoundTrip, ModelFilesKeepPartsWhereTheyAreDrawn) {
+    mdltest::TempDir dir;
+    const std::string path = dir.File("order.mdl");
+    auto parts = [](PnDbModel& m) {
+        std::string names;
+        const PnDbEntList* list = m.TopPart()->PartData()->EntList(13);
+        for (POSITION p = list->GetHeadPosition(); p;)
+            names += static_cast<const PnDbPart*>(list->GetNext(p))->Name() + " ";
+        return names;
+    };
+    std::string made, listed;
+    {
+        pntest::TestModel t;
+        pntest::Fill(t.model, false);
+        PnDbPartData* top = t.Top();
+        auto* plain = static_cast<PnDbEntity*>(top->EntList(13)->GetTail());
+        top->SendUnderObject(plain, static_cast<PnDbEntity*>(top->OrderList()->GetHead()));
+        made = Layout(t.model);
+        listed = parts(t.model);
+        ASSERT_EQ(made.rfind("[ plain/-1 . door/-1 door/-1 . ]", 0), 0u) << made;
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+    }
+    pntest::TestModel back;
+    ASSERT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+    EXPECT_EQ(Layout(back.model), made);
+    EXPECT_EQ(parts(back.model), listed);
+}
 
 // The text of an ordinate entry is drawn 1.5 times the size it measures and
 // the model file's reader takes 2/3 of the size stored: five rounds keep the

@@ -901,18 +901,42 @@ TEST(MdlParts, DamagedPartTablesAreRefusedOrReadInPart) {
             EXPECT_EQ(Tree(back.model), c.tree);
         }
     }
-    // A chain of parts too deep to walk keeps its first thousand levels.
+    // A chain of parts deeper than a file holds is not written, saying so;
+    // one as deep as it holds is written and read back whole.
     {
         pntest::TestModel t;
         PnDbPartData* into = t.Top();
-        for (int i = 0; i < 1003; ++i)
+        for (int i = 0; i < 1001; ++i)
             into = AddPart(into, "n", PnGeMatrix(), 0)->PartData();
+        EXPECT_EQ(GfSaveModel(path, &t.model), kMdlFailed);
+        EXPECT_TRUE(HasMessage(t.messages, "parts nested too deeply for the stack (1001 levels"));
+        t.model.SubFreeEntity(static_cast<PnDbEntity*>(into->Owner()), nullptr);
         ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+        pntest::TestModel back;
+        EXPECT_EQ(GfLoadModel(path, &back.model), kMdlDone);
+        int depth = 0;
+        for (const PnDbPartData* d = back.Top(); !d->EntList(13)->IsEmpty(); ++depth)
+            d = static_cast<const PnDbPart*>(d->EntList(13)->GetHead())->PartData();
+        EXPECT_EQ(depth, 1000);
+    }
+    // Another writer's chain deeper than that keeps its first thousand
+    // levels: 1003 parts placed side by side, each made the parent of the
+    // next in the part table.
+    {
+        pntest::TestModel t;
+        for (int i = 0; i < 1003; ++i)
+            AddPart(t.Top(), "n", PnGeMatrix(), 0);
+        ASSERT_EQ(GfSaveModel(path, &t.model), kMdlDone);
+        Bytes b = ReadBytes(path);
+        for (int k = 2; k <= 1003; ++k)
+            PutBe32(b, EntryAt(b, k) + 68, static_cast<std::uint32_t>(k - 1));
+        WriteBytes(path, b);
     }
     {
         pntest::TestModel back;
         EXPECT_EQ(GfLoadModel(path, &back.model), kMdlPartial);
         EXPECT_TRUE(HasMessage(back.messages, "3 parts nested deeper than 1000 levels dropped"));
+        EXPECT_TRUE(HasMessage(back.messages, "parts nested too deeply for the stack"));
         EXPECT_FALSE(HasMessage(back.messages, "outside the part tree"));
     }
     // A definition's block without its mark is passed over and said to be.

@@ -136,6 +136,9 @@ TEST_F(OptionTree, ClicksAndSpaceToggleOptionsAndRadioRunsExcludeEachOther) {
 TEST_F(OptionTree, StatesRoundTripThroughTheHostsProfile) {
     dvui::DvWinApp app("pnframes-options");
     app.SetRegistryKey("Dravelin Tests");
+    // The profile outlives the test: what a run before this one stored goes.
+    for (const char* id : {"1", "2", "3", "10", "11", "12", "13"})
+        app.WriteProfileString("Options_Display", id, nullptr);
     // Nothing stored yet: nothing changes.
     tree.LoadState("Options", "Display");
     EXPECT_TRUE(page.changes.empty());

@@ -471,37 +471,67 @@ INSTANTIATE_TEST_SUITE_P(Tables, DimensionTable,
                              return name;
                          });
 
-// A linear dimension drawn or, too long for a view, not drawn with the
-// reason said: beyond what a view can be fitted to, or beyond the
-// coordinate limit, where it is left out by name.
-TEST(DimensionTable, TooLongToDrawSaysWhy) {
+// A linear dimension drawn or, too long for a view or too far from the
+// rest, left out by name with the reason said: beyond what a view can be
+// fitted to, or beyond the coordinate limit. What is left is drawn; a
+// drawing left with nothing is not.
+TEST(DimensionTable, TooLongOrTooFarToDrawSaysWhy) {
+    auto linear = [](const char* name, const std::string& x0, const std::string& x1) {
+        return std::string("linear name=") + name + " kind=201 p1=" + x0 + ",0 p2=" + x1 +
+               ",0 at=" + x0 +
+               ",20 gap=2 over=3 arrow=1,1,3 height=5 value=1000 widths=12,0,0,0 "
+               "box=40,21,60,28\n";
+    };
+    const std::string beyondView = "beyond what a view can be fitted to (4.29497e+08 across "
+                                   "about the middle of the rest); ";
     struct Case {
-        const char* length;
-        const char* said; // null: drawn
+        const char* name;
+        std::string table;
+        std::string said; // empty: drawn, nothing left out
+        bool drawn;
     };
     const Case cases[] = {
-        {"1e6", nullptr},
-        {"1e10", "is 1e+10 across, more than a view can be fitted to"},
-        {"1e15", "has coordinates or sizes beyond 1e+12; it is left out of the view (DIM2D[1])"},
+        {"1e6", linear("long", "0", "1e6"), "", true},
+        {"1e10", linear("long", "0", "1e10"),
+         "1 entity of " + std::string("%s") + " lies " + beyondView +
+             "it is left out of the view: DIM2D[1].",
+         false},
+        {"1e15", linear("long", "0", "1e15"),
+         "has coordinates or sizes beyond 1e+12; it is left out of the view (DIM2D[1])", false},
+        // One far dimension beside a near one: the near one is drawn.
+        {"far", linear("near", "0", "100") + linear("far", "1e9", "1000000100"),
+         "1 entity of " + std::string("%s") + " lies " + beyondView +
+             "it is left out of the view: DIM2D[2].",
+         true},
+        {"far pair",
+         linear("near", "0", "100") + linear("far", "1e9", "1000000100") +
+             linear("farther", "-1e10", "-9999999900") + linear("next", "0", "50"),
+         "2 entities of " + std::string("%s") + " lie " + beyondView +
+             "they are left out of the view: DIM2D[2], DIM2D[3].",
+         true},
     };
     Host host("too long");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.length);
-        const fs::path table = host.dir / (std::string("long ") + c.length + ".dgn");
-        std::ofstream(table) << "linear name=long kind=201 p1=0,0 p2=" << c.length
-                             << ",0 at=0,20 gap=2 over=3 arrow=1,1,3 height=5 value=1000 "
-                                "widths=12,0,0,0 box=40,21,60,28\n";
+        SCOPED_TRACE(c.name);
+        const fs::path table = host.dir / (std::string("long ") + c.name + ".dgn");
+        std::ofstream(table) << c.table;
         const fs::path png = host.dir / "long.png";
         fs::remove(png);
         const int status = host.Run({"draw", table.string(), png.string(), "--size", "400x300"});
-        if (!c.said) {
+        std::string said = c.said;
+        if (const size_t at = said.find("%s"); at != std::string::npos)
+            said.replace(at, 2, table.string());
+        if (said.empty())
+            EXPECT_EQ(host.Output().find("left out"), std::string::npos) << host.Output();
+        else
+            EXPECT_NE(host.Output().find(said), std::string::npos) << host.Output();
+        if (c.drawn) {
             EXPECT_EQ(status, 0) << host.Output();
             EXPECT_GT(dvtest::DrawnPixels(png.string()), 100);
             continue;
         }
         EXPECT_NE(status, 0);
         EXPECT_FALSE(fs::exists(png));
-        EXPECT_NE(host.Output().find(c.said), std::string::npos) << host.Output();
         EXPECT_NE(host.Output().find("can be drawn"), std::string::npos) << host.Output();
     }
 }

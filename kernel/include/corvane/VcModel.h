@@ -51,6 +51,13 @@ enum class VdDrawability {
 // The box's drawability; *why (when given) says what stands in the way, as
 // the end of a sentence about the model ("lies 3e+10 from the origin ...").
 CORVANE_EXPORT VdDrawability VgBoxDrawability(const VcMinMax& box, std::string* why);
+// Leaves out of the view (hides, out of the document's box) the entities of
+// the document that no view can show: of coordinates that are not finite or
+// beyond VD_COORDINATE_LIMIT, and, where the rest spans more than a view can
+// be fitted to (VD_FIT_LIMIT), those beyond half of it about the middle of
+// the rest; the user is told how many and which. A load does so for every
+// document it appends; call it for a document placed or moved since.
+CORVANE_EXPORT void VgLeaveOutOfView(VcFile* doc);
 // Whether a pass of the model on gl for an output of that kind (VcGL's
 // outputKind) draws through OpenGL, in single precision, rather than by the
 // 2D drawing layer, in double: paper and images take outlines and 2D

@@ -59,6 +59,9 @@ CORVANE_EXPORT const VS_OUTLINE_GLYPH* VgGetOutlineGlyph(const std::string& face
 // The file of the font that draws the character for the face name; empty
 // when there is none.
 CORVANE_EXPORT std::string VgOutlineFontFile(const std::string& face, char32_t character);
+// The family name of that font, which fontconfig may take in place of the
+// face asked for; empty when there is none.
+CORVANE_EXPORT std::string VgOutlineFontFamily(const std::string& face, char32_t character);
 
 // The face that draws stroke text whose stroke font is not installed: the
 // document font setting, "DejaVu Sans" while that is empty.

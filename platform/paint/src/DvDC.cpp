@@ -452,6 +452,8 @@ void DvDC::FillPolygons(const DvPointF* points, const int* counts, int polygons)
     Impl& d = *impl_;
     if (!points || !counts || polygons < 1 || !d.Active())
         return;
+    if (polygons == 1 && d.FillMonotone(points, counts[0]))
+        return;
     std::vector<QPolygonF> rings;
     const DvPointF* p = points;
     for (int i = 0; i < polygons; ++i) {

@@ -102,6 +102,11 @@ struct DVPAINT_NO_EXPORT DvDC::Impl {
     // keep the path.
     void FillOnly(const QPainterPath& p);
     void FillPolygons(const std::vector<QPolygonF>& polygons);
+    // One ring that every row crosses at most twice (its y goes up once and
+    // down once round it, as a convex ring's does), written straight into
+    // the bitmap, pixel for pixel as FillPolygons fills it; false, with
+    // nothing drawn, where that does not hold.
+    bool FillMonotone(const DvPointF* points, int count);
 
     bool Paged() const { return kind == Kind::Pdf || kind == Kind::Printer; }
     QRect PaintRect() const { return layout.paintRectPixels(dpi); }

@@ -200,6 +200,51 @@ TEST(Paint, FilledPolygonsTakeThePixelsWhoseCentresTheyHold) {
     DvDeleteObject(hollow);
 }
 
+// One ring alone takes the pixels it would take among others, whatever its
+// shape: convex and off the pixel grid, rising and falling once but not
+// convex, crossing itself, turning back in y, with flat tops and bottoms,
+// past the bitmap's sides, and seen through a viewport origin.
+TEST(Paint, ARingAloneFillsAsAmongOthers) {
+    std::vector<std::vector<DvPointF>> rings = {
+        {{3.3, 2.1}, {30.7, 5.6}, {33.2, 27.9}, {12.4, 36.1}, {1.2, 20.25}},
+        {{5.0, 2.0}, {30.0, 10.0}, {12.0, 18.0}, {30.0, 34.0}, {4.0, 37.5}},
+        {{2.0, 2.0}, {35.0, 35.0}, {35.0, 2.0}, {2.0, 35.0}},
+        {{2.0, 2.0}, {30.0, 20.0}, {2.0, 37.0}, {20.0, 20.0}},
+        {{2.5, 4.5}, {20.5, 4.5}, {37.5, 4.5}, {37.5, 30.5}, {20.5, 30.5}, {2.5, 30.5}},
+        {{-15.3, -4.7}, {50.2, 3.3}, {18.0, 60.6}},
+        {{10.25, 0.75}, {10.25, 0.75}, {25.75, 12.25}, {25.75, 12.25}, {4.25, 30.75}},
+    };
+    // A thin sliver, as a hairline stroke's outline is.
+    rings.push_back({{0.0, 0.0}, {40.0, 39.0}, {40.0, 40.0}, {0.0, 1.0}});
+    DvBrush* brush = DvCreateSolidBrush(kBlue);
+    for (int origin = 0; origin < 2; ++origin)
+        for (size_t i = 0; i < rings.size(); ++i) {
+            SCOPED_TRACE(std::to_string(i) + (origin ? " moved" : ""));
+            Canvas alone(40, 40), among(40, 40);
+            for (Canvas* c : {&alone, &among}) {
+                c->dc->SelectBrush(brush);
+                if (origin)
+                    c->dc->SetViewportOrg(-3, 2);
+            }
+            const int one[] = {int(rings[i].size())};
+            alone.dc->FillPolygons(rings[i].data(), one, 1);
+            // A second ring too short to fill keeps the first among others.
+            std::vector<DvPointF> both = rings[i];
+            both.insert(both.end(), {{0.0, 0.0}, {1.0, 1.0}});
+            const int two[] = {int(rings[i].size()), 2};
+            among.dc->FillPolygons(both.data(), two, 2);
+            int differ = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    differ += alone.image.Pixel(x, y) != among.image.Pixel(x, y);
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(alone.Count(kBlue), 0);
+            for (Canvas* c : {&alone, &among})
+                c->dc->SelectBrush(nullptr);
+        }
+    DvDeleteObject(brush);
+}
+
 TEST(Paint, ACombOfThousandsOfTeethFillsEveryTooth) {
     // 5,000 teeth of two pixels with gaps of two on one outline: each
     // tooth's pixels filled, each gap's left alone, clipped to the bitmap.

@@ -7,6 +7,7 @@
 #include "DgnGeometry.h"
 #include "DgnVector3D.h"
 #include "VcDGNReader3D.h"
+#include "corvane/VcListWalk.h"
 #include "curvanta/analytic_makers.h"
 #include "curvanta/iges_builders.h"
 #include "curvanta/interface_exports.h"
@@ -90,6 +91,20 @@ void VcDGNReader3D::ReadHoles(std::vector<VcList*>& inner) {
                 delete l;
             break;
         }
+        case 14: {
+            // A ring of more vertices than a shape holds, as GDAL writes it.
+            auto* l = new VcList();
+            uint32_t colour = 0;
+            if (ReadComplexComponents(l, &colour) > 0)
+                LeaveOut(14, "components of complex shapes that are no curves");
+            if (l->GetSize() > 0) {
+                inner.push_back(l);
+            } else {
+                std::vector<VcList*> none{l};
+                FreeCurveLists(none);
+            }
+            break;
+        }
         case 15:
             EllipseComponent(ignored, &cv);
             break;
@@ -110,11 +125,8 @@ void VcDGNReader3D::ReadHoles(std::vector<VcList*>& inner) {
     }
 }
 
-short VcDGNReader3D::MakeComplexShape(short cellFlag) {
-    const short level = short(current_.Level());
+int VcDGNReader3D::ReadComplexComponents(VcList* into, uint32_t* colour) {
     int c = current_.Word(38);
-    auto* outer = new VcList();
-    uint32_t colour = VgDgnElementAttrib(current_).color;
     int damaged = 0;
     do {
         if (ReadElement() != 0)
@@ -127,8 +139,8 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             break;
         case 4:
         case 6:
-            AddEdges(outer);
-            colour = VgDgnElementAttrib(current_).color;
+            AddEdges(into);
+            *colour = VgDgnElementAttrib(current_).color;
             break;
         case 11:
             CurveComponent(c, &cv);
@@ -150,13 +162,29 @@ short VcDGNReader3D::MakeComplexShape(short cellFlag) {
             break;
         }
         if (cv)
-            outer->AddTail(cv);
+            into->AddTail(cv);
     } while (c > 0);
+    return damaged;
+}
+
+short VcDGNReader3D::MakeComplexShape(short cellFlag) {
+    const short level = short(current_.Level());
+    const bool hole = (current_.Word(32) & 0x8000) != 0;
+    auto* outer = new VcList();
+    uint32_t colour = VgDgnElementAttrib(current_).color;
+    const int damaged = ReadComplexComponents(outer, &colour);
+    if (damaged > 0)
+        LeaveOut(14, "components of complex shapes that are no curves");
+    // A hole with no face of its cell before it cuts nothing: its outline.
+    if (hole) {
+        VgForEach<VcNurbCv>(outer, [&](VcNurbCv* c) { AddToLevel(c, level); });
+        outer->RemoveAll();
+        delete outer;
+        return 0;
+    }
     std::vector<VcList*> inner;
     if (cellFlag)
         ReadHoles(inner);
-    if (damaged > 0)
-        LeaveOut(14, "components of complex shapes that are no curves");
     if (!AddPlanarFace(outer, inner, colour, level)) {
         LeaveOut(14, "complex shapes whose outline spans no plane");
         return 0;

@@ -212,6 +212,14 @@ std::vector<std::string> DgnFallbackFontNote(const std::map<int, int>& textsByFo
     for (const auto& [font, n] : textsByFont)
         text += (text.empty() ? "" : ", ") + std::to_string(font) + " (" + std::to_string(n) +
                 (n == 1 ? " text)" : " texts)");
-    return {"no stroke font is installed: texts of the file's fonts " + text +
-            " are drawn in the TrueType face " + VgTextFallbackFace()};
+    // What draws them: the face fontconfig finds for the fallback's name,
+    // or, with no font at all, the boxes of missing glyphs.
+    const std::string wanted = VgTextFallbackFace();
+    const std::string found = VgOutlineFontFamily(wanted, U'A');
+    const std::string start = "no stroke font is installed: texts of the file's fonts " + text;
+    if (found.empty())
+        return {start + " are drawn as boxes: no TrueType face is installed either (" + wanted +
+                " is wanted)"};
+    return {start + " are drawn in the TrueType face " + found +
+            (found == wanted ? "" : " in place of " + wanted)};
 }

@@ -183,7 +183,7 @@ short VcDGNReader3D::PeekHoleComponent() const {
     if (!ahead.Next(e) || !(e.Word(32) & 0x8000))
         return 0;
     const int t = e.Type();
-    return t == 3 || t == 6 || t == 15 || t == 27 ? 1 : 0;
+    return t == 3 || t == 6 || t == 14 || t == 15 || t == 27 ? 1 : 0;
 }
 
 short VcDGNReader3D::ConvertElement(VcEntity** out) {
@@ -201,12 +201,15 @@ short VcDGNReader3D::ConvertElement(VcEntity** out) {
 short VcDGNReader3D::Dispatch() {
     const int type = current_.Type();
     switch (type) {
-    case 2:
-        if (PeekElementType() == 14 && ReadElement() == 0)
-            return MakeComplexShape(1);
-        if (PeekElementType() == 6 && !PeekHoleComponent() && ReadElement() == 0)
-            return MakeShape(1);
+    case 2: {
+        // A cell whose first member is a face: the hole members after it
+        // cut it.
+        const int first = PeekElementType();
+        if ((first == 6 || first == 14 || first == 15) && !PeekHoleComponent() &&
+            ReadElement() == 0)
+            return first == 6 ? MakeShape(1) : first == 14 ? MakeComplexShape(1) : MakeEllipse(1);
         return 0;
+    }
     case 3:
         return MakeLine();
     case 4:
@@ -449,7 +452,7 @@ short VcDGNReader3D::MakeCurve() {
     return 0;
 }
 
-short VcDGNReader3D::MakeEllipse() {
+short VcDGNReader3D::MakeEllipse(short cellFlag) {
     if (!current_.Has(36, 56)) {
         LeaveOut(15, "damaged elements (shorter than their fields)");
         return 1;
@@ -486,7 +489,12 @@ short VcDGNReader3D::MakeEllipse() {
     loop->modelCurves = new VcList();
     loop->modelCurves->AddTail(new VcNurbCv(cv, 0, 0, 1.0));
     const VS_ATTRIB a = VgDgnElementAttrib(current_);
-    AddToLevel(new VcNurbSf(sf, VcPoint3D(a.color), 0, loop, nullptr, 0), level);
+    std::vector<VcList*> inner;
+    if (cellFlag)
+        ReadHoles(inner);
+    const int count = int(inner.size());
+    VcLoop** holes = InnerLoops(inner);
+    AddToLevel(new VcNurbSf(sf, VcPoint3D(a.color), 0, loop, holes, count), level);
     return 0;
 }
 
@@ -700,16 +708,22 @@ bool VcDGNReader3D::AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, ui
     }
     auto* loop = new VcLoop();
     loop->modelCurves = outer;
-    // The face takes the array (new[]) with its loops.
     const int count = int(inner.size());
-    VcLoop** holes = count > 0 ? new VcLoop*[size_t(count)] : nullptr;
-    for (int i = 0; i < count; ++i) {
-        holes[i] = new VcLoop();
-        holes[i]->modelCurves = inner[size_t(i)];
-    }
-    inner.clear();
+    VcLoop** holes = InnerLoops(inner);
     AddToLevel(new VcNurbSf(sf, VcPoint3D(colour), 0, loop, holes, count), level);
     return true;
+}
+
+VcLoop** VcDGNReader3D::InnerLoops(std::vector<VcList*>& inner) {
+    // The face takes the array (new[]) with its loops.
+    const size_t count = inner.size();
+    VcLoop** holes = count > 0 ? new VcLoop*[count] : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        holes[i] = new VcLoop();
+        holes[i]->modelCurves = inner[i];
+    }
+    inner.clear();
+    return holes;
 }
 
 // ---- reference files ----

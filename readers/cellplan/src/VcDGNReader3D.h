@@ -57,7 +57,8 @@ public:
     int PeekElementType() const;
     // The next element without reading it (empty at the end).
     cellplan::detail::DgnElement PeekElement() const;
-    // 1 when the next element is a hole line, shape, ellipse or B-spline.
+    // 1 when the next element is a hole line, shape, complex shape, ellipse
+    // or B-spline.
     short PeekHoleComponent() const;
     short ConvertElement(VcEntity** out);
     void AddToLevel(VcEntity* entity, short level);
@@ -66,7 +67,9 @@ public:
     short MakeLine();
     short MakeLineString();
     short MakeCurve();
-    short MakeEllipse();
+    // A solid ellipse a face; with cellFlag, the hole elements of its cell
+    // after it cut it.
+    short MakeEllipse(short cellFlag = 0);
     short MakeArc();
     short MakeText();
     // The cubic through points 2 .. n - 3 of n (at least 6) with Akima's
@@ -84,11 +87,16 @@ public:
                         VcNurbCv** out);
 
     // ---- planar faces and cones ----
-    // A shape; with cellFlag, the hole shapes, ellipses and closed B-splines
-    // of its cell after it are its inner loops. A hole shape met on its own
-    // is drawn as its outline.
+    // A shape; with cellFlag, the hole shapes, complex shapes, ellipses and
+    // closed B-splines of its cell after it are its inner loops. A hole met
+    // on its own is drawn as its outline.
     short MakeShape(short cellFlag = 0);
     short MakeComplexShape(short cellFlag);
+    // The components of the complex shape header that is current, read
+    // after it, as curves into the list; colour takes the symbology of the
+    // last line string or shape among them. The count of components that
+    // are no curves.
+    int ReadComplexComponents(VcList* into, uint32_t* colour);
     // The cell's hole elements after its face, each an inner loop's curves;
     // lines and open B-splines among them are passed over.
     void ReadHoles(std::vector<VcList*>& inner);
@@ -166,6 +174,9 @@ private:
     // three of their points; false, with everything freed, where they give
     // none.
     bool AddPlanarFace(VcList* outer, std::vector<VcList*>& inner, uint32_t colour, short level);
+    // Inner loops of the curve lists (taken, the vector emptied), as a face
+    // takes them; null for none.
+    static VcLoop** InnerLoops(std::vector<VcList*>& inner);
     // Deletes the curves of each list and the lists.
     static void FreeCurveLists(std::vector<VcList*>& lists);
     void LeaveOut(int type, const char* reason) { ++leftOut_[std::string(reason)][type]; }

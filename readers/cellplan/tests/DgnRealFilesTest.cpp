@@ -36,6 +36,7 @@ struct Row {
 const Row kRows[] = {
     {"dgn/gdal_lines_2d.dgn", 35, 0, 250, 30, 0, false},
     {"dgn/gdal_lines_3d.dgn", 35, 0, 200, 30, 40, true},
+    {"dgn/round-hole-3d.dgn", 35, 0, 0, 0, 1, true},
     {"dgn/seed_2d.dgn", 35, 1, 0, 0, 0, false},
     {"dgn/seed_3d.dgn", 35, 1, 0, 0, 0, true},
 };

@@ -90,10 +90,10 @@ Vc2DEntity* MemberEntity(const GbrMember& m) {
     return nullptr;
 }
 
-// The box of an entity grown by the reach of what its stroke sweeps (half
-// its pen's width for a round one): a stroke covers that much more than
-// its geometry.
-void GrowByPen(VcMinMax& box, Vc2DEntity* e) {
+} // namespace
+
+// A stroke covers that much more than its geometry.
+void GbrGrowByPen(VcMinMax& box, Vc2DEntity* e) {
     if (GbrAddSweptBox(e, &box))
         return;
     const double half = e->attrib.width / 2.0;
@@ -107,6 +107,8 @@ void GrowByPen(VcMinMax& box, Vc2DEntity* e) {
     box.AddToMinMax(b.max.x + half, b.max.y + half, 0.0);
 }
 
+namespace {
+
 // A symbol's box with what its stroked members (moire rings and cross
 // hairs) cover beyond their geometry, so that the flashes placing it do.
 void GrowSymbolByPens(VcSymbol* symbol, const std::vector<Vc2DEntity*>& members) {
@@ -116,7 +118,7 @@ void GrowSymbolByPens(VcSymbol* symbol, const std::vector<Vc2DEntity*>& members)
     box.AddToMinMax(symbol->minPt.x, symbol->minPt.y, 0.0);
     box.AddToMinMax(symbol->maxPt.x, symbol->maxPt.y, 0.0);
     for (Vc2DEntity* e : members)
-        GrowByPen(box, e);
+        GbrGrowByPen(box, e);
     symbol->minPt.Set(box.min.x, box.min.y);
     symbol->maxPt.Set(box.max.x, box.max.y);
 }
@@ -313,7 +315,7 @@ void GbrPlotter::AddToDocument(Vc2DEntity* e) {
         return;
     }
     doc_.AddEntity(e);
-    GrowByPen(doc_.mbox, e);
+    GbrGrowByPen(doc_.mbox, e);
 }
 
 void GbrPlotter::StepRepeatBegin() {

@@ -30,6 +30,10 @@ inline VcPoint2D Vc(const GbrPoint& p) {
 // 18 (COLORREF, red in the low byte).
 uint32_t GbrLayerColor(int layer);
 
+// The entity's box, grown by the reach of what its stroke sweeps (half its
+// pen's width for a round one), added to box.
+void GbrGrowByPen(VcMinMax& box, Vc2DEntity* e);
+
 // At most this many entities come out of all the step-and-repeat releases
 // of one file together (each release alone, or many small ones, could
 // otherwise ask for billions); a release past it gets fewer rows and

@@ -228,7 +228,18 @@ std::vector<VcPoint2D> GbrSweptSegment(const GbrTip& tip, VcPoint2D a, VcPoint2D
         const VcPoint2D n(-d.y / length * half, d.x / length * half);
         return {a - n, b - n, b + n, a + n};
     }
-    const std::vector<VcPoint2D> outline = TipOutline(tip, pixel, tol);
+    // Strokes of one aperture follow one another: its outline is made once.
+    thread_local GbrTip lastTip;
+    thread_local double lastPixel = -1.0, lastTol = -1.0;
+    thread_local std::vector<VcPoint2D> outline;
+    if (pixel != lastPixel || tol != lastTol || tip.shape != lastTip.shape || tip.w != lastTip.w ||
+        tip.h != lastTip.h || tip.vertices != lastTip.vertices ||
+        tip.rotation != lastTip.rotation) {
+        outline = TipOutline(tip, pixel, tol);
+        lastTip = tip;
+        lastPixel = pixel;
+        lastTol = tol;
+    }
     std::vector<VcPoint2D> both;
     both.reserve(2 * outline.size());
     for (const VcPoint2D& p : outline)

@@ -94,8 +94,24 @@ VcGBR::~VcGBR() {
 }
 
 short VcGBR::GetMBox(VcMinMax* box) {
-    if (box)
+    if (box) {
         *box = mbox;
+        return 0;
+    }
+    // Made again from what is shown, as the reader made it: each stroke
+    // with its pen's reach; what clears adds nothing to see (a negative
+    // image's film holds its box).
+    mbox.InitValue();
+    VgForEach<Vc2DEntity>(entList, [&](Vc2DEntity* e) {
+        if (e->visible != 1 || e->attrib.color == VD_BACKGROUND_COLOR)
+            return;
+        VcMinMax b;
+        e->GetMBox(&b);
+        if (!b.IsFinite())
+            return;
+        mbox.AddToMinMax(&b);
+        GbrGrowByPen(mbox, e);
+    });
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // A Gerber drawing through the test host at a fixed scale: the picture is
-// the document's box at 600 dpi, the flash fills it in the layer colour.
+// the document's box at 600 dpi and the half pixel a hairline reaches past
+// it, the flash fills it in the layer colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,11 +28,11 @@ TEST(Draw, AtSixHundredDpi) {
     const dvtest::HostRun run =
         dvtest::RunHost({"draw", gbx.string(), png.string(), "--gdi", "--dpi", "600"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("size=600x300"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("size=601x301"), std::string::npos) << run.output;
     std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
     ASSERT_TRUE(image);
-    ASSERT_EQ(image->Width(), 600);
-    ASSERT_EQ(image->Height(), 300);
+    ASSERT_EQ(image->Width(), 601);
+    ASSERT_EQ(image->Height(), 301);
     // Layer 0 is red; the clear pad 0.25 inch right of the centre shows
     // the background.
     const dvp::DvColorRef pad = image->Pixel(150, 150), hole = image->Pixel(450, 150);
@@ -40,9 +41,10 @@ TEST(Draw, AtSixHundredDpi) {
     EXPECT_NE(dvp::DvRed(hole), 255);
 }
 
-// What clears clears only what lies below on its own drawing: a thermal's
-// cross exposed off leaves the pad under it solid and cuts only the
-// thermal alone; a negative image is its box filled with the objects clear.
+// What clears clears only what lies below on its own drawing, in both back
+// ends: a thermal's cross exposed off leaves the pad under it solid and cuts
+// only the thermal alone; a negative image is its box filled with the
+// objects clear.
 TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
     struct Probe {
         int x, y;
@@ -66,19 +68,20 @@ TEST(Draw, ClearObjectsClearOnlyTheirOwn) {
          // cleared out of it.
          {{1, 1, true}, {658, 58, true}, {5, 30, false}, {330, 3, false}, {654, 30, false}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path dir = dvtest::FreshDir(std::string("photoplot draw ") + c.name);
-        const fs::path gbx = dir / "layer.gbx", png = dir / "layer.png";
-        std::ofstream(gbx) << c.text;
-        const dvtest::HostRun run =
-            dvtest::RunHost({"draw", gbx.string(), png.string(), "--gdi", "--dpi", "600"});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
-        ASSERT_TRUE(image);
-        for (const Probe& p : c.probes)
-            EXPECT_EQ(dvp::DvRed(image->Pixel(p.x, p.y)) == 255, p.red) << p.x << "," << p.y;
-    }
+    for (const char* display : {"--gdi", "--gl"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + display);
+            const fs::path dir = dvtest::FreshDir(std::string("photoplot draw ") + c.name);
+            const fs::path gbx = dir / "layer.gbx", png = dir / "layer.png";
+            std::ofstream(gbx) << c.text;
+            const dvtest::HostRun run = dvtest::RunHost(
+                {"draw", gbx.string(), png.string(), display, "--dpi", "600", "--no-axes"});
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
+            ASSERT_TRUE(image);
+            for (const Probe& p : c.probes)
+                EXPECT_EQ(dvp::DvRed(image->Pixel(p.x, p.y)) == 255, p.red) << p.x << "," << p.y;
+        }
 }
 
 // Strokes and pads at their true size in both back ends: the pixels drawn
@@ -132,32 +135,42 @@ TEST(Draw, StrokesAndPadsAtTheirTrueSize) {
 }
 
 // A zero-width aperture draws one device pixel wide, once: each side of a
-// board outline is one row or column of pixels.
+// board outline is one row or column of pixels, and the picture holds all
+// four, those on the box's right and bottom sides too.
 TEST(Draw, HairlineIsOnePixel) {
     for (const char* display : {"--gdi", "--gl"}) {
         SCOPED_TRACE(display);
         const fs::path dir = dvtest::FreshDir("photoplot hairline");
         const fs::path gbx = dir / "outline.gbx", png = dir / "outline.png";
-        // A 1 by 0.5 inch outline, with pads beyond two corners so that it
-        // lies inside the picture.
-        std::ofstream(gbx) << "%FSLAX24Y24*%%MOIN*%%ADD10C,0*%%ADD11C,0.05*%D11*X-500Y-500D03*"
-                              "X10500Y5500D03*D10*X0Y0D02*X10000Y0D01*Y5000D01*X0D01*Y0D01*M02*";
+        // A 1 by 0.5 inch outline, all the board holds.
+        std::ofstream(gbx) << "%FSLAX24Y24*%%MOIN*%%ADD10C,0*%"
+                              "D10*X0Y0D02*X10000Y0D01*Y5000D01*X0D01*Y0D01*M02*";
         const dvtest::HostRun run = dvtest::RunHost(
             {"draw", gbx.string(), png.string(), display, "--dpi", "600", "--no-axes"});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         std::unique_ptr<dvp::DvImage> image(dvp::DvImage::LoadPng(png.string().c_str()));
         ASSERT_TRUE(image);
-        // 1.15 by 0.65 inch with the pads; the outline's middle is the
-        // picture's.
-        ASSERT_EQ(image->Width(), 690);
-        ASSERT_EQ(image->Height(), 390);
+        const int w = image->Width(), h = image->Height();
+        ASSERT_EQ(w, 601);
+        ASSERT_EQ(h, 301);
+        auto red = [&](int x, int y) { return dvp::DvRed(image->Pixel(x, y)) == 255; };
         int column = 0, row = 0;
-        for (int y = 0; y < image->Height(); ++y)
-            column += dvp::DvRed(image->Pixel(345, y)) == 255;
-        for (int x = 0; x < image->Width(); ++x)
-            row += dvp::DvRed(image->Pixel(x, 195)) == 255;
+        for (int y = 0; y < h; ++y)
+            column += red(w / 2, y);
+        for (int x = 0; x < w; ++x)
+            row += red(x, h / 2);
         EXPECT_EQ(column, 2);
         EXPECT_EQ(row, 2);
+        // Every side whole, along the picture's borders.
+        int left = 0, right = 0, top = 0, bottom = 0;
+        for (int y = 0; y < h; ++y)
+            left += red(0, y), right += red(w - 1, y);
+        for (int x = 0; x < w; ++x)
+            top += red(x, 0), bottom += red(x, h - 1);
+        EXPECT_EQ(left, h);
+        EXPECT_EQ(right, h);
+        EXPECT_EQ(top, w);
+        EXPECT_EQ(bottom, w);
     }
 }
 

@@ -33,6 +33,7 @@ const Row kRows[] = {
     {"gerber/LimeSDR-QPCIe_1v2-RoundHoles.drl", 19, 30, 6, 0, 0, 0, 0},
     {"gerber/empty.xnc", 19, 30, 6, 0, 0, 0, 0},
     {"gerber/include-file-1.gbx", 16, 37, 0, 2, 0, 0, 0},
+    {"gerber/macro-rotation.gbx", 16, 37, 0, 0, 0, 0, 9},
     {"gerber/parse_aperture_strtok.1.poc", 16, 37, 0, 0, 0, 0, 1},
     {"gerber/parse_aperture_strtok.2.poc", 0, 0, 6, 0, 0, 0, 0},
     {"gerber/region-three-contours.gbx", 16, 37, 0, 0, 0, 3, 0},

@@ -57,8 +57,9 @@ constexpr int kInlineDepth = 16;
 
 class Converter {
 public:
-    Converter(VcFile& doc, ConvertReport& report, const std::string& path)
-        : doc_(doc), report_(report), guard_(report) {
+    Converter(VcFile& doc, ConvertReport& report, const std::string& path,
+              std::function<bool()> stop)
+        : doc_(doc), report_(report), guard_(report, false, std::move(stop)) {
         std::error_code ec;
         const fs::path world = fs::weakly_canonical(path, ec);
         folder_ = world.parent_path();
@@ -438,10 +439,11 @@ private:
 
 } // namespace
 
-ConvertReport ConvertVrml1Tree(const QvNode* root, const std::string& path, VcFile& doc) {
+ConvertReport ConvertVrml1Tree(const QvNode* root, const std::string& path, VcFile& doc,
+                               std::function<bool()> stop) {
     ConvertReport report;
     QvState state;
-    Converter(doc, report, path).Node(root, state);
+    Converter(doc, report, path, std::move(stop)).Node(root, state);
     return report;
 }
 

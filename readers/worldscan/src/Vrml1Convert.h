@@ -20,7 +20,9 @@ bool IsRegularFile(const std::string& path);
 // The whole file, unpacked when it is gzip-compressed; false with the reason.
 bool ReadWorldText(const std::string& path, std::string& text, std::string& why);
 
-// `path` is the world's file: WWWInline names are read from its folder.
-ConvertReport ConvertVrml1Tree(const qv::QvNode* root, const std::string& path, VcFile& doc);
+// `path` is the world's file: WWWInline names are read from its folder. The
+// walk stops when stop says so (the user stopped the load).
+ConvertReport ConvertVrml1Tree(const qv::QvNode* root, const std::string& path, VcFile& doc,
+                               std::function<bool()> stop = {});
 
 } // namespace worldscan::detail

@@ -33,7 +33,8 @@ VcTMat LocalMatrix(const VrmlNodeTransform& t) {
 
 class Converter {
 public:
-    Converter(VcFile& doc, ConvertReport& report) : doc_(doc), report_(report) {}
+    Converter(VcFile& doc, ConvertReport& report, std::function<bool()> stop)
+        : doc_(doc), report_(report), guard_(report, true, std::move(stop)) {}
 
     void Node(VrmlNode* n, const VcTMat& m) {
         if (!n || !guard_.Enter(n))
@@ -236,7 +237,7 @@ private:
 
     VcFile& doc_;
     ConvertReport& report_;
-    WalkGuard guard_{report_};
+    WalkGuard guard_;
     std::vector<VrmlNode*> path_; // the nodes the walk is in
 };
 
@@ -356,9 +357,9 @@ void Converter::Extrusion(VrmlNodeExtrusion& x, Mesh& mesh) {
 
 } // namespace
 
-ConvertReport ConvertScene(VrmlScene& scene, VcFile& doc) {
+ConvertReport ConvertScene(VrmlScene& scene, VcFile& doc, std::function<bool()> stop) {
     ConvertReport report;
-    Converter c(doc, report);
+    Converter c(doc, report, std::move(stop));
     if (VrmlNodeGroup* root = scene.root())
         c.Children(root->children(), VcTMat());
     return report;

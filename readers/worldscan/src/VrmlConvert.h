@@ -8,6 +8,7 @@ class VrmlScene;
 
 namespace worldscan::detail {
 
-ConvertReport ConvertScene(VrmlScene& scene, VcFile& doc);
+// The walk stops when stop says so (the user stopped the load).
+ConvertReport ConvertScene(VrmlScene& scene, VcFile& doc, std::function<bool()> stop = {});
 
 } // namespace worldscan::detail

@@ -2,6 +2,7 @@
 // a VRML97 world through the scene library and converts its shapes.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -53,6 +54,9 @@ Generation HeaderGeneration(const char* line) {
 // What the conversion made and left out, told: NothingMade when the world
 // holds no shape to show.
 VdReadResult Told(const worldscan::detail::ConvertReport& report, const char* path) {
+    const std::string notes = report.Notes();
+    if (!notes.empty())
+        VgTraceLoad(kPlugin, path, notes);
     const std::string left = report.Summary();
     if (!left.empty())
         VgTraceLoad(kPlugin, path, "left out: " + left);
@@ -63,7 +67,14 @@ VdReadResult Told(const worldscan::detail::ConvertReport& report, const char* pa
     return VdReadResult::Made;
 }
 
-VdReadResult ReadVrml1(const char* path, VcVRML& doc) {
+// A load stops when the view's abort is set: the user stopped it.
+std::function<bool()> StopOf(VcGL* gl) {
+    if (!gl)
+        return {};
+    return [gl] { return gl->DrawAborted(); };
+}
+
+VdReadResult ReadVrml1(const char* path, VcVRML& doc, VcGL* gl) {
     std::string text, why;
     if (!worldscan::detail::ReadWorldText(path, text, why)) {
         VgTraceLoad(kPlugin, path, why);
@@ -82,20 +93,20 @@ VdReadResult ReadVrml1(const char* path, VcVRML& doc) {
     }
     doc.versionText = "1.0";
     worldscan::detail::ConvertReport report =
-        worldscan::detail::ConvertVrml1Tree(read.tree.root, path, doc);
+        worldscan::detail::ConvertVrml1Tree(read.tree.root, path, doc, StopOf(gl));
     for (const auto& [kind, count] : read.passedOver)
         report.Skip(kind, count);
     return Told(report, path);
 }
 
-VdReadResult ReadVrml2(const char* path, VcVRML& doc) {
+VdReadResult ReadVrml2(const char* path, VcVRML& doc, VcGL* gl) {
     VrmlScene scene;
     if (!scene.load(path)) {
         VgTraceLoad(kPlugin, path, "the file is not a VRML97 world that can be read");
         return VdReadResult::NotParsed;
     }
     doc.versionText = "2.0";
-    return Told(worldscan::detail::ConvertScene(scene, doc), path);
+    return Told(worldscan::detail::ConvertScene(scene, doc, StopOf(gl)), path);
 }
 
 } // namespace
@@ -130,7 +141,7 @@ DV_PLUGIN_ENTRY(LoadVRML)(const char* path, VcFile** out, VcGL* gl) {
         auto doc = std::make_unique<VcVRML>();
         doc->path = path;
         const VdReadResult read =
-            g == Generation::One ? ReadVrml1(path, *doc) : ReadVrml2(path, *doc);
+            g == Generation::One ? ReadVrml1(path, *doc, gl) : ReadVrml2(path, *doc, gl);
         if (read == VdReadResult::NotParsed)
             return 1;
         if (read == VdReadResult::NothingMade)

@@ -3,7 +3,8 @@
 // one before, then the outline's edges as constraints. What the outline
 // encloses (even-odd, so a face that overlaps itself leaves the overlap
 // open) is flooded from the outside. Large faces take O(n log n) on the
-// outlines files hold; the only CGAL translation unit of the plug-in.
+// outlines files hold, plus what their crossings cost, which the caller
+// bounds; the only CGAL translation unit of the plug-in.
 #include "VrmlMesh.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -67,16 +68,17 @@ void Flood(CDT& cdt) {
 
 } // namespace
 
-bool CutOutline(const std::vector<double>& x, const std::vector<double>& y,
-                std::vector<int>& triangles, std::vector<std::array<double, 2>>& crossings) {
+OutlineCut CutOutline(const std::vector<double>& x, const std::vector<double>& y,
+                      std::vector<int>& triangles, std::vector<std::array<double, 2>>& crossings,
+                      size_t crossingBound, const std::function<bool()>& stop) {
     const size_t m = x.size();
     if (m < 3 || y.size() != m)
-        return false;
+        return OutlineCut::Nothing;
     std::vector<Point> points;
     points.reserve(m);
     for (size_t i = 0; i < m; ++i) {
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
-            return false;
+            return OutlineCut::Nothing;
         points.emplace_back(x[i], y[i]);
     }
     const size_t before = triangles.size(), crossed = crossings.size();
@@ -98,13 +100,21 @@ bool CutOutline(const std::vector<double>& x, const std::vector<double>& y,
             at[i] = v;
             hint = v->face();
         }
+        // Every crossing of two edges becomes a vertex of its own, and the
+        // edges inserted after it cost more for it: past the bound the
+        // outline is left to a fill that does not make them.
+        const size_t corners = cdt.number_of_vertices();
         for (size_t i = 0; i < m; ++i) {
+            if (stop && i % 256 == 0 && stop())
+                return OutlineCut::Stopped;
             CDT::Vertex_handle a = at[i], b = at[(i + 1) % m];
             if (a != b)
                 cdt.insert_constraint(a, b);
+            if (cdt.number_of_vertices() - corners > crossingBound)
+                return OutlineCut::Crossed;
         }
         if (cdt.dimension() < 2)
-            return false;
+            return OutlineCut::Nothing;
         Flood(cdt);
         for (CDT::Finite_faces_iterator f = cdt.finite_faces_begin(); f != cdt.finite_faces_end();
              ++f) {
@@ -120,12 +130,12 @@ bool CutOutline(const std::vector<double>& x, const std::vector<double>& y,
                 triangles.push_back(c.index);
             }
         }
-        return triangles.size() > before;
+        return triangles.size() > before ? OutlineCut::Made : OutlineCut::Nothing;
     } catch (const std::exception&) {
         // A CGAL check that failed on a degenerate outline, or no memory.
         triangles.resize(before);
         crossings.resize(crossed);
-        return false;
+        return OutlineCut::Nothing;
     }
 }
 

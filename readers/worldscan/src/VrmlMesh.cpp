@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "VrmlCrossedFace.h"
 #include "corvane/VcFile.h"
+#include "dvplatform/DvMemory.h"
 #include "dvplatform/DvStack.h"
 #include "corvane/VcGroup.h"
 #include "massform/Vc3DPolyline.h"
@@ -12,37 +14,99 @@
 
 namespace worldscan::detail {
 
-std::string ConvertReport::Summary() const {
+namespace {
+
+std::string Counted(const std::map<std::string, int>& kinds) {
     std::string text;
-    for (const auto& [kind, count] : skipped)
+    for (const auto& [kind, count] : kinds)
         text += (text.empty() ? "" : "; ") + std::to_string(count) + " " + kind;
     return text;
 }
 
+} // namespace
+
+std::string ConvertReport::Summary() const {
+    return Counted(skipped);
+}
+
+std::string ConvertReport::Notes() const {
+    return Counted(noted);
+}
+
+namespace {
+
+const WalkGuard::Budget* gBudget = nullptr;
+
+std::string Thousands(long n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+} // namespace
+
+WalkGuard::Budget WalkGuard::DefaultBudget() {
+    constexpr std::size_t kMost = std::size_t(4) << 30;
+    const std::size_t half = dvp::PhysicalBytes() / 2;
+    return {50000000, 20000000, half > 0 && half < kMost ? half : kMost};
+}
+
+void WalkGuard::SetBudget(const Budget* budget) {
+    gBudget = budget;
+}
+
+WalkGuard::WalkGuard(ConvertReport& report, bool sameEverywhere, std::function<bool()> stop)
+    : report_(report), sameEverywhere_(sameEverywhere), stop_(std::move(stop)),
+      budget_(gBudget ? *gBudget : DefaultBudget()), resident0_(dvp::ResidentBytes()) {}
+
+bool WalkGuard::Refuse(const std::string& kind) {
+    report_.Skip(kind);
+    ++refused_;
+    return false;
+}
+
+// Whether the world's budget is spent, or would be by so many more
+// triangles; the first time, why.
+bool WalkGuard::Spent(long triangles) {
+    if (!spent_.empty())
+        return true;
+    if (report_.triangles + triangles > budget_.triangles)
+        spent_ = Thousands(budget_.triangles) + " triangles";
+    else if (visits_ > budget_.visits)
+        spent_ = Thousands(budget_.visits) + " nodes walked";
+    else if (visits_ % 1024 == 0 && dvp::ResidentBytes() > resident0_ + budget_.bytes)
+        spent_ = Thousands(long(budget_.bytes >> 20)) + " MiB of memory";
+    return !spent_.empty();
+}
+
 bool WalkGuard::Enter(const void* n) {
-    if (onPath_.count(n)) {
-        report_.Skip("node used inside itself");
-        return false;
+    if (stopped_ || (stop_ && visits_ % 256 == 0 && stop_())) {
+        stopped_ = true;
+        return Refuse("node not walked: the load was stopped");
     }
-    if (!dvp::StackHasRoom()) {
-        report_.Skip("node nested too deeply for the stack");
-        return false;
-    }
+    if (onPath_.count(n))
+        return Refuse("node used inside itself");
+    if (!dvp::StackHasRoom())
+        return Refuse("node nested too deeply for the stack");
     const bool again = !seen_.insert(n).second;
-    if (again && repeated_ > kRepeatBudget) {
-        report_.Skip("repeated node beyond 1,000,000 repeated triangles");
-        return false;
+    long cost = 0;
+    if (again && sameEverywhere_) {
+        const auto known = made_.find(n);
+        // Walked whole before and made nothing: nothing to walk for.
+        if (known != made_.end() && known->second.Nothing())
+            return false;
+        if (known != made_.end())
+            cost = known->second.triangles;
     }
-    // Repeats that make nothing (a long chain of USEs, each used again by
-    // the next) are bounded too, by the nodes they walk.
-    if (again && ++walkedAgain_ > kRepeatBudget) {
-        report_.Skip("repeated node beyond 1,000,000 nodes walked again");
-        return false;
-    }
-    // What a repeat makes counts once, at the outermost repeat.
-    path_.push_back({report_.triangles, again, again && inRepeat_ == 0});
+    ++visits_;
+    if (Spent(cost))
+        return Refuse("node beyond the world's budget of " + spent_);
+    path_.push_back({n, Now(), refused_, again});
     onPath_.insert(n);
-    inRepeat_ += again;
     return true;
 }
 
@@ -50,9 +114,12 @@ void WalkGuard::Leave(const void* n) {
     const Open o = path_.back();
     path_.pop_back();
     onPath_.erase(n);
-    inRepeat_ -= o.again;
-    if (o.measure)
-        repeated_ += report_.triangles - o.trianglesBefore;
+    // Only a walk nothing was refused in tells what the node makes.
+    if (sameEverywhere_ && !o.again && refused_ == o.refusedBefore) {
+        const Made now = Now();
+        made_[n] = {now.triangles - o.before.triangles, now.groups - o.before.groups,
+                    now.polylines - o.before.polylines};
+    }
 }
 
 VcTMat RowMatrix(const double r[3][3], double tx, double ty, double tz) {
@@ -170,49 +237,56 @@ void SphereMesh(double r, Mesh& mesh) {
 
 namespace {
 
-// Cuts a face of five corners or more along its outline in its own plane;
-// false when the face has no plane or encloses nothing there.
-bool CutFace(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
-    const size_t m = p.size();
-    double nx = 0, ny = 0, nz = 0; // Newell's normal: the face's own turn
-    for (size_t i = 0; i < m; ++i) {
-        const Pt& a = p[i];
-        const Pt& b = p[(i + 1) % m];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
+// A face's own plane: u, v with u × v along Newell's normal n (the face's
+// own turn), so the face turns counter-clockwise in (u, v); w its mean
+// height along n, for points made in the plane.
+struct FacePlane {
+    double nx = 0, ny = 0, nz = 0, ux = 1, uy = 0, uz = 0, vx = 0, vy = 0, vz = 0, w = 0;
+    std::vector<double> x, y;
+
+    bool Set(const std::vector<Pt>& p) {
+        const size_t m = p.size();
+        for (size_t i = 0; i < m; ++i) {
+            const Pt& a = p[i];
+            const Pt& b = p[(i + 1) % m];
+            nx += (a.y - b.y) * (a.z + b.z);
+            ny += (a.z - b.z) * (a.x + b.x);
+            nz += (a.x - b.x) * (a.y + b.y);
+        }
+        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (!(len > 1e-12) || !std::isfinite(len))
+            return false;
+        nx /= len, ny /= len, nz /= len;
+        if (std::fabs(nx) > 0.9)
+            ux = 0, uy = 1;
+        const double d = ux * nx + uy * ny + uz * nz;
+        ux -= d * nx, uy -= d * ny, uz -= d * nz;
+        const double ul = std::sqrt(ux * ux + uy * uy + uz * uz);
+        ux /= ul, uy /= ul, uz /= ul;
+        vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+        x.resize(m);
+        y.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            const Pt& q = p[i];
+            x[i] = q.x * ux + q.y * uy + q.z * uz;
+            y[i] = q.x * vx + q.y * vy + q.z * vz;
+            w += (q.x * nx + q.y * ny + q.z * nz) / double(m);
+        }
+        return true;
     }
-    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (!(len > 1e-12) || !std::isfinite(len))
-        return false;
-    nx /= len, ny /= len, nz /= len;
-    // u, v with u × v = n: the face turns counter-clockwise in (u, v).
-    double ux = 1, uy = 0, uz = 0;
-    if (std::fabs(nx) > 0.9)
-        ux = 0, uy = 1;
-    const double d = ux * nx + uy * ny + uz * nz;
-    ux -= d * nx, uy -= d * ny, uz -= d * nz;
-    const double ul = std::sqrt(ux * ux + uy * uy + uz * uz);
-    ux /= ul, uy /= ul, uz /= ul;
-    const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
-    std::vector<double> x(m), y(m);
-    double w = 0; // the face's mean height along n, for points made in the plane
-    for (size_t i = 0; i < m; ++i) {
-        const Pt& q = p[i];
-        x[i] = q.x * ux + q.y * uy + q.z * uz;
-        y[i] = q.x * vx + q.y * vy + q.z * vz;
-        w += (q.x * nx + q.y * ny + q.z * nz) / double(m);
+    Pt At(double a, double b) const {
+        return Pt(a * ux + b * vx + w * nx, a * uy + b * vy + w * ny, a * uz + b * vz + w * nz);
     }
-    std::vector<int> corners;
-    std::vector<std::array<double, 2>> crossings;
-    if (!CutOutline(x, y, corners, crossings))
-        return false;
+};
+
+// The triangles of a cut outline (corners of the outline or crossings).
+void AddCut(const std::vector<Pt>& p, const FacePlane& plane, const std::vector<int>& corners,
+            const std::vector<std::array<double, 2>>& crossings, bool ccw, Mesh& mesh) {
     auto at = [&](int k) {
         if (k >= 0)
             return p[size_t(k)];
         const auto& c = crossings[size_t(-1 - k)];
-        return Pt(c[0] * ux + c[1] * vx + w * nx, c[0] * uy + c[1] * vy + w * ny,
-                  c[0] * uz + c[1] * vz + w * nz);
+        return plane.At(c[0], c[1]);
     };
     for (size_t i = 0; i + 2 < corners.size(); i += 3) {
         const Pt a = at(corners[i]), b = at(corners[i + 1]), c = at(corners[i + 2]);
@@ -221,10 +295,65 @@ bool CutFace(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
         else
             mesh.Add(a, c, b);
     }
-    return true;
+}
+
+enum class Cut { Made, NoPlane, Later };
+
+// Cuts a face of five corners or more along its outline in its own plane.
+Cut CutFace(const std::vector<Pt>& p, bool ccw, Mesh& mesh) {
+    FacePlane plane;
+    if (!plane.Set(p))
+        return Cut::NoPlane;
+    std::vector<int> corners;
+    std::vector<std::array<double, 2>> crossings;
+    const OutlineCut cut = CutOutline(plane.x, plane.y, corners, crossings, p.size());
+    if (cut == OutlineCut::Crossed) {
+        Mesh::Later later{p, ccw};
+        for (Pt& q : later.outline)
+            mesh.m.TransformPoint(&q);
+        mesh.later.push_back(std::move(later));
+        return Cut::Later;
+    }
+    if (cut != OutlineCut::Made)
+        return Cut::NoPlane;
+    if (!crossings.empty())
+        ++mesh.crossedFaces;
+    AddCut(p, plane, corners, crossings, ccw, mesh);
+    return Cut::Made;
 }
 
 } // namespace
+
+bool CutCrossedFace(const std::vector<Pt>& p, bool ccw, int cells,
+                    const std::function<bool()>& stop, Mesh& mesh) {
+    FacePlane plane;
+    if (p.size() < 3 || !plane.Set(p))
+        return false;
+    std::vector<int> corners;
+    std::vector<std::array<double, 2>> crossings;
+    const OutlineCut cut = CutOutline(plane.x, plane.y, corners, crossings, kDrawCrossings, stop);
+    if (cut == OutlineCut::Made) {
+        AddCut(p, plane, corners, crossings, ccw, mesh);
+        return true;
+    }
+    if (cut != OutlineCut::Crossed)
+        return false;
+    std::vector<std::array<double, 4>> rects;
+    if (!FillEvenOdd(plane.x, plane.y, cells, rects, stop))
+        return false;
+    for (const auto& r : rects) {
+        const Pt a = plane.At(r[0], r[1]), b = plane.At(r[2], r[1]);
+        const Pt c = plane.At(r[2], r[3]), d = plane.At(r[0], r[3]);
+        if (ccw) {
+            mesh.Add(a, b, c);
+            mesh.Add(c, d, a);
+        } else {
+            mesh.Add(a, c, b);
+            mesh.Add(c, a, d);
+        }
+    }
+    return true;
+}
 
 bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
     // A corner given twice in a row is one corner: the ears need distinct ones.
@@ -250,7 +379,7 @@ bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
             add(p[2], p[3], p[0]);
         return true;
     }
-    if (CutFace(p, ccw, mesh))
+    if (CutFace(p, ccw, mesh) != Cut::NoPlane)
         return true;
     // No plane to cut in: a fan about the centroid.
     Pt c(0, 0, 0);
@@ -263,36 +392,51 @@ bool FaceMesh(const std::vector<Pt>& given, bool ccw, Mesh& mesh) {
 
 bool AddFacetGroup(VcFile& doc, Mesh& mesh, const float rgb[3], float transparency,
                    ConvertReport& report, const char* name) {
-    const int n = int(mesh.Triangles());
-    if (n == 0) {
+    const long n = long(mesh.Triangles());
+    if (n == 0 && mesh.later.empty()) {
         report.Skip("shape without triangles");
         return false;
     }
-    auto list = std::make_unique<VcFacetList>();
-    VcTriSet* set = list->AddFirmTriSet(0, 0);
-    if (!set)
-        return false;
-    mesh.built.MoveInto(*set);
-    short mode = 0;
-    list->ReOrder(set, mode);
-    list->SetColor(Pt(rgb[0], rgb[1], rgb[2]));
-    list->SetMBox();
     auto group = std::make_unique<VcGroup>();
     if (name)
         group->SetEntName(VD_EX_USERNAME, name);
     group->SetColor(ColorRef(rgb));
+    auto take = [&](std::unique_ptr<VcFacetList> list) {
+        list->SetColor(Pt(rgb[0], rgb[1], rgb[2]));
+        list->SetMBox();
+        if (transparency > 0) {
+            list->transparent = 1;
+            list->opacity = 1.0f - transparency;
+        }
+        group->AddTail(list.release());
+    };
+    if (n > 0) {
+        auto list = std::make_unique<VcFacetList>();
+        VcTriSet* set = list->AddFirmTriSet(0, 0);
+        if (!set)
+            return false;
+        mesh.built.MoveInto(*set);
+        short mode = 0;
+        list->ReOrder(set, mode);
+        take(std::move(list));
+    }
+    for (Mesh::Later& face : mesh.later)
+        take(std::make_unique<CrossedFace>(std::move(face.outline), face.ccw));
     if (transparency > 0) {
-        list->transparent = 1;
-        list->opacity = 1.0f - transparency;
         group->transparent = 1;
-        group->opacity = list->opacity;
+        group->opacity = 1.0f - transparency;
         doc.transparent = 2;
     }
-    group->AddTail(list.release());
     group->SetMBox();
     doc.AddEntity(group.release());
     ++report.groups;
     report.triangles += n;
+    if (mesh.crossedFaces)
+        report.Note("face that crosses itself, cut where its edges cross", mesh.crossedFaces);
+    if (!mesh.later.empty())
+        report.Note("face that crosses itself more often than it has corners, cut when drawn",
+                    int(mesh.later.size()));
+    mesh.later.clear();
     return true;
 }
 

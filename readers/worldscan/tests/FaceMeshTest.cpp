@@ -1,7 +1,9 @@
 // Faces cut into triangles along their outlines: notches and holes stay
 // open, an outline that crosses itself is cut at the crossing, and faces of
 // many thousands of corners come out whole, in their plane, facing their
-// own way.
+// own way. An outline that crosses itself at every turn is filled by the
+// even-odd rule on a grid instead, when it is first drawn, and a pass
+// stopped in the middle leaves it to the next.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "VrmlCrossedFace.h"
 #include "VrmlMesh.h"
+#include "corvane/VcGL.h"
+#include "dvplatform/DvEvent.h"
 
 namespace {
 
+using worldscan::detail::CrossedFace;
+using worldscan::detail::CutOutline;
 using worldscan::detail::FaceMesh;
+using worldscan::detail::FillEvenOdd;
 using worldscan::detail::Mesh;
+using worldscan::detail::OutlineCut;
 using worldscan::detail::Pt;
 
 struct Outline {
@@ -119,5 +128,136 @@ INSTANTIATE_TEST_SUITE_P(Outlines, Faces, testing::ValuesIn(kOutlines),
                          [](const testing::TestParamInfo<Outline>& i) {
                              return std::string(i.param.name);
                          });
+
+// Corners at random in the unit square times 1000, the same every run.
+std::vector<Pt> Scribble(int n, unsigned seed = 7) {
+    std::vector<Pt> p;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) & 0xFFFF) / 65536.0;
+    };
+    for (int i = 0; i < n; ++i) {
+        const double x = next() * 1000;
+        p.emplace_back(x, next() * 1000, 0);
+    }
+    return p;
+}
+
+double TriangleArea(const Pt& a, const Pt& b, const Pt& c) {
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
+
+double MeshArea(const Mesh& mesh) {
+    double area = 0;
+    for (size_t t = 0; t < mesh.Triangles(); ++t)
+        area += TriangleArea(mesh.Corner(3 * t), mesh.Corner(3 * t + 1), mesh.Corner(3 * t + 2));
+    return area;
+}
+
+void Split(const std::vector<Pt>& p, std::vector<double>& x, std::vector<double>& y) {
+    for (const Pt& q : p) {
+        x.push_back(q.x);
+        y.push_back(q.y);
+    }
+}
+
+// The even-odd fill of a scribble covers what the cut made at its
+// crossings covers, to within the grid's cells; past the bound the cut
+// gives up instead of making every crossing.
+TEST(CrossedOutline, TheFillCoversWhatTheCutAtEveryCrossingCovers) {
+    std::vector<double> x, y;
+    Split(Scribble(300), x, y);
+    std::vector<int> triangles;
+    std::vector<std::array<double, 2>> crossings;
+    EXPECT_EQ(CutOutline(x, y, triangles, crossings, 100), OutlineCut::Crossed);
+    EXPECT_TRUE(triangles.empty() && crossings.empty());
+    ASSERT_EQ(CutOutline(x, y, triangles, crossings), OutlineCut::Made);
+    EXPECT_GT(crossings.size(), 1000u);
+    double cut = 0;
+    auto at = [&](int k) {
+        return k >= 0 ? Pt(x[size_t(k)], y[size_t(k)], 0)
+                      : Pt(crossings[size_t(-1 - k)][0], crossings[size_t(-1 - k)][1], 0);
+    };
+    for (size_t i = 0; i < triangles.size(); i += 3)
+        cut += TriangleArea(at(triangles[i]), at(triangles[i + 1]), at(triangles[i + 2]));
+    std::vector<std::array<double, 4>> rects;
+    ASSERT_TRUE(FillEvenOdd(x, y, 1024, rects, {}));
+    double filled = 0;
+    for (const auto& r : rects) {
+        EXPECT_LT(r[0], r[2]);
+        EXPECT_LT(r[1], r[3]);
+        filled += (r[2] - r[0]) * (r[3] - r[1]);
+    }
+    EXPECT_NEAR(filled, cut, 0.02 * cut);
+    // Rows alike are one rectangle: far fewer than rows times runs.
+    EXPECT_LT(rects.size(), 1024u * 300u / 4u);
+}
+
+// A pentagram by the even-odd rule: its points are inside, the pentagon
+// where its edges cross twice is not; a stop asked for gives nothing.
+TEST(CrossedOutline, APentagramLeavesItsMiddleOpen) {
+    std::vector<double> x, y;
+    for (int k = 0; k < 5; ++k) {
+        const double a = worldscan::detail::kPi / 2 + 4 * worldscan::detail::kPi * k / 5;
+        x.push_back(100 * std::cos(a));
+        y.push_back(100 * std::sin(a));
+    }
+    std::vector<std::array<double, 4>> rects;
+    ASSERT_TRUE(FillEvenOdd(x, y, 200, rects, {}));
+    auto covered = [&](double px, double py) {
+        int n = 0;
+        for (const auto& r : rects)
+            n += px > r[0] && px < r[2] && py > r[1] && py < r[3];
+        return n;
+    };
+    EXPECT_EQ(covered(0, 0), 0);
+    EXPECT_EQ(covered(0, 70), 1);
+    EXPECT_EQ(covered(-50, -65), 1);
+    bool stopped = false;
+    rects.clear();
+    EXPECT_FALSE(FillEvenOdd(
+        x, y, 200, rects, [] { return true; }, &stopped));
+    EXPECT_TRUE(stopped && rects.empty());
+}
+
+// A scribble of thousands of corners is not cut as the world loads: it is
+// kept, placed, for its own entity, which cuts it when drawn. A pass
+// stopped while it cuts leaves it whole for the next, and a writer that
+// comes first finds it cut.
+TEST(CrossedOutline, AScribbleIsCutWhenDrawnAndAStoppedPassLeavesItToTheNext) {
+    const std::vector<Pt> corners = Scribble(3000);
+    VcTMat shift;
+    shift.Set(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5000, 0, 0, 1);
+    Mesh mesh(shift);
+    ASSERT_TRUE(FaceMesh(corners, true, mesh));
+    EXPECT_EQ(mesh.Triangles(), 0u);
+    ASSERT_EQ(mesh.later.size(), 1u);
+    EXPECT_EQ(mesh.later[0].outline.size(), corners.size());
+    EXPECT_EQ(mesh.later[0].outline[0].x, corners[0].x + 5000);
+
+    CrossedFace face(mesh.later[0].outline, true);
+    VcMinMax box;
+    face.GetMBox(&box);
+    EXPECT_GE(box.min.x, 5000);
+    VcGL gl;
+    ASSERT_TRUE(dvp::DvSetEvent(gl.abortEvent));
+    EXPECT_EQ(face.MakeMesh(&gl, 0.1), 1);
+    EXPECT_FALSE(face.IsCut());
+    EXPECT_EQ(face.TriangleCount(), 0u);
+    int surfaces = 0, facets = 0;
+    double area = 0, volume = 0;
+    face.GetSurfaceInfo(surfaces, facets, area, volume, nullptr);
+    EXPECT_TRUE(face.IsCut());
+    EXPECT_GT(facets, 1000);
+    // The even-odd area of the scribble, as its fill alone gives it.
+    std::vector<double> x, y;
+    Split(corners, x, y);
+    std::vector<std::array<double, 4>> rects;
+    ASSERT_TRUE(FillEvenOdd(x, y, worldscan::detail::kFillCells, rects, {}));
+    double filled = 0;
+    for (const auto& r : rects)
+        filled += (r[2] - r[0]) * (r[3] - r[1]);
+    EXPECT_NEAR(area, filled, 1e-6 * filled);
+}
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dvtestkit/TraceCapture.h"
 #include "worldscan/VcVRML.h"
 
+#include "VrmlMesh.h"
 #include "WorldFiles.h"
 
 namespace {
@@ -314,15 +315,19 @@ TEST(Worlds1, ConcaveFacesKeepTheirNotches) {
     EXPECT_NEAR(area, 7e6, 1e-3);
 }
 
-// A world of nodes used again and again is bounded, not walked for ever.
+// A world of nodes used again and again is bounded by the world's budget
+// (here a small one), not walked for ever.
 TEST(Worlds1, RepeatsAreBounded) {
+    const worldscan::detail::WalkGuard::Budget small{1000000, 20000000, std::size_t(4) << 30};
+    worldscan::detail::WalkGuard::SetBudget(&small);
     dvtest::TraceCapture trace;
     dvtest::Opened o = dvtest::Open(&::LoadVRML, Scratch("doubling_1.wrl", Doubling()).string());
+    worldscan::detail::WalkGuard::SetBudget(nullptr);
     ASSERT_EQ(o.result, 0) << trace.Text();
     const int triangles = Count(*o.doc).triangles;
     EXPECT_GE(triangles, 1000000);
-    EXPECT_LE(triangles, 2000000 + 24);
-    EXPECT_TRUE(trace.Has("repeated node beyond 1,000,000 repeated triangles")) << trace.Text();
+    EXPECT_LE(triangles, 1000000 + 12);
+    EXPECT_TRUE(trace.Has("node beyond the world's budget of 1,000,000 triangles")) << trace.Text();
 }
 
 // WWWInline worlds: named relative to the file that names them, inside the

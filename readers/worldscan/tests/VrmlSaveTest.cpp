@@ -345,15 +345,16 @@ std::vector<uint32_t> X3dColours(const std::string& x3d) {
     return colours;
 }
 
-// A coloured assembly saved as VRML 2.0 (its leaves in the colours the
-// program gives them as it starts): view3dscene's converter reads every
-// shape back in a colour the viewer draws, and every colour the viewer
-// draws comes back.
+// A coloured assembly loaded and saved as VRML 2.0 by a host that never
+// read the settings (its leaves in the default colour table's colours, not
+// black): view3dscene's converter reads every shape back in a colour the
+// viewer, which has read them, draws, and every colour the viewer draws
+// comes back.
 TEST(SavedColours, PeerReadsTheColoursTheViewerShows) {
     DV_NEED_PEER(dvtest::HavePeer("/usr/bin/tovrmlx3d"), "tovrmlx3d (view3dscene's converter)");
-    InitGlobalVar1(nullptr);
     dvtest::Loaded l = LoadMeshed((fs::path(DV_DATA_DIR) / "step" / "as1-oc-214-mat.stp").string());
     ASSERT_EQ(l.result, 0);
+    InitGlobalVar1(nullptr);
     const std::set<uint32_t> shown = PictureColours(l);
     const fs::path out = Scratch("saved_colours.wrl", "");
     ASSERT_EQ(Save(&::SaveVRML2, out, *l.model), 0);

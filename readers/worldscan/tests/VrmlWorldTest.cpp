@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "corvane/VcGL.h"
 #include "corvane/VcGroup.h"
+#include "dvplatform/DvEvent.h"
 #include "dvtestkit/AssimpPeer.h"
 #include "dvtestkit/PeerProgram.h"
 #include "dvtestkit/ReaderHarness.h"
@@ -19,6 +21,7 @@
 #include "tessaline/VcTriSet.h"
 #include "worldscan/VcVRML.h"
 
+#include "VrmlMesh.h"
 #include "WorldFiles.h"
 
 namespace fs = std::filesystem;
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Shape { geometry Box {} } } ] }",
                   0, 36, 0, ""},
         // A chain of groups that make nothing, each holding the one before:
-        // walked whole, the last alone is 20,000 levels of repeats.
+        // each is walked once, its use in the next not again.
         WorldCase{"chain_of_uses",
                   kHead + "DEF N0 Group { }\n" +
                       [] {
@@ -135,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return s;
                       }() +
                       "Shape { geometry Box { } }",
-                  0, 12, 0, "repeated node beyond 1,000,000 nodes walked again"},
+                  0, 12, 0, ""},
         WorldCase{"proto",
                   kHead + "PROTO B [] { Shape { geometry Box {} } } Transform { children B {} }", 0,
                   12, 0, ""},
@@ -173,6 +176,53 @@ INSTANTIATE_TEST_SUITE_P(
         WorldCase{"v3", "#VRML V3.0 utf8\nShape {}", 4, 0, 0, "version"},
         WorldCase{"bare_header", "#VRML\n", 4, 0, 0, ""}),
     [](const testing::TestParamInfo<WorldCase>& i) { return std::string(i.param.name); });
+
+// One box used by 100,000 transforms: every use is a shape of its own.
+TEST(Worlds, InstancesLoadWhole) {
+    std::string text = kHead + "DEF S Shape { geometry Box { size 0.5 0.5 0.5 } }\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "Transform { translation " + std::to_string(i % 1000) + " " +
+                std::to_string(i / 1000) + " 0 children USE S }\n";
+    dvtest::TraceCapture trace;
+    dvtest::Opened o = dvtest::Open(&::LoadVRML, Scratch("instances.wrl", text).string());
+    ASSERT_EQ(o.result, 0) << trace.Text();
+    const Counts c = Count(*o.doc);
+    EXPECT_EQ(c.groups, 100001);
+    EXPECT_EQ(c.triangles, 12 * 100001);
+    EXPECT_FALSE(trace.Has("left out")) << trace.Text();
+    o.doc->SetMBox();
+    EXPECT_NEAR(o.doc->mbox.max.x, 999250.0, 1e-6);
+    EXPECT_NEAR(o.doc->mbox.max.y, 99250.0, 1e-6);
+}
+
+// A small file whose levels each use the one below twice would make 2^40
+// boxes: what passes the world's budget (here a small one) is refused
+// before it is walked and told; the world stops at the budget, not past it.
+// A load the user stopped says so.
+TEST(Worlds, ABudgetBoundsAWorldOfDoublingUses) {
+    std::string text = kHead + "DEF A0 Shape { geometry Box { } }\n";
+    for (int i = 1; i <= 40; ++i)
+        text += "DEF A" + std::to_string(i) + " Group { children [ USE A" + std::to_string(i - 1) +
+                " USE A" + std::to_string(i - 1) + " ] }\n";
+    const fs::path world = Scratch("doubling.wrl", text);
+    const worldscan::detail::WalkGuard::Budget small{120000, 20000000, std::size_t(4) << 30};
+    worldscan::detail::WalkGuard::SetBudget(&small);
+    dvtest::TraceCapture trace;
+    dvtest::Opened o = dvtest::Open(&::LoadVRML, world.string());
+    worldscan::detail::WalkGuard::SetBudget(nullptr);
+    ASSERT_EQ(o.result, 0) << trace.Text();
+    const Counts c = Count(*o.doc);
+    EXPECT_GT(c.triangles, 60000);
+    EXPECT_LE(c.triangles, 120000);
+    EXPECT_TRUE(trace.Has("node beyond the world's budget of 120,000 triangles")) << trace.Text();
+
+    VcGL gl;
+    ASSERT_TRUE(dvp::DvSetEvent(gl.abortEvent));
+    dvtest::TraceCapture stopped;
+    dvtest::Opened none = dvtest::Open(&::LoadVRML, world.string(), &gl);
+    EXPECT_EQ(int(static_cast<unsigned short>(none.result)), 61658);
+    EXPECT_TRUE(stopped.Has("node not walked: the load was stopped")) << stopped.Text();
+}
 
 TEST(Worlds, MissingFileFails) {
     dvtest::Opened o = dvtest::Open(&::LoadVRML, (fs::path(DV_TEST_TMP) / "no such.wrl").string());

@@ -64,6 +64,8 @@ void MeshAndDraw(std::unique_ptr<VcFile> doc, int width, int height) {
     model.gl = &gl;
     gl.model = &model;
     VcFile* d = doc.release();
+    // What the view would leave out is not meshed or drawn here either.
+    VgLeaveOutOfView(d);
     model.files.AddTail(d);
     model.fileType = d->fileType;
     model.dimKind = VgGetDimByFileType(d);

@@ -12,6 +12,7 @@
 
 #include "NodeClasses.h"
 #include "SceneDetail.h"
+#include "vrmlscene/VrmlNodeScript.h"
 #include "dvplatform/DvStack.h"
 #include "vrmlscene/VrmlNodeProto.h"
 #include "vrmlscene/VrmlScene.h"
@@ -272,21 +273,8 @@ bool SetChecked(VrmlNodeType* t, VrmlNode* node,
                                      VrmlField::typeName(expected));
         return true;
     }
-    // A node may not become a value of its own fields: that would be a cycle.
-    bool cycle = false;
-    auto probe = [&](VrmlNode* n) {
-        if (n == node)
-            cycle = true;
-        return n;
-    };
-    if (const VrmlSFNode* sf = v.toSFNode()) {
-        if (sf->get())
-            probe(sf->get());
-    } else if (const VrmlMFNode* mf = v.toMFNode()) {
-        for (int i = 0; i < mf->size(); ++i)
-            probe((*mf)[i]);
-    }
-    if (cycle) {
+    // A node may not hold itself, however far below: that would be a cycle.
+    if (CycleProbe(node).closes(v)) {
         theVrmlServices->reportError("%s node %s refers to itself in its %s field.\n", t->getName(),
                                      node->name(), name);
         return true;
@@ -684,7 +672,46 @@ std::vector<VrmlNode*> NodeRefs(const VrmlNode* n) {
         for (const VrmlInterfaceEntry& e : n->nodeType()->fields())
             if (const VrmlField* f = h->fieldValue(e.name.c_str()))
                 EachNodeConst({{e.name, const_cast<VrmlField*>(f)}}, add);
+    if (const VrmlNodeScript* script = n->toScript())
+        for (const auto* list : {&script->fields(), &script->eventIns(), &script->eventOuts()})
+            for (const VrmlNodeScript::ScriptField& f : *list)
+                if (f.value)
+                    EachNodeConst({{f.name, f.value}}, add);
     return out;
+}
+
+bool CycleProbe::closes(const VrmlNode* n) {
+    if (!n)
+        return false;
+    if (n == holder_)
+        return true;
+    if (!holder_->wasHeld())
+        return false;
+    std::vector<const VrmlNode*> todo{n};
+    while (!todo.empty()) {
+        const VrmlNode* m = todo.back();
+        todo.pop_back();
+        if (m == holder_) {
+            // Nodes met on the way may lead to it too: walk them again.
+            clear_.clear();
+            return true;
+        }
+        if (!clear_.insert(m).second)
+            continue;
+        for (const VrmlNode* c : NodeRefs(m))
+            todo.push_back(c);
+    }
+    return false;
+}
+
+bool CycleProbe::closes(const VrmlField& value) {
+    if (const VrmlSFNode* sf = value.toSFNode())
+        return closes(sf->get());
+    if (const VrmlMFNode* mf = value.toMFNode())
+        for (int i = 0; i < mf->size(); ++i)
+            if (closes((*mf)[i]))
+                return true;
+    return false;
 }
 
 } // namespace vrmlscene::detail

@@ -99,12 +99,18 @@ bool SetNodeField(VrmlNode* node, const char* name, const VrmlField& value, cons
         ReportInvalidType(node, field, value, expected);
         return true;
     }
-    if (n == node) {
-        ReportInvalidType(node, field, value, expected);
+    if (CycleProbe(node).closes(n)) {
+        ReportHeldInside(node, field);
         return true;
     }
     dest = *sf;
     return true;
+}
+
+void ReportHeldInside(const VrmlNode* node, const char* field) {
+    const VrmlNodeType* t = node->nodeType();
+    theVrmlServices->reportError("%s node %s refers to itself in its %s field.\n",
+                                 t ? t->getName() : "", node->name(), field);
 }
 
 const VrmlField* FieldValue(const VrmlNode* n, const char* name) {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <type_traits>
 
+#include "SceneDetail.h"
 #include "vrmlscene/VrmlNode.h"
 #include "vrmlscene/VrmlNodeGeometry.h"
 #include "vrmlscene/VrmlNodeProto.h"
@@ -18,10 +20,13 @@ VrmlNodeType* OwnNodeType(const char* name);
 
 void ReportInvalidType(const VrmlNode* node, const char* field, const VrmlField& value,
                        const char* expected);
+// A value refused because the node would hold itself through it.
+void ReportHeldInside(const VrmlNode* node, const char* field);
 
 // Stores value into dest when name is field; answers whether the name was
 // field's. A value of another type is refused with expected in the message
-// (the type's own name when null).
+// (the type's own name when null); nodes the node would hold itself through
+// are refused too.
 template <class F>
 bool SetTyped(VrmlNode* node, const char* name, const VrmlField& value, const char* field, F& dest,
               const char* expected = nullptr) {
@@ -32,6 +37,11 @@ bool SetTyped(VrmlNode* node, const char* name, const VrmlField& value, const ch
                           expected ? expected : VrmlField::typeName(dest.fieldType()));
         return true;
     }
+    if constexpr (std::is_same_v<F, VrmlMFNode> || std::is_same_v<F, VrmlSFNode>)
+        if (CycleProbe(node).closes(value)) {
+            ReportHeldInside(node, field);
+            return true;
+        }
     dest = static_cast<const F&>(value);
     return true;
 }

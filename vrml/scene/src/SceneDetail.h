@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by the scene library's sources (and its tests).
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -123,7 +124,26 @@ private:
 };
 
 // The nodes a node refers to through its fields (children, SFNode and
-// MFNode values, a PROTO instance's copies), empty entries left out.
+// MFNode values, a PROTO instance's copies, the values a Script keeps),
+// empty entries left out.
 std::vector<VrmlNode*> NodeRefs(const VrmlNode* n);
+
+// Whether storing a node in a field of `holder` would make the graph a
+// cycle (which would keep every node on it alive for ever): whether the node
+// is the holder or refers to it somewhere below, through the fields of nodes
+// of every kind. A holder that was never a field's value is below no node,
+// so a world being read costs no walk. One probe serves a whole list: the
+// nodes a walk went through without meeting the holder are not walked again.
+class CycleProbe {
+public:
+    explicit CycleProbe(const VrmlNode* holder) : holder_(holder) {}
+    bool closes(const VrmlNode* n);
+    // Any node of an SFNode or MFNode value.
+    bool closes(const VrmlField& value);
+
+private:
+    const VrmlNode* holder_;
+    std::unordered_set<const VrmlNode*> clear_;
+};
 
 } // namespace vrmlscene::detail

@@ -327,9 +327,16 @@ std::ostream& VrmlSFString::print(std::ostream& os) const {
     return Quoted(os, s_);
 }
 
+namespace {
+VrmlNode* Hold(VrmlNode* n) {
+    n->markHeld();
+    return n->retain();
+}
+} // namespace
+
 VrmlSFNode::VrmlSFNode(VrmlNode* n) : n_(n) {
     if (n_)
-        n_->retain();
+        Hold(n_);
 }
 VrmlSFNode::VrmlSFNode(const VrmlSFNode& o) : VrmlField(o), n_(o.n_) {
     if (n_)
@@ -345,7 +352,7 @@ VrmlSFNode::~VrmlSFNode() {
 }
 void VrmlSFNode::set(VrmlNode* n) {
     if (n)
-        n->retain();
+        Hold(n);
     if (n_)
         n_->release();
     n_ = n;
@@ -427,7 +434,7 @@ VrmlMFNode::VrmlMFNode(int n, VrmlNode* const* v) {
     for (int i = 0; i < n; ++i) {
         v_[i] = v ? v[i] : nullptr;
         if (v_[i])
-            v_[i]->retain();
+            Hold(v_[i]);
     }
 }
 VrmlMFNode::VrmlMFNode(const VrmlMFNode& o) : VrmlField(o) {
@@ -482,7 +489,7 @@ void VrmlMFNode::addNode(VrmlNode* n) {
     }
     v_[size_++] = n;
     if (n)
-        n->retain();
+        Hold(n);
 }
 void VrmlMFNode::removeNode(VrmlNode* n) {
     for (int i = 0; i < size_; ++i)
@@ -499,7 +506,7 @@ void VrmlMFNode::replace(int i, VrmlNode* n) {
     if (i < 0 || i >= size_)
         return;
     if (n)
-        n->retain();
+        Hold(n);
     VrmlNode* old = v_[i];
     v_[i] = n;
     if (old)

@@ -57,16 +57,47 @@ double VrmlServices::currentTime() {
     return double(ms / 1000) + double(ms % 1000) * 0.001;
 }
 
+// A message's kind: its first line, each run of digits one mark.
+void VrmlServices::emit(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    std::string kind;
+    for (size_t i = 0; i < line.size() && kind.size() < 200; ++i)
+        if (line[i] < '0' || line[i] > '9')
+            kind += line[i];
+        else if (kind.empty() || kind.back() != '#')
+            kind += '#';
+    Kind& k = kinds_[kind];
+    if (++k.met <= kShownOfAKind) {
+        write(text.c_str());
+        return;
+    }
+    if (k.met == kShownOfAKind + 1) {
+        k.first = line;
+        held_.push_back(kind);
+    }
+}
+
+void VrmlServices::endStretch() {
+    std::vector<std::string> held;
+    held.swap(held_);
+    for (const std::string& kind : held) {
+        const Kind& k = kinds_[kind];
+        write(("(" + std::to_string(k.met - kShownOfAKind) + " more like this: " + k.first + ")\n")
+                  .c_str());
+    }
+    kinds_.clear();
+}
+
 void VrmlServices::reportError(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    write(format(fmt, ap).c_str());
+    emit(format(fmt, ap));
     va_end(ap);
 }
 void VrmlServices::reportWarning(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    write(("Warning: " + format(fmt, ap)).c_str());
+    emit("Warning: " + format(fmt, ap));
     va_end(ap);
 }
 void VrmlServices::reportNotice(const char* fmt, ...) {
@@ -75,7 +106,7 @@ void VrmlServices::reportNotice(const char* fmt, ...) {
     std::string s = format(fmt, ap).substr(0, 1023);
     va_end(ap);
     if (s != lastNotice_)
-        write((s + "\n").c_str());
+        emit(s + "\n");
     lastNotice_ = s;
 }
 void VrmlServices::reportDebug(const char*, ...) {}

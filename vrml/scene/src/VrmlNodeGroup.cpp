@@ -54,10 +54,8 @@ VrmlNode* VrmlNodeGroup::childAt(int index) const {
 void VrmlNodeGroup::cloneChildren(VrmlNameTable* table) {
     for (int i = 0; i < children_.size(); ++i)
         if (VrmlNode* c = children_[i])
-            if (VrmlNode* copy = c->clone(table)) {
+            if (VrmlNode* copy = c->clone(table))
                 children_.replace(i, copy);
-                place(copy);
-            }
 }
 
 void VrmlNodeGroup::copyRoutes(VrmlNameTable* table) const {
@@ -122,55 +120,13 @@ void VrmlNodeGroup::clearFlags() {
             children_[i]->clearFlags();
 }
 
-// Whether adding a node as a child of `group` would make the graph a cycle:
-// whether the node is the group or holds it somewhere below. One check
-// serves a whole list: the groups a walk went through without meeting the
-// group are not walked again for the next node of the list.
-class VrmlNodeGroup::CycleCheck {
-public:
-    explicit CycleCheck(const VrmlNodeGroup* group) : group_(group) {}
-    bool closes(const VrmlNode* n) {
-        if (n == group_)
-            return true;
-        // A group no group has held yet is below no node: a check of each
-        // level of a world being read costs nothing.
-        if (!group_->placed_)
-            return false;
-        std::vector<const VrmlNode*> todo{n};
-        while (!todo.empty()) {
-            const VrmlNode* m = todo.back();
-            todo.pop_back();
-            if (m == group_) {
-                // Groups met on the way may lead to it too: walk them again.
-                clear_.clear();
-                return true;
-            }
-            const VrmlNodeGroup* g = m ? m->toGroup() : nullptr;
-            if (!g || !clear_.insert(m).second)
-                continue;
-            for (int i = 0; i < g->childCount(); ++i)
-                todo.push_back(g->childAt(i));
-        }
-        return false;
-    }
-
-private:
-    const VrmlNodeGroup* group_;
-    std::unordered_set<const VrmlNode*> clear_;
-};
-
-void VrmlNodeGroup::place(VrmlNode* child) {
-    if (VrmlNodeGroup* g = child ? child->toGroup() : nullptr)
-        g->placed_ = true;
-}
-
 void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
     // Whole lists are added at once: a world of many top-level nodes must
     // not cost a search of the children per node.
     std::vector<VrmlNode*> all(children_.get(), children_.get() + children_.size());
     std::unordered_set<const VrmlNode*> present(all.begin(), all.end());
     std::vector<VrmlNode*> added;
-    CycleCheck cycle(this);
+    vrmlscene::detail::CycleProbe cycle(this);
     for (int i = 0; i < children.size(); ++i) {
         VrmlNode* child = children[i];
         VrmlNodeProto* p = child ? child->toProto() : nullptr;
@@ -195,8 +151,6 @@ void VrmlNodeGroup::addChildren(const VrmlMFNode& children) {
     if (added.empty())
         return;
     children_ = VrmlMFNode(int(all.size()), all.data());
-    for (VrmlNode* child : added)
-        place(child);
     for (VrmlNode* child : added)
         if (child) {
             child->addToScene(scene_, relative_.get());
@@ -249,16 +203,12 @@ void VrmlNodeGroup::setField(const char* fieldName, const VrmlField& v) {
         expected = "SFVec3f";
     } else if (std::strcmp(fieldName, "children") == 0) {
         if (const VrmlMFNode* f = v.toMFNode()) {
-            CycleCheck cycle(this);
-            for (int i = 0; i < f->size(); ++i)
-                if (cycle.closes((*f)[i])) {
-                    theVrmlServices->reportError("Error: %s node %s cannot be a child of itself.\n",
-                                                 nodeType()->getName(), name());
-                    return;
-                }
+            if (vrmlscene::detail::CycleProbe(this).closes(*f)) {
+                theVrmlServices->reportError("Error: %s node %s cannot be a child of itself.\n",
+                                             nodeType()->getName(), name());
+                return;
+            }
             children_ = *f;
-            for (int i = 0; i < children_.size(); ++i)
-                place(children_[i]);
             return;
         }
         expected = "MFNode";

@@ -26,6 +26,9 @@ VrmlScene::VrmlScene(const char* url, const char* localCopy, bool runScripts)
 VrmlScene::~VrmlScene() {
     nodes_->addToScene(nullptr, nullptr);
     nodes_->removeChildren();
+    // What the world's scripts held goes while the world's nodes may still
+    // reach the world.
+    VrmlScriptObject::collect();
     for (List* s : {&backgroundStack_, &fogStack_, &navigationStack_, &viewpointStack_})
         bindableRemoveAll(*s);
     flushEvents();
@@ -39,6 +42,7 @@ VrmlScene::~VrmlScene() {
     namespace_ = nullptr;
     delete table;
     nodes_->release();
+    theVrmlServices->endStretch();
 }
 
 const char* VrmlScene::getName() {
@@ -73,6 +77,7 @@ bool VrmlScene::load(const char* url, const char* localCopy) {
     if (!nodes) {
         delete tryDoc;
         delete table;
+        theVrmlServices->endStretch();
         return false;
     }
     Doc* urlDoc = tryDoc;
@@ -96,6 +101,7 @@ bool VrmlScene::load(const char* url, const char* localCopy) {
             VrmlSFBool on(true);
             n->eventIn(theVrmlServices->currentTime(), "set_bind", &on);
         }
+    theVrmlServices->endStretch();
     return true;
 }
 
@@ -114,6 +120,8 @@ void VrmlScene::replaceWorld(VrmlMFNode& nodes, VrmlNameTable* ns, Doc* url, Doc
         bindableRemoveAll(*s);
     flushEvents();
     nodes_->removeChildren();
+    VrmlScriptObject::collect();
+    scriptTurn_ = {};
     nodes_->addToScene(this, url_ ? url_->url() : nullptr);
     nodes_->addChildren(nodes);
     VrmlSFBool on(true);
@@ -254,6 +262,7 @@ void VrmlScene::flushEvents() {
 }
 
 int VrmlScene::deliverEvents() {
+    scriptTurn_.spent = 0;
     int delivered = 0;
     while (eventFirst_ != eventLast_) {
         if (delivered == kMaxCascade) {
@@ -273,6 +282,7 @@ int VrmlScene::deliverEvents() {
         dropEvent(e);
         ++delivered;
     }
+    theVrmlServices->endStretch();
     return delivered;
 }
 

@@ -12,6 +12,8 @@
 #include "dvtestkit/Deep.h"
 #include "vrmlscene/VrmlNodeGroup.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 struct Broken {
@@ -63,6 +65,36 @@ TEST(Parser, BrokenTextsAreReportedWithTheirLine) {
         SCOPED_TRACE(b.text);
         EXPECT_EQ(Errors(b.text), b.message);
     }
+}
+
+// 100,000 faults of one kind in a world: the first few are told, then how
+// many more there were, once; a fault of another kind is told as before.
+TEST(Parser, AFloodOfOneFaultIsCountedNotWritten) {
+    const fs::path dir = fs::path(DV_TEST_TMP) / "vrml flood";
+    fs::create_directories(dir);
+    const fs::path world = dir / "brackets.wrl";
+    std::ofstream(world) << "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord "
+                            "Coordinate { point [ "
+                         <<
+        [] {
+            std::string s;
+            for (int i = 0; i < 100000; ++i)
+                s += "[ ";
+            return s;
+        }() << "0 0 0 ] } } }\nWorldInfo { title 12 }\n";
+    vst::Messages log;
+    VrmlScene scene;
+    scene.load(world.string().c_str());
+    size_t lines = 0;
+    for (char c : log.text)
+        lines += c == '\n';
+    EXPECT_LE(lines, size_t(VrmlServices::kShownOfAKind + 3)) << log.text;
+    EXPECT_TRUE(log.has("(99990 more like this: Error near line 2: Double [)\n")) << log.text;
+    EXPECT_TRUE(log.has("Error near line 3: SFString missing open-quote\n")) << log.text;
+    // The next stretch counts afresh.
+    log.text.clear();
+    scene.load(world.string().c_str());
+    EXPECT_TRUE(log.has("(99990 more like this")) << log.text;
 }
 
 TEST(Parser, NodesBeforeASyntaxErrorStayAndTheNextParseStartsClean) {

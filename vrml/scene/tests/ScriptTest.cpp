@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -288,6 +289,120 @@ TEST(Script, RunawayProgramsAreStopped) {
     ScriptWorld w("DEF S Script { url \"javascript: while (true) {}\" }");
     EXPECT_TRUE(log.has("Script S stopped in its program: it ran longer than 0.3 s")) << log.text;
     VrmlScriptObject::setBudget(seconds, bytes);
+}
+
+// Twenty programs that never end, in one world: the first is stopped by
+// its own budget, the next by what the world's budget has left, and the
+// others, and every script of the world from then on, are not run, which is
+// told once.
+TEST(Script, AWorldsScriptsShareOneBudget) {
+    const double seconds = VrmlScriptObject::budgetSeconds();
+    const std::size_t bytes = VrmlScriptObject::budgetBytes();
+    VrmlScriptObject::setBudget(0.2, bytes);
+    std::string text = R"(DEF X Transform {}
+        DEF T Script { eventIn SFFloat go eventOut SFVec3f pos
+            url "javascript: function go(v) { pos = new SFVec3f(v, v, v); }" }
+        ROUTE T.pos TO X.set_translation
+    )";
+    for (int i = 0; i < 20; ++i)
+        text += "DEF S" + std::to_string(i) +
+                " Script { url \"javascript: function initialize() { for (;;) {} }\" }\n";
+    vst::Messages log;
+    ScriptWorld w(text);
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = 0; (at = log.text.find(what, at)) != std::string::npos; at += what.size())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("stopped in initialize"), 2) << log.text;
+    EXPECT_TRUE(log.has("Script S0 stopped in initialize: it ran longer than 0.2 s")) << log.text;
+    EXPECT_TRUE(
+        log.has("Script S1 stopped in initialize: the world's scripts ran longer than 0.4 s"))
+        << log.text;
+    EXPECT_EQ(count("The world's scripts ran for their budget of 0.4 s: none of them is run "
+                    "again.\n"),
+              1)
+        << log.text;
+    w.send("T", "go", VrmlSFFloat(2));
+    EXPECT_EQ(w.text("X", "translation"), "0 0 0");
+    VrmlScriptObject::setBudget(seconds, bytes);
+}
+
+// A script hands a node's ancestor to the node as its children, choices or
+// levels: refused for every grouping node, and through every kind of node
+// between them, so no cycle keeps the world alive when it goes.
+struct Cycle {
+    const char* name;
+    const char* outer; // the ancestor and its field holding the inner node
+    const char* outerField;
+    const char* inner; // the node the script gives the ancestor to
+    const char* innerField;
+    const char* message;
+};
+
+class ScriptCycles : public testing::TestWithParam<Cycle> {};
+
+TEST_P(ScriptCycles, AreRefused) {
+    const Cycle& c = GetParam();
+    const std::string world =
+        std::string("DEF G ") + c.outer + " { whichChoice 0 " + c.outerField + " [ DEF W " +
+        c.inner + " { " + c.innerField + " [ Shape { geometry Box {} } ] } ] }\n" +
+        "DEF S Script { eventIn SFBool go eventOut MFNode out field SFNode g USE G\n"
+        "  url \"javascript: function go() { out = [g]; }\" }\n" +
+        "ROUTE S.out TO W.set_" + c.innerField;
+    vst::Messages log;
+    ScriptWorld w(std::string(world).replace(world.find("whichChoice 0 "),
+                                             std::strcmp(c.outer, "Switch") ? 14 : 0, ""));
+    w.send("S", "go", VrmlSFBool(true));
+    EXPECT_TRUE(log.has(c.message)) << world << "\n" << log.text;
+    VrmlNode* inner = w.find("W");
+    if (VrmlNodeGroup* g = inner->toGroup()) {
+        EXPECT_EQ(g->childCount(), 1);
+    } else {
+        const VrmlField* held = vst::Value(inner, c.innerField);
+        ASSERT_TRUE(held && held->toMFNode());
+        EXPECT_EQ(held->toMFNode()->size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, ScriptCycles,
+    testing::Values(Cycle{"switch", "Group", "children", "Switch", "choice",
+                          "Switch node W refers to itself in its choice field"},
+                    Cycle{"lod", "Group", "children", "LOD", "level",
+                          "LOD node W refers to itself in its level field"},
+                    Cycle{"group", "Transform", "children", "Group", "children",
+                          "Group node W cannot be a child of itself"},
+                    Cycle{"transform", "Group", "children", "Transform", "children",
+                          "Transform node W cannot be a child of itself"},
+                    Cycle{"anchor", "Group", "children", "Anchor", "children",
+                          "Anchor node W cannot be a child of itself"},
+                    Cycle{"billboard", "Group", "children", "Billboard", "children",
+                          "Billboard node W cannot be a child of itself"},
+                    Cycle{"collision", "Group", "children", "Collision", "children",
+                          "Collision node W cannot be a child of itself"},
+                    // The way back to the group runs through a Switch and a LOD.
+                    Cycle{"group_under_switch", "Switch", "choice", "Group", "children",
+                          "Group node W cannot be a child of itself"},
+                    Cycle{"group_under_lod", "LOD", "level", "Group", "children",
+                          "Group node W cannot be a child of itself"}),
+    [](const testing::TestParamInfo<Cycle>& i) { return std::string(i.param.name); });
+
+// 100,000 rejections nothing handled in one event: a few are told, then how
+// many more there were.
+TEST(Script, AFloodOfRejectionsIsCountedNotWritten) {
+    vst::Messages log;
+    ScriptWorld w(R"(DEF S Script { eventIn SFBool go url "javascript: function go() {
+        for (var i = 0; i < 100000; ++i) Promise.reject(new Error('refused ' + i)); }" })");
+    w.send("S", "go", VrmlSFBool(true));
+    size_t lines = 0;
+    for (char c : log.text)
+        lines += c == '\n';
+    EXPECT_LE(lines, size_t(12 * VrmlServices::kShownOfAKind)) << log.text.substr(0, 2000);
+    EXPECT_TRUE(log.has("(99990 more like this: Script S: a promise was rejected and nothing "
+                        "handled it)\n"))
+        << log.text.substr(0, 2000);
 }
 
 TEST(Script, EngineErrorsAreReportedWithTheirLine) {

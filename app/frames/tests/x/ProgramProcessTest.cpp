@@ -1,6 +1,7 @@
 // The program as shipped (build/bin/dravelin, its own main) on the tests'
 // virtual X display, as a desktop and its scripts meet it: the window keeps
-// answering while a damaged model is shown; of many starts at once one
+// answering while a damaged model is shown and while a face that crosses
+// itself at every turn is cut; of many starts at once one
 // serves; a batch print never waits for the instance's user; the instance's
 // socket goes with the program however it ends; a print removes what
 // killed prints left beside its output.
@@ -115,6 +116,45 @@ TEST_F(ProgramOnX, AModelWithAFarPointLeavesTheWindowAnswering) {
     const xcb_window_t main = MainWindow(p);
     ASSERT_NE(main, 0u) << "no window";
     EXPECT_GE(CloseBoxes(p, main), 1) << "the faces left out are named in a box";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(x_.Answers(main, 5000)) << "round " << round;
+        std::this_thread::sleep_for(500ms);
+    }
+    p->terminate();
+    at::Finish(p, 20000);
+}
+
+// One VRML face of 100,000 corners at random, which crosses itself at about
+// every pair of its edges: while it is cut the window keeps answering, and
+// a second start hands its file over and ends (the face once held the
+// program for minutes and gigabytes).
+TEST_F(ProgramOnX, AFaceThatCrossesItselfLeavesTheWindowAnswering) {
+    {
+        std::ofstream out(dir_ / "scribble.wrl");
+        out.imbue(std::locale::classic());
+        out << "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [\n";
+        unsigned seed = 11;
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return double((seed >> 8) & 0xFFFF) / 65536.0;
+        };
+        constexpr int kCorners = 100000;
+        for (int i = 0; i < kCorners; ++i) {
+            const double x = next();
+            out << x << ' ' << next() << " 0,\n";
+        }
+        out << "] }\ncoordIndex [";
+        for (int i = 0; i < kCorners; ++i)
+            out << i << (i % 16 == 15 ? "\n" : " ");
+        out << "-1 ] } }\n";
+    }
+    Model("m.igs");
+    QProcess* p = Start(at::WithReader({"scribble.wrl"}));
+    const xcb_window_t main = MainWindow(p);
+    ASSERT_NE(main, 0u) << "no window";
+    ASSERT_TRUE(at::PumpUntil([&] { return at::fs::exists(Socket()); }));
+    const at::Run handed = at::Finish(Start(at::WithReader({"m.igs"})), 30000);
+    EXPECT_EQ(handed.exitCode, 0) << handed.err;
     for (int round = 0; round < 3; ++round) {
         EXPECT_TRUE(x_.Answers(main, 5000)) << "round " << round;
         std::this_thread::sleep_for(500ms);

@@ -1,6 +1,7 @@
 #pragma once
 // Random bicubic sheets for the intersection tables beside the peer.
 #include <random>
+#include <utility>
 
 #include "Fixtures.h"
 #include "pncurves/vector.h"
@@ -38,6 +39,24 @@ inline void randomFrame(std::mt19937_64& rng, SsPOINT axes[3]) {
     SsPOINT y = {g(rng), g(rng), g(rng)};
     y = unitvec(subvec(y, mulvec(dot(y, x), x)));
     axes[0] = x, axes[1] = y, axes[2] = cross(x, y);
+}
+
+// The random pair of the surface/surface table: a sheet and a second one
+// stood up across it, both turned at random.
+inline std::pair<Surface, Surface> randomSheetPair(int seed) {
+    std::mt19937_64 rng(124000 + seed);
+    std::uniform_real_distribution<double> d(-1.0, 1.0);
+    SsPOINT f[3];
+    randomFrame(rng, f);
+    const double lean = 0.5 * d(rng), amplitude = 0.9 + 0.5 * d(rng);
+    // The second sheet stands across the first's middle, leaning by up to
+    // 27 degrees, its bulges as large as the first's.
+    const SsPOINT e1 = unitvec(addvec(f[0], mulvec(lean, f[1])));
+    const SsPOINT n = unitvec(subvec(f[1], mulvec(lean, f[0])));
+    const SsPOINT o = along({0, 0, 0}, f[0], 0.4 * d(rng), f[1], 3.0 + 0.6 * d(rng), f[2], -3.0);
+    Surface a = randomSheet(rng, {0, 0, 0}, f[0], f[1], f[2], amplitude);
+    Surface b = randomSheet(rng, o, e1, f[2], n, amplitude);
+    return {std::move(a), std::move(b)};
 }
 
 } // namespace pncurves_occt

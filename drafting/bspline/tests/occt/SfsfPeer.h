@@ -6,6 +6,7 @@
 #include <Geom_Curve.hxx>
 
 #include "PeerChecks.h"
+#include "pncurves/construction.h"
 #include "pncurves/sfsf.h"
 
 namespace pncurves_occt {
@@ -45,8 +46,9 @@ inline Ours ours(const SURFACE* a, const SURFACE* b) {
 }
 
 // Open CASCADE gives a closed branch in arcs: curves that end where another
-// begins are one branch.
-inline size_t branches(const std::vector<Handle(Geom_Curve)>& cs, double close) {
+// begins are one branch. The branch of each curve, numbered from 0.
+inline std::vector<int> branchOf(const std::vector<Handle(Geom_Curve)>& cs, double close,
+                                 size_t* count) {
     std::vector<int> group(cs.size());
     for (size_t i = 0; i < cs.size(); ++i)
         group[i] = static_cast<int>(i);
@@ -61,17 +63,52 @@ inline size_t branches(const std::vector<Handle(Geom_Curve)>& cs, double close) 
                 for (double t : {cs[j]->FirstParameter(), cs[j]->LastParameter()})
                     if (cs[i]->Value(s).Distance(cs[j]->Value(t)) < close)
                         group[root(static_cast<int>(i))] = root(static_cast<int>(j));
+    std::vector<int> number(cs.size(), -1), out(cs.size());
+    *count = 0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const int r = root(static_cast<int>(i));
+        if (number[r] < 0)
+            number[r] = static_cast<int>((*count)++);
+        out[i] = number[r];
+    }
+    return out;
+}
+
+inline size_t branches(const std::vector<Handle(Geom_Curve)>& cs, double close) {
     size_t n = 0;
-    for (size_t i = 0; i < cs.size(); ++i)
-        n += root(static_cast<int>(i)) == static_cast<int>(i) ? 1 : 0;
+    branchOf(cs, close, &n);
     return n;
 }
 
+// The length of each branch, shortest first.
+inline std::vector<double> branchLengths(const std::vector<Handle(Geom_Curve)>& cs, double close) {
+    size_t n = 0;
+    const std::vector<int> of = branchOf(cs, close, &n);
+    std::vector<double> out(n, 0.0);
+    for (size_t i = 0; i < cs.size(); ++i)
+        out[static_cast<size_t>(of[i])] += GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(cs[i]));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Open CASCADE gives a curve along a closed surface's seam once for each
+// side of the seam: of curves that lie on one another one is kept.
 inline std::vector<Handle(Geom_Curve)> theirs(const SURFACE* a, const SURFACE* b) {
-    GeomAPI_IntSS inter(toOcct(a), toOcct(b), 1e-7 * pairExtent(a, b));
+    const double size = pairExtent(a, b);
+    GeomAPI_IntSS inter(toOcct(a), toOcct(b), 1e-7 * size);
     std::vector<Handle(Geom_Curve)> out;
-    for (int i = 1; inter.IsDone() && i <= inter.NbLines(); ++i)
-        out.push_back(inter.Line(i));
+    for (int i = 1; inter.IsDone() && i <= inter.NbLines(); ++i) {
+        const Handle(Geom_Curve) c = inter.Line(i);
+        bool again = !out.empty();
+        for (int k = 0; k <= 10 && again; ++k) {
+            const double t =
+                c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * k / 10;
+            const gp_Pnt q = c->Value(t);
+            again = distanceTo(out, {q.X(), q.Y(), q.Z()}) <= 1e-7 * size;
+        }
+        if (!again)
+            out.push_back(c);
+    }
     return out;
 }
 
@@ -82,9 +119,13 @@ struct Comparison {
     // The farthest of our chain points from the peer's curves, and of the
     // peer's curves from our curves, relative to the pair's extent.
     double ahead = 0, back = 0;
+    // ahead without the two ends of each chain.
+    double aheadInner = 0;
     // The farthest of our points from where its parameters put it on
     // either surface, relative likewise.
     double onSurfaces = 0;
+    // Each branch's length, shortest first: our curves', the peer's.
+    std::vector<double> mineLengths, peerLengths;
 };
 
 inline Comparison compare(const SURFACE* a, const SURFACE* b) {
@@ -93,9 +134,17 @@ inline Comparison compare(const SURFACE* a, const SURFACE* b) {
     c.mine = ours(a, b);
     const std::vector<Handle(Geom_Curve)> peer = theirs(a, b);
     c.peerBranches = branches(peer, 1e-7 * size);
+    c.peerLengths = branchLengths(peer, 1e-7 * size);
+    for (const Curve& curve : c.mine.curves)
+        c.mineLengths.push_back(
+            bsp_cvlength(curve.get(), curve->knot[curve->k - 1], curve->knot[curve->n]));
+    std::sort(c.mineLengths.begin(), c.mineLengths.end());
     for (const auto& chain : c.mine.chains)
         for (const XPOINT& p : chain) {
-            c.ahead = std::max(c.ahead, distanceTo(peer, p.p) / size);
+            const double gap = distanceTo(peer, p.p) / size;
+            c.ahead = std::max(c.ahead, gap);
+            if (&p != &chain.front() && &p != &chain.back())
+                c.aheadInner = std::max(c.aheadInner, gap);
             c.onSurfaces =
                 std::max({c.onSurfaces, distance(surfacePoint(a, p.ua, p.va), p.p) / size,
                           distance(surfacePoint(b, p.ub, p.vb), p.p) / size});

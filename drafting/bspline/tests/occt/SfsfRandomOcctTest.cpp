@@ -21,28 +21,12 @@ namespace {
 
 constexpr int kRandomPairs = 200;
 
-std::pair<Surface, Surface> randomCrossing(int seed) {
-    std::mt19937_64 rng(124000 + seed);
-    std::uniform_real_distribution<double> d(-1.0, 1.0);
-    SsPOINT f[3];
-    randomFrame(rng, f);
-    const double lean = 0.5 * d(rng), amplitude = 0.9 + 0.5 * d(rng);
-    // The second sheet stands across the first's middle, leaning by up to
-    // 27 degrees, its bulges as large as the first's.
-    const SsPOINT e1 = unitvec(addvec(f[0], mulvec(lean, f[1])));
-    const SsPOINT n = unitvec(subvec(f[1], mulvec(lean, f[0])));
-    const SsPOINT o = along({0, 0, 0}, f[0], 0.4 * d(rng), f[1], 3.0 + 0.6 * d(rng), f[2], -3.0);
-    Surface a = randomSheet(rng, {0, 0, 0}, f[0], f[1], f[2], amplitude);
-    Surface b = randomSheet(rng, o, e1, f[2], n, amplitude);
-    return {std::move(a), std::move(b)};
-}
-
 class OcctRandomSurfaceSurface : public ::testing::TestWithParam<int> {};
 
 } // namespace
 
 TEST_P(OcctRandomSurfaceSurface, GivesTheCurvesOpenCascadeGives) {
-    auto [a, b] = randomCrossing(GetParam());
+    auto [a, b] = randomSheetPair(GetParam());
     const Comparison c = compare(a.get(), b.get());
     std::printf("pair %03d: result %d, %zu curves (Open CASCADE %zu), ahead %.2e, back %.2e\n",
                 GetParam(), c.mine.code, c.mine.chains.size(), c.peerBranches, c.ahead, c.back);

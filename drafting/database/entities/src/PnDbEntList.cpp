@@ -248,7 +248,7 @@ void PnDbEntList::SetMBox() {
         Ent(GetNext(p))->SetMBox();
 }
 
-void PnDbEntList::GetMBox(PnGePoint& min, PnGePoint& max) const {
+void PnDbEntList::GetMBox(PnGePoint& min, PnGePoint& max, bool refreshParts) const {
     PnGL* gl = gp ? gp->m_pCurGL : nullptr;
     const bool host = gp && gp->m_pMainWnd;
     for (POSITION p = GetHeadPosition(); p;) {
@@ -258,7 +258,7 @@ void PnDbEntList::GetMBox(PnGePoint& min, PnGePoint& max) const {
         if (e->EntType() == 13) {
             PnEntityModelLink* link = GfEntityModelLink();
             counts = counts && link && link->PartShown(e);
-            if (counts)
+            if (counts && refreshParts)
                 e->SetMBox();
         }
         if (!counts)

@@ -47,30 +47,37 @@ short PnDbPartData::PickEntity(int mode, int kinds, const PnDbPart* part, std::i
 
 short PnDbPart::GlobalPickEntity(int mode, int kinds, const PnGeMatrix& m, PnGePoint* p1,
                                  PnGePoint* p2, PnPickList* list, double tol) {
-    if (!m_nDisp || IsExternal() || !m_pPartData || !p1 || !p2)
+    if (!p1 || !p2)
         return 0;
-    const PnGeMatrix placed = m * m_matrix;
-    ++m_nVisit;
     const bool collect = (mode & kCollect) != 0;
     kinds &= ~kPartBit;
-    PnGePoint at[2] = {*p1, *p2};
-    double local = tol;
-    // Unshared content already lies in drawing coordinates; shared content
-    // is unmapped when the placement has no inverse.
-    if (IsShared())
-        MapInto(placed, at, 2, &local);
-    short hit =
-        m_pPartData->PickEntity(mode, kinds, this, m_nVisit, placed, at[0], at[1], list, local);
-    if (hit && !collect)
-        return 1;
-    PnDbEntList* parts = m_pPartData->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        if (static_cast<PnDbPart*>(parts->GetNext(p))
-                ->GlobalPickEntity(mode, kinds, placed, p1, p2, list, tol)) {
-            if (!collect)
-                return 1;
-            hit = 1;
-        }
+    short hit = 0;
+    // Depth first, each part's own content before the parts it places; the
+    // stack holds the placement of each part entered.
+    std::vector<PnGeMatrix> placement{m};
+    pnstore::detail::WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            if (!part->m_nDisp || part->IsExternal() || !part->m_pPartData)
+                return pnstore::detail::Descend::Over;
+            const PnGeMatrix placed = placement.back() * part->m_matrix;
+            ++part->m_nVisit;
+            PnGePoint at[2] = {*p1, *p2};
+            double local = tol;
+            // Unshared content already lies in drawing coordinates; shared
+            // content is unmapped when the placement has no inverse.
+            if (part->IsShared())
+                MapInto(placed, at, 2, &local);
+            if (part->m_pPartData->PickEntity(mode, kinds, part, part->m_nVisit, placed, at[0],
+                                              at[1], list, local)) {
+                hit = 1;
+                if (!collect)
+                    return pnstore::detail::Descend::Stop;
+            }
+            placement.push_back(placed);
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart*) { placement.pop_back(); });
     return hit;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dvplatform/DvStack.h"
 #include "PnPickDraw.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/Pn3DGL.h"
@@ -567,7 +568,8 @@ short PnPickList::GlobalPickPart(int flags, PnGePoint* point, PnGePoint*, double
 
 short PnPickList::_GlobalPickPart(int flags, PnDbPart* part, PnDbPart* container, PnGeMatrix m,
                                   PnGePoint* point, double aperture) {
-    if (!part || !point)
+    // Parts nested deeper than the stack holds are not picked below it.
+    if (!part || !point || !dvp::StackHasRoom())
         return 0;
     const PnGeMatrix placed = m * part->Matrix();
     part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));

@@ -1,5 +1,6 @@
 // The snap engine's state, the search for candidates near the cursor and
 // the entry points the host calls with a device point.
+#include "dvplatform/DvStack.h"
 #include "pnstore/PnSnap.h"
 
 #include <cmath>
@@ -233,6 +234,9 @@ int PnSnap::_FindSnapEntity(PnDbPart* part, const PnGeMatrix& m, PnGePoint& p, s
                             double aperture) {
     if (!part || !part->Disp())
         return 0;
+    // Parts nested deeper than the stack holds are not searched below it.
+    if (!dvp::StackHasRoom())
+        return m_nCand;
     part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
     const int visit = part->VisitCount();
     PnGePoint local = p;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "dvplatform/DvStack.h"
 #include "PnSnapCommon.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -447,6 +448,9 @@ short PnSnap::_FindOsnapEntity(PnDbPart* part, const PnGeMatrix& m, PnGePoint* p
                                double aperture, PnGePoint& result) {
     if (!part || part->Disp() != 1 || !m_osnapDist)
         return 0;
+    // Parts nested deeper than the stack holds are not searched below it.
+    if (!dvp::StackHasRoom())
+        return static_cast<short>(m_nCand + m_nDim);
     double& dist = *m_osnapDist;
     part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
     const int visit = part->VisitCount();

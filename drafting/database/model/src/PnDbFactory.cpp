@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <unordered_set>
 
 #include "dvplatform/DvModule.h"
 #include "dvplatform/DvPaths.h"
@@ -74,7 +75,7 @@ bool UsablePlacement(const PnGeMatrix& m) {
 // looked at once).
 bool PlacesPartData(PnDbPartData* data, const PnDbPartData* target) {
     std::vector<PnDbPartData*> stack{data};
-    std::vector<const PnDbPartData*> seen{data};
+    std::unordered_set<const PnDbPartData*> seen{data};
     while (!stack.empty()) {
         PnDbPartData* d = stack.back();
         stack.pop_back();
@@ -83,10 +84,8 @@ bool PlacesPartData(PnDbPartData* data, const PnDbPartData* target) {
         PnDbEntList* parts = d->EntList(13);
         for (POSITION p = parts->GetHeadPosition(); p;)
             if (PnDbPartData* inner = static_cast<PnDbPart*>(parts->GetNext(p))->PartData();
-                inner && std::find(seen.begin(), seen.end(), inner) == seen.end()) {
-                seen.push_back(inner);
+                inner && seen.insert(inner).second)
                 stack.push_back(inner);
-            }
     }
     return false;
 }

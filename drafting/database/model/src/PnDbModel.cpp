@@ -123,11 +123,22 @@ void PnDbModel::SetStubManager(PnDbStubManager* stubs) {
 
 void PnDbModel::InitModel(short withUndo, short full) {
     PnDbCurrentModel scope(this);
-    SetStubManager(new PnDbStubManager(1024));
-    if (StubTable())
-        StubTable()->Remove(this);
-    SetHandle(-1);
-    m_pStubs->Add(this);
+    // Called again on a model that holds records, it only adds what is
+    // missing: a new handle table would leave every record made before
+    // with a handle the next object takes again, which a save then writes
+    // twice.
+    if (!m_pStubs) {
+        SetStubManager(new PnDbStubManager(1024));
+        if (StubTable())
+            StubTable()->Remove(this);
+        SetHandle(-1);
+        m_pStubs->Add(this);
+    } else if (StubTable() != m_pStubs) {
+        if (StubTable())
+            StubTable()->Remove(this);
+        SetHandle(-1);
+        m_pStubs->Add(this);
+    }
     if (!m_pLinetypeTable) {
         m_pLinetypeTable = new PnDbLinetypeTable(this);
         if (full)

@@ -8,27 +8,40 @@
 
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnFile.h"
 #include "pnstore/PnMdbFiler.h"
 
 namespace {
 
-// The positions in the parts lists that lead from `from` down to target.
+// The positions in the parts lists that lead from `from` down to target
+// (depth first, the first way found).
 bool PathTo(PnDbPart* from, const PnDbPart* target, std::vector<int>& path) {
-    if (from == target)
-        return true;
-    if (!from->PartData() || from->IsExternal())
-        return false;
-    PnDbEntList* parts = from->PartData()->EntList(13);
-    int i = 0;
-    for (POSITION p = parts->GetHeadPosition(); p; ++i) {
-        path.push_back(i);
-        if (PathTo(static_cast<PnDbPart*>(parts->GetNext(p)), target, path))
-            return true;
-        path.pop_back();
-    }
-    return false;
+    path.clear();
+    // The position of the next part met below each part entered.
+    std::vector<int> next{0};
+    const bool walked = pnstore::detail::WalkParts(
+        from,
+        [&](PnDbPart* part) {
+            if (part != from)
+                path.push_back(next.back()++);
+            if (part == target)
+                return pnstore::detail::Descend::Stop;
+            if (!part->PartData() || part->IsExternal()) {
+                if (part != from)
+                    path.pop_back();
+                return pnstore::detail::Descend::Over;
+            }
+            next.push_back(0);
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart* part) {
+            next.pop_back();
+            if (part != from)
+                path.pop_back();
+        });
+    return !walked;
 }
 
 PnDbPart* FollowPath(PnDbPart* from, const std::vector<int>& path) {

@@ -21,7 +21,9 @@
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnDbViewTables.h"
 
-using pnstore::detail::ForEachPart;
+using pnstore::detail::Descend;
+using pnstore::detail::WalkParts;
+using pnstore::detail::WalkPartsBelow;
 
 namespace {
 
@@ -35,9 +37,9 @@ PnDbModel* CurModel() {
 void CountVisitsBelow(const PnDbPart* part) {
     if (!part->PartData())
         return;
-    ForEachPart(*part->PartData(), [](PnDbPart* sub) {
+    WalkPartsBelow(*part->PartData(), [](PnDbPart* sub) {
         sub->SetVisitCount(static_cast<std::int16_t>(sub->VisitCount() + 1));
-        CountVisitsBelow(sub);
+        return Descend::Into;
     });
 }
 
@@ -78,23 +80,14 @@ void PnDbPart::SetVisitCountToPart(std::int16_t n, PnDbPart* target) {
     ClearVisitCount();
     // The walk: every part counts its visits, the n-th visit of target
     // stops the descent there.
-    struct Walk {
-        std::int16_t n;
-        PnDbPart* target;
-        void operator()(PnDbPart* part) const {
-            part->m_nVisit = static_cast<std::int16_t>(part->m_nVisit + 1);
-            if (part == target && part->m_nVisit == n) {
-                part->m_nVisit = static_cast<std::int16_t>(part->m_nVisit - 1);
-                return;
-            }
-            if (!part->m_pPartData || part->IsExternal())
-                return;
-            PnDbEntList* parts = part->m_pPartData->EntList(13);
-            for (POSITION p = parts->GetHeadPosition(); p;)
-                (*this)(static_cast<PnDbPart*>(parts->GetNext(p)));
+    WalkParts(this, [&](PnDbPart* part) {
+        part->m_nVisit = static_cast<std::int16_t>(part->m_nVisit + 1);
+        if (part == target && part->m_nVisit == n) {
+            part->m_nVisit = static_cast<std::int16_t>(part->m_nVisit - 1);
+            return Descend::Over;
         }
-    };
-    Walk{n, target}(this);
+        return !part->m_pPartData || part->IsExternal() ? Descend::Over : Descend::Into;
+    });
 }
 
 short PnDbPart::ContentColour(const PnGL& gl, bool current, bool keepCurrent,
@@ -172,8 +165,11 @@ short PnDbPart::Draw3D(PnGL* gl) {
     return drawn;
 }
 
+// The redraws below go down the tree through each part: parts nested
+// deeper than the stack holds are not drawn below that depth (what they
+// change is changed whatever the depth).
 short PnDbPart::HPGLDraw(PnGL* gl) {
-    if (!gl || !m_pPartData)
+    if (!gl || !m_pPartData || !dvp::StackHasRoom())
         return 0;
     if (gl->m_bCountPartVisits)
         ++m_nVisit;
@@ -187,22 +183,36 @@ short PnDbPart::HPGLDraw(PnGL* gl) {
 short PnDbPart::_DrawPart(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, short colour) {
     if (!gl || !target)
         return 0;
-    // Only target's own instances: another part placing the same content
-    // has a placement of its own, and drawing target in its stead would
-    // show target twice (an XOR highlight cancels out) or in a wrong place.
     if (this == target)
         return gl->DrawPart(m, target, colour, 1, 1);
-    ++m_nVisit;
-    if (!m_pPartData)
-        return 1;
-    // What a hidden part holds is not shown, so not drawn; its instances
-    // still count.
-    if (!m_nDisp) {
-        CountVisitsBelow(this);
-        return 1;
-    }
-    const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
-    ForEachPart(*m_pPartData, [&](PnDbPart* sub) { sub->_DrawPart(gl, target, placed, colour); });
+    // The stack holds the placement handed to the parts of each part
+    // entered.
+    std::vector<PnGeMatrix> placed{m};
+    WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            // Only target's own instances: another part placing the same
+            // content has a placement of its own, and drawing target in its
+            // stead would show target twice (an XOR highlight cancels out)
+            // or in a wrong place.
+            if (part == target) {
+                gl->DrawPart(placed.back(), target, colour, 1, 1);
+                return Descend::Over;
+            }
+            ++part->m_nVisit;
+            if (!part->m_pPartData)
+                return Descend::Over;
+            // What a hidden part holds is not shown, so not drawn; its
+            // instances still count.
+            if (!part->m_nDisp) {
+                CountVisitsBelow(part);
+                return Descend::Over;
+            }
+            placed.push_back(part->m_pPartData->IsShared() ? placed.back() * part->m_matrix
+                                                           : placed.back());
+            return Descend::Into;
+        },
+        [&](PnDbPart*) { placed.pop_back(); });
     return 1;
 }
 
@@ -210,29 +220,38 @@ short PnDbPart::_DrawEntity(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, PnD
                             short colour) {
     if (!gl || !target || !entity)
         return 0;
-    ++m_nVisit;
-    if (!m_pPartData)
-        return 1;
-    if (!m_nDisp) {
-        CountVisitsBelow(this);
-        return 1;
-    }
-    const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
-    if (m_pPartData == target->PartData()) {
-        PnDbModel* model = CurModel();
-        const bool current = model && model->CurPart() == this && m_nVisit == model->VisitCount();
-        const short c =
-            colour != -8 && !(gp && gp->m_bOwnColors) && !current ? static_cast<short>(-4) : colour;
-        gl->DrawEntity(entity, placed, c);
-    }
-    ForEachPart(*m_pPartData,
-                [&](PnDbPart* sub) { sub->_DrawEntity(gl, target, placed, entity, colour); });
+    std::vector<PnGeMatrix> placed{m};
+    PnDbModel* model = CurModel();
+    WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            ++part->m_nVisit;
+            if (!part->m_pPartData)
+                return Descend::Over;
+            if (!part->m_nDisp) {
+                CountVisitsBelow(part);
+                return Descend::Over;
+            }
+            const PnGeMatrix at =
+                part->m_pPartData->IsShared() ? placed.back() * part->m_matrix : placed.back();
+            if (part->m_pPartData == target->PartData()) {
+                const bool current =
+                    model && model->CurPart() == part && part->m_nVisit == model->VisitCount();
+                const short c = colour != -8 && !(gp && gp->m_bOwnColors) && !current
+                                    ? static_cast<short>(-4)
+                                    : colour;
+                gl->DrawEntity(entity, at, c);
+            }
+            placed.push_back(at);
+            return Descend::Into;
+        },
+        [&](PnDbPart*) { placed.pop_back(); });
     return 1;
 }
 
 void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
                            PnDbSymbolTableRecord* newRecord) {
-    if (!gl)
+    if (!gl || !dvp::StackHasRoom())
         return;
     bool current = false;
     short skipOwn = 0;
@@ -249,7 +268,7 @@ void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
 }
 
 void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
-    if (!gl)
+    if (!gl || !dvp::StackHasRoom())
         return;
     bool current = false;
     short skipOwn = 0;
@@ -266,9 +285,9 @@ void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
 }
 
 void PnDbPart::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    // Hidden content, or content without a surface, changes its layer too:
-    // only the redraw is left out.
-    if (!gl || !m_nDisp) {
+    // Hidden content, content without a surface, or content deeper than
+    // the stack holds changes its layer too: only the redraw is left out.
+    if (!gl || !m_nDisp || !dvp::StackHasRoom()) {
         if (gl) {
             if (gl->m_bCountPartVisits)
                 ++m_nVisit;
@@ -301,7 +320,7 @@ void PnDbPartData::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skip
 }
 
 void PnDbPart::DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl) {
-    if (!gl || !m_pPartData)
+    if (!gl || !m_pPartData || !dvp::StackHasRoom())
         return;
     const PnGeMatrix matrix = gl->m_matrix;
     const std::int16_t flag = gl->m_nFlag;

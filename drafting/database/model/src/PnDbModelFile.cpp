@@ -37,6 +37,14 @@
 
 namespace pnmodel {
 
+std::string TooDeepToSave(const PnDbModel& model) {
+    const int depth = GfPartTreeDepth(model.TopPart());
+    if (depth <= kPnMaxFilePartDepth)
+        return std::string();
+    return "not saved: parts nested too deeply for the stack (" + std::to_string(depth) +
+           " levels; a drawing file holds " + std::to_string(kPnMaxFilePartDepth) + ")";
+}
+
 std::string SaveTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -455,6 +463,8 @@ short PnDbModel::SaveMdbFile(const char* path, short mode) {
         m_fileReport = "nothing to save";
         return 0;
     }
+    if (const std::string deep = pnmodel::TooDeepToSave(*this); !deep.empty())
+        return FinishFile(path, deep, std::string(), false);
     NewTable();
     dvp::SafeFile save(path);
     std::string failure;

@@ -187,6 +187,8 @@ short PnDbModel::SaveMdwFile(const char* path, short mode, const std::string* pr
         m_fileReport = "nothing to save";
         return 0;
     }
+    if (const std::string deep = pnmodel::TooDeepToSave(*this); !deep.empty())
+        return FinishFile(path, deep, std::string(), false);
     NewTable();
     std::string failure;
     // The stream is made whole in memory first, then written in one go.

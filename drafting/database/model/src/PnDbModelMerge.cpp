@@ -11,6 +11,7 @@
 #include "pnstore/PnDbMlineStyleTable.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbRegAppTable.h"
 #include "pnstore/PnDbTextStyleTable.h"
 #include "pnstore/PnDbViewTables.h"
@@ -87,16 +88,24 @@ void PnDbPart::UpdateId(PnDbStubManager* from, PnDbStubManager* to) {
 
 void PnDbPartData::UpdateId(PnDbStubManager* from, PnDbStubManager* to) {
     // Each part data once, however often it is placed; another drawing's
-    // content stays in that drawing's table.
-    if (IsExternal() || UpdateStyleStatus())
+    // content stays in that drawing's table. Depth first, each part before
+    // what it places.
+    auto own = [&](PnDbPartData& data) {
+        if (data.IsExternal() || data.UpdateStyleStatus())
+            return false;
+        data.SetUpdateStyleStatus(1);
+        Move(&data, from, to);
+        for (std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
+            data.EntList(kind)->UpdateId(from, to);
+        return true;
+    };
+    if (!own(*this))
         return;
-    SetUpdateStyleStatus(1);
-    Move(this, from, to);
-    for (std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
-        EntList(kind)->UpdateId(from, to);
-    PnDbEntList* parts = EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<PnDbPart*>(parts->GetNext(p))->UpdateId(from, to);
+    pnstore::detail::WalkPartsBelow(*this, [&](PnDbPart* part) {
+        Move(part, from, to);
+        return part->PartData() && own(*part->PartData()) ? pnstore::detail::Descend::Into
+                                                          : pnstore::detail::Descend::Over;
+    });
 }
 
 void PnDbModel::EnrollEntity(PnDbEntity* e) {
@@ -124,11 +133,39 @@ void PnDbModel::EnrollListData(const std::vector<PnDbEntity*>& entities) {
     EnrollEntities(entities, 1);
 }
 
-void PnDbModel::EnrollEntities(const std::vector<PnDbEntity*>& entities, short withSymbols) {
-    for (PnDbEntity* e : entities) {
+void PnDbModel::EnrollEntities(const std::vector<PnDbEntity*>& entities, short) {
+    // Depth first as the lists come, a part's content right after the part
+    // (on its first visit, each part data once by its mark, not another
+    // drawing's), on a stack of its own.
+    struct Frame {
+        std::vector<PnDbEntity*> entities;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({entities, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.entities.size()) {
+            stack.pop_back();
+            continue;
+        }
+        PnDbEntity* e = f.entities[f.next++];
         EnrollEntity(e);
-        if (e && e->EntType() == 13)
-            static_cast<PnDbPart*>(e)->EnrollListData(this, withSymbols);
+        if (!e || e->EntType() != 13)
+            continue;
+        auto* part = static_cast<PnDbPart*>(e);
+        if (part->VisitCount() != 0)
+            continue;
+        part->SetVisitCount(1);
+        PnDbPartData* data = part->PartData();
+        if (!data || data->IsExternal() || data->SeqId() != 0)
+            continue;
+        data->SetSeqId(1);
+        Frame inner{{}, 0};
+        for (const std::int16_t kind : {100, 6, 8, 7, 11, 10, 14, 101, 1000, 102, 0, 16, 13})
+            for (PnDbEntity* member : pnstore::detail::Members(data->EntList(kind)))
+                inner.entities.push_back(member);
+        stack.push_back(std::move(inner));
     }
 }
 

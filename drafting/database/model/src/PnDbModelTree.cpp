@@ -16,7 +16,8 @@
 #include "pnstore/PnDimStyleData.h"
 #include "pnstore/PnPartLists.h"
 
-using pnstore::detail::ForEachPart;
+using pnstore::detail::Descend;
+using pnstore::detail::WalkParts;
 
 namespace {
 
@@ -31,15 +32,14 @@ std::vector<PnDbPart*> SubParts(const PnDbPart* part) {
 }
 
 // Depth first: 1 at the visit of part that is the current instance.
-bool FindCurrent(PnDbPart* part, const PnDbPart* current, std::int16_t visit) {
-    const std::int16_t n = part->VisitCount();
-    if (part == current && n + 1 == visit)
-        return true;
-    part->SetVisitCount(static_cast<std::int16_t>(n + 1));
-    for (PnDbPart* sub : SubParts(part))
-        if (FindCurrent(sub, current, visit))
-            return true;
-    return false;
+bool FindCurrent(PnDbPart* top, const PnDbPart* current, std::int16_t visit) {
+    return !WalkParts(top, [&](PnDbPart* part) {
+        const std::int16_t n = part->VisitCount();
+        if (part == current && n + 1 == visit)
+            return Descend::Stop;
+        part->SetVisitCount(static_cast<std::int16_t>(n + 1));
+        return part->PartData() && !part->IsExternal() ? Descend::Into : Descend::Over;
+    });
 }
 
 } // namespace
@@ -68,15 +68,30 @@ int PnDbModel::DelEmptyPart(PnDbPart* part) {
             return 0;
         SetCurPart(part, 1);
     }
+    // Depth first in list order, as each part's sub-parts stood when the
+    // walk came to it: an empty one is freed, another one searched.
+    struct Frame {
+        PnDbPart* part;
+        std::vector<PnDbPart*> subs;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({part, SubParts(part), 0});
     int freed = 0;
-    for (PnDbPart* sub : SubParts(part)) {
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.subs.size()) {
+            stack.pop_back();
+            continue;
+        }
+        PnDbPart* sub = f.subs[f.next++];
         if (sub->IsExternal())
             continue;
         if (!sub->PartData() || sub->PartData()->IsEmpty()) {
-            SubFreeEntity(sub, part);
+            SubFreeEntity(sub, f.part);
             ++freed;
         } else {
-            freed += DelEmptyPart(sub);
+            stack.push_back({sub, SubParts(sub), 0});
         }
     }
     return freed;
@@ -89,15 +104,15 @@ void PnDbModel::PrintPartTree(int& counter, std::string& text) {
     m_pTopPart->ClearVisitCount();
     if (PnDbPartData* top = m_pTopPart->PartData())
         top->ClearId();
-    const auto unnumbered = [](const auto& self, PnDbPart* part) -> void {
+    std::unordered_set<const PnDbPartData*> marked;
+    WalkParts(m_pTopPart, [&](PnDbPart* part) {
         PnDbPartData* data = part->PartData();
-        if (!data)
-            return;
+        if (!data || !marked.insert(data).second)
+            return Descend::Over;
         if (data->IsShared())
             data->SetSeqId(-1);
-        ForEachPart(*data, [&](PnDbPart* sub) { self(self, sub); });
-    };
-    unnumbered(unnumbered, m_pTopPart);
+        return Descend::Into;
+    });
     m_pTopPart->PrintPartTree(counter, text, 0);
     if (PnDbPartData* top = m_pTopPart->PartData())
         top->ClearId();
@@ -140,20 +155,24 @@ void PnDbModel::UpdateLogToRealColor(PnDbPart* part) {
         part = m_pTopPart;
     if (!part || !part->PartData())
         return;
-    PnDbPartData* data = part->PartData();
-    for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14}) {
-        PnDbEntList* list = data->EntList(kind);
-        for (POSITION p = list->GetHeadPosition(); p;) {
-            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
-            const std::int16_t c = e->Color();
-            if (c >= 0)
-                continue;
-            const PnDbLayerTableRecord* layer = e->Layer();
-            e->SetColor(c == -1 && layer ? layer->Color() : static_cast<std::int16_t>(0), 0);
+    WalkParts(part, [&](PnDbPart* at) {
+        PnDbPartData* data = at->PartData();
+        if (!data)
+            return Descend::Over;
+        for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14}) {
+            PnDbEntList* list = data->EntList(kind);
+            for (POSITION p = list->GetHeadPosition(); p;) {
+                auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+                const std::int16_t c = e->Color();
+                if (c >= 0)
+                    continue;
+                const PnDbLayerTableRecord* layer = e->Layer();
+                e->SetColor(c == -1 && layer ? layer->Color() : static_cast<std::int16_t>(0), 0);
+            }
         }
-    }
-    for (PnDbPart* sub : SubParts(part))
-        UpdateLogToRealColor(sub);
+        // Not into what another drawing's content places.
+        return at->IsExternal() ? Descend::Over : Descend::Into;
+    });
 }
 
 void PnDbModel::SetSymEleList(const std::vector<PnDbEntity*>* list) {
@@ -250,19 +269,26 @@ void PnDbPart::UpdateTextStyleNoRef(PnDbSymbolTableRecord* style) {
 }
 
 void PnDbPart::PrintPartTree(int& counter, std::string& text, int depth) {
-    ++m_nVisit;
-    PnDbPartData* data = m_pPartData;
-    for (int i = 0; i < depth; ++i)
-        text += "   ";
-    text += Name();
-    if (data && data->IsShared()) {
-        if (data->SeqId() == -1)
-            data->SetSeqId(counter++);
-        text += "-s" + std::to_string(data->SeqId());
-    }
-    text += '\n';
-    if (data)
-        ForEachPart(*data, [&](PnDbPart* sub) { sub->PrintPartTree(counter, text, depth + 1); });
+    WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            ++part->m_nVisit;
+            PnDbPartData* data = part->m_pPartData;
+            for (int i = 0; i < depth; ++i)
+                text += "   ";
+            text += part->Name();
+            if (data && data->IsShared()) {
+                if (data->SeqId() == -1)
+                    data->SetSeqId(counter++);
+                text += "-s" + std::to_string(data->SeqId());
+            }
+            text += '\n';
+            if (!data)
+                return Descend::Over;
+            ++depth;
+            return Descend::Into;
+        },
+        [&](PnDbPart*) { --depth; });
 }
 
 std::unordered_set<const PnDbObject*> PnDbModel::UsedLibraryTables() const {

@@ -23,6 +23,7 @@
 #include "pnstore/PnDbMline.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbPolyline.h"
 #include "pnstore/PnDbSpline.h"
 #include "pnstore/PnDbSystem.h"
@@ -344,31 +345,36 @@ void PnDbModel::ForEachPlaced(PnDbPart* from, std::int16_t kind, const PlacedVis
     std::vector<PnDbEntity*> order;
     std::unordered_map<PnDbEntity*, std::vector<Placement>> placed;
     std::unordered_set<const PnDbPart*> onPath;
-    std::function<void(PnDbPart*, const PnGeMatrix&)> walk = [&](PnDbPart* part,
-                                                                 const PnGeMatrix& m) {
-        PnDbPartData* data = part->PartData();
-        if (!data || part->IsExternal() || !onPath.insert(part).second)
-            return;
-        PnDbEntList* list = data->EntList(kind);
-        for (POSITION p = list->GetHeadPosition(); p;) {
-            auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
-            std::vector<Placement>& at = placed[e];
-            if (at.empty())
-                order.push_back(e);
-            const bool listed =
-                part->IsShared() && std::any_of(at.begin(), at.end(),
+    // The placement of each part entered, the part's own matrix on the
+    // right of its parent's.
+    std::vector<PnGeMatrix> placement;
+    pnstore::detail::WalkParts(
+        from,
+        [&](PnDbPart* part) {
+            PnDbPartData* data = part->PartData();
+            if (!data || part->IsExternal() || !onPath.insert(part).second)
+                return pnstore::detail::Descend::Over;
+            const PnGeMatrix m =
+                placement.empty() ? part->Matrix() : placement.back() * part->Matrix();
+            PnDbEntList* list = data->EntList(kind);
+            for (POSITION p = list->GetHeadPosition(); p;) {
+                auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
+                std::vector<Placement>& at = placed[e];
+                if (at.empty())
+                    order.push_back(e);
+                const bool listed = part->IsShared() &&
+                                    std::any_of(at.begin(), at.end(),
                                                 [&](const Placement& x) { return x.part == part; });
-            if (!listed)
-                at.push_back({part, m});
-        }
-        PnDbEntList* parts = data->EntList(13);
-        for (POSITION p = parts->GetHeadPosition(); p;) {
-            auto* sub = static_cast<PnDbPart*>(parts->GetNext(p));
-            walk(sub, m * sub->Matrix());
-        }
-        onPath.erase(part);
-    };
-    walk(from, from->Matrix());
+                if (!listed)
+                    at.push_back({part, m});
+            }
+            placement.push_back(m);
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart* part) {
+            placement.pop_back();
+            onPath.erase(part);
+        });
     for (PnDbEntity* e : order)
         visit(e, placed[e]);
 }

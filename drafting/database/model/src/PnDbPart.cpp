@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "pnshape/GfGeometry.h"
@@ -27,6 +28,11 @@
 #include "pnstore/PnSystem.h"
 #include "pnstore/PnUndo.h"
 #include "pnstore/PnPartLists.h"
+
+using pnstore::detail::Descend;
+using pnstore::detail::WalkDataOnce;
+using pnstore::detail::WalkParts;
+using pnstore::detail::WalkPartsBelow;
 
 PN_IMPLEMENT_SERIAL(PnDbPartData, PnDbSymbolTableRecord, 0)
 PN_IMPLEMENT_SERIAL(PnDbPart, PnDbEntity, 0)
@@ -99,6 +105,74 @@ void MarkDocument() {
     PnDbModel* model = CurModel();
     if (model && model->Document())
         model->Document()->SetModifiedFlag(true);
+}
+
+// Freeing a part data frees its parts, and they the part data they place:
+// up to this many levels at once, as they come; deeper ones wait until the
+// level under way is done, so that a tree of any depth is freed on a
+// stack of a few levels.
+constexpr int kDirectLevels = 64;
+thread_local int gFreeing = 0;
+thread_local std::vector<PnDbPartData*> gToFree;
+
+void Free(PnDbPartData* data) {
+    if (gFreeing >= kDirectLevels) {
+        gToFree.push_back(data);
+        return;
+    }
+    ++gFreeing;
+    delete data;
+    // The outermost level frees what waited, one at a time.
+    if (gFreeing == 1)
+        while (!gToFree.empty()) {
+            PnDbPartData* next = gToFree.back();
+            gToFree.pop_back();
+            delete next;
+        }
+    --gFreeing;
+}
+
+// Copies of part data the same way: up to kDirectLevels levels at once;
+// deeper ones are made empty and filled once the level under way is done.
+struct Fill {
+    PnDbPartData* copy;
+    const PnDbPartData* from;
+    // The copy gets a copy of the original's user-data record.
+    bool ownRecord;
+};
+thread_local int gCopying = 0;
+thread_local std::vector<Fill> gToFill;
+
+void CopyUserRecord(PnDbPartData* data);
+
+PnDbPartData* CopyOf(const PnDbPartData* from) {
+    if (gCopying >= kDirectLevels) {
+        auto* copy = new PnDbPartData(from->Owner(), from->Name());
+        gToFill.push_back({copy, from, false});
+        return copy;
+    }
+    ++gCopying;
+    auto* copy = static_cast<PnDbPartData*>(from->_Copy());
+    if (gCopying == 1)
+        while (!gToFill.empty()) {
+            const Fill f = gToFill.back();
+            gToFill.pop_back();
+            f.copy->SetDataFrom(f.from);
+            if (f.ownRecord)
+                CopyUserRecord(f.copy);
+        }
+    --gCopying;
+    return copy;
+}
+
+// A copy waiting to be filled gets its user-data record when it is.
+bool WaitsForFill(PnDbPartData* copy) {
+    for (Fill& f : gToFill)
+        if (f.copy == copy) {
+            f.ownRecord = true;
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -185,17 +259,24 @@ short PnDbPartData::MoveEntToOtherPartData(PnDbEntity* entity) {
 }
 
 short PnDbPartData::IsEmpty() const {
-    PnDbEntList* parts = EntList(13);
-    for (const PnDbEntList* list : m_lists)
-        if (list != parts && !list->IsEmpty())
-            return 0;
+    auto ownEmpty = [](const PnDbPartData& data) {
+        const PnDbEntList* parts = data.EntList(13);
+        for (const PnDbEntList* list : data.m_lists)
+            if (list != parts && !list->IsEmpty())
+                return false;
+        return true;
+    };
+    if (!ownEmpty(*this))
+        return 0;
     // Parts count only by what they place; an external one always counts.
-    for (POSITION p = parts->GetHeadPosition(); p;) {
-        const auto* part = static_cast<const PnDbPart*>(parts->GetNext(p));
-        if (part->IsExternal() || (part->PartData() && !part->PartData()->IsEmpty()))
-            return 0;
-    }
-    return 1;
+    const bool empty = WalkPartsBelow(*this, [&](PnDbPart* part) {
+        if (part->IsExternal())
+            return Descend::Stop;
+        if (!part->PartData())
+            return Descend::Over;
+        return ownEmpty(*part->PartData()) ? Descend::Into : Descend::Stop;
+    });
+    return empty ? 1 : 0;
 }
 
 int PnDbPartData::EntityCount() const {
@@ -292,40 +373,110 @@ PnDbPart::~PnDbPart() {
         data->RemovePart(this);
 }
 
+namespace {
+
+// Every part below data boxed again, the deepest first: each part data's
+// parts once, a part whose part data was boxed through another part (or
+// that closes the tree on itself) from the boxes kept.
+void ReboxBelow(PnDbPartData& data) {
+    std::unordered_set<const PnDbPartData*> done{&data};
+    WalkPartsBelow(
+        data,
+        [&](PnDbPart* part) {
+            PnDbPartData* inner = part->PartData();
+            if (inner && done.insert(inner).second)
+                return Descend::Into;
+            part->SetOwnMBox();
+            return Descend::Over;
+        },
+        [](PnDbPart* part) { part->SetOwnMBox(); });
+}
+
+} // namespace
+
 void PnDbPart::SetMBox() {
+    if (m_pPartData)
+        ReboxBelow(*m_pPartData);
+    SetOwnMBox();
+}
+
+int GfPartTreeDepth(const PnDbPart* top) {
+    if (!top || !top->PartData())
+        return 0;
+    // Each part data's height once, after the heights of what it places.
+    std::unordered_map<const PnDbPartData*, int> height;
+    auto below = [&height](const PnDbPartData& data) {
+        int h = 0;
+        pnstore::detail::ForEachPart(data, [&](PnDbPart* part) {
+            if (const PnDbPartData* inner = part->PartData()) {
+                const auto at = height.find(inner);
+                h = std::max(h, 1 + (at == height.end() ? 0 : at->second));
+            }
+        });
+        return h;
+    };
+    height[top->PartData()] = 0;
+    WalkPartsBelow(
+        *top->PartData(),
+        [&](PnDbPart* part) {
+            const PnDbPartData* inner = part->PartData();
+            return inner && height.emplace(inner, 0).second ? Descend::Into : Descend::Over;
+        },
+        [&](PnDbPart* part) { height[part->PartData()] = below(*part->PartData()); });
+    return below(*top->PartData());
+}
+
+void PnDbPart::SetOwnMBox() {
     PnGePoint lo(GfEmptyBoxMin());
     PnGePoint hi(GfEmptyBoxMax());
     if (m_pPartData)
-        m_pPartData->GetMBox(lo, hi);
+        m_pPartData->OwnMBox(lo, hi);
     if (lo.x <= hi.x && lo.y <= hi.y)
         gfBoxTransform(m_matrix, lo, hi);
     SetBox(lo, hi);
 }
 
 void PnDbPart::SetMBoxAll() {
-    if (m_pPartData && !m_pPartData->IsExternal())
-        for (PnDbEntList* list : {m_pPartData->OrderList()})
-            for (POSITION p = list->GetHeadPosition(); p;) {
-                auto* e = static_cast<PnDbEntity*>(list->GetNext(p));
-                if (e->EntType() == 13)
-                    static_cast<PnDbPart*>(e)->SetMBoxAll();
-                else
-                    e->SetMBox();
+    // Depth first: a part data's entities (not another drawing's: external
+    // content keeps its entities' boxes), then its parts, each boxed after
+    // what it places.
+    int external = 0;
+    std::unordered_set<const PnDbPartData*> done;
+    WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            PnDbPartData* data = part->PartData();
+            if (!data || !done.insert(data).second) {
+                part->SetOwnMBox();
+                return Descend::Over;
             }
-    SetMBox();
+            if (data->IsExternal())
+                ++external;
+            else if (external == 0)
+                for (POSITION p = data->OrderList()->GetHeadPosition(); p;)
+                    if (auto* e = static_cast<PnDbEntity*>(data->OrderList()->GetNext(p));
+                        e->EntType() != 13)
+                        e->SetMBox();
+            return Descend::Into;
+        },
+        [&](PnDbPart* part) {
+            if (part->PartData()->IsExternal())
+                --external;
+            part->SetOwnMBox();
+        });
 }
 
 void PnMdbFiler::SavePartOffset(PnDbPart* part) {
     if (!part)
         return;
-    *this << part->Offset();
-    PnDbPartData* data = part->PartData();
-    if (!data || part->IsExternal() || data->SeqId())
-        return;
-    data->SetSeqId(1);
-    PnDbEntList* parts = data->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        SavePartOffset(static_cast<PnDbPart*>(parts->GetNext(p)));
+    WalkParts(part, [this](PnDbPart* at) {
+        *this << at->Offset();
+        PnDbPartData* data = at->PartData();
+        if (!data || at->IsExternal() || data->SeqId())
+            return Descend::Over;
+        data->SetSeqId(1);
+        return Descend::Into;
+    });
 }
 
 using pnstore::detail::ForEachPart;
@@ -333,52 +484,112 @@ using pnstore::detail::ForEachPart;
 void PnDbPartData::UpdateLayerCount(PnDbLayerTableRecord* layer) const {
     if (!layer)
         return;
-    for (PnDbEntList* list : m_lists)
-        list->UpdateLayerCount(layer);
-    ForEachPart(*this, [layer](PnDbPart* part) {
-        if (part->PartData())
-            part->PartData()->UpdateLayerCount(layer);
+    auto own = [layer](const PnDbPartData& data) {
+        for (PnDbEntList* list : data.m_lists)
+            list->UpdateLayerCount(layer);
+    };
+    own(*this);
+    WalkPartsBelow(*this, [&](PnDbPart* part) {
+        if (!part->PartData())
+            return Descend::Over;
+        own(*part->PartData());
+        return Descend::Into;
     });
 }
 
 void PnDbPartData::SubFreeLayerWithEntity(PnDbLayerTableRecord* layer, short lineTypedOnly) {
     if (!layer)
         return;
-    for (PnDbEntList* list : m_lists) {
-        if (lineTypedOnly)
-            list->SubFreeDefinedLineTypeEntityInLayer(layer, lineTypedOnly);
-        else
-            list->SubFreeLayerWithEntity(layer);
-    }
+    auto own = [&](PnDbPartData& data) {
+        for (PnDbEntList* list : data.m_lists) {
+            if (lineTypedOnly)
+                list->SubFreeDefinedLineTypeEntityInLayer(layer, lineTypedOnly);
+            else
+                list->SubFreeLayerWithEntity(layer);
+        }
+    };
+    own(*this);
     // Another drawing's entities are that drawing's.
-    ForEachPart(*this, [&](PnDbPart* part) {
-        if (part->PartData() && !part->IsExternal())
-            part->PartData()->SubFreeLayerWithEntity(layer, lineTypedOnly);
+    WalkPartsBelow(*this, [&](PnDbPart* part) {
+        if (!part->PartData() || part->IsExternal())
+            return Descend::Over;
+        own(*part->PartData());
+        return Descend::Into;
     });
 }
 
 void PnDbPartData::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to,
                               short skipOwn) {
-    if (!skipOwn)
+    auto own = [&](PnDbPartData& data) {
         for (std::int16_t kind : pnstore::detail::kPartListOrder)
             if (kind != 13)
-                EntList(kind)->MergeLayer(gl, from, to);
+                data.EntList(kind)->MergeLayer(gl, from, to);
+    };
+    if (!skipOwn)
+        own(*this);
+    if (!gl) {
+        // Nothing is redrawn: the content below changes, however deep.
+        WalkPartsBelow(*this, [&](PnDbPart* part) {
+            if (!part->PartData())
+                return Descend::Over;
+            own(*part->PartData());
+            return Descend::Into;
+        });
+        return;
+    }
     // The content below is redrawn where each instance places it.
     ForEachPart(*this, [&](PnDbPart* part) { part->MergeLayer(gl, from, to); });
 }
 
+namespace {
+
+// The instance itself moves to the other layer, not the entities of its
+// definition.
+void MoveInstance(PnDbPart* part, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
+    if (from && part->Layer() == from) {
+        from->SubtractEntity(part);
+        if (to)
+            to->AddEntity(static_cast<PnDbEntity*>(part));
+    }
+}
+
+void RetypeInstance(PnDbPart* part, PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
+    if (part->LineType() == from)
+        part->SetLineType(to, 0);
+}
+
+} // namespace
+
 void PnDbPartData::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    for (PnDbEntList* list : m_lists)
-        if (list != m_lists[SlotOf(13)])
-            list->MergeLayer(from, to);
-    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLayer(from, to); });
+    auto own = [&](PnDbPartData& data) {
+        for (PnDbEntList* list : data.m_lists)
+            if (list != data.m_lists[SlotOf(13)])
+                list->MergeLayer(from, to);
+    };
+    own(*this);
+    WalkPartsBelow(*this, [&](PnDbPart* part) {
+        MoveInstance(part, from, to);
+        if (!part->PartData())
+            return Descend::Over;
+        own(*part->PartData());
+        return Descend::Into;
+    });
 }
 
 void PnDbPartData::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
-    for (PnDbEntList* list : m_lists)
-        if (list != m_lists[SlotOf(13)])
-            list->MergeLinetype(from, to);
-    ForEachPart(*this, [&](PnDbPart* part) { part->MergeLinetype(from, to); });
+    auto own = [&](PnDbPartData& data) {
+        for (PnDbEntList* list : data.m_lists)
+            if (list != data.m_lists[SlotOf(13)])
+                list->MergeLinetype(from, to);
+    };
+    own(*this);
+    WalkPartsBelow(*this, [&](PnDbPart* part) {
+        RetypeInstance(part, from, to);
+        if (!part->PartData())
+            return Descend::Over;
+        own(*part->PartData());
+        return Descend::Into;
+    });
 }
 
 void PnDbPartData::MergeTextStyle(const PnDbTextStyleTableRecord* from,
@@ -438,27 +649,20 @@ int PnDbPartData::CountStyleUsers(short type, const PnDbSymbolTableRecord* style
 }
 
 void PnDbPartData::ClearUpdateStyleStatus() {
-    m_nUpdateStyle = 0;
-    ForEachPart(*this, [](PnDbPart* part) {
-        if (part->PartData())
-            part->PartData()->ClearUpdateStyleStatus();
+    WalkDataOnce(*this, [](PnDbPartData& data, PnDbPart*) {
+        data.m_nUpdateStyle = 0;
+        return true;
     });
 }
 
 void PnDbPart::MergeLayer(PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    if (from && Layer() == from) {
-        from->SubtractEntity(this);
-        // The instance itself, not the entities of its definition.
-        if (to)
-            to->AddEntity(static_cast<PnDbEntity*>(this));
-    }
+    MoveInstance(this, from, to);
     if (m_pPartData)
         m_pPartData->MergeLayer(from, to);
 }
 
 void PnDbPart::MergeLinetype(PnDbLinetypeTableRecord* from, PnDbLinetypeTableRecord* to) {
-    if (LineType() == from)
-        SetLineType(to, 0);
+    RetypeInstance(this, from, to);
     if (m_pPartData)
         m_pPartData->MergeLinetype(from, to);
 }
@@ -482,7 +686,7 @@ short PnDbPartData::RemovePart(const PnDbPart* part) {
     const auto at = std::find(m_parts.begin(), m_parts.end(), part);
     if (at == m_parts.end()) {
         if (m_parts.empty() && !m_bModelOwned)
-            delete this;
+            Free(this);
         return 0;
     }
     const bool several = m_parts.size() > 1;
@@ -510,7 +714,7 @@ short PnDbPartData::DecreaseNoRef() {
     if (model && model->XtdpGlobal() && ChangeValueToId(m_property, &table, &record))
         if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table))
             t->DeleteRcd(record);
-    delete this;
+    Free(this);
     return done;
 }
 
@@ -548,7 +752,13 @@ PnDbEntList* PnDbPartData::SetEntList(std::int16_t kind, PnDbEntList* list) {
 
 short PnDbPartData::DeclareShare() {
     m_nShared = 1;
-    ForEachPart(*this, [](PnDbPart* part) { part->DeclareShare(); });
+    WalkPartsBelow(*this, [](PnDbPart* part) {
+        PnDbPartData* data = part->PartData();
+        if (!data || data->m_nShared)
+            return Descend::Over;
+        data->m_nShared = 1;
+        return Descend::Into;
+    });
     return 1;
 }
 
@@ -559,16 +769,18 @@ short PnDbPartData::DeclareUnshare(const PnDbObject* owner) {
     }
     // Cleared first: a part in shared content is not unshared alone.
     m_nShared = 0;
-    ForEachPart(*this, [](PnDbPart* part) { part->DeclareUnshare(); });
+    WalkPartsBelow(
+        *this, [](PnDbPart* part) { return part->UnshareOne() ? Descend::Into : Descend::Over; });
     return 1;
 }
 
 void PnDbPartData::ClearId() {
-    m_nSeqId = 0;
-    m_nPartId = -1;
-    ForEachPart(*this, [](PnDbPart* part) {
-        if (part->PartData() && !part->IsExternal())
-            part->PartData()->ClearId();
+    WalkDataOnce(*this, [](PnDbPartData& data, PnDbPart* via) {
+        if (via && via->IsExternal())
+            return false;
+        data.m_nSeqId = 0;
+        data.m_nPartId = -1;
+        return true;
     });
 }
 
@@ -583,26 +795,53 @@ constexpr std::int16_t kDrawOrder[] = {101, 8, 16, 6, 100, 0, 7, 11, 10, 14, 100
 } // namespace
 
 void PnDbPartData::GetMBox(PnGePoint& min, PnGePoint& max) {
+    ReboxBelow(*this);
+    OwnMBox(min, max);
+}
+
+void PnDbPartData::OwnMBox(PnGePoint& min, PnGePoint& max) {
     min = GfEmptyBoxMin();
     max = GfEmptyBoxMax();
     for (std::int16_t kind : kListOrder)
-        EntList(kind)->GetMBox(min, max);
+        EntList(kind)->GetMBox(min, max, false);
     m_minBox = min;
     m_maxBox = max;
 }
 
 void PnDbPartData::Xform(const PnGeMatrix& m) {
-    for (std::int16_t kind : kListOrder)
-        EntList(kind)->_Xform(m);
+    // The entities here and in the unshared content below, depth first in
+    // list order; shared content moves by the matrices of its parts. Then
+    // the boxes, the deepest first.
+    auto own = [&m](PnDbPartData& data) {
+        for (std::int16_t kind : kListOrder)
+            if (kind != 13)
+                data.EntList(kind)->_Xform(m);
+    };
+    own(*this);
+    std::unordered_set<const PnDbPartData*> done{this};
+    WalkPartsBelow(*this, [&](PnDbPart* part) {
+        PnDbPartData* data = part->PartData();
+        if (data && data->IsShared()) {
+            part->SetMatrix(m * part->Matrix());
+            return Descend::Over;
+        }
+        if (!data || !done.insert(data).second)
+            return Descend::Over;
+        own(*data);
+        return Descend::Into;
+    });
+    ReboxBelow(*this);
 }
 
 int PnDbPartData::GetEntNum(std::int16_t kind) const {
     if (kind != -1)
         return EntList(kind)->GetCount();
     int n = EntityCount();
-    ForEachPart(*this, [&n](PnDbPart* part) {
-        if (part->PartData())
-            n += part->PartData()->GetEntNum(-1);
+    WalkPartsBelow(*this, [&n](PnDbPart* part) {
+        if (!part->PartData())
+            return Descend::Over;
+        n += part->PartData()->EntityCount();
+        return Descend::Into;
     });
     return n;
 }
@@ -919,108 +1158,147 @@ short PnDbPart::DeclareShare() {
 short PnDbPart::DeclareExternPart(const std::string& path) {
     if (!m_pPartData || (m_pPartData->Path() == path && m_pPartData->IsShared()))
         return 0;
-    m_pPartData->SetPath(path);
-    m_pPartData->DeclareShare();
-    ForEachPart(*m_pPartData, [&path](PnDbPart* part) { part->DeclareExternPart(path); });
+    WalkParts(this, [&path](PnDbPart* part) {
+        PnDbPartData* data = part->PartData();
+        if (!data || (data->Path() == path && data->IsShared()))
+            return Descend::Over;
+        data->SetPath(path);
+        data->DeclareShare();
+        return Descend::Into;
+    });
     return 1;
 }
 
 short PnDbPart::DeclareInternalPart(const std::string& path) {
     if (!m_pPartData || m_pPartData->Path().empty())
         return 0;
-    if (path != m_pPartData->Path()) {
-        PnDbModel* model = CurModel();
-        PnDbModel* loaded = model ? model->ExternPartPtr(m_pPartData->Path()) : nullptr;
-        PnDbPart* self = this;
-        if (!loaded || !model->Merge(loaded, self, 0, PnGeMatrix(), 1)) {
-            m_pPartData->SetPath(std::string());
-            m_pPartData->SetName("dummy");
-        }
-    }
-    const std::string now = m_pPartData->Path();
-    ForEachPart(*m_pPartData, [&now](PnDbPart* part) { part->DeclareInternalPart(now); });
-    m_pPartData->SetPath(std::string());
+    // Each part below is taken in with the path its parent had: the stack
+    // holds those of the parts entered.
+    std::vector<std::string> paths{path};
+    WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            PnDbPartData* data = part->PartData();
+            if (!data || data->Path().empty())
+                return Descend::Over;
+            if (paths.back() != data->Path()) {
+                PnDbModel* model = CurModel();
+                PnDbModel* loaded = model ? model->ExternPartPtr(data->Path()) : nullptr;
+                PnDbPart* self = part;
+                if (!loaded || !model->Merge(loaded, self, 0, PnGeMatrix(), 1)) {
+                    data->SetPath(std::string());
+                    data->SetName("dummy");
+                }
+            }
+            paths.push_back(part->PartData()->Path());
+            return Descend::Into;
+        },
+        [&](PnDbPart* part) {
+            paths.pop_back();
+            part->PartData()->SetPath(std::string());
+        });
     return 1;
 }
 
 void PnDbPart::ClearVisitCount() {
-    m_nVisit = 0;
-    if (!m_pPartData)
-        return;
-    m_pPartData->SetPartId(-1);
-    ForEachPart(*m_pPartData, [](PnDbPart* part) { part->ClearVisitCount(); });
+    // Every instance once: a part data placed several times is gone into
+    // once (its parts are the same objects each time).
+    std::unordered_set<const PnDbPartData*> done;
+    WalkParts(this, [&](PnDbPart* part) {
+        part->m_nVisit = 0;
+        PnDbPartData* data = part->m_pPartData;
+        if (!data)
+            return Descend::Over;
+        data->SetPartId(-1);
+        return done.insert(data).second ? Descend::Into : Descend::Over;
+    });
 }
 
 short PnDbPart::_FindResultMatrix(PnDbPart* target, std::int16_t visit, PnGeMatrix& out) {
-    ++m_nVisit;
-    if (this == target && m_nVisit == visit) {
-        out = m_matrix;
-        return 1;
-    }
-    if (!m_pPartData)
+    // The instances in walk order, each counting its visit; the parts
+    // entered above the one found place it (unshared content is stored in
+    // its owner's coordinates already).
+    std::vector<PnDbPart*> above;
+    const bool walked = WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            ++part->m_nVisit;
+            if (part == target && part->m_nVisit == visit)
+                return Descend::Stop;
+            if (!part->m_pPartData)
+                return Descend::Over;
+            above.push_back(part);
+            return Descend::Into;
+        },
+        [&](PnDbPart*) { above.pop_back(); });
+    if (walked)
         return 0;
-    bool found = false;
-    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
-        if (!found && part->_FindResultMatrix(target, visit, out))
-            found = true;
-    });
-    if (!found)
-        return 0;
-    // Unshared content is stored in its owner's coordinates already.
-    if (m_pPartData->IsShared())
-        out = m_matrix * out;
+    out = target->m_matrix;
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        if ((*it)->m_pPartData->IsShared())
+            out = (*it)->m_matrix * out;
     return 1;
 }
 
 short PnDbPart::_GetPartParentMatrix(const PnGeMatrix& m, PnDbPart* target, std::int16_t visit,
                                      PnGeMatrix& out) {
-    ++m_nVisit;
-    if (this == target && m_nVisit == visit) {
-        out = m;
-        return 1;
-    }
-    if (!m_pPartData)
-        return 0;
-    // The same order as the placement of an instance: outer on the left.
-    const PnGeMatrix placed = m_pPartData->IsShared() ? m * m_matrix : m;
-    bool found = false;
-    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
-        if (!found && part->_GetPartParentMatrix(placed, target, visit, out))
-            found = true;
-    });
-    return found ? 1 : 0;
+    // The same order as the placement of an instance: outer on the left;
+    // the stack holds the placement handed to the parts of each part
+    // entered.
+    std::vector<PnGeMatrix> placed{m};
+    const bool walked = WalkParts(
+        this,
+        [&](PnDbPart* part) {
+            ++part->m_nVisit;
+            if (part == target && part->m_nVisit == visit) {
+                out = placed.back();
+                return Descend::Stop;
+            }
+            if (!part->m_pPartData)
+                return Descend::Over;
+            placed.push_back(part->m_pPartData->IsShared() ? placed.back() * part->m_matrix
+                                                           : placed.back());
+            return Descend::Into;
+        },
+        [&](PnDbPart*) { placed.pop_back(); });
+    return walked ? 0 : 1;
 }
 
 int PnDbPart::GetPartNum() {
-    if (!m_pPartData || m_pPartData->SeqId() != 0 || m_pPartData->IsExternal())
-        return 1;
-    m_pPartData->SetSeqId(1);
-    int n = 1;
-    ForEachPart(*m_pPartData, [&n](PnDbPart* part) { n += part->GetPartNum(); });
+    int n = 0;
+    WalkParts(this, [&n](PnDbPart* part) {
+        ++n;
+        PnDbPartData* data = part->m_pPartData;
+        if (!data || data->SeqId() != 0 || data->IsExternal())
+            return Descend::Over;
+        data->SetSeqId(1);
+        return Descend::Into;
+    });
     return n;
 }
 
 short PnDbPart::GetPartFromName(PnDbPart*& out, const std::string& name) {
-    if (m_pPartData && m_pPartData->Name() == name) {
-        out = this;
-        return 1;
-    }
-    if (!m_pPartData || m_pPartData->IsExternal())
-        return 0;
-    short found = 0;
-    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
-        if (!found)
-            found = part->GetPartFromName(out, name);
+    const bool walked = WalkParts(this, [&](PnDbPart* part) {
+        PnDbPartData* data = part->m_pPartData;
+        if (data && data->Name() == name) {
+            out = part;
+            return Descend::Stop;
+        }
+        return !data || data->IsExternal() ? Descend::Over : Descend::Into;
     });
-    return found;
+    return walked ? 0 : 1;
 }
 
 PnDbEntity* PnDbPart::_Xform(const PnGeMatrix& m) {
-    if (m_pPartData && m_pPartData->IsShared())
+    if (m_pPartData && m_pPartData->IsShared()) {
         m_matrix = m * m_matrix;
-    else if (m_pPartData)
-        m_pPartData->Xform(m);
-    SetMBox();
+        SetMBox();
+    } else {
+        // The transform boxed what lies below.
+        if (m_pPartData)
+            m_pPartData->Xform(m);
+        SetOwnMBox();
+    }
     return nullptr;
 }
 
@@ -1056,39 +1334,45 @@ short PnDbPart::Explode(PnObList& out, const PnDbObject* owner) {
 }
 
 void PnDbPart::GetBaseEntities(PnObList& out, PnGeMatrix m) const {
-    if (!m_pPartData)
-        return;
-    m = m * m_matrix;
-    const auto copies = [&](std::int16_t kind) {
-        PnDbEntList* list = m_pPartData->EntList(kind);
-        for (POSITION p = list->GetHeadPosition(); p;)
-            if (PnDbEntity* piece = static_cast<PnDbEntity*>(list->GetNext(p))->_XformCopy(m))
-                out.AddTail(piece);
-    };
-    for (const std::int16_t kind : {100, 0, 6, 8, 7, 11})
-        copies(kind);
-    PnDbEntList* instances = m_pPartData->EntList(10);
-    for (POSITION p = instances->GetHeadPosition(); p;)
-        if (auto* inst = dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(instances->GetNext(p))))
-            inst->GetBaseEntities(out, m);
-    copies(14);
-    if (IsExternal())
-        return;
-    PnDbEntList* parts = m_pPartData->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<const PnDbPart*>(parts->GetNext(p))->GetBaseEntities(out, m);
+    // The stack holds the placement of each part entered.
+    std::vector<PnGeMatrix> placed{m};
+    WalkParts(
+        const_cast<PnDbPart*>(this),
+        [&](PnDbPart* part) {
+            PnDbPartData* data = part->m_pPartData;
+            if (!data)
+                return Descend::Over;
+            const PnGeMatrix at = placed.back() * part->m_matrix;
+            const auto copies = [&](std::int16_t kind) {
+                PnDbEntList* list = data->EntList(kind);
+                for (POSITION p = list->GetHeadPosition(); p;)
+                    if (PnDbEntity* piece =
+                            static_cast<PnDbEntity*>(list->GetNext(p))->_XformCopy(at))
+                        out.AddTail(piece);
+            };
+            for (const std::int16_t kind : {100, 0, 6, 8, 7, 11})
+                copies(kind);
+            PnDbEntList* instances = data->EntList(10);
+            for (POSITION p = instances->GetHeadPosition(); p;)
+                if (auto* inst =
+                        dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(instances->GetNext(p))))
+                    inst->GetBaseEntities(out, at);
+            copies(14);
+            if (part->IsExternal())
+                return Descend::Over;
+            placed.push_back(at);
+            return Descend::Into;
+        },
+        [&](PnDbPart*) { placed.pop_back(); });
 }
 
 short PnDbPart::IsSingleSharePartExist() const {
-    if (!m_pPartData)
-        return 0;
-    if (m_pPartData->IsShared())
-        return 1;
-    PnDbEntList* parts = m_pPartData->EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        if (static_cast<const PnDbPart*>(parts->GetNext(p))->IsSingleSharePartExist())
-            return 1;
-    return 0;
+    const bool none = WalkParts(const_cast<PnDbPart*>(this), [](PnDbPart* part) {
+        if (!part->m_pPartData)
+            return Descend::Over;
+        return part->m_pPartData->IsShared() ? Descend::Stop : Descend::Into;
+    });
+    return none ? 0 : 1;
 }
 
 PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
@@ -1104,10 +1388,10 @@ PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
     } else if (from && from->IsShared()) {
         PnDbPartData*& copy = m_sharedPartDataMap[from];
         if (!copy)
-            copy = static_cast<PnDbPartData*>(from->_Copy());
+            copy = CopyOf(from);
         data = copy;
     } else if (from) {
-        data = static_cast<PnDbPartData*>(from->_Copy());
+        data = CopyOf(from);
     }
     if (data && data != from && data->SharedPart().empty())
         data->SetOwner(this);
@@ -1119,22 +1403,31 @@ PnDbObject& PnDbPart::SetDataFrom(const PnDbObject* other) {
     return *this;
 }
 
-PnDbObject* PnDbPart::_Copy() const {
-    auto* copy = new PnDbPart();
-    copy->SetDataFrom(this);
-    // A copy with content of its own gets a copy of its user-data record;
-    // the part copied keeps its record.
+namespace {
+
+void CopyUserRecord(PnDbPartData* data) {
     PnDbModel* model = CurModel();
-    PnDbPartData* data = copy->PartData();
     std::uint32_t table = 0;
     std::uint32_t record = 0;
-    if (model && model->XtdpGlobal() && data && data != m_pPartData &&
-        ChangeValueToId(data->Property(), &table, &record))
+    if (model && model->XtdpGlobal() && ChangeValueToId(data->Property(), &table, &record))
         if (PnDbXtdpTBL* t = model->XtdpGlobal()->GetTBLPointer(table)) {
             std::string reference;
             if (t->CopyRecord(record, reference))
                 data->SetProperty(reference);
         }
+}
+
+} // namespace
+
+PnDbObject* PnDbPart::_Copy() const {
+    auto* copy = new PnDbPart();
+    copy->SetDataFrom(this);
+    // A copy with content of its own gets a copy of its user-data record
+    // (once it is filled, for one that waits); the part copied keeps its
+    // record.
+    PnDbPartData* data = copy->PartData();
+    if (data && data != m_pPartData && !WaitsForFill(data))
+        CopyUserRecord(data);
     return copy;
 }
 
@@ -1153,6 +1446,25 @@ void MatrixForm(PnArchive& ar, PnGeMatrix& m) {
                                          "part: matrix is not a number");
         }
 }
+
+// The parts read or written inside one another: deeper than a drawing file
+// holds is refused, in either direction.
+thread_local int gPartNesting = 0;
+
+class Nesting {
+public:
+    Nesting() {
+        // The top part's data is the first level; kPnMaxFilePartDepth parts
+        // lie below it.
+        if (gPartNesting > kPnMaxFilePartDepth)
+            throw PnArchiveException(PnArchiveException::badData,
+                                     "parts nested too deeply for the stack");
+        ++gPartNesting;
+    }
+    ~Nesting() { --gPartNesting; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
 
 // The part data of the external drawing at the stored path, or an empty
 // external part data when it cannot be had (the reason is reported).
@@ -1219,8 +1531,10 @@ Pelor::ErrorStatus PnDbPart::MdbSerialize(PnMdbFiler* filer) {
             seq = m_bUndoStatus ? static_cast<std::int16_t>(m_pPartData->SharedPart().size() - 1)
                                 : static_cast<std::int16_t>(m_pPartData->SeqId());
         *filer << seq;
-        if (seq == 0 && m_pPartData)
+        if (seq == 0 && m_pPartData) {
+            const Nesting level;
             m_pPartData->MdbSerialize(filer);
+        }
         *filer << static_cast<std::int32_t>(filer->AddPartData(m_pPartData)) << m_nDisp;
         return Pelor::eOk;
     }
@@ -1247,6 +1561,9 @@ Pelor::ErrorStatus PnDbPart::MdbSerialize(PnMdbFiler* filer) {
         // Placed first, so a record that does not read goes with the part.
         auto* data = new PnDbPartData(this);
         SetPartData(data);
+        if (gPartNesting > kPnMaxFilePartDepth)
+            filer->NoteProblem("parts nested too deeply for the stack passed over");
+        const Nesting level;
         data->MdbSerialize(filer);
         data->SetPart(this);
         filer->AddPartData(data);
@@ -1279,8 +1596,10 @@ void PnDbPart::Serialize(PnArchive& ar) {
             seq = m_bUndoStatus ? static_cast<std::int16_t>(m_pPartData->SharedPart().size() - 1)
                                 : static_cast<std::int16_t>(m_pPartData->SeqId());
         ar << seq;
-        if (seq == 0)
+        if (seq == 0) {
+            const Nesting level;
             ar.WriteObject(m_pPartData);
+        }
         ar << (m_pPartData ? m_pPartData->Handle() : static_cast<std::int32_t>(-1));
         if (displayFlag)
             ar << m_nDisp;
@@ -1308,6 +1627,7 @@ void PnDbPart::Serialize(PnArchive& ar) {
     PnDbPartData* data = nullptr;
     if (seq == 0) {
         const std::uint32_t before = ar.MapCount();
+        const Nesting level;
         PnObject* obj = ar.ReadObject(PN_RUNTIME_CLASS(PnDbPartData));
         // A part data belongs to its first reader; a reference to an object
         // read before is refused.
@@ -1346,33 +1666,42 @@ void PnDbPartData::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kind
             if (auto* e = static_cast<PnDbEntity*>(list->GetNext(p)); GfStyleOf(e, type) == style)
                 e->SetMBox();
     };
-    if (kinds & 2)
-        rebox(EntList(6), 6);
-    if (kinds & 4)
-        rebox(EntList(7), 7);
-    ForEachPart(*this, [&](PnDbPart* part) { part->ResetMBoxByStyle(style, kinds, visit); });
+    auto own = [&](PnDbPartData& data) {
+        if (kinds & 2)
+            rebox(data.EntList(6), 6);
+        if (kinds & 4)
+            rebox(data.EntList(7), 7);
+    };
+    own(*this);
+    // Each part counts its visit; on the visit-th its part data re-boxes.
+    WalkPartsBelow(*this, [&](PnDbPart* part) {
+        part->IncreaseVisitCount();
+        if (part->VisitCount() != visit || !part->PartData())
+            return Descend::Over;
+        own(*part->PartData());
+        return Descend::Into;
+    });
 }
 
 namespace {
 
-void UpdateLocalDimRecords(const PnDbPartData* data, const PnDbDimStyleTableRecord* record,
-                           std::unordered_set<const PnDbPartData*>& seen) {
-    if (!data || !seen.insert(data).second)
+void UpdateLocalDimRecords(PnDbPartData* top, const PnDbDimStyleTableRecord* record) {
+    PnModelDimLink* link = GfModelDimLink();
+    if (!top || !link)
         return;
-    const PnDbEntList* dims = data->EntList(7);
-    if (PnModelDimLink* link = GfModelDimLink())
+    WalkDataOnce(*top, [&](PnDbPartData& data, PnDbPart*) {
+        const PnDbEntList* dims = data.EntList(7);
         for (POSITION p = dims->GetHeadPosition(); p;)
             link->RenewOwnRecords(static_cast<PnDbEntity*>(dims->GetNext(p)), record);
-    ForEachPart(*data,
-                [&](PnDbPart* part) { UpdateLocalDimRecords(part->PartData(), record, seen); });
+        return true;
+    });
 }
 
 } // namespace
 
 void PnDbPart::UpdateLocalDimRecord(PnDbDimStyleTableRecord* record, PsDimStyleRecordData*) {
-    std::unordered_set<const PnDbPartData*> seen;
     if (record)
-        UpdateLocalDimRecords(m_pPartData, record, seen);
+        UpdateLocalDimRecords(m_pPartData, record);
 }
 
 void PnDbPart::ResetMBoxByStyle(const PnDbSymbolTableRecord* style, int kinds, int visit) {
@@ -1394,25 +1723,41 @@ bool FirstVisit(PnDbPartData& data) {
     return true;
 }
 
-// The internal part data placed here, each once by the caller's marks.
+// The internal part data below data not marked yet, each marked and
+// handed to f, depth first.
 template <class F> void ForEachInnerData(const PnDbPartData& data, F f) {
-    ForEachPart(data, [&](PnDbPart* part) {
-        if (part->PartData() && !part->IsExternal())
-            f(*part->PartData());
+    WalkPartsBelow(data, [&](PnDbPart* part) {
+        PnDbPartData* inner = part->PartData();
+        if (!inner || part->IsExternal() || !FirstVisit(*inner))
+            return Descend::Over;
+        f(*inner);
+        return Descend::Into;
     });
 }
 
-// The part data placed here for the conversions: external content too (the
-// application's module may be going away), its marks cleared again after,
-// since the caller's clearing does not reach another drawing's content.
+// The part data below data for the conversions, each not marked yet marked
+// and handed to f: external content too (the application's module may be
+// going away), its marks cleared again after, since the caller's clearing
+// does not reach another drawing's content.
 template <class F> void ForEachConverted(const PnDbPartData& data, F f) {
-    ForEachPart(data, [&](PnDbPart* part) {
-        if (PnDbPartData* inner = part->PartData()) {
+    WalkPartsBelow(
+        data,
+        [&](PnDbPart* part) {
+            PnDbPartData* inner = part->PartData();
+            if (!inner)
+                return Descend::Over;
+            if (!FirstVisit(*inner)) {
+                if (part->IsExternal())
+                    inner->ClearId();
+                return Descend::Over;
+            }
             f(*inner);
+            return Descend::Into;
+        },
+        [](PnDbPart* part) {
             if (part->IsExternal())
-                inner->ClearId();
-        }
-    });
+                part->PartData()->ClearId();
+        });
 }
 
 // The entities of one kind that `make` replaces, each by what it makes, in
@@ -1436,13 +1781,16 @@ template <class Make> int ReplaceAll(PnDbPartData& data, std::int16_t kind, Make
 void PnDbPartData::GetExternSymDefList(std::vector<PnDbSymDefTableRecord*>& out) {
     if (!FirstVisit(*this))
         return;
-    for (PnDbEntity* e : Members(EntList(10)))
-        if (PnDbSymDefTableRecord* def = GfSymDefOf(e)) {
-            if (def->IsExternal())
-                out.push_back(def);
-            def->GetExternSymDefList(out);
-        }
-    ForEachInnerData(*this, [&](PnDbPartData& data) { data.GetExternSymDefList(out); });
+    auto own = [&out](PnDbPartData& data) {
+        for (PnDbEntity* e : Members(data.EntList(10)))
+            if (PnDbSymDefTableRecord* def = GfSymDefOf(e)) {
+                if (def->IsExternal())
+                    out.push_back(def);
+                def->GetExternSymDefList(out);
+            }
+    };
+    own(*this);
+    ForEachInnerData(*this, own);
 }
 
 void PnDbPartData::EnrollListData(PnDbModel* model, short withSymbols) {
@@ -1455,16 +1803,22 @@ void PnDbPartData::EnrollListData(PnDbModel* model, short withSymbols) {
 int PnDbPartData::ConvertUdEntToPrxEnt(const std::string& app) {
     if (!FirstVisit(*this))
         return 0;
-    int n = ReplaceAll(*this, 1000, [&](PnDbEntity* e) { return GfProxyOfUdEnt(e, app); });
-    ForEachConverted(*this, [&](PnDbPartData& data) { n += data.ConvertUdEntToPrxEnt(app); });
+    auto own = [&](PnDbPartData& data) {
+        return ReplaceAll(data, 1000, [&](PnDbEntity* e) { return GfProxyOfUdEnt(e, app); });
+    };
+    int n = own(*this);
+    ForEachConverted(*this, [&](PnDbPartData& data) { n += own(data); });
     return n;
 }
 
 int PnDbPartData::ConvertPrxEntToUdEnt(const std::string& app) {
     if (!FirstVisit(*this))
         return 0;
-    int n = ReplaceAll(*this, 102, [&](PnDbEntity* e) { return GfUdEntOfProxy(e, app); });
-    ForEachConverted(*this, [&](PnDbPartData& data) { n += data.ConvertPrxEntToUdEnt(app); });
+    auto own = [&](PnDbPartData& data) {
+        return ReplaceAll(data, 102, [&](PnDbEntity* e) { return GfUdEntOfProxy(e, app); });
+    };
+    int n = own(*this);
+    ForEachConverted(*this, [&](PnDbPartData& data) { n += own(data); });
     return n;
 }
 
@@ -1481,10 +1835,13 @@ void PnDbPartData::DrawScaleChangeCurrentData(double ratio) {
 }
 
 void PnDbPart::DrawScaleChangeCurrentData(double ratio) {
-    if (!m_pPartData || m_pPartData->IsExternal() || !FirstVisit(*m_pPartData))
-        return;
-    m_pPartData->DrawScaleChangeCurrentData(ratio);
-    ForEachPart(*m_pPartData, [&](PnDbPart* sub) { sub->DrawScaleChangeCurrentData(ratio); });
+    WalkParts(this, [ratio](PnDbPart* part) {
+        PnDbPartData* data = part->m_pPartData;
+        if (!data || data->IsExternal() || !FirstVisit(*data))
+            return Descend::Over;
+        data->DrawScaleChangeCurrentData(ratio);
+        return Descend::Into;
+    });
 }
 
 void PnDbPart::EnrollListData(PnDbModel* model, short withSymbols) {

@@ -292,11 +292,16 @@ long PnDbPartData::IsRecordRefered(PnDbSymbolTableRecord* record) {
     if (!record)
         return 0;
     long n = 0;
-    for (std::int16_t kind : kPartListOrder)
-        n += EntList(kind)->IsRecordRefered(record);
-    ForEachPart(*this, [&](PnDbPart* part) {
-        if (part->PartData())
-            n += part->PartData()->IsRecordRefered(record);
+    auto own = [&](PnDbPartData& data) {
+        for (std::int16_t kind : kPartListOrder)
+            n += data.EntList(kind)->IsRecordRefered(record);
+    };
+    own(*this);
+    pnstore::detail::WalkPartsBelow(*this, [&](PnDbPart* part) {
+        if (!part->PartData())
+            return pnstore::detail::Descend::Over;
+        own(*part->PartData());
+        return pnstore::detail::Descend::Into;
     });
     return n;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dvplatform/DvStack.h"
 #include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
@@ -61,8 +62,10 @@ int PnDbPartData::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3
     return parts->IsEmpty() ? last : parts->RectPick(mode, p1, p2, p3, count);
 }
 
+// The hit tests go down the tree through the entities' own tests: parts
+// nested deeper than the stack holds are not hit below that depth.
 short PnDbPart::IsOn(const PnGePoint& p, double tol) {
-    if (!m_pPartData)
+    if (!m_pPartData || !dvp::StackHasRoom())
         return 0;
     PnGePoint at = p;
     if (!IsIdentity(m_matrix) && !MapInto(m_matrix, &at, 1, &tol))
@@ -74,7 +77,7 @@ int PnDbPart::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, in
                        unsigned short** stretch) {
     if (stretch)
         *stretch = nullptr;
-    if (!m_nDisp || !m_pPartData)
+    if (!m_nDisp || !m_pPartData || !dvp::StackHasRoom())
         return 0;
     // The list asks every entity with the same window: map copies.
     PnGePoint w[3] = {p1, p2, p3};
@@ -98,17 +101,37 @@ int PnDbPart::RectPick(int mode, PnGePoint& p1, PnGePoint& p2, PnGePoint& p3, in
 }
 
 short PnDbPart::SkipPickWDI(PnGL* gl) {
-    if (!Visible())
+    // Depth first through the drawing orders, on a stack of its own: the
+    // first member that can be picked answers; a part only by what it
+    // places.
+    auto closed = [gl](PnDbPart* part) {
+        if (!part->Visible())
+            return true;
+        std::int16_t colour = part->Color();
+        part->GetCurColor(colour);
+        return (colour >= 0 && gl && !(gl->DisplayMask(colour) & kPartKindMask)) ||
+               !part->m_pPartData;
+    };
+    if (closed(this))
         return 1;
-    std::int16_t colour = Color();
-    GetCurColor(colour);
-    if (colour >= 0 && gl && !(gl->DisplayMask(colour) & kPartKindMask))
-        return 1;
-    if (!m_pPartData)
-        return 1;
-    PnDbEntList* order = m_pPartData->OrderList();
-    for (POSITION p = order->GetHeadPosition(); p;)
-        if (!static_cast<PnDbEntity*>(order->GetNext(p))->SkipPickWDI(gl))
-            return 0;
+    std::vector<std::pair<const PnDbEntList*, POSITION>> stack{
+        {m_pPartData->OrderList(), m_pPartData->OrderList()->GetHeadPosition()}};
+    while (!stack.empty()) {
+        auto& [order, at] = stack.back();
+        if (!at) {
+            stack.pop_back();
+            continue;
+        }
+        auto* e = static_cast<PnDbEntity*>(order->GetNext(at));
+        if (e->EntType() != 13) {
+            if (!e->SkipPickWDI(gl))
+                return 0;
+            continue;
+        }
+        auto* part = static_cast<PnDbPart*>(e);
+        if (!closed(part))
+            stack.emplace_back(part->m_pPartData->OrderList(),
+                               part->m_pPartData->OrderList()->GetHeadPosition());
+    }
     return 1;
 }

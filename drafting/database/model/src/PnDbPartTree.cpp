@@ -1,6 +1,8 @@
 // The edits of the part tree (copying and moving parts, unsharing their
 // content) and the queries along it, and the contour search over a part's
 // curves.
+#include <unordered_set>
+
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbCurve.h"
@@ -9,7 +11,10 @@
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnPartLists.h"
 
+using pnstore::detail::Descend;
 using pnstore::detail::ForEachPart;
+using pnstore::detail::WalkParts;
+using pnstore::detail::WalkPartsBelow;
 
 namespace {
 
@@ -48,22 +53,26 @@ short PnDbPart::IsSon(const PnDbPart* part) const {
 }
 
 void PnDbPart::ClearOffset() {
-    m_nOffset = 0;
-    if (m_pPartData)
-        ForEachPart(*m_pPartData, [](PnDbPart* part) { part->ClearOffset(); });
+    std::unordered_set<const PnDbPartData*> done;
+    WalkParts(this, [&](PnDbPart* part) {
+        part->m_nOffset = 0;
+        return part->m_pPartData && done.insert(part->m_pPartData).second ? Descend::Into
+                                                                          : Descend::Over;
+    });
 }
 
 short PnDbPart::IsValidPartTree(const PnDbPart* dest) const {
-    if (!dest || (m_pPartData && dest->PartData() == m_pPartData))
+    if (!dest)
         return 0;
-    if (!m_pPartData)
-        return 1;
-    short valid = 1;
-    ForEachPart(*m_pPartData, [&](PnDbPart* part) {
-        if (valid && !part->IsValidPartTree(dest))
-            valid = 0;
+    // dest places none of the part data from here down.
+    std::unordered_set<const PnDbPartData*> done;
+    const bool valid = WalkParts(const_cast<PnDbPart*>(this), [&](PnDbPart* part) {
+        PnDbPartData* data = part->m_pPartData;
+        if (data && dest->PartData() == data)
+            return Descend::Stop;
+        return data && done.insert(data).second ? Descend::Into : Descend::Over;
     });
-    return valid;
+    return valid ? 1 : 0;
 }
 
 PnDbPart* PnDbPart::CopyPart(const PnDbPart* src) {
@@ -91,12 +100,22 @@ short PnDbPart::MovePart(PnDbPart* src) {
 }
 
 short PnDbPart::DeclareUnshare() {
+    if (!UnshareOne())
+        return 0;
+    // The parts below follow, each after the part data holding it.
+    WalkPartsBelow(*m_pPartData, [](PnDbPart* part) {
+        return part->UnshareOne() ? Descend::Into : Descend::Over;
+    });
+    return 1;
+}
+
+bool PnDbPart::UnshareOne() {
     // Another drawing's content is made internal first, never changed.
     if (!m_pPartData || !m_pPartData->IsShared() || m_pPartData->IsExternal())
-        return 0;
+        return false;
     if (const auto* holder = dynamic_cast<const PnDbPartData*>(Owner());
         holder && holder->IsShared())
-        return 0;
+        return false;
     if (m_pPartData->SharedPart().size() > 1) {
         auto* own = static_cast<PnDbPartData*>(m_pPartData->_Copy());
         m_pPartData->RemovePart(this);
@@ -111,7 +130,10 @@ short PnDbPart::DeclareUnshare() {
         model->SetMatrix(model->CurMatrix() * inverse);
     m_pPartData->Xform(m_matrix);
     m_matrix = PnGeMatrix();
-    return m_pPartData->DeclareUnshare(this);
+    m_pPartData->SetOwner(this);
+    m_pPartData->SetPart(this);
+    m_pPartData->ClearShared();
+    return true;
 }
 
 // ---- contours ------------------------------------------------------------------

@@ -2,10 +2,12 @@
 // records and tables when tables of another model come in.
 #include <algorithm>
 #include <vector>
+#include <unordered_set>
 
 #include "pnstore/PnDbEntList.h"
 #include "pnstore/PnDbEntity.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbXtdp.h"
 
 namespace {
@@ -16,21 +18,18 @@ bool RefersTo(const PnDbPartData* pd, std::uint32_t tableId, std::uint32_t recor
     return pd && ChangeValueToId(pd->Property(), &t, &r) && t == tableId && r == recordId;
 }
 
-// Part definitions met once each, depth first from the part.
-template <class F> bool WalkPartData(PnDbPart* part, F f, std::vector<PnDbPartData*>& seen) {
-    PnDbPartData* pd = part ? part->PartData() : nullptr;
-    if (!pd || std::find(seen.begin(), seen.end(), pd) != seen.end())
+// Part definitions met once each, depth first from the part, until f
+// answers true (then true).
+template <class F> bool WalkPartData(PnDbPart* part, F f, std::vector<PnDbPartData*>&) {
+    if (!part)
         return false;
-    seen.push_back(pd);
-    if (f(pd))
-        return true;
-    PnDbEntList* parts = pd->EntList(13);
-    for (POSITION p = parts ? parts->GetHeadPosition() : nullptr; p;) {
-        auto* e = static_cast<PnDbEntity*>(parts->GetNext(p));
-        if (e->EntType() == 13 && WalkPartData(static_cast<PnDbPart*>(e), f, seen))
-            return true;
-    }
-    return false;
+    std::unordered_set<const PnDbPartData*> seen;
+    return !pnstore::detail::WalkParts(part, [&](PnDbPart* at) {
+        PnDbPartData* pd = at->PartData();
+        if (!pd || !seen.insert(pd).second)
+            return pnstore::detail::Descend::Over;
+        return f(pd) ? pnstore::detail::Descend::Stop : pnstore::detail::Descend::Into;
+    });
 }
 
 } // namespace

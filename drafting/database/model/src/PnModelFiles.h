@@ -2,6 +2,8 @@
 // What the model's file procedures share.
 #include <string>
 
+class PnDbModel;
+
 namespace dvp {
 class DvImage;
 }
@@ -12,6 +14,9 @@ namespace pnmodel {
 std::string SaveTime();
 // Shows a text through the host's message channel (nothing for "").
 void Tell(const std::string& text);
+// Why a drawing whose parts nest deeper than a file holds is not saved
+// (empty when they do not): the words a read of such a file gives.
+std::string TooDeepToSave(const PnDbModel& model);
 // Moves the host's progress display.
 void Progress(int at);
 // True when the file starts with the MDB signature.

@@ -11,6 +11,8 @@
 // written, and the record is not counted).
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pnfiling/PnMdlFile.h"
 #include "pnshape/PnGeMatrix.h"
@@ -31,6 +33,7 @@ class PnDbLabelDim;
 class PnDbLeaderDim;
 class PnDbLinearDim;
 class PnDbNcDim;
+class PnDbPart;
 class PnDbPartData;
 class PnDbPosition;
 class PnDbSymDefTableRecord;
@@ -82,9 +85,11 @@ struct PsMdlRecordHead {
 PNFILING_EXPORT PnDbEntity* GfReadEntityRecord(PsMdlReader& in, std::int32_t& consumed,
                                                std::int32_t extensionWords);
 // The entity lists of a part's data; the records written, their bytes in
-// `written`.
-PNFILING_EXPORT std::int32_t GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data,
-                                                 std::uint32_t& written);
+// `written`. With partsAt, each part of the data's drawing order with its
+// place there: the records and parts before it.
+PNFILING_EXPORT std::int32_t
+GfWritePartEntities(PsMdlWriter& out, const PnDbPartData* data, std::uint32_t& written,
+                    std::vector<std::pair<const PnDbPart*, std::int32_t>>* partsAt = nullptr);
 // The entities of a symbol definition.
 PNFILING_EXPORT std::int32_t GfWriteSymDefEntities(PsMdlWriter& out, std::uint32_t& written,
                                                    const PnDbSymDefTableRecord* def);

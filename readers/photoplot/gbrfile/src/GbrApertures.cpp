@@ -413,12 +413,16 @@ private:
     double L(double v) const { return ctx_.inch ? GbrClamp(v * kInch) : v; }
     static double At(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
 
+    // A primitive's rotation turns it about the macro's origin, the point
+    // the aperture is flashed at, not about a point of its own: a pad
+    // placed off the origin swings round with the whole aperture.
     void Build(int kind, const std::vector<double>& v, std::vector<GbrMember>* out) {
         switch (kind) {
-        case 1: { // circle: diameter, centre
+        case 1: { // circle: diameter, centre, rotation
             if (v.empty())
                 return;
             GbrMember m = Region(CircleLoop(GbrPoint(L(At(v, 1)), L(At(v, 2))), L(v[0])));
+            GbrRotate(m, At(v, 3), GbrPoint());
             out->push_back(std::move(m));
             return;
         }
@@ -434,7 +438,7 @@ private:
             GbrPoint n = len > 0 ? GbrPoint(-d.y / len, d.x / len) : GbrPoint(0, 1);
             n = n * (w / 2);
             GbrMember m = Region(PolygonLoop({p1 - n, p2 - n, p2 + n, p1 + n}));
-            GbrRotate(m, At(v, 5), (p1 + p2) * 0.5);
+            GbrRotate(m, At(v, 5), GbrPoint());
             out->push_back(std::move(m));
             return;
         }
@@ -443,7 +447,7 @@ private:
                 return;
             GbrPoint c(L(v[2]), L(v[3]));
             GbrMember m = Region(RectLoop(c, L(v[0]), L(v[1])));
-            GbrRotate(m, At(v, 4), c);
+            GbrRotate(m, At(v, 4), GbrPoint());
             out->push_back(std::move(m));
             return;
         }
@@ -452,7 +456,7 @@ private:
                 return;
             GbrPoint c(L(v[2]), L(v[3]));
             GbrMember m = Region(CornerRect(c.x, c.y, L(v[0]), L(v[1])));
-            GbrRotate(m, At(v, 4), c);
+            GbrRotate(m, At(v, 4), GbrPoint());
             out->push_back(std::move(m));
             return;
         }
@@ -473,7 +477,7 @@ private:
             if (points.size() < 3)
                 return;
             GbrMember m = Region(PolygonLoop(points));
-            GbrRotate(m, At(v, 1 + 2 * count), points.front());
+            GbrRotate(m, At(v, 1 + 2 * count), GbrPoint());
             out->push_back(std::move(m));
             return;
         }
@@ -484,7 +488,9 @@ private:
             if (n < 3 || n > 10)
                 return;
             GbrPoint c(L(v[1]), L(v[2]));
-            out->push_back(Region(RegularPolygonLoop(c, n, L(v[3]), At(v, 4))));
+            GbrMember m = Region(RegularPolygonLoop(c, n, L(v[3]), 0.0));
+            GbrRotate(m, At(v, 4), GbrPoint());
+            out->push_back(std::move(m));
             return;
         }
         case 6: // moire
@@ -497,7 +503,7 @@ private:
             const size_t before = out->size();
             ThermalQuarters(c, L(v[2]), L(v[3]), L(v[4]), out);
             for (size_t i = before; i < out->size(); ++i)
-                GbrRotate((*out)[i], At(v, 5), c);
+                GbrRotate((*out)[i], At(v, 5), GbrPoint());
             return;
         }
         default: // 0 comments and codes no macro knows
@@ -513,6 +519,7 @@ private:
         const int rings = GbrToInt(v[5]);
         const double hairThick = L(v[6]), hairLen = L(v[7]);
         const double rotation = At(v, 8);
+        const size_t before = out->size();
         for (int i = 0; i < rings && i < kGbrMaxMoireRings; ++i) {
             const double r = outer / 2 - thick / 2 - i * (gap + thick);
             if (!(r > 0))
@@ -533,9 +540,10 @@ private:
             m.b = c + half;
             m.width = hairThick;
             m.lineType = type;
-            GbrRotate(m, rotation, c);
             out->push_back(m);
         }
+        for (size_t i = before; i < out->size(); ++i)
+            GbrRotate((*out)[i], rotation, GbrPoint());
     }
 
     std::vector<double> params_; // the definition's values, then what assignments set

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -262,10 +263,11 @@ TEST(Macro, CircleAndCentreLine) {
     const GbrEdge& circle = s.members[0].loops[0].edges[0];
     EXPECT_NEAR(circle.r, 12.7, kTol);
     ExpectPoint(circle.c, 127.0, 152.4);
-    // 2 by 1 about (3, 4) inches, turned by 90 degrees about its centre.
+    // 2 by 1 about (3, 4) inches, turned by 90 degrees about the macro's
+    // origin: its centre goes to (-4, 3) inches.
     std::vector<GbrPoint> c = Corners(s.members[1].loops[0]);
-    ExpectPoint(c[0], 76.2 + 12.7, 101.6 - 25.4);
-    ExpectPoint(c[2], 76.2 - 12.7, 101.6 + 25.4);
+    ExpectPoint(c[0], -101.6 + 12.7, 76.2 - 25.4);
+    ExpectPoint(c[2], -101.6 - 12.7, 76.2 + 25.4);
 }
 
 TEST(Macro, VectorLineWidthLiesAcross) {
@@ -288,11 +290,68 @@ TEST(Macro, LowerLeftLineAndOutline) {
 }
 
 TEST(Macro, PolygonAboutItsCentre) {
+    // Four vertices on a circle of diameter 2 about (1, 2), the first on the
+    // circle's right; then all turned by 45 degrees about the origin.
     GbrShape s = Macro("5,1,4,1,2,2,45*", {});
     ASSERT_EQ(s.members.size(), 1u);
-    const double d = 1 / std::numbers::sqrt2;
-    ExpectPoint(Corners(s.members[0].loops[0])[0], 1 + d, 2 + d);
+    const double r = std::numbers::sqrt2;
+    ExpectPoint(Corners(s.members[0].loops[0])[0], 0.0, 2 * r);
+    ExpectPoint(Corners(s.members[0].loops[0])[2], -r, r);
     EXPECT_TRUE(Macro("5,1,11,0,0,1*", {}).members.empty());
+}
+
+// Every point of a shape's members, in order: loop edges' ends and centres,
+// ring centres, stroke ends.
+std::vector<GbrPoint> Points(const GbrShape& s) {
+    std::vector<GbrPoint> out;
+    for (const GbrMember& m : s.members) {
+        out.push_back(m.c);
+        out.push_back(m.a);
+        out.push_back(m.b);
+        for (const GbrLoop& l : m.loops)
+            for (const GbrEdge& e : l.edges) {
+                out.push_back(e.arc ? e.c : e.a);
+                out.push_back(e.arc ? e.c : e.b);
+            }
+    }
+    return out;
+}
+
+// A rotation turns every primitive about the macro's origin, where the
+// aperture is flashed, whatever point the primitive is placed by: at 180
+// degrees each point of a primitive placed off the origin goes to the far
+// side of it.
+TEST(Macro, RotationTurnsAboutTheOrigin) {
+    struct Case {
+        const char* name;
+        const char* body; // "%s" stands for the rotation
+    } cases[] = {
+        {"circle", "1,1,0.1,0.3,0.05,%s*"},
+        {"vector line", "20,1,0.04,0.1,0.0,0.3,0.02,%s*"},
+        {"vector line 2", "2,1,0.04,0.1,0.0,0.3,0.02,%s*"},
+        {"centre line", "21,1,0.2,0.04,0.2,0.01,%s*"},
+        {"lower-left line", "22,1,0.2,0.04,0.1,0.01,%s*"},
+        {"outline", "4,1,4,0.1,-0.02,0.3,-0.02,0.3,0.02,0.1,0.02,0.1,-0.02,%s*"},
+        {"polygon", "5,1,6,0.3,0.1,0.1,%s*"},
+        {"moire", "6,0.3,0.1,0.1,0.01,0.01,2,0.005,0.15,%s*"},
+        {"thermal", "7,0.3,0.1,0.1,0.06,0.01,%s*"},
+    };
+    for (const Case& c : cases) {
+        char plain[200], turned[200];
+        std::snprintf(plain, sizeof plain, c.body, "0");
+        std::snprintf(turned, sizeof turned, c.body, "180");
+        const std::vector<GbrPoint> p = Points(Macro(plain, {})), q = Points(Macro(turned, {}));
+        ASSERT_FALSE(p.empty()) << c.name;
+        ASSERT_EQ(p.size(), q.size()) << c.name;
+        for (size_t i = 0; i < p.size(); ++i)
+            ExpectPoint(q[i], -p[i].x, -p[i].y, 1e-12);
+        // Off the origin, so the rule is seen: the primitive's own points
+        // do not all stay where they were.
+        double moved = 0.0;
+        for (size_t i = 0; i < p.size(); ++i)
+            moved = std::max(moved, std::hypot(q[i].x - p[i].x, q[i].y - p[i].y));
+        EXPECT_GT(moved, 0.1) << c.name;
+    }
 }
 
 TEST(Macro, MoireRings) {

@@ -31,6 +31,7 @@ public:
     VcGBR& operator=(const VcGBR&) = delete;
 
     // The document's box; 0. Empty (+1e30 / -1e30) without drawable content.
+    // Without box, made again from the shown entities (some were hidden).
     short GetMBox(VcMinMax* box) override;
     // Every entity of the list in order, each with the document's pen for
     // it; stops as soon as the view's abort event is set. 0.

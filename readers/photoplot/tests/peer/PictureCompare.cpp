@@ -2,13 +2,15 @@
 // reader's pictures against gerbv's:
 //   picture-compare A.png B.png [BACKGROUND-A BACKGROUND-B]
 // prints
-//   size=WAxHA/WBxHB ink=XA,YA,WA,HA/XB,YB,WB,HB iou=F iou1=F
-// with the pictures' sizes, the boxes of their drawn pixels, and two
-// intersections over union of the two sets of drawn pixels once B's box is
-// moved onto A's (top left onto top left, not resampled): iou counts a
+//   size=WAxHA/WBxHB ink=XA,YA,WA,HA/XB,YB,WB,HB iou=F iou1=F near=F
+// with the pictures' sizes, the boxes of their drawn pixels, and, once B's
+// box is moved onto A's (top left onto top left, not resampled), two
+// intersections over union of the two sets of drawn pixels: iou counts a
 // pixel as shared when both draw it; iou1 also when one draws it and the
 // other draws a pixel beside it (left, right, above or below), so that two
-// pictures whose edges lie within a pixel of each other compare as 1. A
+// pictures whose edges lie within a pixel of each other compare as 1; and
+// near, the smaller of the two shares of each picture's drawn pixels that
+// lie within one pixel (the eight about it, or itself) of the other's. A
 // pixel is drawn when it is not of its picture's fixed background (RRGGBB
 // in hex, black unless given). A picture without drawn pixels has the box
 // 0,0,0,0; two of them compare as 1. Exit 2 when a picture cannot be read.
@@ -62,9 +64,18 @@ bool Beside(const Ink& i, int x, int y) {
     return i.At(x - 1, y) || i.At(x + 1, y) || i.At(x, y - 1) || i.At(x, y + 1);
 }
 
+bool Within1(const Ink& i, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (i.At(x + dx, y + dy))
+                return true;
+    return false;
+}
+
 struct Overlap {
     double iou = 1.0;  // drawn by both
     double iou1 = 1.0; // drawn by both, or by one and beside by the other
+    double near = 1.0; // the smaller share of either's pixels within one of the other's
 };
 
 Overlap Compare(const Ink& a, const Ink& b) {
@@ -72,22 +83,29 @@ Overlap Compare(const Ink& a, const Ink& b) {
     if (a.Empty() && b.Empty())
         return o;
     if (a.Empty() || b.Empty())
-        return Overlap{0.0, 0.0};
+        return Overlap{0.0, 0.0, 0.0};
     const int dx = b.x0 - a.x0, dy = b.y0 - a.y0;
     const int x0 = std::min(a.x0, b.x0 - dx), y0 = std::min(a.y0, b.y0 - dy);
     const int x1 = std::max(a.x1, b.x1 - dx), y1 = std::max(a.y1, b.y1 - dy);
     long both = 0, near = 0, either = 0;
+    long inkA = 0, inkB = 0, nearA = 0, nearB = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const bool p = a.At(x, y), q = b.At(x + dx, y + dy);
             both += p && q;
             near += (p && !q && Beside(b, x + dx, y + dy)) || (q && !p && Beside(a, x, y));
             either += p || q;
+            inkA += p;
+            inkB += q;
+            nearA += p && Within1(b, x + dx, y + dy);
+            nearB += q && Within1(a, x, y);
         }
     if (either) {
         o.iou = double(both) / double(either);
         o.iou1 = double(both + near) / double(either);
     }
+    if (inkA && inkB)
+        o.near = std::min(double(nearA) / double(inkA), double(nearB) / double(inkB));
     return o;
 }
 
@@ -113,7 +131,8 @@ int main(int argc, char** argv) {
     box(a, &aw, &ah);
     box(b, &bw, &bh);
     const Overlap o = Compare(a, b);
-    std::printf("size=%dx%d/%dx%d ink=%d,%d,%d,%d/%d,%d,%d,%d iou=%.4f iou1=%.4f\n", a.width,
-                a.height, b.width, b.height, a.x0, a.y0, aw, ah, b.x0, b.y0, bw, bh, o.iou, o.iou1);
+    std::printf("size=%dx%d/%dx%d ink=%d,%d,%d,%d/%d,%d,%d,%d iou=%.4f iou1=%.4f near=%.4f\n",
+                a.width, a.height, b.width, b.height, a.x0, a.y0, aw, ah, b.x0, b.y0, bw, bh, o.iou,
+                o.iou1, o.near);
     return 0;
 }

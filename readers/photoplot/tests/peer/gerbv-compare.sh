@@ -2,17 +2,19 @@
 # Holds the reader's pictures and boxes against gerbv's, file by file:
 #   gerbv-compare.sh DVHOST PICTURE-COMPARE DATA-FOLDER WORK-FOLDER
 # Every .gbx file of the folder, and the files written below, are drawn at
-# 600 dpi by gerbv (PNG export without a border) and by dvhost; the drawn
-# pixels of the two (those not of each picture's fixed background), aligned
-# by the top left of their boxes and not resampled, must overlap within a
-# pixel with an intersection over union of at least 0.97, and the box of the
+# 600 dpi by gerbv (PNG export without a border) and by dvhost, through GDI
+# and through OpenGL; the drawn pixels of gerbv's picture and of each of
+# ours (those not of each picture's fixed background), aligned by the top
+# left of their boxes and not resampled, must lie within a pixel of each
+# other: at least 99% of each picture's drawn pixels have one of the
+# other's among the nine about them ("near", "nearGL"); and the box of the
 # document must equal the box of gerbv's drawn pixels within one pixel: one
-# bar for every file. Within a pixel, because gerbv's bitmaps put strokes and
-# pads on whole pixels (widths rounded, ends and centres moved onto the pixel
-# grid, small rectangle pads up to a pixel and a half narrower), even with
-# smoothing, while the reader draws them at
-# their true size: an edge a pixel from the other picture's edge counts as
-# shared; the overlap of the pixels themselves is printed beside it. Files
+# bar for every file and both back ends. Within a pixel, because gerbv's bitmaps put strokes and pads on
+# whole pixels (widths rounded, ends and centres moved onto the pixel grid,
+# small rectangle pads up to a pixel and a half narrower), even with
+# smoothing, while the reader draws them at their true size. Beside it are
+# printed two intersections over union: iou1, counting a pixel beside the
+# other picture's as shared, and iou, of the pixels themselves. Files
 # gerbv does not draw are listed and not compared; files the reader draws
 # otherwise by a rule it keeps are listed with that rule. Prints one line per
 # file and exits non-zero when a file misses the bar. Exit 77 without gerbv.
@@ -51,6 +53,8 @@ known() {
     test-layer-scale-factor-1.gbx) echo "extent SF (scale factor) has no effect" ;;
     test-aperture-obround-1.gbx | test-aperture-rectangle-1.gbx)
         echo "shape an obround or rectangle strokes the outline it sweeps (gerbv: an obround as a round pen of its width, an arc of a rectangle as a square-ended pen of its width)" ;;
+    hairline-outline.gbx)
+        echo "shape the picture holds the whole of the outline's right and bottom hairlines, half a pixel past the box (gerbv's picture without a border ends before them)" ;;
     test-circular-interpolation-1.gbx)
         echo "shape a single-quadrant arc whose end is off its start's circle keeps the start's radius (gerbv: an ellipse of the two radii)" ;;
     *) echo "" ;;
@@ -85,7 +89,7 @@ printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%ADD10R,0.05X0.02*%%\nD10*\nX0Y0D02*\nX1000
 printf '%%FSLAX24Y24*%%\n%%MOIN*%%\n%%AMMOIRE*\n6,0,0,0.5,0.03,0.03,3,0.01,0.45,0*%%\n%%AMTURNED*\n6,0,0,0.5,0.03,0.03,3,0.01,0.45,30*%%\n%%ADD10MOIRE*%%\n%%ADD11TURNED*%%\nD10*\nX0Y0D03*\n%%SRX2Y1I0.8J0*%%\nD11*\nX0Y6000D03*\n%%SR*%%\nM02*\n' >"$written/moire.gbx"
 
 failed=0
-printf '%-42s %-6s %-9s %-9s %-7s %-7s %s\n' file result ours gerbv iou1 iou verdict
+printf '%-42s %-6s %-9s %-9s %-7s %-7s %-7s %-7s %s\n' file result ours gerbv near nearGL iou1 iou verdict
 for path in "$data"/*.gbx "$written"/*; do
     name=$(basename "$path")
     gerbv -x png -D $dpi -B 0 -o "$work/$name.gerbv.png" "$path" >/dev/null 2>&1
@@ -98,19 +102,26 @@ for path in "$data"/*.gbx "$written"/*; do
     gsize=$("$compare" "$work/$name.gerbv.png" "$work/$name.gerbv.png" 2>/dev/null |
         sed -n 's/.*ink=[0-9]*,[0-9]*,\([0-9]*\),\([0-9]*\)\/.*/\1x\2/p')
     if [ -z "$gsize" ] || [ "$gsize" = "0x0" ] || [ "$gsize" = "1x1" ]; then
-        printf '%-42s %-6s %-9s %-9s %-7s %-7s %s\n' "$name" "${result:-?}" "$ours" - - - "not drawn by gerbv"
+        printf '%-42s %-6s %-9s %-9s %-7s %-7s %-7s %-7s %s\n' "$name" "${result:-?}" "$ours" - - - - - "not drawn by gerbv"
         continue
     fi
     "$dvhost" draw "$path" "$work/$name.ours.png" --gdi --dpi $dpi >/dev/null 2>"$work/$name.err"
     line=$("$compare" "$work/$name.gerbv.png" "$work/$name.ours.png" 000000 $background 2>/dev/null)
     iou=$(echo "$line" | sed -n 's/.*iou1=\([0-9.]*\).*/\1/p')
     strict=$(echo "$line" | sed -n 's/.* iou=\([0-9.]*\).*/\1/p')
+    near=$(echo "$line" | sed -n 's/.* near=\([0-9.]*\).*/\1/p')
+    [ -n "$near" ] || near=0
+    # The OpenGL back end (without the axes icon) is held to the same bar.
+    "$dvhost" draw "$path" "$work/$name.gl.png" --gl --no-axes --dpi $dpi >/dev/null 2>>"$work/$name.err"
+    neargl=$("$compare" "$work/$name.gerbv.png" "$work/$name.gl.png" 000000 $background 2>/dev/null |
+        sed -n 's/.* near=\([0-9.]*\).*/\1/p')
+    [ -n "$neargl" ] || neargl=0
     [ -n "$iou" ] || iou=0
     [ -n "$strict" ] || strict=0
     boxok=$(echo "$ours $gsize" | awk '{ split($1, a, "x"); split($2, b, "x");
         d1 = a[1] - b[1]; d2 = a[2] - b[2]; if (d1 < 0) d1 = -d1; if (d2 < 0) d2 = -d2;
         print (d1 <= 1 && d2 <= 1) ? "yes" : "no" }')
-    iouok=$(echo "$iou" | awk '{ print ($1 >= 0.97) ? "yes" : "no" }')
+    nearok=$(echo "$near $neargl" | awk '{ print ($1 >= 0.99 && $2 >= 0.99) ? "yes" : "no" }')
     entry=$(known "$name")
     kind=${entry%% *}
     why=${entry#* }
@@ -130,15 +141,15 @@ for path in "$data"/*.gbx "$written"/*; do
             verdict="FAIL: box off by more than a pixel ($why)"
             failed=1
         fi
-    elif [ "$iouok" = yes ] && [ "$boxok" = yes ]; then
+    elif [ "$nearok" = yes ] && [ "$boxok" = yes ]; then
         verdict="ok"
     else
         verdict="FAIL:"
-        [ "$iouok" = yes ] || verdict="$verdict iou below 0.97"
+        [ "$nearok" = yes ] || verdict="$verdict less than 99% of the ink within a pixel (GDI or OpenGL)"
         [ "$boxok" = yes ] || verdict="$verdict box off by more than a pixel"
         failed=1
     fi
-    printf '%-42s %-6s %-9s %-9s %-7s %-7s %s\n' "$name" "$result" "$ours" "$gsize" "$iou" "$strict" "$verdict"
+    printf '%-42s %-6s %-9s %-9s %-7s %-7s %-7s %-7s %s\n' "$name" "$result" "$ours" "$gsize" "$near" "$neargl" "$iou" "$strict" "$verdict"
 done
 [ $failed -eq 0 ] && rm -rf "$work"
 exit $failed

@@ -7,7 +7,10 @@
 // 0 with a new VcVRML in *out; 1 the file cannot be opened or read as a
 // world; 4 the header names an unknown VRML version; 61658 the world holds
 // nothing to show. What a world held that could not be converted is told,
-// by kind and count, in the load's messages.
+// by kind and count, in the load's messages. A world costs at most a budget
+// no real model reaches (triangles, memory, nodes walked), and a load stops
+// when the view's abort event is set, keeping what it made and saying what
+// it left out.
 #include "corvane/VcFile.h"
 #include "worldscan/worldscan_export.h"
 

@@ -35,12 +35,26 @@ public:
     // restores the default. Answers the previous one.
     static VrmlServices* install(VrmlServices* s);
 
+    // Of the messages of one kind (alike but for their numbers) only the
+    // first kShownOfAKind of a stretch are written; the others are counted,
+    // and when the stretch ends (a load, a delivery of events) how many more
+    // there were of each such kind is told, once.
+    static constexpr int kShownOfAKind = 10;
+    void endStretch();
+
 protected:
     // Where messages go; the default writes them to the error stream.
     virtual void write(const char* text);
     static std::string format(const char* fmt, va_list ap);
 
 private:
+    void emit(const std::string& text);
+    struct Kind {
+        int met = 0;
+        std::string first; // its first line, as met first
+    };
+    std::unordered_map<std::string, Kind> kinds_;
+    std::vector<std::string> held_; // the kinds held back, in the order they were
     std::string lastNotice_;
 };
 
@@ -149,6 +163,15 @@ public:
         return refCount_;
     }
 
+    // Set once the node is a value of a node-valued field (SFNode, MFNode):
+    // only such a node can be met below another.
+    void markHeld() {
+        held_ = true;
+    }
+    bool wasHeld() const {
+        return held_;
+    }
+
     const char* name() const {
         return name_ ? name_ : "";
     }
@@ -197,6 +220,7 @@ private:
     // many others takes each route without a search of those before.
     std::unique_ptr<std::unordered_set<std::string>> routeKeys_;
     int refCount_ = 0;
+    bool held_ = false;
     char* name_ = nullptr;
 };
 

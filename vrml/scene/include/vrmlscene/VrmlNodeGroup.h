@@ -44,11 +44,4 @@ protected:
     bool joined_ = false;
     bool accumulated_ = false;
     bool joinedAgain(VrmlScene* scene, const char* relativeUrl) const;
-
-private:
-    class CycleCheck;
-    // Marks a group held among some group's children: only such a group
-    // can be met below a node, so only its new children need a cycle check.
-    static void place(VrmlNode* child);
-    bool placed_ = false;
 };

@@ -25,10 +25,19 @@ public:
     static VrmlScriptObject* create(VrmlNodeScript* node, const VrmlMFString& url);
 
     // The budget of one activation (the program's evaluation included):
-    // seconds of running and bytes the engine may take.
+    // seconds of running and bytes the engine may take. The scripts of one
+    // world share a budget of twice those seconds in each of its turns (its
+    // load, each delivery of events): a program stopped by it stays stopped
+    // too, and once a turn's scripts used it all, none of the world's scripts
+    // runs again, which is told once.
     static void setBudget(double seconds, std::size_t bytes);
     static double budgetSeconds();
     static std::size_t budgetBytes();
+    static double worldBudgetSeconds();
+    // Frees at once what the programs of scripts that went held (their
+    // values may hold nodes, which still reach their world); a world that
+    // goes asks for it once, not every script as it goes.
+    static void collect();
     // Engine starts in this process, for tests of the engine's lifetime.
     static int engineStarts();
 };

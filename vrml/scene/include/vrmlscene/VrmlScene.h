@@ -69,6 +69,18 @@ struct VrmlEvent {
     std::string toEventInName;
 };
 
+namespace vrmlscene::detail {
+
+// What the scripts of one world ran for in its current turn (its load, or
+// one delivery of events), and whether a turn's scripts ran for the world's
+// budget: the scripts of such a world are not run again.
+struct ScriptTurn {
+    double spent = 0;
+    bool refused = false;
+};
+
+} // namespace vrmlscene::detail
+
 class VRMLSCENE_EXPORT VrmlScene {
 public:
     // The programs of a world's Script nodes run only when runScripts is
@@ -114,6 +126,8 @@ public:
     void flushEvents();
     // Advances the world to the time now (seconds): ticks its time sensors
     // and delivers the queued events, and the events they cause, in order.
+    // A load and each delivery of events is a turn of the world, whose
+    // scripts together run within the world's budget (VrmlScriptObject).
     // A cascade that goes on past kMaxCascade deliveries (routes in a
     // circle) is cut off with a message. Answers the events delivered.
     int update(double now);
@@ -142,6 +156,9 @@ public:
     bool newViewpoint() const {
         return newView_;
     }
+    vrmlscene::detail::ScriptTurn& scriptTurn() {
+        return scriptTurn_;
+    }
 
     static const int MAXEVENTS = 400;
 
@@ -159,6 +176,7 @@ private:
     bool modified_ = false;
     bool newView_ = false;
     bool runScripts_ = false;
+    vrmlscene::detail::ScriptTurn scriptTurn_;
     VrmlMFString* pendingUrl_ = nullptr;
     VrmlMFString* pendingParameters_ = nullptr;
     VrmlMFNode* pendingNodes_ = nullptr;

@@ -45,6 +45,8 @@ struct Engine {
     // Field values the engine finalised: released outside the collector,
     // since releasing a node may run code of its own.
     std::vector<VrmlField*> released;
+    // A script went since the last collection.
+    bool collectPending = false;
     JS::JobQueue* jobs = nullptr;
     static Engine& get();
     bool start();

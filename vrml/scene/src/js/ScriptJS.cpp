@@ -25,7 +25,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "dvplatform/DvMemory.h"
 #include "js/Engine.h"
+#include "vrmlscene/VrmlScene.h"
 
 namespace vrmlscene::jsb {
 
@@ -57,22 +59,17 @@ double gBudgetSeconds = 2.0;
 std::size_t gBudgetBytes = std::size_t(256) << 20;
 std::atomic<int> gStarts{0};
 
-// The resident bytes of the process.
-std::size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
-}
+using dvp::ResidentBytes;
 
 // The state of the running activation, read by the interrupt callback on
 // the engine's thread and by the watchdog that asks for it.
 struct Run {
     std::atomic<bool> active{false};
     Clock::time_point start;
+    double limit = 0; // seconds: the activation's budget, or what its world has left
+    bool byWorld = false;
+    vrmlscene::detail::ScriptTurn* turn = nullptr; // of the activation's world
+    bool worldSpent = false; // the activation used the rest of its world's budget
     std::size_t resident0 = 0;
     std::string stopReason;
     int depth = 0;
@@ -117,8 +114,12 @@ bool Interrupt(JSContext* cx) {
         return true;
     double seconds = std::chrono::duration<double>(Clock::now() - r.start).count();
     char why[160] = "";
-    if (seconds > gBudgetSeconds) {
-        std::snprintf(why, sizeof why, "it ran longer than %g s", gBudgetSeconds);
+    if (seconds > r.limit) {
+        if (r.byWorld)
+            std::snprintf(why, sizeof why, "the world's scripts ran longer than %g s",
+                          2 * gBudgetSeconds);
+        else
+            std::snprintf(why, sizeof why, "it ran longer than %g s", gBudgetSeconds);
     } else {
         std::size_t heap = JS_GetGCParameter(cx, JSGC_BYTES);
         std::size_t now = ResidentBytes();
@@ -247,6 +248,7 @@ void Engine::stop() {
     StopJobs(cx);
     JS_DestroyContext(cx);
     cx = nullptr;
+    collectPending = false;
     drainReleased();
 }
 
@@ -259,19 +261,45 @@ void Engine::drainReleased() {
     }
 }
 
+namespace {
+
+// The turn of the world whose script runs in the current global, if any.
+vrmlscene::detail::ScriptTurn* TurnOf(JSContext* cx) {
+    VrmlNodeScript* node = NodeOf(cx);
+    VrmlScene* scene = node ? node->scene() : nullptr;
+    return scene ? &scene->scriptTurn() : nullptr;
+}
+
+} // namespace
+
 Budget::Budget(JSContext* cx) : outer_(tRun.depth++ == 0) {
-    (void)cx;
     if (outer_) {
-        tRun.stopReason.clear();
-        tRun.start = Clock::now();
-        tRun.resident0 = ResidentBytes();
-        tRun.active = true;
+        Run& r = tRun;
+        r.stopReason.clear();
+        r.turn = TurnOf(cx);
+        r.worldSpent = false;
+        const double left =
+            r.turn ? VrmlScriptObject::worldBudgetSeconds() - r.turn->spent : gBudgetSeconds;
+        r.byWorld = left < gBudgetSeconds;
+        r.limit = r.byWorld ? left : gBudgetSeconds;
+        r.start = Clock::now();
+        r.resident0 = ResidentBytes();
+        r.active = true;
     }
 }
 Budget::~Budget() {
     --tRun.depth;
-    if (outer_)
-        tRun.active = false;
+    if (!outer_)
+        return;
+    Run& r = tRun;
+    r.active = false;
+    if (!r.turn)
+        return;
+    r.turn->spent += std::chrono::duration<double>(Clock::now() - r.start).count();
+    if (!r.turn->refused && r.turn->spent >= VrmlScriptObject::worldBudgetSeconds()) {
+        r.turn->refused = true;
+        r.worldSpent = true;
+    }
 }
 const std::string& Budget::stopReason() {
     return tRun.stopReason;
@@ -291,6 +319,13 @@ ScriptJS* ScriptOf(JSContext* cx) {
 bool ScriptRuns(JSContext* cx) {
     ScriptJS* s = ScriptOf(cx);
     return s && !s->stopped();
+}
+
+// Whether the world of node refuses its scripts: their turn ran for the
+// world's budget.
+bool WorldRefuses(const VrmlNodeScript* node) {
+    VrmlScene* scene = node ? node->scene() : nullptr;
+    return scene && scene->scriptTurn().refused;
 }
 
 VrmlNodeScript* NodeOf(JSContext* cx) {
@@ -422,6 +457,10 @@ ScriptJS::ScriptJS(VrmlNodeScript* node, const char* program) : node_(node) {
         JS_ClearPendingException(cx_);
         return;
     }
+    if (WorldRefuses(node_)) {
+        stopped_ = true;
+        return;
+    }
     JS::CompileOptions co(cx_);
     co.setFileAndLine(nullptr, 1);
     JS::SourceText<mozilla::Utf8Unit> source;
@@ -500,6 +539,12 @@ void ScriptJS::afterRun(const char* what) {
     } else if (!Budget::stopReason().empty()) {
         stopped_ = true;
     }
+    if (tRun.depth == 0 && tRun.worldSpent) {
+        tRun.worldSpent = false;
+        theVrmlServices->reportError(
+            "The world's scripts ran for their budget of %g s: none of them is run again.\n",
+            VrmlScriptObject::worldBudgetSeconds());
+    }
     if (tRun.depth == 0)
         Engine::get().drainReleased();
 }
@@ -511,16 +556,16 @@ ScriptJS::~ScriptJS() {
         JS::SetReservedSlot(*global_, SLOT_SCRIPT, JS::UndefinedValue());
         global_.reset();
     }
-    if (--e.live == 0) {
+    // What the program held goes with the next collection: a world that
+    // goes asks for one (collect), not each of its scripts.
+    if (--e.live == 0)
         e.stop();
-    } else if (cx_ && tRun.depth == 0) {
-        JS_GC(cx_);
-        e.drainReleased();
-    }
+    else if (cx_)
+        e.collectPending = true;
 }
 
 void ScriptJS::activate(double ts, const char* fname, int argc, const VrmlField* const argv[]) {
-    if (!cx_ || !global_ || stopped_)
+    if (!cx_ || !global_ || stopped_ || WorldRefuses(node_))
         return;
     JS::RootedObject global(cx_, *global_);
     JSAutoRealm realm(cx_, global);
@@ -567,6 +612,19 @@ void VrmlScriptObject::setBudget(double seconds, std::size_t bytes) {
 }
 double VrmlScriptObject::budgetSeconds() {
     return vrmlscene::jsb::gBudgetSeconds;
+}
+double VrmlScriptObject::worldBudgetSeconds() {
+    return 2 * vrmlscene::jsb::gBudgetSeconds;
+}
+void VrmlScriptObject::collect() {
+    using vrmlscene::jsb::Engine;
+    Engine& e = Engine::get();
+    // Values released may take scripts with them, whose programs go next.
+    while (e.cx && e.collectPending && vrmlscene::jsb::tRun.depth == 0) {
+        e.collectPending = false;
+        JS_GC(e.cx);
+        e.drainReleased();
+    }
 }
 std::size_t VrmlScriptObject::budgetBytes() {
     return vrmlscene::jsb::gBudgetBytes;

@@ -40,8 +40,10 @@ public:
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
 
     void SetMBox();
-    // Widens min and max by the box of each displayed member.
-    void GetMBox(PnGePoint& min, PnGePoint& max) const;
+    // Widens min and max by the box of each displayed member; a part's box
+    // is made again first unless refreshParts is 0 (the walks of the part
+    // tree make them beforehand, deepest first).
+    void GetMBox(PnGePoint& min, PnGePoint& max, bool refreshParts = true) const;
 
     void Xform(const PnGeMatrix& m);
     // Members that answer with a replacement are replaced in place.

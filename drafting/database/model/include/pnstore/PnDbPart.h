@@ -39,6 +39,15 @@ class PnDbStubManager;
 // dimension style (7) and its text style (6), any other entity its StyleOf.
 PNSTORE_EXPORT PnDbSymbolTableRecord* GfStyleOf(const PnDbEntity* entity, short recordType);
 
+// Parts nest at most this deep in a drawing file: the readers of every
+// form follow that many levels on any stack and refuse a deeper nesting,
+// the writers refuse to write one ("parts nested too deeply for the
+// stack").
+constexpr int kPnMaxFilePartDepth = 1000;
+// How many levels of parts lie below top (0 when none), over every
+// placement; a tree that closes on itself counts to where it does.
+PNSTORE_EXPORT int GfPartTreeDepth(const PnDbPart* top);
+
 class PNSTORE_EXPORT PnDbPartData : public PnDbSymbolTableRecord {
     PN_DECLARE_SERIAL(PnDbPartData)
 public:
@@ -232,6 +241,8 @@ public:
     const PnGePoint& Origin() const { return m_origin; }
     void SetOrigin(const PnGePoint& p) { m_origin = p; }
     short IsShared() const { return m_nShared; }
+    // The flag cleared here alone (DeclareUnshare clears it below too).
+    void ClearShared() { m_nShared = 0; }
     std::int32_t SeqId() const { return m_nSeqId; }
     std::int32_t SetSeqId(std::int32_t id);
     std::int32_t PartId() const { return m_nPartId; }
@@ -257,9 +268,12 @@ public:
     short DeclareShare();
     short DeclareUnshare(const PnDbObject* owner);
 
-    // Walk boxes: the kind lists in list order; the box is kept.
+    // Walk boxes: the kind lists in list order; the box is kept. Every part
+    // below gets its box first, the deepest first.
     void GetMBox(PnGePoint& min, PnGePoint& max);
     void SetMBox();
+    // The same from the boxes the parts placed here keep.
+    void OwnMBox(PnGePoint& min, PnGePoint& max);
     // Every entity's box recomputed first.
     void SetMBoxAll();
     // The box kept by the last walk (or read).
@@ -430,8 +444,11 @@ public:
     // The layer merge's redraw of the content through this instance, in
     // every draw mode.
     void MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to);
-    // The box of the part data's entities through the matrix.
+    // The box of the part data's entities through the matrix, every part
+    // below boxed again first (the deepest first).
     void SetMBox() override;
+    // The same from the boxes the parts below keep.
+    void SetOwnMBox();
     // Every box below recomputed first.
     void SetMBoxAll();
 
@@ -504,6 +521,9 @@ public:
     // the parts below follow. 0 when it is not shared or lies in shared
     // content.
     short DeclareUnshare();
+    // That step for this part alone, before the parts below take theirs:
+    // false when it does not unshare.
+    bool UnshareOne();
     // The part data's path becomes `path` and it is shared, with every part
     // below; 0 when it already has that path and is shared.
     short DeclareExternPart(const std::string& path);
@@ -621,11 +641,19 @@ private:
 };
 
 template <class F> void PnDbPartData::ForEachEntity(F f) const {
-    for (POSITION p = m_pOrder->GetHeadPosition(); p;) {
-        auto* e = static_cast<PnDbEntity*>(m_pOrder->GetNext(p));
+    // Depth first as a recursion would go, on a stack of its own.
+    std::vector<std::pair<const PnDbEntList*, POSITION>> stack{
+        {m_pOrder, m_pOrder->GetHeadPosition()}};
+    while (!stack.empty()) {
+        auto& [list, at] = stack.back();
+        if (!at) {
+            stack.pop_back();
+            continue;
+        }
+        auto* e = static_cast<PnDbEntity*>(list->GetNext(at));
         f(e);
         if (e->EntType() == 13)
             if (PnDbPartData* data = static_cast<PnDbPart*>(e)->PartData())
-                data->ForEachEntity(f);
+                stack.emplace_back(data->OrderList(), data->OrderList()->GetHeadPosition());
     }
 }

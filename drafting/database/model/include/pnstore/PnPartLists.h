@@ -1,7 +1,9 @@
 #pragma once
 // The orders in which the walks over a part data ask its kind lists, and
-// the walk over the parts a part data places.
+// the walks over the part tree below a part data, which keep a stack of
+// their own: no walk of a part tree recurses on the machine's stack.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "pnstore/PnDbEntList.h"
@@ -9,11 +11,90 @@
 
 namespace pnstore::detail {
 
-// The parts placed in a part data.
+// The parts placed in a part data (one level).
 template <class F> void ForEachPart(const PnDbPartData& data, F f) {
     const PnDbEntList* parts = data.EntList(13);
     for (POSITION p = parts->GetHeadPosition(); p;)
         f(static_cast<PnDbPart*>(parts->GetNext(p)));
+}
+
+// What a walk of the part tree does at a part: go into what the part's data
+// places, pass that by, or end the walk.
+enum class Descend { Into, Over, Stop };
+
+// The part instances below `data` (not data itself), depth first in list
+// order as a recursion over the part lists goes, with a stack of its own in
+// place of the machine's: a tree as deep as memory holds is walked.
+// enter(part) comes before what the part's data places and decides whether
+// the walk goes there; leave(part) after all of that, for a part entered
+// with Into. A part data placed by several parts is walked once for each
+// (the caller's marks keep it to once). false when a part stopped the walk.
+template <class Enter, class Leave>
+bool WalkPartsBelow(const PnDbPartData& data, Enter enter, Leave leave) {
+    struct Frame {
+        PnDbPart* part;
+        const PnDbEntList* parts;
+        POSITION next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({nullptr, data.EntList(13), data.EntList(13)->GetHeadPosition()});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (!f.next) {
+            PnDbPart* done = f.part;
+            stack.pop_back();
+            if (done)
+                leave(done);
+            continue;
+        }
+        auto* part = static_cast<PnDbPart*>(f.parts->GetNext(f.next));
+        const Descend d = enter(part);
+        if (d == Descend::Stop)
+            return false;
+        if (d == Descend::Over)
+            continue;
+        const PnDbPartData* inner = part->PartData();
+        const PnDbEntList* parts = inner ? inner->EntList(13) : nullptr;
+        stack.push_back({part, parts, parts ? parts->GetHeadPosition() : nullptr});
+    }
+    return true;
+}
+
+template <class Enter> bool WalkPartsBelow(const PnDbPartData& data, Enter enter) {
+    return WalkPartsBelow(data, enter, [](PnDbPart*) {});
+}
+
+// The same from a part: the part itself first, then what it places.
+template <class Enter, class Leave> bool WalkParts(PnDbPart* top, Enter enter, Leave leave) {
+    const Descend d = enter(top);
+    if (d == Descend::Stop)
+        return false;
+    if (d == Descend::Over)
+        return true;
+    if (top->PartData() && !WalkPartsBelow(*top->PartData(), enter, leave))
+        return false;
+    leave(top);
+    return true;
+}
+
+template <class Enter> bool WalkParts(PnDbPart* top, Enter enter) {
+    return WalkParts(top, enter, [](PnDbPart*) {});
+}
+
+// The part data placed below `data`, data first, each once however often
+// it is placed (and however it closes on itself), depth first; f(part data,
+// the part through which it was reached or null for data) answers whether
+// to go into what it places. Without the machine's stack, as above.
+template <class F> void WalkDataOnce(PnDbPartData& data, F f) {
+    std::unordered_set<const PnDbPartData*> seen{&data};
+    if (!f(data, static_cast<PnDbPart*>(nullptr)))
+        return;
+    WalkPartsBelow(data, [&](PnDbPart* part) {
+        PnDbPartData* inner = part->PartData();
+        if (!inner || !seen.insert(inner).second)
+            return Descend::Over;
+        return f(*inner, part) ? Descend::Into : Descend::Over;
+    });
 }
 
 // The style merges' walk: the part data once (its update-style status
@@ -23,9 +104,13 @@ template <class F> void ForEachStyleData(PnDbPartData& data, F f) {
         return;
     data.SetUpdateStyleStatus(1);
     f(data);
-    ForEachPart(data, [&f](PnDbPart* part) {
-        if (part->PartData())
-            ForEachStyleData(*part->PartData(), f);
+    WalkPartsBelow(data, [&f](PnDbPart* part) {
+        PnDbPartData* inner = part->PartData();
+        if (!inner || inner->UpdateStyleStatus())
+            return Descend::Over;
+        inner->SetUpdateStyleStatus(1);
+        f(*inner);
+        return Descend::Into;
     });
 }
 

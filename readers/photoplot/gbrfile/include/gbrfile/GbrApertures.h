@@ -47,7 +47,8 @@ struct GbrMacroContext {
 
 // Builds the members of every primitive of the macro body (statements
 // ended by "*"), in order; an assignment "$n=expression" gives $n its value
-// for the statements after it. False when no primitive made a member.
+// for the statements after it. A primitive's rotation turns it about the
+// macro's origin. False when no primitive made a member.
 bool GbrBuildMacro(std::string_view body, const std::vector<double>& params,
                    const GbrMacroContext& context, GbrShape* out);
 
