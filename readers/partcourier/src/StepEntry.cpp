@@ -175,8 +175,8 @@ void Report(const Outcome& o) {
     }
     std::string problems;
     if (o.design && o.design->GetStatus() != p21::Status::Ok)
-        problems = std::string(p21::StatusText(o.design->GetStatus())) + ": " +
-                   SkippedRecords(*o.design);
+        problems =
+            std::string(p21::StatusText(o.design->GetStatus())) + ": " + SkippedRecords(*o.design);
     if (o.load && o.load->facesMissing > 0) {
         if (!problems.empty())
             problems += "; ";
