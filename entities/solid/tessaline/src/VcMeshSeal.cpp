@@ -28,7 +28,16 @@ struct Side {
 // A boundary vertex of a set, with its boundary neighbours.
 struct Rim {
     int set, index;
-    std::vector<int> next; // the vertices its boundary sides lead to and come from
+    // The vertices its boundary sides lead to and come from (two but where
+    // boundaries meet; past four the rest are not kept).
+    int next[4] = {-1, -1, -1, -1};
+    void Add(int v) {
+        for (int& n : next)
+            if (n < 0) {
+                n = v;
+                return;
+            }
+    }
 };
 
 // A point put on a side, at its share t of the way from a to b.
@@ -187,16 +196,18 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
 
     // The boundary vertices and the ways their boundaries run.
     std::vector<Rim> rims;
-    std::map<std::pair<int, int>, size_t> rimOf;
+    std::unordered_map<std::uint64_t, size_t> rimOf;
+    rimOf.reserve(2 * sides.size());
     auto rim = [&](int set, int v) -> Rim& {
-        const auto [it, fresh] = rimOf.emplace(std::make_pair(set, v), rims.size());
+        const std::uint64_t key = (std::uint64_t(unsigned(set)) << 32) | unsigned(v);
+        const auto [it, fresh] = rimOf.emplace(key, rims.size());
         if (fresh)
-            rims.push_back({set, v, {}});
+            rims.push_back({set, v});
         return rims[it->second];
     };
     for (const Side& s : sides) {
-        rim(s.set, s.a).next.push_back(s.b);
-        rim(s.set, s.b).next.push_back(s.a);
+        rim(s.set, s.a).Add(s.b);
+        rim(s.set, s.b).Add(s.a);
     }
 
     // Points of different faces within the weld distance become one: each
@@ -250,30 +261,49 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     for (const Side& s : sides)
         lengths.push_back((at(s.set, s.b) - at(s.set, s.a)).GetLength());
     std::nth_element(lengths.begin(), lengths.begin() + long(lengths.size() / 2), lengths.end());
-    const double h = std::max({lengths[lengths.size() / 2], tol, 1e-12});
-    std::unordered_map<Cell, std::vector<size_t>> grid;
+    const double h = std::max({lengths[lengths.size() / 2], 2 * tol, 1e-12});
+    // The cells each side reaches, padded by the tolerance, as (cell, side)
+    // pairs in order: a side of a few cells by its box, a long one by the
+    // cells round points a cell apart along it.
+    std::vector<std::pair<Cell, std::uint32_t>> grid;
+    grid.reserve(8 * sides.size());
+    auto cellOf = [&](double c) { return std::llround(std::floor(c / h)); };
     for (size_t i = 0; i < sides.size(); ++i) {
         const VcPoint3D &a = at(sides[i].set, sides[i].a), &b = at(sides[i].set, sides[i].b);
         if (!Finite(a) || !Finite(b))
             continue;
-        // The cells round points a cell apart along the side hold every
-        // point within the tolerance (no more than a cell) of it.
+        const size_t from = grid.size();
         const double length = (b - a).GetLength();
-        const long long steps = std::min<long long>(std::llround(std::ceil(length / h)), 1 << 16);
-        for (long long k = 0; k <= steps; ++k) {
-            const VcPoint3D q = a + (b - a) * (steps ? double(k) / double(steps) : 0.0);
-            const long long x = std::llround(std::floor(q.x / h)),
-                            y = std::llround(std::floor(q.y / h)),
-                            z = std::llround(std::floor(q.z / h));
-            for (long long dx = -1; dx <= 1; ++dx)
-                for (long long dy = -1; dy <= 1; ++dy)
-                    for (long long dz = -1; dz <= 1; ++dz) {
-                        std::vector<size_t>& cell = grid[CellKey(x + dx, y + dy, z + dz)];
-                        if (cell.empty() || cell.back() != i)
-                            cell.push_back(i);
-                    }
+        if (length <= 2 * h) {
+            const long long x0 = cellOf(std::min(a.x, b.x) - tol),
+                            x1 = cellOf(std::max(a.x, b.x) + tol);
+            const long long y0 = cellOf(std::min(a.y, b.y) - tol),
+                            y1 = cellOf(std::max(a.y, b.y) + tol);
+            const long long z0 = cellOf(std::min(a.z, b.z) - tol),
+                            z1 = cellOf(std::max(a.z, b.z) + tol);
+            for (long long x = x0; x <= x1; ++x)
+                for (long long y = y0; y <= y1; ++y)
+                    for (long long z = z0; z <= z1; ++z)
+                        grid.emplace_back(CellKey(x, y, z), std::uint32_t(i));
+        } else {
+            const long long steps =
+                std::min<long long>(std::llround(std::ceil(length / h)), 1 << 16);
+            for (long long k = 0; k <= steps; ++k) {
+                const VcPoint3D q = a + (b - a) * (double(k) / double(steps));
+                const long long x = cellOf(q.x), y = cellOf(q.y), z = cellOf(q.z);
+                for (long long dx = -1; dx <= 1; ++dx)
+                    for (long long dy = -1; dy <= 1; ++dy)
+                        for (long long dz = -1; dz <= 1; ++dz)
+                            grid.emplace_back(CellKey(x + dx, y + dy, z + dz), std::uint32_t(i));
+            }
+        }
+        // A side meets each of its cells once (its box's cells are).
+        if (length > 2 * h) {
+            std::sort(grid.begin() + long(from), grid.end());
+            grid.erase(std::unique(grid.begin() + long(from), grid.end()), grid.end());
         }
     }
+    std::sort(grid.begin(), grid.end());
 
     // Every boundary point of a face that lies on a neighbour's side, along
     // it (the point's own boundary runs the side's way: a point of an edge
@@ -283,12 +313,10 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
         const VcPoint3D p = at(r.set, r.index);
         if (!Finite(p))
             continue;
-        const auto it =
-            grid.find(CellKey(std::llround(std::floor(p.x / h)), std::llround(std::floor(p.y / h)),
-                              std::llround(std::floor(p.z / h))));
-        if (it == grid.end())
-            continue;
-        for (size_t i : it->second) {
+        const Cell here = CellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z));
+        const auto first = std::lower_bound(grid.begin(), grid.end(), std::make_pair(here, 0u));
+        for (auto g = first; g != grid.end() && g->first == here; ++g) {
+            const size_t i = g->second;
             const Side& s = sides[i];
             if (s.set == r.set)
                 continue;
@@ -304,6 +332,8 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
                 continue;
             bool along = false;
             for (int n : r.next) {
+                if (n < 0)
+                    break;
                 const VcPoint3D e = at(r.set, n) - p;
                 const double el = e.GetLength();
                 along = along || (el > 0 && std::fabs((e * d) / (el * length)) >= 0.9);

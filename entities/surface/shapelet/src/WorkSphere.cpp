@@ -68,7 +68,7 @@ void WorkSphere::SetPrimSurfTol(double tolerance) {
     stepAngle = CalcRadianFromTol(radius, tolerance * kCellShare);
 }
 
-bool WorkSphere::singularOnChord(const VcPoint3D& a, const VcPoint3D& b, VcPoint3D& at) {
+bool WorkSphere::SingularOnChord(const VcPoint3D& a, const VcPoint3D& b, VcPoint3D& at) {
     const VcPoint3D d = b - a;
     const double length2 = d * d;
     if (!(radius > 0.0) || !(length2 > 0.0))

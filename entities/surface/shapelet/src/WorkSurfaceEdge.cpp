@@ -71,14 +71,14 @@ void placeSeamRuns(std::vector<WorkPointUV>& points, int k, double lo, double hi
 // The (u, v) of the loop's points as they come, a pole between two of them
 // where the chord between stands for a curve over it (its u not a number).
 // A point the facetter cannot place (a damaged loop) is left out.
-std::vector<WorkPointUV> mappedPoints(WorkSurface& surface, WorkPolyline3d& line) {
+std::vector<WorkPointUV> MappedPoints(WorkSurface& surface, WorkPolyline3d& line) {
     std::vector<WorkPointUV> points;
     const VcPoint3D* prev = nullptr;
     for (VcSObjList::Node* node = line.head; node; node = node->next) {
         const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
         double uv[2];
         VcPoint3D over;
-        if (prev && surface.singularOnChord(*prev, *p, over)) {
+        if (prev && surface.SingularOnChord(*prev, *p, over)) {
             surface.getEdgeUV(over.x, over.y, over.z, uv);
             points.emplace_back(uv[0], uv[1]);
         }
@@ -91,9 +91,9 @@ std::vector<WorkPointUV> mappedPoints(WorkSurface& surface, WorkPolyline3d& line
 }
 
 // The (u, v) of a closed loop's points, closed again.
-std::vector<WorkPointUV> mapLoop(WorkSurface& surface, WorkPolyline3d& line) {
+std::vector<WorkPointUV> MapLoop(WorkSurface& surface, WorkPolyline3d& line) {
     // The closed loop without its closing point.
-    std::vector<WorkPointUV> points = mappedPoints(surface, line);
+    std::vector<WorkPointUV> points = MappedPoints(surface, line);
     if (!points.empty())
         points.pop_back();
     if (surface.isUClosed())
@@ -148,7 +148,7 @@ double WindingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, b
         bool singular;
     };
     std::vector<Mapped> points;
-    for (const WorkPointUV& p : mappedPoints(surface, line))
+    for (const WorkPointUV& p : MappedPoints(surface, line))
         if (std::isfinite(p.v) && !std::isinf(p.u))
             points.push_back({p, std::isnan(p.u)});
     const auto first =
@@ -295,7 +295,7 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
 
         WorkPolylineUV* loop = nullptr;
         WorkPointUV prev;
-        for (const WorkPointUV& cur : mapLoop(*this, line)) {
+        for (const WorkPointUV& cur : MapLoop(*this, line)) {
             if (!loop) {
                 loop = newLoop();
                 loop->add(cur);

@@ -79,7 +79,7 @@ public:
     // a point at which the surface shrinks to a point (a sphere's pole,
     // which a loop sampled on both sides of it skips): that point; false
     // for a chord that passes none.
-    virtual bool singularOnChord(const VcPoint3D&, const VcPoint3D&, VcPoint3D&) { return false; }
+    virtual bool SingularOnChord(const VcPoint3D&, const VcPoint3D&, VcPoint3D&) { return false; }
 
     void setGrade(int g) { grade = g; }
     int getGrade() const { return grade; }
