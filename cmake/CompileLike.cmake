@@ -5,7 +5,8 @@
 # GOOD cases must compile (so the flags are right and the failures below are
 # the cases' own); each BAD case must fail, with an error that matches its
 # REASON_<case> (every BAD case names one: a case that fails for another
-# reason proves nothing).
+# reason proves nothing). A case may add a definition of its own,
+# -DDEFINE_<case>=NAME=VALUE (a header to include, say).
 cmake_minimum_required(VERSION 3.25)
 foreach(var COMMANDS LIKE SOURCE GOOD BAD)
     if(NOT DEFINED ${var})
@@ -13,17 +14,24 @@ foreach(var COMMANDS LIKE SOURCE GOOD BAD)
     endif()
 endforeach()
 file(READ ${COMMANDS} json)
-string(JSON count LENGTH "${json}")
-math(EXPR last "${count} - 1")
 set(command "")
-foreach(i RANGE ${last})
-    string(JSON file GET "${json}" ${i} file)
+# The entry of LIKE found as text (CMake writes one object a few lines long
+# per source, "{" and "}" at the starts of lines): parsing the whole list
+# entry by entry takes half a minute on a tree this size.
+string(FIND "${json}" "\"file\": \"${LIKE}\"" at)
+if(at GREATER_EQUAL 0)
+    string(SUBSTRING "${json}" 0 ${at} before)
+    string(FIND "${before}" "\n{" open REVERSE)
+    string(SUBSTRING "${json}" ${open} -1 rest)
+    string(FIND "${rest}" "\n}" close)
+    math(EXPR close "${close} + 2")
+    string(SUBSTRING "${rest}" 0 ${close} entry)
+    string(JSON file GET "${entry}" file)
     if(file STREQUAL LIKE)
-        string(JSON command GET "${json}" ${i} command)
-        string(JSON directory GET "${json}" ${i} directory)
-        break()
+        string(JSON command GET "${entry}" command)
+        string(JSON directory GET "${entry}" directory)
     endif()
-endforeach()
+endif()
 if(command STREQUAL "")
     message(FATAL_ERROR "CompileLike: ${LIKE} is not in ${COMMANDS}")
 endif()
@@ -50,7 +58,11 @@ endforeach()
 set(ENV{LC_ALL} C)
 set(ENV{LANGUAGE} "")
 foreach(case ${GOOD} ${BAD})
-    execute_process(COMMAND ${flags} -fsyntax-only -D${case} ${SOURCE}
+    set(own "")
+    if(DEFINED DEFINE_${case})
+        set(own "-D${DEFINE_${case}}")
+    endif()
+    execute_process(COMMAND ${flags} -fsyntax-only -D${case} ${own} ${SOURCE}
         WORKING_DIRECTORY ${directory}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(case IN_LIST GOOD)

@@ -378,7 +378,8 @@ endfunction()
 
 # dv_reader_plugin(NAME ID id [ID ...] [FILE_LAYER layer] [SOURCES ...]
 #                  [LINKS ...] [TEST_LINKS ...] [FUZZ_ENTRY entry]
-#                  [CORPUS folder] [PENDING entry ...] [TEST_ONLY])
+#                  [FUZZ_SETUP function file] [CORPUS folder] [PENDING entry ...]
+#                  [TEST_ONLY])
 # A reader plug-in in readers/<NAME>, in the shape readers/_template/ shows:
 #
 # - FILE_LAYER: the parser and file model in the folder of that name (its
@@ -398,14 +399,22 @@ endfunction()
 # target feeds its input to FUZZ_ENTRY, and NAME_draw_fuzz then meshes and
 # draws what loads; the CORPUS folder (under DV_DATA_DIR unless absolute)
 # and the kept seeds (the reader's fuzz/seeds) are run through both as
-# NAME.FuzzCorpus and NAME.DrawFuzzCorpus. A TEST_ONLY reader
+# NAME.FuzzCorpus and NAME.DrawFuzzCorpus. With FUZZ_SETUP, both targets
+# call `extern "C" void function()` of file (in the reader's folder; it sees
+# src/) once before their first input: what the reader's fuzz runs alone
+# set, such as a budget that fits the fuzzer's memory and time per input,
+# while users keep the reader's own. A TEST_ONLY reader
 # (the template) serves its ids in its own tests only: its module is built
 # into the test-module folder.
 function(dv_reader_plugin name)
     cmake_parse_arguments(A "TEST_ONLY" "FILE_LAYER;FUZZ_ENTRY;CORPUS"
-        "ID;SOURCES;LINKS;TEST_LINKS;PENDING" ${ARGN})
+        "ID;SOURCES;LINKS;TEST_LINKS;PENDING;FUZZ_SETUP" ${ARGN})
     if(NOT A_ID)
         message(FATAL_ERROR "dv_reader_plugin(${name}): ID is required")
+    endif()
+    list(LENGTH A_FUZZ_SETUP setup_items)
+    if(NOT setup_items EQUAL 0 AND NOT setup_items EQUAL 2)
+        message(FATAL_ERROR "dv_reader_plugin(${name}): FUZZ_SETUP takes a function and a file")
     endif()
     set(here ${CMAKE_CURRENT_SOURCE_DIR})
     set(layer_tests "")
@@ -468,15 +477,26 @@ function(dv_reader_plugin name)
     endif()
 
     if(A_FUZZ_ENTRY)
-        dv_fuzz_target(${name}_fuzz SOURCES ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp
+        set(fuzz_sources ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp)
+        set(fuzz_setup "")
+        set(fuzz_includes "")
+        if(A_FUZZ_SETUP)
+            list(GET A_FUZZ_SETUP 0 setup_function)
+            list(GET A_FUZZ_SETUP 1 setup_file)
+            list(APPEND fuzz_sources ${here}/${setup_file})
+            set(fuzz_setup DV_FUZZ_SETUP=${setup_function})
+            set(fuzz_includes ${here}/src)
+        endif()
+        dv_fuzz_target(${name}_fuzz SOURCES ${fuzz_sources} INCLUDES ${fuzz_includes}
             LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} ${seeds} TEST ${name}.FuzzCorpus
             LABEL ${name})
-        target_compile_definitions(${name}_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY})
+        target_compile_definitions(${name}_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY}
+            ${fuzz_setup})
         # Past the load: what loads is meshed and drawn too.
-        dv_fuzz_target(${name}_draw_fuzz SOURCES ${DV_TESTKIT_DIR}/fuzz/FuzzLoad.cpp
+        dv_fuzz_target(${name}_draw_fuzz SOURCES ${fuzz_sources} INCLUDES ${fuzz_includes}
             LINKS ${name}_objects dvtestkit CORPUS ${A_CORPUS} ${seeds}
             TEST ${name}.DrawFuzzCorpus LABEL ${name})
         target_compile_definitions(${name}_draw_fuzz PRIVATE DV_FUZZ_ENTRY=${A_FUZZ_ENTRY}
-            DV_FUZZ_DRAW)
+            DV_FUZZ_DRAW ${fuzz_setup})
     endif()
 endfunction()

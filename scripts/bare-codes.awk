@@ -1,15 +1,18 @@
-# Document types, document kinds and entity codes compared with a bare
-# number, for check-boundaries.sh: prints file:line:text of each.
+# Document types, document kinds, entity codes and handler types compared
+# with a bare number, for check-boundaries.sh: prints file:line:text of each.
 #
 # A code is a document type (fileType, a member or a variable; docType;
 # GetFileType(); what VgGetFileType... gives), a kind (dimKind; what
-# VgGetDimByFileType gives) or an entity code (entType, GetEntType()), or a
-# name declared as one in the same file (short t = model.fileType;). A
+# VgGetDimByFileType gives), an entity code (entType, GetEntType()), a
+# handler type (ehType; what GetActiveEHType() and GetReservedEHType()
+# give), or a name declared as one in the same file (short t =
+# model.fileType;). A
 # breach is such a code compared with a number, a name compared with a
 # named type (VD_DOC_...) and with a number on the same line, or a numbered
 # case of a switch over a code. Comments and strings are left out.
 function codes(   e, k) {
-    e = "fileType|docType|dimKind|entType|GetFileType\\(\\)|GetEntType\\(\\)" \
+    e = "fileType|docType|dimKind|entType|ehType|GetFileType\\(\\)|GetEntType\\(\\)" \
+        "|GetActiveEHType\\(\\)|GetReservedEHType\\(\\)" \
         "|VgGetFileType[[:alnum:]]*\\([^()]*\\)|VgGetDimByFileType\\([^()]*\\)"
     for (k in names)
         e = e "|" k

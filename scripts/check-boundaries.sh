@@ -6,19 +6,26 @@
 #   view library (app/view) does not even name them, nor does the document
 #   frame (app/docframe) name the application; the program's headers are the
 #   program's alone (the view, the document frame, the control and the
-#   libraries under them include none), every header of the program carries
-#   the guard that keeps the others from compiling against it, and every
-#   header of the document frame the one that keeps the view from it;
+#   libraries under them include none), and every header carries its
+#   folder's guard, which the compiler keeps by any path: the program's
+#   open to the program only, the document frame's and the control's
+#   public ones closed to the libraries under them, the private ones of
+#   the view, the document frame and the control open to their own library
+#   and its tests;
 # - EGL, and starting processes or handling signals, happen in platform/
 #   only; Qt appears only in platform/ and the program's own UI classes
 #   (app/view, app/frames); tests and fuzz targets are free to use all of
 #   them, but tests run programs through the platform's process runner, not
 #   a shell;
-# - every reader (a folder of readers/ but the template) has a fuzz/ folder:
-#   its fuzz targets, their seeds and their run scripts;
+# - every reader (a folder of readers/ but the template) has a fuzz/ folder
+#   holding a timed run of a target that CI runs (a script of the folder
+#   that scripts/test.sh lists in FUZZ_RUNS), and reaches the kernel only
+#   through the reader kit (dv_reader_plugin): its CMake files link no
+#   corvane and set no directory-wide link_libraries;
 # - every reader has its file layer, which links nothing of this project but
 #   the platform;
-# - document types, kinds and entity codes are compared by name;
+# - document types, kinds, entity codes and handler types are compared by
+#   name;
 # - each layer of the drafting database includes only its own headers, the
 #   layers below it and what it links (check-pnstore-layers.sh).
 # Prints each breach and fails when there is one.
@@ -74,19 +81,24 @@ if [ -n "$program_headers" ]; then
         app/handlerkit app/conference |
         report "the program's headers are the program's alone" && status=1
 fi
-for header in app/frames/src/*.h; do
-    [ -e "$header" ] || continue
-    [ "$header" = app/frames/src/VcProgramOnly.h ] && continue
-    grep -q '^#include "VcProgramOnly.h"' "$header" ||
-        echo "$header:1:"
-done | report "every header of the program includes VcProgramOnly.h, so the view cannot" && status=1
-for header in app/docframe/include/dravelin_docframe/*.h; do
-    [ -e "$header" ] || continue
-    [ "$header" = app/docframe/include/dravelin_docframe/VcDocFrameOnly.h ] && continue
-    grep -q '^#include "VcDocFrameOnly.h"' "$header" ||
-        echo "$header:1:"
-done | report "every header of the document frame includes VcDocFrameOnly.h, so the view cannot" &&
+# Each header of a folder includes the folder's guard, which keeps the
+# compiler from reading it where it must not be read, by any path.
+guarded() {
+    folder=$1
+    guard=$2
+    for header in "$folder"/*.h; do
+        [ -e "$header" ] || continue
+        [ "$header" = "$folder/$guard" ] && continue
+        grep -q "^#include \"$guard\"" "$header" || echo "$header:1:"
+    done | report "every header of $folder includes $guard, $3"
+}
+guarded app/frames/src VcProgramOnly.h "so that only the program reads it" && status=1
+guarded app/docframe/include/dravelin_docframe VcDocFrameOnly.h "so the view cannot" && status=1
+guarded app/docframe/src VcDocFramePrivate.h "so that only the document frame reads it" && status=1
+guarded app/view/src VcViewPrivate.h "so that only the view reads it" && status=1
+guarded app/control/include/dravelin_control VcControlOnly.h "so the view and the document frame cannot" &&
     status=1
+guarded app/control/src VcControlPrivate.h "so that only the control reads it" && status=1
 
 others="app kernel entities nurbs drafting readers markup vrml tools"
 # shellcheck disable=SC2086
@@ -113,6 +125,33 @@ for reader in readers/*/; do
     [ "$reader" = readers/_template/ ] && continue
     [ -d "${reader}fuzz" ] || echo "${reader%/}:1:"
 done | report "every reader has a fuzz/ folder (see readers/_template)" && status=1
+# The fuzz runs CI makes: the scripts of FUZZ_RUNS in scripts/test.sh, one
+# a line ("past:" and "planted:" runs, arguments left out).
+fuzz_runs=$(awk '/^FUZZ_RUNS="/ { open = 1; next } open && /^"/ { open = 0 }
+    open { sub(/^(past|planted):/, ""); print $1 }' scripts/test.sh 2>/dev/null | sort -u)
+for reader in readers/*/; do
+    [ -d "${reader}fuzz" ] || continue
+    [ "$reader" = readers/_template/ ] && continue
+    ran=""
+    for script in "${reader}"fuzz/*.sh; do
+        [ -f "$script" ] && printf '%s\n' "$fuzz_runs" | grep -qxF "$script" && ran=$script
+    done
+    [ -n "$ran" ] || echo "${reader}fuzz:1:"
+done | report "a reader's fuzz/ holds a run of a target CI runs (a script scripts/test.sh lists in FUZZ_RUNS)" &&
+    status=1
+# The reader kit (dv_reader_plugin) links the kernel to the reader's
+# objects; a reader's own CMake files name no corvane and link nothing to
+# every target of their folder.
+for reader in readers/*/; do
+    [ -d "$reader" ] || continue
+    find "$reader" \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -not -path '*/build*'
+done | sort | xargs -r awk '
+    { text = $0; sub(/#.*/, "", text) }
+    text ~ /(^|[^_[:alnum:]])(corvane([^_[:alnum:]]|$)|link_libraries[[:space:]]*[(])/ {
+        print FILENAME ":" FNR ":" $0
+    }' |
+    report "a reader reaches the kernel only through the reader kit (dv_reader_plugin), never by linking corvane itself" &&
+    status=1
 
 # Every reader but the template has a file layer: the folder its
 # CMakeLists.txt names with FILE_LAYER, holding include/<layer>/ and src/.
@@ -162,8 +201,8 @@ printf '%s\n' "$layers" | while read -r kind dir layer; do
         grep -vE "#[[:space:]]*include[[:space:]]*\"($layer|dvplatform)/"
 done | report "a file layer includes no other library's header but the platform's" && status=1
 
-# Document types, kinds and entity codes are compared by name (VD_DOC_...,
-# VD_KIND_..., VD_..._TYPE), never as bare numbers (bare-codes.awk says how
+# Document types, kinds, entity codes and handler types are compared by name
+# (VD_DOC_..., VD_KIND_..., VD_..._TYPE, VD_EH_...), never as bare numbers (bare-codes.awk says how
 # they are recognised).
 named_codes="kernel entities nurbs markup vrml readers platform drafting tools bench app/conference
     app/handlerkit app/view app/docframe app/frames app/control"
@@ -171,7 +210,7 @@ named_codes="kernel entities nurbs markup vrml readers platform drafting tools b
 for d in $named_codes; do
     [ -d "$d" ] && find "$d" \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*'
 done | sort | xargs -r awk -f "$here/bare-codes.awk" |
-    report "document types, kinds and entity codes are compared by name" && status=1
+    report "document types, kinds, entity codes and handler types are compared by name" && status=1
 
 # The drafting database's layers: each includes only itself and below.
 if [ -d drafting/database ] && ! sh "$here/check-pnstore-layers.sh" .; then

@@ -6,8 +6,11 @@
 # C library. Tests and fuzz targets may also name the shared test support
 # (testsupport/), the test headers of the layers below and the libraries the
 # tests link. The shared fuzz targets, the test support and the tests of the
-# whole library sit above all layers. Prints each breach and fails when there
-# is one.
+# whole library sit above all layers. Every header of a layer includes the
+# layer's guard first (Pn<Layer>Layer.h in include/pnstore, Pn<Layer>Private.h
+# in src), which keeps the compiler from reading it in a lower layer or, for
+# a private one, anywhere but its own layer and the tests. Prints each
+# breach and fails when there is one.
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -43,9 +46,31 @@ for layer in $layers; do
 done >"$work/headers"
 find "$db/testsupport" -maxdepth 1 -name '*.h' | sed 's|.*/|support - |' >>"$work/headers"
 for layer in $layers; do
+    [ -d "$db/$layer" ] || continue
     grep -rn '^[[:space:]]*#[[:space:]]*include' "$db/$layer" --include='*.cpp' --include='*.h' |
         sed "s|^|$layer |"
 done >"$work/includes"
+
+# The guards.
+guards=0
+for layer in $layers; do
+    name=Pn$(printf '%s' "$layer" | cut -c1 | tr '[:lower:]' '[:upper:]')$(printf '%s' "$layer" | cut -c2-)
+    for kind in include/pnstore src; do
+        guard=${name}Layer.h
+        [ "$kind" = src ] && guard=${name}Private.h
+        for header in "$db/$layer/$kind"/*.h; do
+            [ -f "$header" ] || continue
+            [ "$header" = "$db/$layer/$kind/$guard" ] && continue
+            if [ ! -f "$db/$layer/$kind/$guard" ]; then
+                echo "$header:1: $db/$layer/$kind holds no $guard, the guard its headers include"
+                guards=1
+            elif ! grep -q "^#include \"$guard\"" "$header"; then
+                echo "$header:1: includes no \"$guard\", the guard that keeps it in its layer"
+                guards=1
+            fi
+        done
+    done
+done
 
 awk -v layers="$layers" -v libs="$libs" -v public="$public" -v tests="$tests" -v clib="$clib" \
     -v db="$db" '
@@ -170,6 +195,7 @@ END {
     exit bad
 }' "$work/headers" "$work/includes"
 status=$?
+[ "$guards" -eq 0 ] || status=1
 
 [ "$status" -eq 0 ] && echo "drafting database layers kept"
 exit "$status"

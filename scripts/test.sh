@@ -112,6 +112,7 @@ dravelin_preview_fuzz
 dravelin_package_fuzz
 dravelin_view_tests
 dravelin_view_export_tests
+dravelin_docframe_tests
 dravelin_trace_tests
 dvtemplate_tests
 dvtemplate_fuzz
@@ -190,6 +191,8 @@ stereoport_draw_fuzz
 trisport
 trisport_tests
 trifile_tests
+trisport_fuzz
+trisport_draw_fuzz
 trifile_fuzz
 qvfile_tests
 qvfile_fuzz
@@ -220,7 +223,7 @@ dravelin_control_script_fuzz
 dvdeep_tests
 pnstore_deep_tests
 "
-SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control|hostile)$"
+SAN_LABELS="^(dvplatform|dvpaint|corvane|curvanta|pnshape|pnstore|pncurves|pnfiling|pnframes|massform|shapelet|knotform|tessaline|flatwork|partcourier|dvui|handlerkit|dravelin_view|dravelin_docframe|dravelin|dvtemplate|plugins|neutralis|brepscan|photoplot|pictport|pagefilter|cellplan|ravelport|aerofold|paramport|kernport|assemblo|redpen|vrmlscene|worldscan|stereoport|trisport|swiftpart|sweep|dvconference|dravelin_control|hostile)$"
 # shellcheck disable=SC2086
 cmake --build build-asan -j "$(nproc)" --target $SAN_TARGETS
 ./scripts/drop-objects.sh build-asan
@@ -301,6 +304,8 @@ swiftpart_fuzz
 swiftpart_draw_fuzz
 tplfile_fuzz
 trifile_fuzz
+trisport_fuzz
+trisport_draw_fuzz
 ugfile_fuzz
 vrmlscene_fuzz
 vrmlscene_world_fuzz
@@ -362,6 +367,8 @@ worldscan_draw_fuzz
 stereoport_fuzz
 stereoport_draw_fuzz
 trifile_fuzz
+trisport_fuzz
+trisport_draw_fuzz
 qvfile_fuzz
 swfile_fuzz
 swiftpart_fuzz
@@ -432,6 +439,8 @@ past:readers/worldscan/fuzz/run.sh
 readers/stereoport/fuzz/run.sh
 past:readers/stereoport/fuzz/run.sh
 readers/trisport/trifile/fuzz/run.sh
+readers/trisport/fuzz/run.sh
+past:readers/trisport/fuzz/run.sh
 readers/swiftpart/swfile/fuzz/run.sh
 readers/swiftpart/fuzz/run.sh
 past:readers/swiftpart/fuzz/run.sh

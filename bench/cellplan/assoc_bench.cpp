@@ -207,6 +207,7 @@ BENCHMARK(BM_LineStringsWholeProcess)
 BENCHMARK(BM_3DElements)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_AssociatedPoints)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()

@@ -8,3 +8,9 @@ std::string VgKitMissingText(const char* files, const char* kit) {
 std::string VgCountText(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+void VgAddCount(std::vector<std::string>& messages, long long n, const char* one, const char* many,
+                const char* rest) {
+    if (n != 0)
+        messages.push_back(VgCountText(std::size_t(n), one, many) + rest);
+}

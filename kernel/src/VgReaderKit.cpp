@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "corvane/VgMessage.h"
 
@@ -81,4 +84,17 @@ const char* VgFileReadText(VdFileRead result) {
         return "the file cannot be read";
     }
     return "the file cannot be read";
+}
+
+VgScratchFolder::VgScratchFolder(const char* prefix) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / prefix).string() + "-XXXXXX";
+    if (!ec && mkdtemp(pattern.data()))
+        path_ = pattern;
+}
+
+VgScratchFolder::~VgScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, ec);
 }

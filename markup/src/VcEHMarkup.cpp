@@ -127,7 +127,7 @@ VcEHMarkup::VcEHMarkup(VcEHDB* table, int id)
     snapMode = table && table->snapMode != 0 && IsDimKind(rubberKind) ? 1 : 0;
 }
 
-VcEHMarkup::VcEHMarkup() : VcEHPick(nullptr, 6, VD_MRK_RUBBER_NONE) {
+VcEHMarkup::VcEHMarkup() : VcEHPick(nullptr, VD_EH_MARKUP_BASE, VD_MRK_RUBBER_NONE) {
     redrawFlag = 1;
 }
 

@@ -146,6 +146,56 @@ bool Meet(VcEHMarkup& tool, VcEntity* first, VcEntity* second, TwoLines* out) {
     return true;
 }
 
+// What every dimension tool does to start over: the preview wiped, the
+// picks dropped, the snap on again.
+void StartOver(VcEHMarkup& tool, dvp::DvDC* dc) {
+    tool.DrawRubber(dc, 1);
+    tool.step = 1;
+    tool.RemoveAllPnt();
+    tool.snapFlag = 1;
+    tool.redrawFlag = 1;
+}
+
+// The red square of a snap that found nothing under the cursor goes.
+void ClearSnapMark(VcEHMarkup& tool) {
+    if (!tool.highlighted || !tool.db)
+        return;
+    tool.db->Refresh(0);
+    tool.highlighted = 0;
+    tool.hoverX = tool.hoverY = -1;
+    tool.redrawFlag = 1;
+}
+
+// A finished click: the tools are back at step 1 (reset drops what the tool
+// kept of its picks) and the dimension made, if any, joins the markups.
+template <class Reset> short Finish(VcEHMarkup& tool, VcEntity* dim, Reset reset) {
+    tool.step = 1;
+    tool.RemoveAllPnt();
+    tool.snapFlag = 1;
+    reset();
+    if (!dim)
+        return 0;
+    tool.redrawFlag = 1;
+    return static_cast<short>(tool.AddMarkupEntity(dim, 1));
+}
+
+// A new dimension with the current view's record, announced to the view.
+template <class Dim> Dim* Announced(VcEHMarkup& tool, Dim* dim, VcGL* gl) {
+    tool.AttachView(dim);
+    tool.SendCommand(Completed(dim->commandText, dim, tool.CommandLayerName(), gl));
+    return dim;
+}
+
+// The preview in the inverting mode: the figure on the screen drawn again
+// to wipe it (unless it is gone or this pass only erases), then the new one.
+template <class Figure> short Preview(VcEHMarkup& tool, short erase, Figure figure) {
+    if (tool.redrawFlag == 0 && erase == 0)
+        figure(tool.prevRubberPoint);
+    figure(tool.rubberPoint);
+    tool.redrawFlag = 0;
+    return 0;
+}
+
 } // namespace
 
 // ---- linear ---------------------------------------------------------------------
@@ -267,15 +317,7 @@ short VcEHMarkupDimLin::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
         return 0;
     }
     take();
-    VcEntity* dim = CreateDimLin(dc, keys, p);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    shownKeys = 0;
-    if (!dim)
-        return 0;
-    redrawFlag = 1;
-    return static_cast<short>(AddMarkupEntity(dim, 1));
+    return Finish(*this, CreateDimLin(dc, keys, p), [this] { shownKeys = 0; });
 }
 
 short VcEHMarkupDimLin::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
@@ -293,11 +335,8 @@ short VcEHMarkupDimLin::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint 
         if (SelectPickPoint(dc, p, pickPoints, SnapKind(db)) == 0) {
             HighLightDimNavigate(dc, &pickPoints[0], 1);
             redrawFlag = 1;
-        } else if (highlighted) {
-            db->Refresh(0);
-            highlighted = 0;
-            hoverX = hoverY = -1;
-            redrawFlag = 1;
+        } else {
+            ClearSnapMark(*this);
         }
     }
     if (step >= 2) {
@@ -308,11 +347,7 @@ short VcEHMarkupDimLin::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint 
 }
 
 short VcEHMarkupDimLin::OnRButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint) {
-    DrawRubber(dc, 1);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    redrawFlag = 1;
+    StartOver(*this, dc);
     shownKeys = 0;
     return 0;
 }
@@ -510,15 +545,7 @@ short VcEHMarkupDimAng::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
         return 0;
     }
     take();
-    VcEntity* dim = CreateDimAng(dc, keys, p);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    firstLine = secondLine = nullptr;
-    if (!dim)
-        return 0;
-    redrawFlag = 1;
-    return static_cast<short>(AddMarkupEntity(dim, 1));
+    return Finish(*this, CreateDimAng(dc, keys, p), [this] { firstLine = secondLine = nullptr; });
 }
 
 short VcEHMarkupDimAng::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
@@ -534,12 +561,7 @@ short VcEHMarkupDimAng::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint 
     if (step <= 2) {
         Busy busy(db);
         if (SelectPickPoint(dc, p, pickPoints, SnapKind(db)) != 0) {
-            if (highlighted) {
-                db->Refresh(0);
-                highlighted = 0;
-                hoverX = hoverY = -1;
-                redrawFlag = 1;
-            }
+            ClearSnapMark(*this);
             if (step == 1)
                 return 1;
         } else {
@@ -559,11 +581,7 @@ short VcEHMarkupDimAng::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint 
 }
 
 short VcEHMarkupDimAng::OnRButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint) {
-    DrawRubber(dc, 1);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    redrawFlag = 1;
+    StartOver(*this, dc);
     firstLine = secondLine = nullptr;
     return 0;
 }
@@ -608,11 +626,7 @@ short VcEHMarkupDimAng::DrawRubber(dvp::DvDC* dc, short erase) {
         if (GetSubLine(t.vertex, t.a2, t.b2, q2, &s, &e) == 0)
             pen.Line(device(s), device(e));
     };
-    if (redrawFlag == 0 && erase == 0)
-        figure(prevRubberPoint);
-    figure(rubberPoint);
-    redrawFlag = 0;
-    return 0;
+    return Preview(*this, erase, figure);
 }
 
 VcEntity* VcEHMarkupDimAng::CreateDimAng(dvp::DvDC*, unsigned, dvui::DvPoint) {
@@ -647,10 +661,7 @@ VcEntity* VcEHMarkupDimAng::CreateDimAng(dvp::DvDC*, unsigned, dvui::DvPoint) {
         rec.SLP = s, rec.ELP = e;
     else
         rec.SLP = rec.ELP = rec.EXP;
-    auto* dim = new VcMarkupDimAng(&rec, StandardAttrib());
-    AttachView(dim);
-    SendCommand(Completed(dim->commandText, dim, CommandLayerName(), gl));
-    return dim;
+    return Announced(*this, new VcMarkupDimAng(&rec, StandardAttrib()), gl);
 }
 
 // ---- diameter and radius ----------------------------------------------------------
@@ -684,6 +695,12 @@ void Towards(VcGL* gl, const VcPoint3D& rubber, const Round& r, VcPoint3D* n, do
         *n = VcPoint3D(1, 0, 0);
 }
 
+// The work plane of the circle or arc.
+void SetWorkPlane(VcGL* gl, const Round& r) {
+    SetWorkPlane(gl, r.arc.center, r.arc.center + r.arc.xAxis * r.arc.radius,
+                 r.arc.center + r.arc.yAxis * r.arc.radius);
+}
+
 } // namespace
 
 VcEHMarkupDimDia::VcEHMarkupDimDia(VcEHDB* table, int id, int) : VcEHMarkup(table, id) {}
@@ -714,13 +731,37 @@ short SnapMove(VcEHMarkup& tool, dvp::DvDC* dc, dvui::DvPoint p) {
         tool.redrawFlag = 1;
         return 0;
     }
-    if (tool.highlighted && tool.db) {
-        tool.db->Refresh(0);
-        tool.highlighted = 0;
-        tool.hoverX = tool.hoverY = -1;
-        tool.redrawFlag = 1;
-    }
+    ClearSnapMark(tool);
     return 1;
+}
+
+// The moves of both tools: in snap mode at step 1 the red square, from step
+// 2 on the preview follows the cursor.
+short RoundMove(VcEHMarkup& tool, dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
+    if (!tool.GetGL())
+        return 1;
+    tool.snapMode = DimSnap(tool.db);
+    if (tool.step == 1)
+        return tool.snapMode ? SnapMove(tool, dc, p) : 1;
+    tool.SetRubberPoint(keys, &p);
+    tool.DrawRubber(dc, 0);
+    return 0;
+}
+
+// The second click of both tools: the dimension to the point.
+template <class Create, class Reset>
+short RoundSecond(VcEHMarkup& tool, dvp::DvDC* dc, unsigned keys, dvui::DvPoint p, Create create,
+                  Reset reset) {
+    tool.DrawRubber(dc, 1);
+    if (!tool.snapMode)
+        tool.VcEHMarkup::OnLButtonDown(dc, keys, p);
+    VcEntity* dim = create();
+    tool.step = 1;
+    tool.RemoveAllPnt();
+    tool.snapFlag = 1;
+    reset();
+    tool.redrawFlag = 1;
+    return dim ? static_cast<short>(tool.AddMarkupEntity(dim, 1)) : 0;
 }
 
 } // namespace
@@ -744,42 +785,23 @@ short VcEHMarkupDimDia::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
             VgMessageBox(kNoCircle);
             return 1;
         }
-        SetWorkPlane(gl, r.arc.center, r.arc.center + r.arc.xAxis * r.arc.radius,
-                     r.arc.center + r.arc.yAxis * r.arc.radius);
+        SetWorkPlane(gl, r);
         step = 2;
         snapFlag = 0;
         redrawFlag = 1;
         return 0;
     }
-    DrawRubber(dc, 1);
-    if (!snapMode)
-        VcEHMarkup::OnLButtonDown(dc, keys, p);
-    VcEntity* dim = CreateDimDia(dc, keys, p);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    picked = nullptr;
-    redrawFlag = 1;
-    return dim ? static_cast<short>(AddMarkupEntity(dim, 1)) : 0;
+    return RoundSecond(
+        *this, dc, keys, p, [&] { return CreateDimDia(dc, keys, p); },
+        [this] { picked = nullptr; });
 }
 
 short VcEHMarkupDimDia::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
-    if (!GetGL())
-        return 1;
-    snapMode = DimSnap(db);
-    if (step == 1)
-        return snapMode ? SnapMove(*this, dc, p) : 1;
-    SetRubberPoint(keys, &p);
-    DrawRubber(dc, 0);
-    return 0;
+    return RoundMove(*this, dc, keys, p);
 }
 
 short VcEHMarkupDimDia::OnRButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint) {
-    DrawRubber(dc, 1);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    redrawFlag = 1;
+    StartOver(*this, dc);
     picked = nullptr;
     return 0;
 }
@@ -798,11 +820,7 @@ short VcEHMarkupDimDia::DrawRubber(dvp::DvDC* dc, short erase) {
         const VcPoint3D P = r.arc.center + n * std::max(d, r.arc.radius);
         pen.Line(device(P), device(r.full ? r.arc.center * 2.0 - P : r.arc.center));
     };
-    if (redrawFlag == 0 && erase == 0)
-        figure(prevRubberPoint);
-    figure(rubberPoint);
-    redrawFlag = 0;
-    return 0;
+    return Preview(*this, erase, figure);
 }
 
 VcEntity* VcEHMarkupDimDia::CreateDimDia(dvp::DvDC*, unsigned, dvui::DvPoint) {
@@ -820,10 +838,7 @@ VcEntity* VcEHMarkupDimDia::CreateDimDia(dvp::DvDC*, unsigned, dvui::DvPoint) {
         rec.NZ = VcPoint3D(0, 0, 1);
     rec.TYPE = r.full == 1 ? 0 : 1;
     rec.SXP = d > r.arc.radius ? r.arc.center + n * d : rec.SP;
-    auto* dim = new VcMarkupDimDia(&rec, StandardAttrib());
-    AttachView(dim);
-    SendCommand(Completed(dim->commandText, dim, CommandLayerName(), gl));
-    return dim;
+    return Announced(*this, new VcMarkupDimDia(&rec, StandardAttrib()), gl);
 }
 
 short VcEHMarkupDimRad::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
@@ -878,44 +893,27 @@ short VcEHMarkupDimRad::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
                 reset();
                 return 1;
             }
-            SetWorkPlane(gl, r.arc.center, r.arc.center + r.arc.xAxis * r.arc.radius,
-                         r.arc.center + r.arc.yAxis * r.arc.radius);
+            SetWorkPlane(gl, r);
         }
         step = 2;
         snapFlag = 0;
         redrawFlag = 1;
         return 0;
     }
-    DrawRubber(dc, 1);
-    if (!snapMode)
-        VcEHMarkup::OnLButtonDown(dc, keys, p);
-    VcEntity* dim = CreateDimRad(dc, keys, p);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    picked = nullptr;
-    curveMode = 0;
-    redrawFlag = 1;
-    return dim ? static_cast<short>(AddMarkupEntity(dim, 1)) : 0;
+    return RoundSecond(
+        *this, dc, keys, p, [&] { return CreateDimRad(dc, keys, p); },
+        [this] {
+            picked = nullptr;
+            curveMode = 0;
+        });
 }
 
 short VcEHMarkupDimRad::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
-    if (!GetGL())
-        return 1;
-    snapMode = DimSnap(db);
-    if (step == 1)
-        return snapMode ? SnapMove(*this, dc, p) : 1;
-    SetRubberPoint(keys, &p);
-    DrawRubber(dc, 0);
-    return 0;
+    return RoundMove(*this, dc, keys, p);
 }
 
 short VcEHMarkupDimRad::OnRButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint) {
-    DrawRubber(dc, 1);
-    step = 1;
-    RemoveAllPnt();
-    snapFlag = 1;
-    redrawFlag = 1;
+    StartOver(*this, dc);
     picked = nullptr;
     curveMode = 0;
     return 0;
@@ -959,11 +957,7 @@ short VcEHMarkupDimRad::DrawRubber(dvp::DvDC* dc, short erase) {
         Towards(gl, at, r, &n, &d);
         pen.Line(device(r.arc.center + n * std::max(d, r.arc.radius)), device(r.arc.center));
     };
-    if (redrawFlag == 0 && erase == 0)
-        figure(prevRubberPoint);
-    figure(rubberPoint);
-    redrawFlag = 0;
-    return 0;
+    return Preview(*this, erase, figure);
 }
 
 VcEntity* VcEHMarkupDimRad::CreateDimRad(dvp::DvDC*, unsigned, dvui::DvPoint) {
@@ -993,8 +987,5 @@ VcEntity* VcEHMarkupDimRad::CreateDimRad(dvp::DvDC*, unsigned, dvui::DvPoint) {
             rec.NZ = VcPoint3D(0, 0, 1);
         rec.SXP = d > r.arc.radius ? r.arc.center + n * d : rec.SLP;
     }
-    auto* dim = new VcMarkupDimRad(&rec, StandardAttrib());
-    AttachView(dim);
-    SendCommand(Completed(dim->commandText, dim, CommandLayerName(), gl));
-    return dim;
+    return Announced(*this, new VcMarkupDimRad(&rec, StandardAttrib()), gl);
 }

@@ -506,48 +506,48 @@ short VcEHMarkupSelect::OnLButtonDblClk(dvp::DvDC*, unsigned, dvui::DvPoint) {
     return 0;
 }
 
-short VcEHMarkupSelect::SetMarkupColor() {
-    VcModel* model = GetModel();
-    if (GetGL())
-        GetGL()->WaitUntilDrawThread();
-    VgForEach<VcPickMarkup>(selection, [&](VcPickMarkup* r) {
+namespace {
+
+// Every selected markup changed by change (its attributes given and set
+// back), each change kept by its markup file and sent as the command the
+// verb and value make.
+template <class Change, class Value>
+void ChangeEach(VcEHMarkupSelect& tool, const char* verb, Change change, Value value) {
+    VcModel* model = tool.GetModel();
+    if (tool.GetGL())
+        tool.GetGL()->WaitUntilDrawThread();
+    VgForEach<VcPickMarkup>(tool.selection, [&](VcPickMarkup* r) {
         if (!r->entity)
             return;
         VS_ATTRIB a = r->entity->attrib;
-        a.color = vgGVariable.markupColor;
+        change(a);
         r->entity->SetAttrib(a);
-        // A new colour is a change the markup file must keep.
+        // A new colour or width is a change the markup file must keep.
         MarkChanged(model, r->file);
-        if (CommandsOn())
-            redpen::detail::SendCommand(db, Command("SET_COLOR")
-                                                .Text(IdToken(r->entity->GetID()))
-                                                .Int(vgGVariable.markupColor)
-                                                .Done()
-                                                .GetString());
+        if (CommandsOn()) {
+            Command c(verb);
+            c.Text(IdToken(r->entity->GetID()));
+            value(c);
+            redpen::detail::SendCommand(tool.db, c.Done().GetString());
+        }
     });
+}
+
+} // namespace
+
+short VcEHMarkupSelect::SetMarkupColor() {
+    ChangeEach(
+        *this, "SET_COLOR", [](VS_ATTRIB& a) { a.color = vgGVariable.markupColor; },
+        [](Command& c) { c.Int(vgGVariable.markupColor); });
     RedrawFromWindow();
     redrawFlag = 1;
     return 0;
 }
 
 short VcEHMarkupSelect::SetMarkupWidth() {
-    VcModel* model = GetModel();
-    if (GetGL())
-        GetGL()->WaitUntilDrawThread();
-    VgForEach<VcPickMarkup>(selection, [&](VcPickMarkup* r) {
-        if (!r->entity)
-            return;
-        VS_ATTRIB a = r->entity->attrib;
-        a.width = vgGVariable.markupWidth;
-        r->entity->SetAttrib(a);
-        MarkChanged(model, r->file);
-        if (CommandsOn())
-            redpen::detail::SendCommand(db, Command("SET_WIDTH")
-                                                .Text(IdToken(r->entity->GetID()))
-                                                .Real(vgGVariable.markupWidth)
-                                                .Done()
-                                                .GetString());
-    });
+    ChangeEach(
+        *this, "SET_WIDTH", [](VS_ATTRIB& a) { a.width = vgGVariable.markupWidth; },
+        [](Command& c) { c.Real(vgGVariable.markupWidth); });
     RedrawFromWindow();
     redrawFlag = 1;
     return 0;

@@ -29,6 +29,47 @@ std::vector<VcPoint3D> Points(const VcList& list) {
     return out;
 }
 
+// The tool waits for a first point again.
+short Restart(VcEHMarkup& tool) {
+    tool.step = 1;
+    tool.RemoveAllPnt();
+    return 0;
+}
+
+// The clicks of the shapes of two points: true at the second click with
+// both points taken, the shape then to be made; else false with what the
+// click gives in *result. Where the second point must not snap (a rim, a
+// corner), the snap is off between the clicks.
+bool SecondOfTwo(VcEHMarkup& tool, dvp::DvDC* dc, unsigned flags, dvui::DvPoint p, bool secondSnaps,
+                 short* result) {
+    if (!tool.GetGL()) {
+        *result = 1;
+        return false;
+    }
+    if (tool.step == 2)
+        tool.DrawRubber(dc, 1);
+    const short picked = tool.VcEHMarkup::OnLButtonDown(dc, flags, p);
+    *result = 0;
+    if (tool.step != 2) {
+        // A first point that could not be taken leaves the tool waiting.
+        if (picked != 0) {
+            *result = picked;
+            return false;
+        }
+        tool.step = 2;
+        if (!secondSnaps)
+            tool.snapFlag = 0;
+        return false;
+    }
+    if (!secondSnaps)
+        tool.snapFlag = 1;
+    if (tool.points.GetSize() < 2) {
+        Restart(tool);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- line -----------------------------------------------------------------------
@@ -36,24 +77,8 @@ std::vector<VcPoint3D> Points(const VcList& list) {
 VcEHMarkupLine::VcEHMarkupLine(VcEHDB* table, int id, int) : VcEHMarkup(table, id) {}
 
 short VcEHMarkupLine::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    VcGL* gl = GetGL();
-    if (!gl)
-        return 1;
-    if (step == 2)
-        DrawRubber(dc, 1);
-    const short picked = VcEHMarkup::OnLButtonDown(dc, flags, p);
-    if (step != 2) {
-        // A first point that could not be taken leaves the tool waiting.
-        if (picked != 0)
-            return picked;
-        step = 2;
-        return 0;
-    }
-    if (points.GetSize() < 2) {
-        step = 1;
-        RemoveAllPnt();
-        return 0;
-    }
+    if (short result; !SecondOfTwo(*this, dc, flags, p, true, &result))
+        return result;
     const std::vector<VcPoint3D> pts = Points(points);
     VcPoint3D a = pts[0], b = pts[1];
     auto* line = new VcMarkupPolyLine(&a, &b, StandardAttrib(), VD_MRK_LINE);
@@ -79,25 +104,9 @@ short VcEHMarkupLine::OnRButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint) {
 VcEHMarkupCircle::VcEHMarkupCircle(VcEHDB* table, int id, int) : VcEHMarkup(table, id) {}
 
 short VcEHMarkupCircle::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    VcGL* gl = GetGL();
-    if (!gl)
-        return 1;
-    if (step == 2)
-        DrawRubber(dc, 1);
-    const short picked = VcEHMarkup::OnLButtonDown(dc, flags, p);
-    if (step != 2) {
-        if (picked != 0)
-            return picked;
-        step = 2;
-        snapFlag = 0; // the rim never snaps
-        return 0;
-    }
-    snapFlag = 1;
-    if (points.GetSize() < 2) {
-        step = 1;
-        RemoveAllPnt();
-        return 0;
-    }
+    // The rim never snaps.
+    if (short result; !SecondOfTwo(*this, dc, flags, p, false, &result))
+        return result;
     const std::vector<VcPoint3D> pts = Points(points);
     VcPoint3D X, Y;
     ViewAxes(&X, &Y, nullptr);
@@ -117,25 +126,9 @@ short VcEHMarkupCircle::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
 VcEHMarkupRect::VcEHMarkupRect(VcEHDB* table, int id, int) : VcEHMarkup(table, id) {}
 
 short VcEHMarkupRect::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
+    if (short result; !SecondOfTwo(*this, dc, flags, p, false, &result))
+        return result;
     VcGL* gl = GetGL();
-    if (!gl)
-        return 1;
-    if (step == 2)
-        DrawRubber(dc, 1);
-    const short picked = VcEHMarkup::OnLButtonDown(dc, flags, p);
-    if (step != 2) {
-        if (picked != 0)
-            return picked;
-        step = 2;
-        snapFlag = 0;
-        return 0;
-    }
-    snapFlag = 1;
-    if (points.GetSize() < 2) {
-        step = 1;
-        RemoveAllPnt();
-        return 0;
-    }
     const std::vector<VcPoint3D> pts = Points(points);
     const dvui::DvPoint a = ToPixel(Device(pts[0])), b = ToPixel(Device(pts[1]));
     const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
@@ -143,12 +136,8 @@ short VcEHMarkupRect::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
     const dvui::DvPoint corners[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     VcPoint3D model[5];
     for (int i = 0; i < 5; ++i)
-        if (gl->GetVDCPointOnWorkPlane(corners[i].x, corners[i].y, &model[i]) != 0) {
-            // The plane runs along the line of sight: no rectangle on it.
-            step = 1;
-            RemoveAllPnt();
-            return 0;
-        }
+        if (gl->GetVDCPointOnWorkPlane(corners[i].x, corners[i].y, &model[i]) != 0)
+            return Restart(*this); // the plane runs along the line of sight
     VS_3DPOLYLINE outline{5, model};
     auto* rect = new VcMarkupPolyLine(&outline, StandardAttrib(), VD_MRK_RECT);
     Creation c("RECT", this, rect);
@@ -270,25 +259,9 @@ short VcEHMarkupComplex::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoin
 VcEHMarkupCloud::VcEHMarkupCloud(VcEHDB* table, int id, int) : VcEHMarkup(table, id) {}
 
 short VcEHMarkupCloud::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
+    if (short result; !SecondOfTwo(*this, dc, flags, p, false, &result))
+        return result;
     VcGL* gl = GetGL();
-    if (!gl)
-        return 1;
-    if (step == 2)
-        DrawRubber(dc, 1);
-    const short picked = VcEHMarkup::OnLButtonDown(dc, flags, p);
-    if (step != 2) {
-        if (picked != 0)
-            return picked;
-        step = 2;
-        snapFlag = 0;
-        return 0;
-    }
-    snapFlag = 1;
-    if (points.GetSize() < 2) {
-        step = 1;
-        RemoveAllPnt();
-        return 0;
-    }
     std::vector<VcPoint3D> pts = Points(points);
     VcPoint3D X, Y, N;
     ViewAxes(&X, &Y, &N);

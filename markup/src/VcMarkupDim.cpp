@@ -54,6 +54,20 @@ VcMarkupText* Label(const std::string& text, VcPoint3D a, VcPoint3D b, VcPoint3D
     return new VcMarkupText(text.c_str(), corners, font, height, attrib, 1);
 }
 
+// A leader through the points with its arrows.
+VcMarkupPolyLine* Leader(int n, VcPoint3D* points, VS_ATTRIB attrib, short arrows) {
+    VS_3DPOLYLINE polyline{n, points};
+    auto* leader = new VcMarkupPolyLine(&polyline, attrib, VD_MRK_LEADER);
+    leader->arrowMode = arrows;
+    return leader;
+}
+
+// The end every dimension's command shares: its label's text and font, no
+// height, and the attributes.
+VcString Labelled(Command& c, const std::string& text, const VS_FONTINFO& font, VS_ATTRIB attrib) {
+    return c.Text(text).Font(font, false).Real(0.0).Attrib(attrib).Done();
+}
+
 // A direction under the matrix's linear part, made a unit vector again.
 VcPoint3D TransformDirection(VcTMat& m, VcPoint3D d) {
     VcPoint3D origin, tip = d;
@@ -102,20 +116,12 @@ VcMarkupDimLin::VcMarkupDimLin(VS_MARKUP_DIM_LIN_3D* rec, VS_ATTRIB attrib)
     const std::string text = FixedText(r.ELP || r.SLP, 3);
     const VS_FONTINFO& font = vgGVariable.markupDimFont;
     AddEntity(Label(text, r.CP, r.ELP, r.SXP, r.EXP, font, 0.0, attrib));
-    if (CommandsOn())
-        commandText = Command("DIMLIN")
-                          .Point(r.SP)
-                          .Point(r.SXP)
-                          .Point(r.EP)
-                          .Point(r.EXP)
-                          .Point(r.SLP)
-                          .Point(r.ELP)
-                          .Point(r.CP)
-                          .Text(text)
-                          .Font(font, false)
-                          .Real(0.0)
-                          .Attrib(attrib)
-                          .Done();
+    if (CommandsOn()) {
+        Command c("DIMLIN");
+        for (const VcPoint3D& p : {r.SP, r.SXP, r.EP, r.EXP, r.SLP, r.ELP, r.CP})
+            c.Point(p);
+        commandText = Labelled(c, text, font, attrib);
+    }
 }
 
 short VcMarkupDimLin::Transform(VcTMat& m) {
@@ -173,21 +179,13 @@ VcMarkupDimDia::VcMarkupDimDia(VS_MARKUP_DIM_DIA_3D* rec, VS_ATTRIB attrib)
         label = RadiusLabel(*this, text, r.CP, r.SP, r.SXP, attrib);
     }
     AddEntity(label);
-    if (CommandsOn())
-        commandText = Command("DIMDIA")
-                          .Int(r.TYPE)
-                          .Point(r.SP)
-                          .Point(r.SXP)
-                          .Point(P)
-                          .Point(Q)
-                          .Point(r.NZ)
-                          .Point(r.SP)
-                          .Point(r.CP)
-                          .Text(text)
-                          .Font(font, false)
-                          .Real(0.0)
-                          .Attrib(attrib)
-                          .Done();
+    if (CommandsOn()) {
+        Command c("DIMDIA");
+        c.Int(r.TYPE);
+        for (const VcPoint3D& p : {r.SP, r.SXP, P, Q, r.NZ, r.SP, r.CP})
+            c.Point(p);
+        commandText = Labelled(c, text, font, attrib);
+    }
 }
 
 short VcMarkupDimDia::Transform(VcTMat& m) {
@@ -219,17 +217,12 @@ VcMarkupDimRad::VcMarkupDimRad(VS_MARKUP_DIM_RAD_3D* rec, VS_ATTRIB attrib)
     const std::string text = "R" + FixedText(r.SLP || r.CP, 3);
     const VS_FONTINFO& font = vgGVariable.markupDimFont;
     AddEntity(RadiusLabel(*this, text, r.CP, r.SLP, r.SXP, attrib));
-    if (CommandsOn())
-        commandText = Command("DIMRAD")
-                          .Point(r.SLP)
-                          .Point(r.SXP)
-                          .Point(r.CP)
-                          .Point(r.NZ)
-                          .Text(text)
-                          .Font(font, false)
-                          .Real(0.0)
-                          .Attrib(attrib)
-                          .Done();
+    if (CommandsOn()) {
+        Command c("DIMRAD");
+        for (const VcPoint3D& p : {r.SLP, r.SXP, r.CP, r.NZ})
+            c.Point(p);
+        commandText = Labelled(c, text, font, attrib);
+    }
 }
 
 short VcMarkupDimRad::Transform(VcTMat& m) {
@@ -260,9 +253,7 @@ VcMarkupDimAng::VcMarkupDimAng(VS_MARKUP_DIM_ANG_3D* rec, VS_ATTRIB attrib)
     VcPoint3D arc[36];
     for (int i = 0; i < 36; ++i)
         arc[i] = r.CP + Unit(u1 * double(35 - i) + u2 * double(i)) * r.R;
-    VS_3DPOLYLINE polyline{36, arc};
-    auto* leader = new VcMarkupPolyLine(&polyline, attrib, VD_MRK_LEADER);
-    leader->arrowMode = VD_MRK_ARROW_BOTH;
+    auto* leader = Leader(36, arc, attrib, VD_MRK_ARROW_BOTH);
     leader->normal = Unit(u1 ^ u2);
     AddEntity(leader);
     if (r.SP != r.EP)
@@ -280,20 +271,10 @@ VcMarkupDimAng::VcMarkupDimAng(VS_MARKUP_DIM_ANG_3D* rec, VS_ATTRIB attrib)
         c.Int(35);
         for (const VcPoint3D& p : arc)
             c.Point(p);
-        commandText = c.Real(r.R)
-                          .Point(r.CP)
-                          .Point(r.SP)
-                          .Point(r.SLP)
-                          .Point(r.EP)
-                          .Point(r.ELP)
-                          .Point(r.EXP)
-                          .Point(u1)
-                          .Point(u2)
-                          .Text(text)
-                          .Font(font, false)
-                          .Real(0.0)
-                          .Attrib(attrib)
-                          .Done();
+        c.Real(r.R);
+        for (const VcPoint3D& p : {r.CP, r.SP, r.SLP, r.EP, r.ELP, r.EXP, u1, u2})
+            c.Point(p);
+        commandText = Labelled(c, text, font, attrib);
     }
 }
 
@@ -327,10 +308,7 @@ VcMarkupDimFctVtx::VcMarkupDimFctVtx() = default;
 VcMarkupDimFctVtx::VcMarkupDimFctVtx(VcPoint3D sp, VcPoint3D ep, VS_ATTRIB attrib)
     : VcMarkupGroup(attrib, VD_MRK_DIM_FCT_VTX), SP(sp), EP(ep) {
     VcPoint3D two[2] = {SP, EP};
-    VS_3DPOLYLINE polyline{2, two};
-    auto* leader = new VcMarkupPolyLine(&polyline, attrib, VD_MRK_LEADER);
-    leader->arrowMode = VD_MRK_ARROW_FIRST;
-    AddEntity(leader);
+    AddEntity(Leader(2, two, attrib, VD_MRK_ARROW_FIRST));
     const std::string text = "(" + FixedText(SP.x, 2, 5) + "," + FixedText(SP.y, 2, 5) + "," +
                              FixedText(SP.z, 2, 5) + ")";
     AddEntity(Label(text, EP, EP, EP, EP, vgGVariable.markupTextFont, 3.0, attrib));
@@ -359,10 +337,7 @@ VcMarkupDimFctArc::VcMarkupDimFctArc(VcPoint3D sp, VcPoint3D ep, VcPoint3D cp, V
     const std::string text = "R " + FixedText(r, 2, 5);
     const VcPoint3D A = CP + Unit((SP + EP) / 2.0 - CP) * r;
     VcPoint3D two[2] = {A, CP};
-    VS_3DPOLYLINE polyline{2, two};
-    auto* leader = new VcMarkupPolyLine(&polyline, attrib, VD_MRK_LEADER);
-    leader->arrowMode = VD_MRK_ARROW_FIRST;
-    AddEntity(leader);
+    AddEntity(Leader(2, two, attrib, VD_MRK_ARROW_FIRST));
     const VcPoint3D centroid = (SP + EP + CP) / 3.0;
     AddEntity(Label(text, centroid, centroid, centroid, centroid, vgGVariable.markupTextFont, 3.0,
                     attrib));

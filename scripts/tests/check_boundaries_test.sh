@@ -25,8 +25,13 @@ clean() {
     printf '#pragma once\n#include "VcDocFrameOnly.h"\n' >"$docframe/VcChildFrame.h"
     printf '#include "dravelin_docframe/VcChildFrame.h"\nvoid Close(VcFrameHost* h);\n' \
         >"$work/tree/app/docframe/src/VcChildFrame.cpp"
-    printf '#include "dravelin_docframe/VcChildFrame.h"\n' >"$work/tree/app/control/src/VcControlFrame.h"
-    printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n' \
+    printf '#pragma once\n' >"$work/tree/app/control/src/VcControlPrivate.h"
+    printf '#pragma once\n#include "VcControlPrivate.h"\n#include "dravelin_docframe/VcChildFrame.h"\n' \
+        >"$work/tree/app/control/src/VcControlFrame.h"
+    printf '#pragma once\n' >"$work/tree/app/view/src/VcViewPrivate.h"
+    printf '#pragma once\n#include "VcViewPrivate.h"\n' >"$work/tree/app/view/src/VcEHNavigate.h"
+    printf '#include "VcViewHost.h"\nvoid Draw(Host& h) { h.Redraw(); }\n%s\n' \
+        'bool Pan(VcEHDB& t, int n) { return t.GetActiveEHType() == VD_EH_PAN && n == 4; }' \
         >"$work/tree/app/view/src/VcView.cpp"
     printf '// a comment may name fork() and std::system("x")\nint Run(P& p) { return p.system(1) + q->fork(); }\n' \
         >"$work/tree/readers/r/src/Entry.cpp"
@@ -62,6 +67,13 @@ clean() {
         '}' >"$work/tree/kernel/src/VcDraw.cpp"
     mkdir -p "$work/tree/kernel/tests"
     printf 'bool T(VcFile* d) { return d->fileType == 32; }\n' >"$work/tree/kernel/tests/DrawTest.cpp"
+    # The reader's timed fuzz run, as CI lists it (with arguments and as a
+    # run past the load), and a comment of its CMake file naming the kernel.
+    printf '#!/bin/sh\n' >"$work/tree/readers/r/fuzz/run.sh"
+    mkdir -p "$work/tree/scripts"
+    printf '%s\n' 'FUZZ_TARGETS="' 'r_fuzz' '"' 'FUZZ_RUNS="' 'readers/r/rfile/fuzz/run.sh' \
+        'readers/r/fuzz/run.sh dgn' 'past:readers/r/fuzz/run.sh' '"' >"$work/tree/scripts/test.sh"
+    printf '# corvane comes through the kit\n' >>"$work/tree/readers/r/CMakeLists.txt"
     printf '// not std::system("x")\nbool Run(P& p) { return dvp::RunProgram({"gzip"}) && p.system(1); }\n' \
         >"$work/tree/readers/r/tests/RunTest.cpp"
 }
@@ -83,6 +95,12 @@ plant app/control/src/DravelinX.cpp '#include "VcMainFrame.h"' "$alone"
 plant app/control/src/DravelinX.cpp '#include "../../frames/src/VcMainFrame.h"' "$alone"
 plant app/docframe/src/VcPanes.cpp '#include "VcMainFrame.h"' "$alone"
 plant app/docframe/include/dravelin_docframe/VcPanes.h '#pragma once' "includes VcDocFrameOnly.h"
+plant app/view/src/VcSectionDlg.h '#pragma once' "includes VcViewPrivate.h"
+plant app/docframe/src/VcModelListDlg.h '#pragma once
+#include "VcDocFrameOnly.h"' "includes VcDocFramePrivate.h"
+plant app/control/src/VcControlKeys.h '#pragma once
+#include "VcViewPrivate.h"' "includes VcControlPrivate.h"
+plant app/control/include/dravelin_control/DravelinX.h '#pragma once' "includes VcControlOnly.h"
 plant kernel/src/VcGL.cpp 'EGLDisplay d = eglGetDisplay(nullptr);' "EGL belongs to platform/"
 plant kernel/src/VcGL.h '#include <EGL/egl.h>' "EGL belongs to platform/"
 processes="processes and signals belong to platform/"
@@ -106,7 +124,7 @@ plant readers/r/rfile/src/RParser.cpp '#include "corvane/VgReaderKit.h"' \
     "a file layer includes no other library's header but the platform's"
 plant readers/r/rfile/include/rfile/RRecords.h '  #  include "flatwork/VcLine.h"' \
     "a file layer includes no other library's header but the platform's"
-codes="document types, kinds and entity codes are compared by name"
+codes="document types, kinds, entity codes and handler types are compared by name"
 plant kernel/src/VcFile.cpp 'bool Watermark(VcFile* f) { return f->fileType == 32; }' "$codes"
 plant readers/r/src/Entry.cpp 'bool Kind(VcModel& m) { return 4 != m.dimKind; }' "$codes"
 plant readers/r/src/Entry.cpp 'if (e.GetEntType() >= 340) x();' "$codes"
@@ -117,6 +135,14 @@ plant readers/r/src/Entry.cpp 'short t = VgGetFileType(path, &plugin, 0);
 if (t < 0) return;' "$codes"
 plant app/view/src/VcViewType.cpp 'bool T(VcFile* d) { return d->fileType == 32; }' "$codes"
 plant app/docframe/src/VcPanes.cpp 'if (type == VD_DOC_HTML || type == 49) return;' "$codes"
+plant app/view/src/VcView.cpp 'bool Sel(VcEHDB& t) { return t.GetActiveEHType() == 30; }' "$codes"
+plant app/docframe/src/VcEntityTree.cpp 'const short type = v->handlers.GetActiveEHType();
+if (type >= 18 && type <= 23) return;' "$codes"
+plant app/view/src/VcEHNavigate.cpp 'if (db->GetReservedEHType() != 0) return;' "$codes"
+plant app/view/src/VcViewStatus.cpp 'switch (ehType) {
+case 12:
+    break;
+}' "$codes"
 plant app/control/src/VcControlFrame.cpp 'switch (e->GetEntType()) {
 case 30:
     break;
@@ -141,6 +167,40 @@ for reader in newreader r; do
     printf '%s\n' "$out" | grep -F "readers/$reader:" | grep -qF "$fuzz" ||
         fail "readers/$reader without fuzz/ fails, but not for \"$fuzz\": $out"
 done
+# A reader's fuzz/ that holds no run CI makes: seeds only, a run script that
+# scripts/test.sh does not list (or lists in another list, or only for the
+# file layer).
+ran="a reader's fuzz/ holds a run of a target CI runs"
+for case in seeds unlisted other-list layer-only; do
+    clean
+    case $case in
+    seeds)
+        rm "$work/tree/readers/r/fuzz/run.sh"
+        mkdir -p "$work/tree/readers/r/fuzz/seeds"
+        touch "$work/tree/readers/r/fuzz/seeds/a.dgn"
+        ;;
+    unlisted) sed -i '/^\(past:\)\{0,1\}readers\/r\/fuzz/d' "$work/tree/scripts/test.sh" ;;
+    other-list)
+        sed -i '/^\(past:\)\{0,1\}readers\/r\/fuzz/d' "$work/tree/scripts/test.sh"
+        printf '%s\n' 'SAN_TARGETS="' 'readers/r/fuzz/run.sh' '"' >>"$work/tree/scripts/test.sh"
+        ;;
+    layer-only) sed -i 's/^\(past:\)\{0,1\}readers\/r\/fuzz\/run.sh.*/readers\/r\/rfile\/fuzz\/run.sh/' \
+        "$work/tree/scripts/test.sh" ;;
+    esac
+    out=$(sh "$check" "$work/tree" 2>&1) && fail "readers/r with fuzz/ of no CI run ($case) passes"
+    printf '%s\n' "$out" | grep -F "readers/r/fuzz:" | grep -qF "$ran" ||
+        fail "readers/r with fuzz/ of no CI run ($case) fails, but not for \"$ran\": $out"
+done
+# The kernel through the reader kit only, whichever way a CMake file of the
+# reader links it.
+kit="a reader reaches the kernel only through the reader kit"
+plant readers/r/CMakeLists.txt 'link_libraries(corvane)' "$kit"
+plant readers/r/CMakeLists.txt 'link_libraries(flatwork)' "$kit"
+plant readers/r/CMakeLists.txt 'target_link_libraries(r_objects PRIVATE corvane)' "$kit"
+plant readers/r/CMakeLists.txt 'dv_fuzz_target(r_x_fuzz SOURCES fuzz/X.cpp
+    LINKS r_objects corvane dvtestkit)' "$kit"
+plant readers/r/rfile/fuzz/planted.cmake 'target_link_libraries(rfile_planted_fuzz PRIVATE
+    corvane)' "$kit"
 # Fuzz targets, like tests, may use what the program's layers may not.
 clean
 printf '#include <QtWidgets/QApplication>\n' >"$work/tree/readers/r/fuzz/Fuzz.cpp"

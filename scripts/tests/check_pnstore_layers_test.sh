@@ -18,11 +18,16 @@ clean() {
             "$work/tree/$db/$layer/tests"
     done
     mkdir -p "$work/tree/$db/testsupport"
-    printf '#pragma once\n' >"$work/tree/$db/core/include/pnstore/PnCore.h"
-    printf '#pragma once\n' >"$work/tree/$db/core/src/PnCoreForms.h"
+    for guard in core/include/pnstore/PnCoreLayer.h core/src/PnCorePrivate.h \
+        model/include/pnstore/PnModelLayer.h model/src/PnModelPrivate.h; do
+        printf '#pragma once\n' >"$work/tree/$db/$guard"
+    done
+    printf '#pragma once\n#include "PnCoreLayer.h"\n' >"$work/tree/$db/core/include/pnstore/PnCore.h"
+    printf '#pragma once\n#include "PnCorePrivate.h"\n' >"$work/tree/$db/core/src/PnCoreForms.h"
     printf '#pragma once\n' >"$work/tree/$db/core/tests/CoreFixture.h"
-    printf '#pragma once\n#include "pnstore/PnCore.h"\n' >"$work/tree/$db/model/include/pnstore/PnModel.h"
-    printf '#pragma once\n' >"$work/tree/$db/model/src/PnModelForms.h"
+    printf '#pragma once\n#include "PnModelLayer.h"\n#include "pnstore/PnCore.h"\n' \
+        >"$work/tree/$db/model/include/pnstore/PnModel.h"
+    printf '#pragma once\n#include "PnModelPrivate.h"\n' >"$work/tree/$db/model/src/PnModelForms.h"
     printf '#pragma once\n' >"$work/tree/$db/testsupport/PnTestModel.h"
     printf '#include "pnstore/PnCore.h"\n#include "PnCoreForms.h"\n#include <vector>\n#include <sys/stat.h>\n#include "pnshape/PnGePoint.h"\n' \
         >"$work/tree/$db/core/src/PnCore.cpp"
@@ -47,5 +52,13 @@ plant $db/core/src/PnCore.cpp '#include "pnstore/PnNowhere.h"' "no layer holds t
 plant $db/core/tests/CoreTest.cpp '#include "pnstore/PnModel.h"' "a header of the model layer, above core"
 plant $db/core/tests/CoreTest.cpp '#include "../../model/tests/ModelTest.cpp"' "a path out of the layers up to core"
 plant $db/core/src/PnCore.cpp '#include <gtest/gtest.h>' "gtest is not linked by the core layer"
+
+# Every header includes its layer's guard, and a folder of headers holds it.
+plant $db/core/include/pnstore/PnUndo.h '#pragma once' 'includes no "PnCoreLayer.h"'
+plant $db/model/src/PnModelFiles.h '#pragma once
+#include "PnCorePrivate.h"' 'includes no "PnModelPrivate.h"'
+plant $db/core/include/pnstore/PnUndo.h '#pragma once
+#include "PnModelLayer.h"' 'includes no "PnCoreLayer.h"'
+plant $db/tables/src/PnTableForms.h '#pragma once' 'holds no PnTablesPrivate.h'
 
 exit "$failures"

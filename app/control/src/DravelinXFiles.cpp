@@ -374,7 +374,7 @@ bool VcFilesAndPrint::FrameMembers(DravelinX& x, const VcDispatchMember& member,
         } else {
             if (frame && view) {
                 frame->CloseAllFiles();
-                view->handlers.ActivateEH(0, 0, 0, 0);
+                view->handlers.ActivateEH(VD_EH_BASIC, 0, 0, 0);
             }
             *result = VgI2(1);
         }

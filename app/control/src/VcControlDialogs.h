@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The control's own dialogs: its About box and its property page.
 #include "dravelin_docframe/VcDialogKit.h"
 

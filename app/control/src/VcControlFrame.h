@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The document window's child frame as a plain frame of the control: one
 // per open file. It is its view's host, and its frame host is the control,
 // which answers where the program's application object answers for the

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The control's look at keys before its windows take them: the paging keys
 // turn the pages of a shown web page or office document, and while a
 // document is shown in secure mode the copy and screen-print keys do

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The control's output window: a modeless window with one text box that
 // collects the view's reports while it is shown (a hidden window starts a
 // new text) and keeps the last three lines in view. A line marked for the

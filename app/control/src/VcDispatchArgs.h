@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // A member's arguments in the types Invoke converted them to; 0 or false
 // where a value has none. Every area of members reads them so.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The control's explorer form: the program's explorer pane with the current
 // folder above its tree, each with a label, laid out by the form itself.
 #include "dravelin_docframe/VcExplorerPane.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The bodies of the export and image, markup, drawing-query and
 // file-sending members, by area; each answers false for a member that is
 // not its own.

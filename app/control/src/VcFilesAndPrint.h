@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The bodies of the control's file, page, script and print members, by
 // file: each answers false for a member it has no body for.
 #include <cstdint>

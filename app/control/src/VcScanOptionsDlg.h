@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The scan options dialog: the resolution and colour depth to scan at, and
 // whether several pages go into one file (and which).
 #include <cstdint>

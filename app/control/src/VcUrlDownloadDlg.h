@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlPrivate.h"
 // The progress window of a document's download: a caption, a byte count,
 // a bar and a Stop button while a worker thread reads the body into the
 // target file or, in memory mode, into a buffer that never grows past the

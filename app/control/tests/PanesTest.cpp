@@ -18,6 +18,7 @@
 #include "corvane/VgGVariable.h"
 
 #include "dravelin_control/DravelinX.h"
+#include "dravelin_control/VcControlModule.h"
 #include "dvui/DvApp.h"
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvPrint.h"
@@ -27,6 +28,9 @@
 #include "dravelin_docframe/VcEntityTree.h"
 #include "dravelin_docframe/VcMarkupLayerDlg.h"
 #include "dravelin_docframe/VcPanes.h"
+#include "dravelin_docframe/VcWorkspaceBar.h"
+#include "dravelin_view/VcView.h"
+#include "dravelin_view/VcViewToolWindows.h"
 #include "ControlFixture.h"
 
 namespace {
@@ -154,6 +158,32 @@ TEST_F(Panes, TheFrameFollowsTheWorkspaceBarsNewWidth) {
     EXPECT_EQ(bar.tracking, 0);
     EXPECT_EQ(bar.vertSize.cx, width + 40);
     EXPECT_EQ(viewLeft(), width + 40);
+}
+
+// The control's frames ask the control: opening the section window, which
+// is the control's, hides the workspace bar and keeps it hidden while the
+// window is up; once it is closed the bar comes back.
+TEST_F(Panes, OpeningTheSectionWindowKeepsTheWorkspaceBarHidden) {
+    const std::string step = std::string(DV_DATA_DIR) + "/step/screw.step";
+    ASSERT_EQ(x_->OpenFile(VcString(step.c_str()), 1, nullptr, 0, 0), 0);
+    VcControlFrame* frame = x_->CurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->workspaceShown, 1) << "3D models show the bar";
+    frame->view->SendCommand(ID_SECTION_WINDOW);
+    dvui::DvPumpMessages();
+    VcSectionHost* section = VcControlModule::Instance().ToolWindows().section;
+    ASSERT_NE(section, nullptr) << "the control's own section window";
+    ASSERT_TRUE(section->IsShown());
+    EXPECT_EQ(frame->workspaceShown, 0);
+    frame->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(frame->workspaceShown, 0) << "the toggle is blocked while the window is up";
+    dvui::DvCmdUI ui(ID_WORKSPACE_TOGGLE);
+    frame->OnCmdMsg(ID_WORKSPACE_TOGGLE, &ui);
+    EXPECT_FALSE(ui.enabled);
+
+    section->Show(false);
+    frame->SendCommand(ID_WORKSPACE_TOGGLE);
+    EXPECT_EQ(frame->workspaceShown, 1);
 }
 
 // The host's window takes input while the control prints.

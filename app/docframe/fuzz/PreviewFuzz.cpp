@@ -11,7 +11,7 @@
 
 #include "dvpaint/DvPaint.h"
 
-#include "dravelin_docframe/VgPreview.h"
+#include "VgPreview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)

@@ -86,7 +86,7 @@ bool HasBitmap(unsigned id) {
 
 // ---- the frame ----
 
-VcChildFrame::VcChildFrame() {
+VcChildFrame::VcChildFrame(VcFrameHost* host) : frameHost(host) {
     OnCommand(ID_WORKSPACE_TOGGLE, [this] { ToggleWorkspaceBar(); });
     OnUpdate(ID_WORKSPACE_TOGGLE, [this](dvui::DvCmdUI& ui) {
         ui.SetCheck(workspaceShown ? 1 : 0);
@@ -375,7 +375,7 @@ void VcChildFrame::SetUpForDocument(short noButtons) {
 short VcChildFrame::ClearContents() {
     if (!view)
         return 1;
-    view->handlers.ActivateEH(5, 0, 1, 0);
+    view->handlers.ActivateEH(VD_EH_ZOOMWINDOW, 0, 1, 0);
     view->model.RemoveAllFile();
     if (VcFileView* files = FileView())
         files->ClearFiles();
@@ -653,10 +653,10 @@ void VcChildFrame::UpdateTitle() {
 }
 
 bool VcChildFrame::WorkspaceToggleAllowed() const {
-    // A hidden bar stays hidden while the section window is up.
-    // (the application's section window: a frame of its own keeps none)
-    VcFrameHost* app = VgFrameHost();
-    const VcToolWindows* windows = app ? app->ToolWindows() : nullptr;
+    // A hidden bar stays hidden while the section window of the frame's
+    // application is up (a frame without one keeps none).
+    VcFrameHost* host = Host();
+    const VcToolWindows* windows = host ? host->ToolWindows() : nullptr;
     const VcSectionHost* section = windows ? windows->section : nullptr;
     if (section && section->IsShown() && !workspaceShown)
         return false;
@@ -702,7 +702,7 @@ void VcChildFrame::OnVScroll(unsigned code, int pos, dvui::DvScrollBar* bar) {
 // ---- the view's host ----
 
 VcFrameHost* VcChildFrame::Host() const {
-    return frameHost ? frameHost : VgFrameHost();
+    return frameHost;
 }
 
 bool VcChildFrame::BatchPrint(VcBatchPrint& settings) const {

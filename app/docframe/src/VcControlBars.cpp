@@ -12,6 +12,7 @@
 #include "dvui/DvFrame.h"
 #include "dvui/DvQt.h"
 #include "dravelin_docframe/VcChildFrame.h"
+#include "VcLiveWindows.h"
 
 namespace {
 
@@ -392,6 +393,15 @@ void VcOutputEdit::OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) {
     DvEdit::OnKeyDown(vk, repeat, flags);
 }
 
+// Reports queued from another thread find the bars still there.
+VcOutputDlg::VcOutputDlg() {
+    VcLiveWindows<VcOutputDlg>::Add(this);
+}
+
+VcOutputDlg::~VcOutputDlg() {
+    VcLiveWindows<VcOutputDlg>::Remove(this);
+}
+
 int VcOutputDlg::OnCreate() {
     if (VcSizingControlBar::OnCreate() == -1)
         return -1;
@@ -462,6 +472,14 @@ void VcMainToolBar::OnWindowPosChanged() {
 }
 
 // ---- VcStatusBar ----
+
+VcStatusBar::VcStatusBar() {
+    VcLiveWindows<VcStatusBar>::Add(this);
+}
+
+VcStatusBar::~VcStatusBar() {
+    VcLiveWindows<VcStatusBar>::Remove(this);
+}
 
 bool VcStatusBar::Create(dvui::DvFrameWnd* frame) {
     return DvStatusBar::Create(frame, dvui::WS_CHILD | dvui::WS_VISIBLE | dvui::CBRS_BOTTOM,

@@ -1,4 +1,4 @@
-#include "dravelin_docframe/VcDwgDialogs.h"
+#include "VcDwgDialogs.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>

@@ -580,7 +580,7 @@ void VcEntityTree::SwitchPanes(QTreeWidgetItem* item) {
         return;
     }
     const short type = v->handlers.GetActiveEHType();
-    if (type >= 18 && type <= 23)
+    if (VgIsEntityMeasureEH(type))
         v->handlers.ActivateEH(
             v->model.Is3DFile() || v->model.IsFacetFile()
                 ? VD_EH_DYNAMIC

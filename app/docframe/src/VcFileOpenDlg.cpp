@@ -25,7 +25,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 
-#include "dravelin_docframe/VgPreview.h"
+#include "VgPreview.h"
 
 short vgPreviewSetting = 0;
 short vgOpenOptionSetting = 1;

@@ -1,4 +1,4 @@
-#include "dravelin_docframe/VcFolderDlg.h"
+#include "VcFolderDlg.h"
 
 #include <QtWidgets/QFileDialog>
 

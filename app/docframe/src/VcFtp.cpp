@@ -41,7 +41,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvQt.h"
 #include "dravelin_docframe/VcDialogKit.h"
-#include "dravelin_docframe/VcFolderDlg.h"
+#include "VcFolderDlg.h"
 
 namespace {
 

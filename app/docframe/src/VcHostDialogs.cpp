@@ -5,10 +5,10 @@
 
 #include "corvane/VcFile.h"
 
-#include "dravelin_docframe/VcDwgDialogs.h"
+#include "VcDwgDialogs.h"
 #include "dravelin_docframe/VcMarkupLayerDlg.h"
-#include "dravelin_docframe/VcMarkupSymbolDlg.h"
-#include "dravelin_docframe/VcModelListDlg.h"
+#include "VcMarkupSymbolDlg.h"
+#include "VcModelListDlg.h"
 #include "dravelin_view/VcLayerDialogs.h"
 #include "dravelin_view/VcSavedViews.h"
 #include "dravelin_view/VcView.h"

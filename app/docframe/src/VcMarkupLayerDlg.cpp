@@ -26,7 +26,7 @@
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
 
-#include "dravelin_docframe/VcNamePairDlg.h"
+#include "VcNamePairDlg.h"
 #include "dravelin_docframe/VcPanes.h"
 #include "dravelin_view/VcView.h"
 

@@ -1,4 +1,4 @@
-#include "dravelin_docframe/VcMarkupSymbolDlg.h"
+#include "VcMarkupSymbolDlg.h"
 
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>

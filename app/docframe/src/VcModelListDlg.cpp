@@ -1,4 +1,4 @@
-#include "dravelin_docframe/VcModelListDlg.h"
+#include "VcModelListDlg.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QComboBox>

@@ -1,4 +1,4 @@
-#include "dravelin_docframe/VcNamePairDlg.h"
+#include "VcNamePairDlg.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QDialog>

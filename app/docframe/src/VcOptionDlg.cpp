@@ -27,7 +27,7 @@
 #include "dvplatform/DvMessageBox.h"
 
 #include "dravelin_docframe/VcDialogKit.h"
-#include "dravelin_docframe/VcFolderDlg.h"
+#include "VcFolderDlg.h"
 #include "dvui/DvDialog.h"
 
 namespace {

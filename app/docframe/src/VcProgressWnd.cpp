@@ -15,7 +15,7 @@
 #include "dvui/DvApp.h"
 #include "dvui/DvQt.h"
 #include "dravelin_docframe/VcControlBars.h"
-#include "dravelin_docframe/VcFrameHost.h"
+#include "VcLiveWindows.h"
 
 namespace {
 
@@ -150,6 +150,15 @@ void VcTextProgressCtrl::OnPaint(dvui::DvPaintStruct& ps) {
 
 // ---- the window ----
 
+// Reports queued from another thread find the window still there.
+VcProgressWnd::VcProgressWnd() {
+    VcLiveWindows<VcProgressWnd>::Add(this);
+}
+
+VcProgressWnd::~VcProgressWnd() {
+    VcLiveWindows<VcProgressWnd>::Remove(this);
+}
+
 bool VcProgressWnd::Create(dvui::DvWnd* parent) {
     return CreateModeless(parent);
 }
@@ -248,9 +257,8 @@ void VcProgressWnd::Step(short mode, int32_t a, int32_t b, int32_t c, int32_t d)
 namespace {
 
 // A report queued from another thread finds its window still there.
-bool Alive(VcProgressWnd* wnd) {
-    const VcFrameHost* host = VgFrameHost();
-    return wnd->IsCreated() && (!host || host->ProgressWindow() == wnd);
+template <class W> bool Alive(W* wnd) {
+    return VcLiveWindows<W>::Holds(wnd) && wnd->IsCreated();
 }
 
 } // namespace
@@ -282,8 +290,7 @@ void VgReportStatus(int pane, const char* text, void* status) {
         return;
     std::string copy = text ? text : "";
     dvui::DvRunOnUiThread([bar, pane, copy] {
-        const VcFrameHost* host = VgFrameHost();
-        if (host && host->StatusBar() == bar && bar->IsCreated())
+        if (Alive(bar))
             bar->SetPaneText(pane, copy.c_str());
     });
 }
@@ -295,8 +302,7 @@ void VgReportOutput(void* output, VcString& text, short, int32_t, int32_t, const
         return;
     VcString copy = text;
     dvui::DvRunOnUiThread([bar, copy] {
-        const VcFrameHost* host = VgFrameHost();
-        if (host && host->OutputBar() == bar && bar->IsCreated())
+        if (Alive(bar))
             bar->AddText(copy);
     });
 }

@@ -29,7 +29,7 @@
 #include "dvui/DvDraw.h"
 #include "dvui/DvMessageBox.h"
 #include "dravelin_docframe/VcDialogKit.h"
-#include "dravelin_docframe/VcFolderDlg.h"
+#include "VcFolderDlg.h"
 
 namespace {
 

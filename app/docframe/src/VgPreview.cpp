@@ -1,4 +1,4 @@
-#include "dravelin_docframe/VgPreview.h"
+#include "VgPreview.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

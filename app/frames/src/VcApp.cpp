@@ -177,7 +177,6 @@ int VgAppMessageBox(const char* text, unsigned int resourceId, unsigned int type
 }
 
 VcApp::VcApp() : DvWinApp("Dravelin") {
-    VgSetFrameHost(this);
     commands_.OnCommand(dvui::ID_FILE_NEW, [this] { OnFileNew(); });
     commands_.OnCommand(dvui::ID_FILE_OPEN, [this] { OnFileOpen(); });
     commands_.OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
@@ -239,8 +238,6 @@ void VcApp::OptionsApplied(const VcOptionDlg& d) {
 }
 
 VcApp::~VcApp() {
-    if (VgFrameHost() == this)
-        VgSetFrameHost(nullptr);
     delete progressWnd;
     delete headerFooter;
     FreeOverlays();
@@ -816,7 +813,7 @@ void VcApp::OnFilePrintSetup() {
 
 void VcApp::OnFileNew() {
     if (VcMainFrame* frame = MainFrame())
-        frame->CreateNewChild(new VcChildFrame);
+        frame->CreateNewChild(new VcChildFrame(this));
 }
 
 short VcApp::OnCompare() {
@@ -838,7 +835,7 @@ short VcApp::OnCompare() {
     VcCompareDlg dialog(std::move(offered));
     if (dialog.DoModal(frame) != dvp::IDOK)
         return 0;
-    auto* compare = new VcChildFrame;
+    auto* compare = new VcChildFrame(this);
     if (!frame->CreateNewChild(compare)) {
         VgShowErrorMessage(110, 1);
         return 0;

@@ -142,7 +142,7 @@ VcChildFrame* VcApp::OpenFile(VcString path, short newWindow) {
         }
     }
     if (!child) {
-        child = new VcChildFrame;
+        child = new VcChildFrame(this);
         if (!frame->CreateNewChild(child))
             child = nullptr;
     }

@@ -54,7 +54,7 @@ bool PassRunning(VcGL* gl) {
 VcEHPick::VcEHPick(VcEHDB* table, int t, int kind)
     : VcEH(table, static_cast<short>(t), static_cast<short>(kind)) {}
 
-VcEHPick::VcEHPick(VcEHDB* table) : VcEH(table, 0, VD_RUBBER_NONE) {}
+VcEHPick::VcEHPick(VcEHDB* table) : VcEH(table, VD_EH_BASIC, VD_RUBBER_NONE) {}
 
 VcEHPick::~VcEHPick() {
     delete pickEntity;

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The view's measuring tools. Entity measures (types 18 to 22) pick points
 // or entities and report through the view's output window; facet measures
 // (types 12 to 17) pick vertices, edges and triangles of triangle meshes
@@ -9,21 +10,9 @@
 #include "corvane/VcPoint3D.h"
 
 #include "handlerkit/VcEHPick.h"
+#include "handlerkit/VcEHTypes.h"
 
 class VcView;
-
-// Handler types of the measuring tools.
-inline constexpr short VD_EH_FACET_POINT = 12;
-inline constexpr short VD_EH_FACET_EDGE = 13;
-inline constexpr short VD_EH_FACET_ARC = 14;
-inline constexpr short VD_EH_FACET_AREA = 15;
-inline constexpr short VD_EH_FACET_DISTANCE = 16;
-inline constexpr short VD_EH_FACET_ANGLE = 17;
-inline constexpr short VD_EH_MEASURE_DISTANCE = 18;
-inline constexpr short VD_EH_MEASURE_POINT = 19;
-inline constexpr short VD_EH_MEASURE_CURVATURE = 20;
-inline constexpr short VD_EH_MEASURE_POLYLINE = 21;
-inline constexpr short VD_EH_MEASURE_LENGTH = 22;
 
 // Facet pick modes (and element kinds): what the mesh's Pick returns.
 inline constexpr short VD_FACET_VERTEX = 5;

@@ -354,7 +354,7 @@ void VcEHDynamic::PressTakenByMenu() {
         db->Refresh(0);
 }
 
-VcEHDynamicLite::VcEHDynamicLite(VcEHDB* table) : VcEHDynamic(table, 27) {
+VcEHDynamicLite::VcEHDynamicLite(VcEHDB* table) : VcEHDynamic(table, VD_EH_DYNAMICLITE) {
     lite_ = true;
 }
 
@@ -374,7 +374,7 @@ short VcEHZoomWindow::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
     dvui::DvPoint a = ModelToDevice(firstPoint);
     gl->ZoomWindow(a.x, a.y, p.x, p.y, 1);
     EndViewChange(*this);
-    if (db && db->GetReservedEHType() != 0) {
+    if (db && db->GetReservedEHType() != VD_EH_BASIC) {
         // This tool becomes the reserved one: it must not be touched after.
         db->SetActiveEH(dc, db->GetReservedEHType(), 1, 1, 0);
         return 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The tools that move the camera of a view: zoom, rotate and pan by
 // dragging, the dynamic tool (all three by button combination, with a
 // picked rotation pivot and a roll ring) and its lighter twin, zoom window
@@ -31,7 +32,7 @@ inline constexpr unsigned VD_CURSOR_MAGNIFIER = 165;
 // A plain tool of type 0 that overrides nothing.
 class VcEHBasic : public VcEH {
 public:
-    explicit VcEHBasic(VcEHDB* db) : VcEH(db, 0, VD_RUBBER_NONE) {}
+    explicit VcEHBasic(VcEHDB* db) : VcEH(db, VD_EH_BASIC, VD_RUBBER_NONE) {}
 };
 
 // Zoom (2), rotate (3) and pan (4) by dragging with the left button; step
@@ -55,7 +56,7 @@ protected:
 
 class VcEHZoom : public VcEHDrag {
 public:
-    explicit VcEHZoom(VcEHDB* db) : VcEHDrag(db, 2) {}
+    explicit VcEHZoom(VcEHDB* db) : VcEHDrag(db, VD_EH_ZOOM) {}
 
 protected:
     void Step(dvui::DvPoint p) override;
@@ -65,7 +66,7 @@ protected:
 
 class VcEHRotate : public VcEHDrag {
 public:
-    explicit VcEHRotate(VcEHDB* db) : VcEHDrag(db, 3) {}
+    explicit VcEHRotate(VcEHDB* db) : VcEHDrag(db, VD_EH_ROTATE) {}
 
 protected:
     void Step(dvui::DvPoint p) override;
@@ -75,7 +76,7 @@ protected:
 
 class VcEHPan : public VcEHDrag {
 public:
-    explicit VcEHPan(VcEHDB* db) : VcEHDrag(db, 4) {}
+    explicit VcEHPan(VcEHDB* db) : VcEHDrag(db, VD_EH_PAN) {}
     short OnLButtonUp(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 
 protected:
@@ -89,7 +90,7 @@ protected:
 // click picks the pivot, a short right click drops it.
 class VcEHDynamic : public VcEH {
 public:
-    explicit VcEHDynamic(VcEHDB* db, short type = 1);
+    explicit VcEHDynamic(VcEHDB* db, short type = VD_EH_DYNAMIC);
     ~VcEHDynamic() override;
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnLButtonUp(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
@@ -134,7 +135,7 @@ public:
 // window with; then back to the reserved tool when the table has one.
 class VcEHZoomWindow : public VcEH {
 public:
-    explicit VcEHZoomWindow(VcEHDB* db) : VcEH(db, 5, VD_RUBBER_RECT) {}
+    explicit VcEHZoomWindow(VcEHDB* db) : VcEH(db, VD_EH_ZOOMWINDOW, VD_RUBBER_RECT) {}
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
@@ -142,7 +143,7 @@ public:
 // the cursor in the magnifier window.
 class VcEHMagnifier : public VcEH {
 public:
-    explicit VcEHMagnifier(VcEHDB* db) : VcEH(db, 9, VD_RUBBER_NONE) {}
+    explicit VcEHMagnifier(VcEHDB* db) : VcEH(db, VD_EH_MAGNIFIER, VD_RUBBER_NONE) {}
     short Deactivated(dvp::DvDC* dc) override;
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnLButtonUp(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;

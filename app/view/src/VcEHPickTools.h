@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The tools that act on what the user picks: hiding a picked entity,
 // reading the corners of a rectangle, and the section tools that define a
 // section plane or fence on the screen for the section window.
@@ -9,11 +10,8 @@
 #include "corvane/VcPoint3D.h"
 
 #include "handlerkit/VcEHPick.h"
+#include "handlerkit/VcEHTypes.h"
 #include "VcSectionDlg.h"
-
-inline constexpr short VD_EH_COORDINATE = 10;
-inline constexpr short VD_EH_SECTION = 11;
-inline constexpr short VD_EH_SECTION_POINT = 47;
 
 // The code of the view's in-process hand-over of a collaboration command.
 inline constexpr unsigned VD_COPYDATA_COMMAND = 1060;

@@ -235,7 +235,7 @@ void VcEntityCompareDlg::HighLight(const Slot& s) {
 void VcEntityCompareDlg::Compare() {
     if (!CanCompare())
         return;
-    if (view_ && view_->handlers.GetActiveEHType() != 0)
+    if (view_ && view_->handlers.GetActiveEHType() != VD_EH_BASIC)
         for (const Slot& s : slots_)
             HighLight(s);
     VcString texts[2];

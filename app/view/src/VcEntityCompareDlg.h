@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The entity comparison window: the user picks a first and a second entity
 // (each in any open view), the window shows the property text of each and
 // says whether they are the same or in which properties they differ. Two
@@ -10,6 +11,7 @@
 
 #include "dravelin_view/VcViewToolWindows.h"
 #include "handlerkit/VcEHPick.h"
+#include "handlerkit/VcEHTypes.h"
 #include "VcToolDialog.h"
 
 class QLabel;
@@ -18,8 +20,6 @@ class QPushButton;
 class QWidget;
 class VcEntity;
 class VcFile;
-
-inline constexpr short VD_EH_ENTITY_PICK = 23;
 
 class VcEntityCompareDlg : public VcToolDialog<VcMeasureResultHost> {
 public:

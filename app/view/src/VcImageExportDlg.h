@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // Dialog 289: how the view is saved as an image. The format and its
 // compression give the format code (0 jpg, 1 tga, 2 pcx, 3 wmf, 4 gif,
 // 5 bmp, 6 bmp with RLE, 7 to 14 tif uncompressed, CCITT 1 Dim, CCITT

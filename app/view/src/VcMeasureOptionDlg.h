@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The measure options window: the kind of measurement of the view's mesh
 // measure tools and what their first and second picks snap to. Choosing a
 // kind makes its tool the view's active tool; choosing a pick writes the

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The overview and magnifier windows: small floating windows that draw the
 // model of a view through a context of their own. The overview shows the
 // whole model with a yellow rectangle around what the view shows; a click
@@ -177,7 +178,7 @@ private:
 class VcEHOverview : public VcEH {
 public:
     static constexpr unsigned kCursor = 165;
-    explicit VcEHOverview(VcEHDB* db) : VcEH(db, 26, VD_RUBBER_NONE) {}
+    explicit VcEHOverview(VcEHDB* db) : VcEH(db, VD_EH_OVERVIEW, VD_RUBBER_NONE) {}
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnLButtonUp(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The sheet list of SolidWorks drawings: a modeless window with one row per
 // sheet (its number and name). A double click, or OK on the row clicked,
 // makes that sheet the view's current page and refits the views; the

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The save file dialog of the view's commands: a filter list in the
 // "text|pattern|text|pattern|" form, an optional default extension, read-only
 // files hidden and an existing file confirmed before it is chosen. Tests

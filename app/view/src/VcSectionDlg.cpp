@@ -42,8 +42,6 @@ constexpr unsigned kCannotWrite = 62706;
 
 // The view's command that exports the model as STL.
 constexpr unsigned kViewSTLExport = 32923;
-// The section tool of the view's handler table.
-constexpr short kSectionTool = 11;
 
 // A number of hundredths (or any count) that fits an int, truncated as a
 // cast truncates; 0 for a value that is not a number.
@@ -275,7 +273,7 @@ void VcSectionDlg::InitFromView() {
     baseOffset = plane[3];
     SetOffsetText(dravelin::detail::SectionNumber(0.0, 2).c_str());
     offset = sliderPos * 0.01;
-    const bool tool = !VgToolWaits(kSectionTool);
+    const bool tool = !VgToolWaits(VD_EH_SECTION);
     for (unsigned id : {kScreenLine, kPickedPoints, kFence})
         if (dvui::DvWnd* b = GetDlgItem(id))
             b->EnableWindow(tool);
@@ -344,7 +342,7 @@ void VcSectionDlg::Cut() {
         VgMessageBox(kNotDefined);
         Reset();
         model.sectionShown = 0;
-        view->handlers.ActivateEH(1, 1, 1, 0);
+        view->handlers.ActivateEH(VD_EH_DYNAMIC, 1, 1, 0);
         return;
     }
     if (fence) {
@@ -388,7 +386,7 @@ void VcSectionDlg::Cut() {
     ShowRelativeOffset(ToInt(offset * 100) - ToInt(baseOffset * 100));
     lastCutOffset = offset;
     Redraw();
-    view->handlers.ActivateEH(1, 1, 1, 0);
+    view->handlers.ActivateEH(VD_EH_DYNAMIC, 1, 1, 0);
 }
 
 void VcSectionDlg::Reset() {
@@ -425,7 +423,7 @@ short VcSectionDlg::StartMode() {
     FreeSectionRecords();
     if (mode == VD_SECTION_ANGLE || mode == VD_SECTION_LINE || mode == VD_SECTION_POINTS ||
         mode == VD_SECTION_FENCE) {
-        view->handlers.ActivateEH(kSectionTool, 1, 1, 0);
+        view->handlers.ActivateEH(VD_EH_SECTION, 1, 1, 0);
         if (auto* tool = dynamic_cast<VcSectionTool*>(view->handlers.GetActiveEH()))
             tool->StartSection(mode);
         slider.EnableWindow(mode != VD_SECTION_FENCE);
@@ -628,7 +626,7 @@ void VcSectionDlg::Close() {
     FreeSectionRecords();
     Reset();
     if (view) {
-        view->handlers.ActivateEH(1, 1, 1, 0);
+        view->handlers.ActivateEH(VD_EH_DYNAMIC, 1, 1, 0);
         if (VcEH* tool = view->handlers.GetActiveEH())
             tool->pickCount = 1;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The section window: the application's one modeless panel that cuts the
 // model of the view it serves by a plane or a fence. It chooses how the
 // plane is defined (facing the viewer through the model's centre, by an

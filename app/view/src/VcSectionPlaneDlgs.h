@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The small dialogs of the section window: the angle plane (a point and an
 // angle in the screen, modeless), the normal and point plane (modal) and the
 // save dialog of the section's DXF file, with its 2D choice.

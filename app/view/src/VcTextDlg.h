@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The find-text dialog of the view's text search: the text, and two options
 // whose states last for the program's run (match case, off at start; search
 // down, on at start). The program keeps one, made on first use.

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The modeless tool windows of the view's host (overview, magnifier, trace,
 // entity comparison): each is made on first use, hidden, on the host's main
 // window; it installs itself in its slot of the host's tool windows,

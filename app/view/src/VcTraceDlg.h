@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The tool-path trace: a worker walks the dots of an NC tool path one after
 // the other, with a pause between them, and the dialog puts each dot on the
 // view so that the user sees the tool travel.

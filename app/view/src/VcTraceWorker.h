@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The worker of the tool-path trace: it counts through the dots of a path
 // on a thread of its own, with a pause after each, and hands each index to
 // its caller. It pauses and stops when asked, between dots; a stop waits

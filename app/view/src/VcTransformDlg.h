@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The transform window (one per host, kept in its tool windows): moves,
 // turns and scales its target documents and entities of one view by fixed
 // steps (two scroll bars' arrows, Enlarge and Shrink), by typed values (the

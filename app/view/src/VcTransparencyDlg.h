@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The transparency window: one per host, kept in its tool windows. A slider
 // from 0 (clear) to 100 (opaque) sets the transparency of the whole model
 // of its view or of one document of it; closing it ends the model's

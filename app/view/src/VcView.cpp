@@ -554,7 +554,7 @@ void VcView::OnLButtonUp(unsigned flags, dvui::DvPoint p) {
     handlers.OnLButtonUp(dc, flags, p);
     ReleaseWindowDC(dc);
     // A navigation tool moved the camera.
-    if (const short type = handlers.GetActiveEHType(); type >= 1 && type <= 4)
+    if (const short type = handlers.GetActiveEHType(); type >= VD_EH_DYNAMIC && type <= VD_EH_PAN)
         Host().SyncCommand("SetView");
     MarkupListFollows();
     Default();
@@ -576,7 +576,7 @@ void VcView::OnMouseMove(unsigned flags, dvui::DvPoint p) {
         return;
     Default();
     const short type = handlers.GetActiveEHType();
-    if (type == 30 || type == 31)
+    if (type == VD_MRK_EH_SELECT || type == VD_MRK_EH_DELETE)
         SetToolCursor(356);
     else if (type != VD_EH_DYNAMIC)
         SetToolCursor(138);
@@ -614,7 +614,7 @@ void VcView::OnRButtonUp(unsigned flags, dvui::DvPoint p) {
         handlers.OnRButtonUp(dc, flags, p);
         ReleaseWindowDC(dc);
     }
-    if (handlers.GetActiveEHType() == 1)
+    if (handlers.GetActiveEHType() == VD_EH_DYNAMIC)
         Host().SyncCommand("SetView");
     Default();
 }

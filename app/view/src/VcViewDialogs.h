@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The small modal dialogs of the view's export, CATIA, image and mail
 // commands. Each keeps its values in members: the dialog shows them when it
 // opens and OK reads them back from its fields, checks them and closes only

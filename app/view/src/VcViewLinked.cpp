@@ -193,7 +193,7 @@ void VcView::RegisterLinkedCommands() {
     OnCommand(ID_LINKED_SPLIT, [this] { ShowLinkedViewsSplit(); });
     OnUpdate(ID_LINKED_SPLIT, [this](dvui::DvCmdUI& ui) {
         const short type = handlers.GetActiveEHType();
-        ui.Enable(linkedCount != 0 && gl.markupMode == 0 && !(type >= 18 && type <= 23));
+        ui.Enable(linkedCount != 0 && gl.markupMode == 0 && !VgIsEntityMeasureEH(type));
         ui.SetCheck(linkedCount != 0 && linkedLayout == 0 ? 1 : 0);
     });
     OnCommand(ID_LINKED_FIRST, [this] { ShowFirstLinkedView(); });

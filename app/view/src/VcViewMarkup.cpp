@@ -35,13 +35,6 @@ constexpr std::uintptr_t kMarkupCopyData = 1060;
 constexpr size_t kMaxCommandBytes = 1u << 20;
 constexpr unsigned kFileUnreadable = 61658;
 
-// Markup tool types of the handler table.
-constexpr short kSelect = 30;
-constexpr short kText = 36;
-constexpr short kHyperlink = 38;
-constexpr short kSymbol = 40;
-constexpr short kFacetArc = 14;
-
 enum class Group { A, B, C };
 
 struct ToolCommand {
@@ -52,13 +45,20 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kTools[] = {
-    {ID_MARKUP_SELECT, 30, Group::A, false},      {ID_MARKUP_DELETE, 31, Group::A, false},
-    {ID_MARKUP_LINE, 32, Group::A, false},        {ID_MARKUP_CIRCLE, 33, Group::A, false},
-    {ID_MARKUP_RECTANGLE, 34, Group::A, false},   {ID_MARKUP_LEADER, 35, Group::A, false},
-    {ID_MARKUP_COMPLEX, 37, Group::A, false},     {ID_MARKUP_HYPERLINK_GO, 39, Group::A, false},
-    {ID_MARKUP_DIM_LINEAR, 41, Group::B, true},   {ID_MARKUP_DIM_RADIUS, 42, Group::C, true},
-    {ID_MARKUP_DIM_DIAMETER, 43, Group::C, true}, {ID_MARKUP_DIM_ANGULAR, 44, Group::C, true},
-    {ID_MARKUP_CLOUD, 45, Group::A, false},       {ID_MARKUP_FREEHAND, 46, Group::A, false},
+    {ID_MARKUP_SELECT, VD_MRK_EH_SELECT, Group::A, false},
+    {ID_MARKUP_DELETE, VD_MRK_EH_DELETE, Group::A, false},
+    {ID_MARKUP_LINE, VD_MRK_EH_LINE, Group::A, false},
+    {ID_MARKUP_CIRCLE, VD_MRK_EH_CIRCLE, Group::A, false},
+    {ID_MARKUP_RECTANGLE, VD_MRK_EH_RECT, Group::A, false},
+    {ID_MARKUP_LEADER, VD_MRK_EH_LEADER, Group::A, false},
+    {ID_MARKUP_COMPLEX, VD_MRK_EH_COMPLEX, Group::A, false},
+    {ID_MARKUP_HYPERLINK_GO, VD_MRK_EH_HYPERGO, Group::A, false},
+    {ID_MARKUP_DIM_LINEAR, VD_MRK_EH_DIM_LIN, Group::B, true},
+    {ID_MARKUP_DIM_RADIUS, VD_MRK_EH_DIM_RAD, Group::C, true},
+    {ID_MARKUP_DIM_DIAMETER, VD_MRK_EH_DIM_DIA, Group::C, true},
+    {ID_MARKUP_DIM_ANGULAR, VD_MRK_EH_DIM_ANG, Group::C, true},
+    {ID_MARKUP_CLOUD, VD_MRK_EH_CLOUD, Group::A, false},
+    {ID_MARKUP_FREEHAND, VD_MRK_EH_FREEHAND, Group::A, false},
 };
 
 bool Allowed(const VcModel& m, Group g) {
@@ -89,8 +89,8 @@ void VcView::RegisterMarkupCommands() {
         const bool invalidate = c.invalidate;
         OnCommand(c.id, [this, type, invalidate] {
             // The radius of a facet model is measured, not dimensioned.
-            if (type == 42 && model.IsFacetFile()) {
-                handlers.ActivateEH(kFacetArc, 1, 1, 0);
+            if (type == VD_MRK_EH_DIM_RAD && model.IsFacetFile()) {
+                handlers.ActivateEH(VD_EH_FACET_ARC, 1, 1, 0);
                 return;
             }
             OnMarkupTool(type);
@@ -121,11 +121,11 @@ void VcView::RegisterMarkupCommands() {
                   model.markup->GetCurMarkupFile());
     });
     OnCommand(ID_MARKUP_TEXT, [this] { OnMarkupText(); });
-    OnUpdate(ID_MARKUP_TEXT, textRule(kText));
+    OnUpdate(ID_MARKUP_TEXT, textRule(VD_MRK_EH_TEXT));
     OnCommand(ID_MARKUP_HYPERLINK, [this] { OnMarkupHyperlink(); });
-    OnUpdate(ID_MARKUP_HYPERLINK, textRule(kHyperlink, true));
+    OnUpdate(ID_MARKUP_HYPERLINK, textRule(VD_MRK_EH_HYPERLINK, true));
     OnCommand(ID_MARKUP_SYMBOL, [this] { OnMarkupSymbol(); });
-    OnUpdate(ID_MARKUP_SYMBOL, textRule(kSymbol, true));
+    OnUpdate(ID_MARKUP_SYMBOL, textRule(VD_MRK_EH_SYMBOL, true));
 
     OnCommand(ID_MARKUP_MODE, [this] { OnMarkupMode(); });
     OnUpdate(ID_MARKUP_MODE, [this](dvui::DvCmdUI& ui) {
@@ -232,7 +232,7 @@ short VcView::SetMarkupMode(bool on) {
         if (spinOn)
             gl.rotateRefX = gl.rotateRefY = 0;
         Invalidate();
-        handlers.ActivateEH(kSelect, 1, 1, 0);
+        handlers.ActivateEH(VD_MRK_EH_SELECT, 1, 1, 0);
     } else {
         saved = SaveModifiedMarkups();
         if (saved == VD_MARKUP_CANCELLED)
@@ -267,7 +267,7 @@ void VcView::OnMarkupText() {
         SetMarkupMode(true);
     else
         Invalidate();
-    handlers.ActivateEH(kText, 1, 1, 0);
+    handlers.ActivateEH(VD_MRK_EH_TEXT, 1, 1, 0);
 }
 
 void VcView::OnMarkupHyperlink() {
@@ -277,11 +277,11 @@ void VcView::OnMarkupHyperlink() {
         return;
     if (gl.markupMode != 1)
         SetMarkupMode(true);
-    handlers.ActivateEH(kHyperlink, 1, 1, 0);
+    handlers.ActivateEH(VD_MRK_EH_HYPERLINK, 1, 1, 0);
 }
 
 void VcView::OnMarkupSymbol() {
-    if (handlers.GetActiveEHType() == kSymbol)
+    if (handlers.GetActiveEHType() == VD_MRK_EH_SYMBOL)
         if (VcEH* active = handlers.GetActiveEH()) {
             dvp::DvDC* dc = handlers.GetDC();
             active->Deactivated(dc);
@@ -307,7 +307,7 @@ void VcView::OnMarkupSymbol() {
     if (!symbol && !LoadSymbol(path, &symbol))
         return;
     // A reserved symbol tool holds the symbol it was made with.
-    if (handlers.reservedEH && handlers.GetReservedEHType() == kSymbol) {
+    if (handlers.reservedEH && handlers.GetReservedEHType() == VD_MRK_EH_SYMBOL) {
         delete handlers.reservedEH;
         handlers.reservedEH = nullptr;
         handlers.reservedType = 0;
@@ -318,7 +318,7 @@ void VcView::OnMarkupSymbol() {
         SetMarkupMode(true);
     else
         Invalidate();
-    handlers.ActivateEH(kSymbol, 1, 1, 0);
+    handlers.ActivateEH(VD_MRK_EH_SYMBOL, 1, 1, 0);
 }
 
 bool VcView::LoadSymbol(const std::string& path, std::unique_ptr<VcFile>* out) {
@@ -369,14 +369,14 @@ void VcView::OnMarkupSave() {
 }
 
 void VcView::OnMarkupColor() {
-    if (handlers.GetActiveEHType() == kSelect)
+    if (handlers.GetActiveEHType() == VD_MRK_EH_SELECT)
         if (VcEH* active = handlers.GetActiveEH())
             active->SetMarkupColor();
     MarkupListFollows();
 }
 
 void VcView::OnMarkupWidth() {
-    if (handlers.GetActiveEHType() == kSelect)
+    if (handlers.GetActiveEHType() == VD_MRK_EH_SELECT)
         if (VcEH* active = handlers.GetActiveEH())
             active->SetMarkupWidth();
     MarkupListFollows();

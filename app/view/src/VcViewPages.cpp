@@ -24,7 +24,7 @@ constexpr size_t kSheetNameShown = 10;
 
 // The markup select tool drops its selection: the page it was made on goes.
 void ReselectMarkupTool(VcView& v) {
-    if (v.handlers.GetActiveEHType() != VD_EH_MARKUP_SELECT)
+    if (v.handlers.GetActiveEHType() != VD_MRK_EH_SELECT)
         return;
     if (VcEH* eh = v.handlers.GetActiveEH()) {
         dvp::DvDC* dc = v.GetWindowDC();

@@ -27,73 +27,73 @@
 namespace {
 
 // The command string whose last line is the prompt of a handler type.
-unsigned PromptString(short type) {
-    if (type >= 12 && type <= 17)
+unsigned PromptString(short ehType) {
+    if (VgIsFacetMeasureEH(ehType))
         return 32815;
-    switch (type) {
-    case 1:
+    switch (ehType) {
+    case VD_EH_DYNAMIC:
         return 32773;
-    case 2:
+    case VD_EH_ZOOM:
         return 32774;
-    case 3:
+    case VD_EH_ROTATE:
         return 32776;
-    case 4:
+    case VD_EH_PAN:
         return 32775;
-    case 5:
+    case VD_EH_ZOOMWINDOW:
         return 32777;
-    case 8:
+    case VD_EH_PICKHIDE:
         return 32804;
-    case 9:
+    case VD_EH_MAGNIFIER:
         return 32790;
-    case 10:
+    case VD_EH_COORDINATE:
         return 32893;
-    case 18:
+    case VD_EH_MEASURE_DISTANCE:
         return 32810;
-    case 19:
+    case VD_EH_MEASURE_POINT:
         return 32811;
-    case 20:
+    case VD_EH_MEASURE_CURVATURE:
         return 32813;
-    case 21:
+    case VD_EH_MEASURE_POLYLINE:
         return 32812;
-    case 22:
+    case VD_EH_MEASURE_LENGTH:
         return 32816;
-    case 23:
+    case VD_EH_ENTITY_PICK:
         return 32817;
-    case 26:
+    case VD_EH_OVERVIEW:
         return 32929;
-    case 30:
+    case VD_MRK_EH_SELECT:
         return 32938;
-    case 31:
+    case VD_MRK_EH_DELETE:
         return 32910;
-    case 32:
+    case VD_MRK_EH_LINE:
         return 32822;
-    case 33:
+    case VD_MRK_EH_CIRCLE:
         return 32823;
-    case 34:
+    case VD_MRK_EH_RECT:
         return 32824;
-    case 35:
+    case VD_MRK_EH_LEADER:
         return 32826;
-    case 36:
+    case VD_MRK_EH_TEXT:
         return 32827;
-    case 37:
+    case VD_MRK_EH_COMPLEX:
         return 32828;
-    case 38:
+    case VD_MRK_EH_HYPERLINK:
         return 32829;
-    case 39:
+    case VD_MRK_EH_HYPERGO:
         return 32830;
-    case 40:
+    case VD_MRK_EH_SYMBOL:
         return 32912;
-    case 41:
+    case VD_MRK_EH_DIM_LIN:
         return 32831;
-    case 42:
+    case VD_MRK_EH_DIM_RAD:
         return 32833;
-    case 43:
+    case VD_MRK_EH_DIM_DIA:
         return 32832;
-    case 44:
+    case VD_MRK_EH_DIM_ANG:
         return 32834;
-    case 45:
+    case VD_MRK_EH_CLOUD:
         return 32825;
-    case 46:
+    case VD_MRK_EH_FREEHAND:
         return 32952;
     default:
         return 0;
@@ -313,15 +313,16 @@ void VcView::OnKeyDown(unsigned vk, unsigned repeat, unsigned flags) {
     const short type = handlers.GetActiveEHType();
     switch (vk) {
     case dvui::VK_DELETE:
-        if (type == VD_EH_MARKUP_SELECT)
+        if (type == VD_MRK_EH_SELECT)
             if (VcEH* eh = handlers.GetActiveEH())
                 eh->DeleteEntity();
         MarkupListFollows();
         break;
     case dvui::VK_ESCAPE:
-        if (type >= 32 && type <= 46)
-            handlers.ActivateEH(VD_EH_MARKUP_SELECT, 1, 1, 0);
-        else if ((type >= 1 && type <= 5) || (type >= 7 && type <= 9) || (type >= 18 && type <= 23))
+        if (VgIsMarkupDrawEH(type))
+            handlers.ActivateEH(VD_MRK_EH_SELECT, 1, 1, 0);
+        else if ((type >= VD_EH_DYNAMIC && type <= VD_EH_MAGNIFIER && type != VD_EH_MARKUP_BASE) ||
+                 VgIsEntityMeasureEH(type))
             handlers.ActivateEH(VD_EH_ZOOMWINDOW, 1, 1, 0);
         break;
     case dvui::VK_LEFT:

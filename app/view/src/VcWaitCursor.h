@@ -1,4 +1,5 @@
 #pragma once
+#include "VcViewPrivate.h"
 // The wait cursor for as long as one operation runs.
 #include <QtGui/QGuiApplication>
 

@@ -41,3 +41,19 @@ CORVANE_EXPORT VdFileRead VgReadWholeFile(const char* path, std::string& bytes,
                                           std::uint64_t limit = UINT64_MAX);
 // The user's words for a result that is not Ok ("the file cannot be opened").
 CORVANE_EXPORT const char* VgFileReadText(VdFileRead result);
+
+// A folder of one load's own for the files an outside kit writes on the
+// way (mode 0700, "<prefix>-XXXXXX" in the temporary folder), removed with
+// what it holds when it goes. Its path is empty when none could be made.
+class CORVANE_EXPORT VgScratchFolder {
+public:
+    explicit VgScratchFolder(const char* prefix);
+    ~VgScratchFolder();
+    VgScratchFolder(const VgScratchFolder&) = delete;
+    VgScratchFolder& operator=(const VgScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};

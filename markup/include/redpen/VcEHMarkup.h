@@ -24,6 +24,7 @@
 #include "corvane/VcString.h"
 
 #include "handlerkit/VcEHPick.h"
+#include "handlerkit/VcEHTypes.h"
 #include "redpen/redpen_export.h"
 
 class VcEntity;
@@ -32,25 +33,6 @@ class VcMarkupLayer;
 class VcMarkupTextDlg;
 class VcMarkupHyperLinkDlg;
 struct VS_ATTRIB;
-
-// Tool ids of the factory.
-inline constexpr short VD_MRK_EH_SELECT = 30;
-inline constexpr short VD_MRK_EH_DELETE = 31;
-inline constexpr short VD_MRK_EH_LINE = 32;
-inline constexpr short VD_MRK_EH_CIRCLE = 33;
-inline constexpr short VD_MRK_EH_RECT = 34;
-inline constexpr short VD_MRK_EH_LEADER = 35;
-inline constexpr short VD_MRK_EH_TEXT = 36;
-inline constexpr short VD_MRK_EH_COMPLEX = 37;
-inline constexpr short VD_MRK_EH_HYPERLINK = 38;
-inline constexpr short VD_MRK_EH_HYPERGO = 39;
-inline constexpr short VD_MRK_EH_SYMBOL = 40;
-inline constexpr short VD_MRK_EH_DIM_LIN = 41;
-inline constexpr short VD_MRK_EH_DIM_RAD = 42;
-inline constexpr short VD_MRK_EH_DIM_DIA = 43;
-inline constexpr short VD_MRK_EH_DIM_ANG = 44;
-inline constexpr short VD_MRK_EH_CLOUD = 45;
-inline constexpr short VD_MRK_EH_FREEHAND = 46;
 
 // Rubber kinds of the markup tools.
 inline constexpr short VD_MRK_RUBBER_NONE = 0;

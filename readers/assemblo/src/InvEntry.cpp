@@ -68,18 +68,11 @@ double Unit(IApprenticeServer& server) {
 
 std::vector<std::string> LeftOut(const InvWalk& w) {
     std::vector<std::string> m;
-    if (w.facesOfOtherTypes)
-        m.push_back(VgCountText(std::size_t(w.facesOfOtherTypes), "face", "faces") +
-                    " of other surface types left out");
-    if (w.curvesLeftOut)
-        m.push_back(VgCountText(std::size_t(w.curvesLeftOut), "edge", "edges") +
-                    " without a curve left out of their loops");
-    if (w.facesWithoutFacets)
-        m.push_back(VgCountText(std::size_t(w.facesWithoutFacets), "face", "faces") +
-                    " without the server's facets, meshed by the view");
-    if (w.negativeCones)
-        m.push_back(VgCountText(std::size_t(w.negativeCones), "cone", "cones") +
-                    " with a negative half-angle");
+    VgAddCount(m, w.facesOfOtherTypes, "face", "faces", " of other surface types left out");
+    VgAddCount(m, w.curvesLeftOut, "edge", "edges", " without a curve left out of their loops");
+    VgAddCount(m, w.facesWithoutFacets, "face", "faces",
+               " without the server's facets, meshed by the view");
+    VgAddCount(m, w.negativeCones, "cone", "cones", " with a negative half-angle");
     return m;
 }
 
@@ -169,21 +162,6 @@ VdReadResult LoadAssembly(const char* path, VcFile& doc, InvWalk& w, IApprentice
                                                               : VdReadResult::NotParsed;
 }
 
-// A scratch folder of the load's own, removed with what it holds.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "assemblo-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
-
 // Each sheet exported as DWF and read by the DWF plug-in; the document
 // handed back is the last sheet's.
 VdReadResult LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
@@ -203,14 +181,14 @@ VdReadResult LoadDrawing(char* path, VcFile** out, VcGL* gl, InventorKit& kit) {
         VgTraceLoad(kPlugin, path, "the drawing holds no sheet");
         return VdReadResult::NotParsed;
     }
-    ScratchFolder scratch;
+    VgScratchFolder scratch("assemblo");
     std::vector<std::string> files;
     for (int i = 1; i <= n; ++i) {
         const IH<ISheet> sheet = sheets->Item(i);
         const std::string file =
-            (scratch.path / ("TempIDWView" + std::to_string(i) + ".dwf")).string();
+            (fs::path(scratch.Path()) / ("TempIDWView" + std::to_string(i) + ".dwf")).string();
         int unused = 0;
-        if (scratch.path.empty() || !sheet || !sheet->GetInt(unused) ||
+        if (scratch.Path().empty() || !sheet || !sheet->GetInt(unused) ||
             !sheet->ExportAs("DWF", file)) {
             VgTraceLoad(kPlugin, path,
                         "sheet " + std::to_string(i) + " of " + std::to_string(n) +

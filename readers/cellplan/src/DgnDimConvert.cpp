@@ -549,9 +549,11 @@ short VcDGNReader2D::MakeLabelLine(const VcPoint2D* p, int n) {
     }
     const DgnDimPoint& q = dim_.record.points[0];
     DgnElement labelled;
+    std::vector<uint8_t> labelledBytes;
     VcPoint2D a, b;
     const int v = int16_t(current.Word(q.at + (q.assocKind == 1 ? 4 : 8)));
-    if (FindElementById(q.x, &labelled) != 0 || !ElementSegment(labelled, v, false, &a, &b)) {
+    if (FindElementById(q.x, &labelled, labelledBytes) != 0 ||
+        !ElementSegment(labelled, v, false, &a, &b)) {
         DimLeftOut("label lines whose labelled element is missing or no line");
         return 1;
     }

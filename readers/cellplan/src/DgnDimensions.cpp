@@ -285,7 +285,7 @@ _DTEXT* VcDGNReader2D::MakeDimText(VcPoint2D position, double angle, short locat
 
 // ---- associations ----------------------------------------------------------------------
 
-short VcDGNReader2D::FindElementById(int64_t id, DgnElement* out) {
+short VcDGNReader2D::FindElementById(int64_t id, DgnElement* out, std::vector<uint8_t>& scratch) {
     const DgnBytes* bytes = cursor.Source();
     if (!bytes)
         return 1;
@@ -296,7 +296,7 @@ short VcDGNReader2D::FindElementById(int64_t id, DgnElement* out) {
                    at + DgnElementCursor::kReach);
         idsOf_ = bytes;
     }
-    return ids_.Find(id, out) ? 0 : 1;
+    return ids_.Find(id, out, scratch) ? 0 : 1;
 }
 
 bool VcDGNReader2D::ElementSegment(const DgnElement& e, int v, bool lineEndsAtV, VcPoint2D* p0,
@@ -417,11 +417,13 @@ int VcDGNReader2D::AssocOnElement(VcPoint2D* out, const DgnDimPoint& q, const Dg
 
 int VcDGNReader2D::ResolveAssocPoint(VcPoint2D* out, const DgnDimPoint& q) {
     DgnElement first;
-    if (FindElementById(q.x, &first) != 0)
+    std::vector<uint8_t> firstBytes;
+    if (FindElementById(q.x, &first, firstBytes) != 0)
         return 1;
     if (q.assocKind == 2) {
         DgnElement second;
-        if (FindElementById(q.y, &second) != 0)
+        std::vector<uint8_t> secondBytes;
+        if (FindElementById(q.y, &second, secondBytes) != 0)
             return 1;
         return AssocIntersection(out, first, second);
     }

@@ -181,8 +181,10 @@ public:
 
     // ---- associations ----
     // The element whose identifier is id in the file being read: 0, or 1
-    // when none carries it. The index is built once per file.
-    short FindElementById(int64_t id, cellplan::detail::DgnElement* out);
+    // when none carries it. The index is built once per file; the element's
+    // bytes are read alone, into scratch where they must be copied.
+    short FindElementById(int64_t id, cellplan::detail::DgnElement* out,
+                          std::vector<uint8_t>& scratch);
     // The position of an associated point: 0, or 1 when it cannot be
     // resolved.
     int ResolveAssocPoint(VcPoint2D* out, const cellplan::detail::DgnDimPoint& point);

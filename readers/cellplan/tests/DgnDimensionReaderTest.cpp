@@ -420,23 +420,32 @@ TEST(DgnDimensions, AssociatedPoints) {
 
 // The file is read as it is walked and what lies behind is given back: a
 // dimension whose associated point names an element megabytes before it
-// still finds it, and one named after it too.
+// still finds it, and one named after it too; of two elements that carry
+// one identifier the first is the one found, the intersection of two far
+// elements holds both while it is worked out, and an identifier nothing
+// carries leaves its dimension out, said.
 TEST(DgnDimensions, AssociatedPointsFarFromTheirElements) {
-    std::vector<Bytes> elements{WithId(Line(0, 0, 10, 0), 1)};
+    std::vector<Bytes> elements{WithId(Line(0, 0, 10, 0), 1), WithId(Line(5, -5, 5, 5), 4)};
     for (int i = 0; i < 50000; ++i)
         elements.push_back(Line(i, 5, i, 6));
+    elements.push_back(WithId(Line(0, 40, 10, 40), 1));
     elements.push_back(Dimension(Linear(1, {Assoc(1, 1, {0, 1, 2}), At(30, 30, 5)})));
     elements.push_back(Dimension(Linear(1, {Assoc(1, 2, {0, 1, 2}), At(30, 30, 5)})));
+    elements.push_back(Dimension(Linear(1, {Assoc(2, 4, {1, 0}), At(30, 30, 5)})));
+    elements.push_back(Dimension(Linear(1, {Assoc(1, 3, {0, 1, 2}), At(30, 30, 5)})));
     for (int i = 0; i < 50000; ++i)
         elements.push_back(Line(i, 7, i, 8));
     elements.push_back(WithId(Line(0, 20, 4, 20), 2));
     Loaded l = LoadFile("far", elements);
     ASSERT_TRUE(l.opened.doc) << l.traces;
-    EXPECT_EQ(Of<VcLine>(l).size(), 100002u);
+    EXPECT_EQ(Of<VcLine>(l).size(), 100004u);
     auto s = Of<VcDimSin>(l);
-    ASSERT_EQ(s.size(), 2u) << l.traces;
+    ASSERT_EQ(s.size(), 3u) << l.traces;
     EXPECT_POINT(s[0]->GetData()->firstPoint, 5, 0);
     EXPECT_POINT(s[1]->GetData()->firstPoint, 2, 20);
+    EXPECT_POINT(s[2]->GetData()->firstPoint, 5, 0);
+    EXPECT_NE(l.traces.find("with an associated point that names no element"), std::string::npos)
+        << l.traces;
 }
 
 TEST(DgnDimensions, RelativePointsFollowPointZero) {

@@ -17,6 +17,7 @@
 #include "corvane/VcTMat.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgKitText.h"
+#include "corvane/VgReaderKit.h"
 #include "corvane/VcListWalk.h"
 #include "ugfile/PkFrustrum.h"
 #include "ugfile/UgPartScanner.h"
@@ -41,21 +42,6 @@ void Title(VcGL* gl, const char* text) {
     VcString t(text);
     gl->PrintTitleOnProgressDlg(t, 0);
 }
-
-// A scratch folder of the load's own, removed with what it holds.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kernport-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
 
 // The instance's placement: the kit's matrix transposed, its translation
 // from metres to millimetres.
@@ -289,13 +275,13 @@ VdReadResult VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
         Title(gl, "UniGraphics File");
         fileType = VD_DOC_UG;
         options.transmit_format = PK_transmit_format_binary;
-        ScratchFolder scratch;
-        std::string key = (scratch.path / (p.stem().string() + ".x_b")).string();
+        VgScratchFolder scratch("kernport");
+        std::string key = (fs::path(scratch.Path()) / (p.stem().string() + ".x_b")).string();
         if (key.size() > kKeyLimit)
-            key = (scratch.path / "part.x_b").string();
+            key = (fs::path(scratch.Path()) / "part.x_b").string();
         UgPartScanner scanner;
         partitionCount = 0;
-        if (!scratch.path.empty()) {
+        if (!scratch.Path().empty()) {
             std::string bytes;
             const VdFileRead read = VgReadWholeFile(path, bytes);
             if (read == VdFileRead::Ok)
@@ -336,13 +322,8 @@ VdReadResult VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
         scanner.FreeScanBuffer();
         if (gl)
             gl->PrintOnProgressDlg(1, 10, 10, 10, 10);
-        if (skipped)
-            messages.push_back(std::to_string(skipped) +
-                               (skipped == 1 ? " partition" : " partitions") +
-                               " of kind 14 left out");
-        if (unreadable)
-            messages.push_back(VgCountText(std::size_t(unreadable), "partition", "partitions") +
-                               " the kit could not receive");
+        VgAddCount(messages, skipped, "partition", "partitions", " of kind 14 left out");
+        VgAddCount(messages, unreadable, "partition", "partitions", " the kit could not receive");
     } else {
         Title(gl, "Parasolid File");
         fileType = VD_DOC_PARASOLID;
@@ -365,16 +346,11 @@ VdReadResult VcUG::Load(const char* path, VcGL* gl, PkKit& kit) {
             gl->PrintOnProgressDlg(1, 10, 10, 1, 1);
     }
     FrustrumStopSession(kit);
-    if (facesFailed)
-        messages.push_back(VgCountText(std::size_t(facesFailed), "face", "faces") +
-                           " the kit could not convert left out");
-    if (facesOfOtherSurfaces)
-        messages.push_back(VgCountText(std::size_t(facesOfOtherSurfaces), "face", "faces") +
-                           " on surfaces of other classes left out");
-    if (innerLoopsDropped)
-        messages.push_back(
-            VgCountText(std::size_t(innerLoopsDropped), "inner loop", "inner loops") +
-            " beyond their face's count left out");
+    VgAddCount(messages, facesFailed, "face", "faces", " the kit could not convert left out");
+    VgAddCount(messages, facesOfOtherSurfaces, "face", "faces",
+               " on surfaces of other classes left out");
+    VgAddCount(messages, innerLoopsDropped, "inner loop", "inner loops",
+               " beyond their face's count left out");
     if (facesMade == 0) {
         messages.push_back("no face of the model could be made");
         failureCode = lastKitCode ? lastKitCode : kNoPartition;

@@ -54,10 +54,12 @@ VdReadResult MadeOf(const VcPROE& doc) {
     return doc.facesMade > 0 ? VdReadResult::Made : VdReadResult::NothingMade;
 }
 
-// A part or assembly component read from path into doc: NotParsed (doc
-// null) with the reason in why.
-VdReadResult LoadComponentFile(GraniteKit& kit, const std::string& path, VcGL* gl, const char* kind,
-                               int a4, int a5, std::unique_ptr<VcPROE>& doc, std::string& why) {
+// A file read through a session of the kit: the stream opened on path,
+// handed to load (which fills doc from it and gives the result), and
+// closed whatever load gave; NotParsed (doc null) with the reason in why.
+template <class Load>
+VdReadResult LoadThroughSession(GraniteKit& kit, const char* path, std::unique_ptr<VcPROE>& doc,
+                                std::string& why, Load&& load) {
     const KH<KSession> session = kit.KGetSession();
     const KH<KTriangulator> triangulator = kit.KGetTriangulator();
     if (!session || !triangulator) {
@@ -71,34 +73,11 @@ VdReadResult LoadComponentFile(GraniteKit& kit, const std::string& path, VcGL* g
             why = "Granite cannot open the file";
             return VdReadResult::NotParsed;
         }
-        const KH<KComponent> component = session->LoadProEModel(stream);
-        if (!component) {
-            stream->DoClose();
-            why = "Granite finds no model in the file";
-            return VdReadResult::NotParsed;
-        }
-        doc = std::make_unique<VcPROE>();
-        const double units = component->GetLengthUnits();
-        if (!(units > 0) || !std::isfinite(1.0 / units)) {
-            stream->DoClose();
-            doc.reset();
-            why = "the model's length unit cannot be used";
-            return VdReadResult::NotParsed;
-        }
-        doc->lengthScale = 1.0 / units;
-        doc->path = path.c_str();
-        doc->kindText = kind;
-        doc->meshed = 1;
-        const KH<KModel> model = component->GetModel();
-        doc->angularTolerance = model ? model->GetAngularTolerance() : 0.01;
-        const int walked = model ? WalkModel(*model, *doc, gl, a4, a5, *triangulator) : 1;
+        const VdReadResult result = load(*session, stream, *triangulator);
         stream->DoClose();
-        if (walked != 0) {
+        if (result == VdReadResult::NotParsed)
             doc.reset();
-            why = "the model holds no feature list";
-            return VdReadResult::NotParsed;
-        }
-        return MadeOf(*doc);
+        return result;
     } catch (const KXException& e) {
         if (stream)
             stream->DoClose();
@@ -108,45 +87,59 @@ VdReadResult LoadComponentFile(GraniteKit& kit, const std::string& path, VcGL* g
     }
 }
 
+// The walk of a loaded model into doc: NotParsed when the model holds no
+// feature list.
+VdReadResult Walked(int walked, const VcPROE& doc, std::string& why) {
+    if (walked != 0) {
+        why = "the model holds no feature list";
+        return VdReadResult::NotParsed;
+    }
+    return MadeOf(doc);
+}
+
+// A part or assembly component read from path into doc: NotParsed (doc
+// null) with the reason in why.
+VdReadResult LoadComponentFile(GraniteKit& kit, const std::string& path, VcGL* gl, const char* kind,
+                               int a4, int a5, std::unique_ptr<VcPROE>& doc, std::string& why) {
+    return LoadThroughSession(
+        kit, path.c_str(), doc, why,
+        [&](KSession& session, const KH<KStream>& stream, KTriangulator& triangulator) {
+            const KH<KComponent> component = session.LoadProEModel(stream);
+            if (!component) {
+                why = "Granite finds no model in the file";
+                return VdReadResult::NotParsed;
+            }
+            doc = std::make_unique<VcPROE>();
+            const double units = component->GetLengthUnits();
+            if (!(units > 0) || !std::isfinite(1.0 / units)) {
+                why = "the model's length unit cannot be used";
+                return VdReadResult::NotParsed;
+            }
+            doc->lengthScale = 1.0 / units;
+            doc->path = path.c_str();
+            doc->kindText = kind;
+            doc->meshed = 1;
+            const KH<KModel> model = component->GetModel();
+            doc->angularTolerance = model ? model->GetAngularTolerance() : 0.01;
+            return Walked(model ? WalkModel(*model, *doc, gl, a4, a5, triangulator) : 1, *doc, why);
+        });
+}
+
 VdReadResult LoadNeutralFile(GraniteKit& kit, const char* path, VcGL* gl,
                              std::unique_ptr<VcPROE>& doc, std::string& why) {
-    const KH<KSession> session = kit.KGetSession();
-    const KH<KTriangulator> triangulator = kit.KGetTriangulator();
-    if (!session || !triangulator) {
-        why = "the Granite kit offers no session or triangulator";
-        return VdReadResult::NotParsed;
-    }
-    KH<KStream> stream;
-    try {
-        stream = session->OpenFileStream(path);
-        if (!stream) {
-            why = "Granite cannot open the file";
-            return VdReadResult::NotParsed;
-        }
-        const KH<KModel> model = session->LoadModel(stream);
-        if (!model) {
-            stream->DoClose();
-            why = "Granite finds no model in the file";
-            return VdReadResult::NotParsed;
-        }
-        doc = std::make_unique<VcPROE>();
-        doc->path = path;
-        doc->kindText = "Granite";
-        const int walked = WalkModel(*model, *doc, gl, 1, 1, *triangulator);
-        stream->DoClose();
-        if (walked != 0) {
-            doc.reset();
-            why = "the model holds no feature list";
-            return VdReadResult::NotParsed;
-        }
-        return MadeOf(*doc);
-    } catch (const KXException& e) {
-        if (stream)
-            stream->DoClose();
-        doc.reset();
-        why = std::string("Granite failed: ") + e.what();
-        return VdReadResult::NotParsed;
-    }
+    return LoadThroughSession(
+        kit, path, doc, why,
+        [&](KSession& session, const KH<KStream>& stream, KTriangulator& triangulator) {
+            const KH<KModel> model = session.LoadModel(stream);
+            if (!model) {
+                why = "Granite finds no model in the file";
+                return VdReadResult::NotParsed;
+            }
+            doc = std::make_unique<VcPROE>();
+            doc->path = path;
+            doc->kindText = "Granite";
+            return Walked(WalkModel(*model, *doc, gl, 1, 1, triangulator), *doc, why);
+        });
 }
 
 // A component name that stays inside the assembly's folder.

@@ -34,21 +34,6 @@ std::string FirstLine(const char* path) {
     return line;
 }
 
-// A scratch folder of its own, removed with its files.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "paramport-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
-
 void TraceLog(const char* source, const fs::path& log) {
     std::ifstream in(log);
     std::string line;
@@ -74,16 +59,16 @@ DV_PLUGIN_ENTRY(SaveProEtoIges)(const char* source, const char* iges) {
         VgTraceLoad(kPlugin, source, VgKitMissingText("Pro/ENGINEER", kGraniteName));
         return kNotWritten;
     }
-    ScratchFolder scratch;
+    VgScratchFolder scratch("paramport");
     const KH<KSession> session = kit->KGetSession();
     const KH<KTranslator> translator = kit->KGetTranslator();
-    if (scratch.path.empty() || !session || !translator) {
+    if (scratch.Path().empty() || !session || !translator) {
         VgTraceLoad(kPlugin, source, "the IGES translator cannot be started: nothing was written");
         return kNotWritten;
     }
     const fs::path target(iges);
     const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".part");
-    const fs::path log = scratch.path / "iges.log";
+    const fs::path log = fs::path(scratch.Path()) / "iges.log";
     std::error_code ec;
     bool written = false;
     std::string why = "the translator wrote nothing";

@@ -136,18 +136,12 @@ int WalkModel(const KModel& model, VcPROE& doc, VcGL* gl, int a4, int a5,
 
 std::vector<std::string> LeftOutTexts(const VcPROE& doc) {
     std::vector<std::string> out;
-    if (doc.facesWithoutSurface)
-        out.push_back(VgCountText(std::size_t(doc.facesWithoutSurface), "face", "faces") +
-                      " without a surface left out");
-    if (doc.facesNotConverted)
-        out.push_back(VgCountText(std::size_t(doc.facesNotConverted), "face", "faces") +
-                      " whose surface cannot be converted left out");
-    if (doc.edgesLeftOut)
-        out.push_back(VgCountText(std::size_t(doc.edgesLeftOut), "edge", "edges") +
-                      " without a curve left out of their loops");
-    if (doc.facesWithoutMesh)
-        out.push_back(VgCountText(std::size_t(doc.facesWithoutMesh), "face", "faces") +
-                      " that the triangulator gave no triangles");
+    VgAddCount(out, doc.facesWithoutSurface, "face", "faces", " without a surface left out");
+    VgAddCount(out, doc.facesNotConverted, "face", "faces",
+               " whose surface cannot be converted left out");
+    VgAddCount(out, doc.edgesLeftOut, "edge", "edges", " without a curve left out of their loops");
+    VgAddCount(out, doc.facesWithoutMesh, "face", "faces",
+               " that the triangulator gave no triangles");
     return out;
 }
 

@@ -1,6 +1,7 @@
 // A plain driver for a fuzz target where libFuzzer is not at hand: every file
 // named, and every file under every folder named, goes through the target
-// once, as a corpus run.
+// once, as a corpus run, after the target's LLVMFuzzerInitialize where it
+// has one, as under libFuzzer.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace fs = std::filesystem;
 
@@ -24,6 +26,8 @@ void RunOne(const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     int runs = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;

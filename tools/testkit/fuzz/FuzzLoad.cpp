@@ -2,6 +2,7 @@
 // load entry (DV_FUZZ_ENTRY, linked in from the reader's objects) reads, as
 // a file of the document type DV_FUZZ_TYPE for entries that take one; with
 // DV_FUZZ_DRAW a document it makes is then meshed and drawn as a view does.
+// With DV_FUZZ_SETUP the reader's function of that name runs once first.
 // A crash, a hang or a sanitizer report is a finding; every status is fine.
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ const std::string& InputPath() {
 }
 
 } // namespace
+
+#ifdef DV_FUZZ_SETUP
+// What the reader sets for its fuzz runs alone (a budget within the
+// fuzzer's memory and time per input).
+extern "C" void DV_FUZZ_SETUP();
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    DV_FUZZ_SETUP();
+    return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = InputPath();

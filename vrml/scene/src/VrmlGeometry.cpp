@@ -357,24 +357,18 @@ VrmlViewer::Object VrmlNodePointSet::insertGeometry(VrmlViewer* viewer) {
 }
 
 const VrmlField* VrmlNodeIndexedSet::fieldValue(const char* name) const {
-    for (const VrmlField* f : {Pick(name, "color", color_), Pick(name, "colorIndex", colorIndex_),
-                               Pick(name, "colorPerVertex", colorPerVertex_),
-                               Pick(name, "coord", coord_), Pick(name, "coordIndex", coordIndex_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "color", color_), Pick(name, "colorIndex", colorIndex_),
+                 Pick(name, "colorPerVertex", colorPerVertex_), Pick(name, "coord", coord_),
+                 Pick(name, "coordIndex", coordIndex_));
 }
 
 const VrmlField* VrmlNodeIndexedFaceSet::fieldValue(const char* name) const {
-    for (const VrmlField* f :
-         {Pick(name, "ccw", ccw_), Pick(name, "convex", convex_),
-          Pick(name, "creaseAngle", creaseAngle_), Pick(name, "normal", normal_),
-          Pick(name, "normalIndex", normalIndex_), Pick(name, "normalPerVertex", normalPerVertex_),
-          Pick(name, "solid", solid_), Pick(name, "texCoord", texCoord_),
-          Pick(name, "texCoordIndex", texCoordIndex_)})
-        if (f)
-            return f;
-    return VrmlNodeIndexedSet::fieldValue(name);
+    return First(Pick(name, "ccw", ccw_), Pick(name, "convex", convex_),
+                 Pick(name, "creaseAngle", creaseAngle_), Pick(name, "normal", normal_),
+                 Pick(name, "normalIndex", normalIndex_),
+                 Pick(name, "normalPerVertex", normalPerVertex_), Pick(name, "solid", solid_),
+                 Pick(name, "texCoord", texCoord_), Pick(name, "texCoordIndex", texCoordIndex_),
+                 VrmlNodeIndexedSet::fieldValue(name));
 }
 
 const VrmlField* VrmlNodeIndexedLineSet::fieldValue(const char* name) const {
@@ -382,8 +376,5 @@ const VrmlField* VrmlNodeIndexedLineSet::fieldValue(const char* name) const {
 }
 
 const VrmlField* VrmlNodePointSet::fieldValue(const char* name) const {
-    for (const VrmlField* f : {Pick(name, "color", color_), Pick(name, "coord", coord_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "color", color_), Pick(name, "coord", coord_));
 }

@@ -494,66 +494,42 @@ VrmlViewer::Object VrmlNodeText::insertGeometry(VrmlViewer* viewer) {
 }
 
 const VrmlField* VrmlNodeElevationGrid::fieldValue(const char* name) const {
-    for (const VrmlField* f :
-         {Pick(name, "color", color_), Pick(name, "normal", normal_),
-          Pick(name, "texCoord", texCoord_), Pick(name, "ccw", ccw_),
-          Pick(name, "colorPerVertex", colorPerVertex_), Pick(name, "creaseAngle", creaseAngle_),
-          Pick(name, "height", height_), Pick(name, "normalPerVertex", normalPerVertex_),
-          Pick(name, "solid", solid_), Pick(name, "xDimension", xDimension_),
-          Pick(name, "xSpacing", xSpacing_), Pick(name, "zDimension", zDimension_),
-          Pick(name, "zSpacing", zSpacing_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "color", color_), Pick(name, "normal", normal_),
+                 Pick(name, "texCoord", texCoord_), Pick(name, "ccw", ccw_),
+                 Pick(name, "colorPerVertex", colorPerVertex_),
+                 Pick(name, "creaseAngle", creaseAngle_), Pick(name, "height", height_),
+                 Pick(name, "normalPerVertex", normalPerVertex_), Pick(name, "solid", solid_),
+                 Pick(name, "xDimension", xDimension_), Pick(name, "xSpacing", xSpacing_),
+                 Pick(name, "zDimension", zDimension_), Pick(name, "zSpacing", zSpacing_));
 }
 
 const VrmlField* VrmlNodeExtrusion::fieldValue(const char* name) const {
-    for (const VrmlField* f :
-         {Pick(name, "beginCap", beginCap_), Pick(name, "ccw", ccw_), Pick(name, "convex", convex_),
-          Pick(name, "creaseAngle", creaseAngle_), Pick(name, "crossSection", crossSection_),
-          Pick(name, "endCap", endCap_), Pick(name, "orientation", orientation_),
-          Pick(name, "scale", scale_), Pick(name, "solid", solid_), Pick(name, "spine", spine_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "beginCap", beginCap_), Pick(name, "ccw", ccw_),
+                 Pick(name, "convex", convex_), Pick(name, "creaseAngle", creaseAngle_),
+                 Pick(name, "crossSection", crossSection_), Pick(name, "endCap", endCap_),
+                 Pick(name, "orientation", orientation_), Pick(name, "scale", scale_),
+                 Pick(name, "solid", solid_), Pick(name, "spine", spine_));
 }
 
 const VrmlField* VrmlNodeBox::fieldValue(const char* name) const {
-    for (const VrmlField* f : {Pick(name, "size", size_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "size", size_));
 }
 
 const VrmlField* VrmlNodeCone::fieldValue(const char* name) const {
-    for (const VrmlField* f :
-         {Pick(name, "bottom", bottom_), Pick(name, "bottomRadius", bottomRadius_),
-          Pick(name, "height", height_), Pick(name, "side", side_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "bottom", bottom_), Pick(name, "bottomRadius", bottomRadius_),
+                 Pick(name, "height", height_), Pick(name, "side", side_));
 }
 
 const VrmlField* VrmlNodeCylinder::fieldValue(const char* name) const {
-    for (const VrmlField* f :
-         {Pick(name, "bottom", bottom_), Pick(name, "height", height_),
-          Pick(name, "radius", radius_), Pick(name, "side", side_), Pick(name, "top", top_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "bottom", bottom_), Pick(name, "height", height_),
+                 Pick(name, "radius", radius_), Pick(name, "side", side_), Pick(name, "top", top_));
 }
 
 const VrmlField* VrmlNodeSphere::fieldValue(const char* name) const {
-    for (const VrmlField* f : {Pick(name, "radius", radius_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "radius", radius_));
 }
 
 const VrmlField* VrmlNodeText::fieldValue(const char* name) const {
-    for (const VrmlField* f : {Pick(name, "string", string_), Pick(name, "fontStyle", fontStyle_),
-                               Pick(name, "length", length_), Pick(name, "maxExtent", maxExtent_)})
-        if (f)
-            return f;
-    return nullptr;
+    return First(Pick(name, "string", string_), Pick(name, "fontStyle", fontStyle_),
+                 Pick(name, "length", length_), Pick(name, "maxExtent", maxExtent_));
 }

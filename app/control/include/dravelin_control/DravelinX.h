@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // The viewer as a window another program embeds: a tool bar at the top, a
 // status bar at the bottom and between them one frame per open file. With
 // two or more frames a strip of tabs along the bottom names their files and

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // The value a dispatch member takes or gives: empty, a flag, a 16-bit or
 // 32-bit integer, a real or a text. Conversions are those of an automation
 // layer (numbers to numbers, numeric text to numbers), and texts hold

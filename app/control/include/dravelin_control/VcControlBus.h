@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // The control's members and events on a D-Bus: a script or another program
 // drives a running control as a host in its process does. Only callers of
 // the control's own user are served.

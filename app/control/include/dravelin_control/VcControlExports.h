@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // What the control's export, markup, drawing-query and file-sending members
 // keep between calls, and the conference the host has files and calls go
 // through. The folders exports may write into are the file members' list.

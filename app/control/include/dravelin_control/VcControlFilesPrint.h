@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // What the control keeps for its file, page, script and print members
 // beside the view's own settings: the folders its host lets scripts open
 // files from and print into, the footer-height unit, the silent mode, and

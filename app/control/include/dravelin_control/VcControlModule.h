@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // What the control's library does when a host starts it and when it ends:
 // the settings file, the kernel's trace and message-box callbacks, and the
 // resource library every numbered string, tool bar and bitmap comes from.

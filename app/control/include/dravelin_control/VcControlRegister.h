@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // Registration of the control with the user's session: a D-Bus service
 // file under the user's data folder that starts the control's host program
 // when a script asks for the control by its well-known name, and the

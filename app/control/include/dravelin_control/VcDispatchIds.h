@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // The numbers of the control's dispatch members and events, by name: the
 // numbers hosts bind to, fixed for good (VgControlMembers and
 // VgControlEvents give each its name, kind and signature).

@@ -1,4 +1,5 @@
 #pragma once
+#include "VcControlOnly.h"
 // Fetching a document or its markup file from a web or FTP server. What a
 // server says is outside input: the name a download is saved under loses
 // its folders, the body never grows past the caller's limit, whatever the

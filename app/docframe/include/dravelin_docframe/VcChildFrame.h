@@ -45,7 +45,8 @@ std::string VgLoadFailureText(const std::string& path, const std::vector<std::st
 
 class VcChildFrame : public dvui::DvMDIChildWnd, public VcViewHost {
 public:
-    VcChildFrame();
+    // A frame of the application that host stands for (null: outside any).
+    explicit VcChildFrame(VcFrameHost* host = nullptr);
     ~VcChildFrame() override;
 
     // The load result of the model (0 success).
@@ -127,8 +128,8 @@ public:
     VcView* view = nullptr; // deletes itself with its window
     VcWorkspaceBar workspaceBar;
     int32_t workspaceShown = 0;
-    // What the frame asks of the application; null: the process's host
-    // (VgFrameHost).
+    // What the frame asks of the application; null: none, the frame stands
+    // outside any application.
     VcFrameHost* frameHost = nullptr;
     VcFrameHost* Host() const;
 

@@ -91,6 +91,8 @@ public:
 // The text window of the reports of the measure tools and the kernel.
 class VcOutputDlg : public VcSizingControlBar {
 public:
+    VcOutputDlg();
+    ~VcOutputDlg() override;
     // Appends to the shown text, or replaces what a hidden bar held; the bar
     // shows with its last line in view.
     void AddText(VcString text);
@@ -120,6 +122,8 @@ class VcToolBar : public dvui::DvToolBar {};
 // with the first document's name (stretching), the cursor coordinates.
 class VcStatusBar : public dvui::DvStatusBar {
 public:
+    VcStatusBar();
+    ~VcStatusBar() override;
     bool Create(dvui::DvFrameWnd* frame);
     int OnCreate() override;
     // False when the bar's window does not exist (nothing is set then).

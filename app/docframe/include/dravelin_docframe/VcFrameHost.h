@@ -54,9 +54,3 @@ public:
     // status bar's texts once no frame is left).
     virtual void FrameClosing(const VcChildFrame& /*frame*/) {}
 };
-
-// The process's frame host, which a frame without one of its own answers
-// to (the program's application object sets itself while it lives); null
-// when there is none.
-void VgSetFrameHost(VcFrameHost* host);
-VcFrameHost* VgFrameHost();

@@ -57,6 +57,8 @@ private:
 
 class VcProgressWnd : public dvui::DvDialog {
 public:
+    VcProgressWnd();
+    ~VcProgressWnd() override;
     // Makes the window (hidden); false when it cannot be made.
     bool Create(dvui::DvWnd* parent);
     // Kind 0 "[text] Loading...", 1 "Generating Mesh...", 2

@@ -20,6 +20,7 @@
 #include "corvane/VcPoint3D.h"
 
 #include "dvui/DvMsg.h"
+#include "handlerkit/VcEHTypes.h"
 #include "handlerkit/handlerkit_export.h"
 
 namespace dvp {

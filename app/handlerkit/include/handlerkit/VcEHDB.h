@@ -14,6 +14,7 @@
 // tool that hands over to the select tool; the active type is always the
 // active tool's own type.
 #include "dvui/DvMsg.h"
+#include "handlerkit/VcEHTypes.h"
 #include "handlerkit/handlerkit_export.h"
 
 namespace dvp {
@@ -109,7 +110,7 @@ public:
     // Set by the markup tools when markups were added or deleted; the view
     // clears it after the mouse event and tells its markup pane.
     short markupListChanged = 0;
-    unsigned cursor = 0;            // the cursor shown last
+    unsigned cursor = 0; // the cursor shown last
 
 private:
     VcEH* InputTool() const { return activeEH ? activeEH : basicEH; }

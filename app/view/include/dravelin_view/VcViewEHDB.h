@@ -3,31 +3,17 @@
 // into a tool, the refresh and activation the tools and the view call, and
 // the hyperlink opener of the markup library's follow-hyperlink tool.
 //
-// Handler types: 1 dynamic, 2 zoom, 3 rotate, 4 pan, 5 zoom window, 9
-// magnifier, 27 the light dynamic tool; 30 to 46 the markup tools of the
-// markup library (plug-in 3, entry "CreateMarkupEH"); every other number a
-// plain tool of type 0.
+// Handler types (named in handlerkit/VcEHTypes.h): the view's own tools;
+// 30 to 46 the markup tools of the markup library (plug-in 3, entry
+// "CreateMarkupEH"); every other number a plain tool of type 0.
 #include <cstdint>
 #include <string>
 
 #include "handlerkit/VcEHDB.h"
+#include "handlerkit/VcEHTypes.h"
 
 class VcView;
 struct VcToolWindows;
-
-// Handler types of the table.
-inline constexpr short VD_EH_DYNAMIC = 1;
-inline constexpr short VD_EH_ZOOM = 2;
-inline constexpr short VD_EH_ROTATE = 3;
-inline constexpr short VD_EH_PAN = 4;
-inline constexpr short VD_EH_ZOOMWINDOW = 5;
-inline constexpr short VD_EH_PICKHIDE = 8;
-inline constexpr short VD_EH_MAGNIFIER = 9;
-inline constexpr short VD_EH_OVERVIEW = 26;
-inline constexpr short VD_EH_DYNAMICLITE = 27;
-inline constexpr short VD_EH_MARKUP_SELECT = 30;
-inline constexpr short VD_EH_MARKUP_FIRST = 30;
-inline constexpr short VD_EH_MARKUP_LAST = 46;
 
 class VcViewEHDB : public VcEHDB {
 public:

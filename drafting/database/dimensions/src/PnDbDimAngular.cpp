@@ -57,6 +57,53 @@ void DropLocation(PnDbDimension& d) {
         d.SetLocFlag(1);
 }
 
+// What both kinds do with a text moved along their arc about centre, from
+// a to b: the text laid out along the arc at the new pick point (in mode
+// 2 on the arc's bisector).
+void MoveAlongArc(PnDbDimension& d, const PnGePoint& centre, PnGePoint& pick,
+                  const PnGePoint& point, int mode, short& constrain, const PnGePoint& a,
+                  const PnGePoint& b) {
+    PsDimText* text = d.Text();
+    if (!text)
+        return;
+    PnGePoint P = MovedPick(centre, pick, point, constrain);
+    if (mode == 2)
+        P = GfAngularMidPoint(centre, a, b, P);
+    DropLocation(d);
+    const double angle = AlongArc(centre, P);
+    LayOut(d, *text, angle, P);
+    text->position = text->box[0];
+    text->angle = angle;
+    pick = P;
+    d.SetMBox();
+}
+
+// The rubber band of that move; the text and the pick point stay.
+void MoveAlongArcMotion(PnDbDimension& d, const PnGePoint& centre, PnGePoint& pick,
+                        const PnGePoint& point, short constrain) {
+    PsDimText* text = d.Text();
+    if (!text)
+        return;
+    const PnGePoint P = MovedPick(centre, pick, point, constrain);
+    const pndim::SavedText saved(*text, pick);
+    LayOut(d, *text, AlongArc(centre, P), P);
+    pick = P;
+    pndim::ShowRubberband(d);
+    saved.Restore(*text, pick);
+}
+
+// The text to the middle of the arc from a to b.
+short ToArcMiddle(PnDbDimension& d, const PnGePoint& centre, PnGePoint& pick, const PnGePoint& a,
+                  const PnGePoint& b) {
+    const PnGePoint M = GfAngularMidPoint(centre, a, b, pick);
+    GfPlaceDimTextOnArc(&d, centre, M);
+    if (PsDimText* text = d.Text())
+        text->angle = AlongArc(centre, M);
+    pick = M;
+    d.SetMBox();
+    return 1;
+}
+
 } // namespace
 
 // ---- angular ---------------------------------------------------------------
@@ -121,26 +168,10 @@ void PnDbAngularDim::ReadOwn(PnArchive& ar, bool withZ) {
 }
 
 void PnDbAngularDim::Serialize(PnArchive& ar) {
-    PnDbDimension::Serialize(ar);
-    if (ar.IsStoring()) {
-        WriteOwn(ar, pnent::WithZ());
-        return;
-    }
-    ReadOwn(ar, pnent::WithZ());
-    pndim::AfterLoad(*this);
+    pndim::ArchiveRecord(*this, ar);
 }
 
-Pelor::ErrorStatus PnDbAngularDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbAngularDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbAngularDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbAngularDim)
 
 PnDbObject& PnDbAngularDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -163,11 +194,7 @@ short PnDbAngularDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, Pn
                               PnPtrList& others, short& ext1, short& ext2, short mode,
                               short& shown1, short& shown2, PnGeMatrix& m1, PnGeMatrix& m2) const {
     _ARROW arrow = Arrow();
-    _D_A_ATTR attr;
-    attr.ExOffset = ExOffset();
-    attr.ExExtension = ExExtension();
-    attr.TextOffset = TextOffset();
-    attr.LocFlag = LocFlag();
+    _D_A_ATTR attr = pndim::ExtensionAttr<_D_A_ATTR>(*this);
     PsDimText* text = Text();
     PnGePoint none[4];
     PnGePoint first[2] = {m_start[0], m_start[1]};
@@ -180,17 +207,6 @@ short PnDbAngularDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, Pn
     return 1;
 }
 
-short PnDbAngularDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                             PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbAngularDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                              PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
-}
-
 void PnDbAngularDim::SetMBox() {
     SetKindMBox();
 }
@@ -200,42 +216,16 @@ short PnDbAngularDim::Draw(PnGL* gl) {
 }
 
 void PnDbAngularDim::MoveTextLine(PnGePoint point, int mode, short& constrain) {
-    PsDimText* text = Text();
-    if (!text)
-        return;
-    PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
-    if (mode == 2)
-        P = GfAngularMidPoint(m_centre, m_centre + (m_end[0] - m_start[0]),
-                              m_centre + (m_end[1] - m_start[1]), P);
-    DropLocation(*this);
-    const double a = AlongArc(m_centre, P);
-    LayOut(*this, *text, a, P);
-    text->position = text->box[0];
-    text->angle = a;
-    m_pick = P;
-    SetMBox();
+    MoveAlongArc(*this, m_centre, m_pick, point, mode, constrain,
+                 m_centre + (m_end[0] - m_start[0]), m_centre + (m_end[1] - m_start[1]));
 }
 
 void PnDbAngularDim::MoveTextLineMotion(PnGePoint point, short constrain) {
-    PsDimText* text = Text();
-    if (!text)
-        return;
-    const PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
-    const pndim::SavedText saved(*text, m_pick);
-    LayOut(*this, *text, AlongArc(m_centre, P), P);
-    m_pick = P;
-    pndim::ShowRubberband(*this);
-    saved.Restore(*text, m_pick);
+    MoveAlongArcMotion(*this, m_centre, m_pick, point, constrain);
 }
 
 short PnDbAngularDim::MoveTextToMiddle() {
-    const PnGePoint M = GfAngularMidPoint(m_centre, m_end[0], m_end[1], m_pick);
-    GfPlaceDimTextOnArc(this, m_centre, M);
-    if (PsDimText* text = Text())
-        text->angle = AlongArc(m_centre, M);
-    m_pick = M;
-    SetMBox();
-    return 1;
+    return ToArcMiddle(*this, m_centre, m_pick, m_end[0], m_end[1]);
 }
 
 PnDbEntity* PnDbAngularDim::_Xform(const PnGeMatrix& m) {
@@ -331,26 +321,10 @@ void PnDbArcLengthDim::ReadOwn(PnArchive& ar, bool withZ) {
 }
 
 void PnDbArcLengthDim::Serialize(PnArchive& ar) {
-    PnDbDimension::Serialize(ar);
-    if (ar.IsStoring()) {
-        WriteOwn(ar, pnent::WithZ());
-        return;
-    }
-    ReadOwn(ar, pnent::WithZ());
-    pndim::AfterLoad(*this);
+    pndim::ArchiveRecord(*this, ar);
 }
 
-Pelor::ErrorStatus PnDbArcLengthDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbArcLengthDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbArcLengthDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbArcLengthDim)
 
 PnDbObject& PnDbArcLengthDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -372,11 +346,7 @@ short PnDbArcLengthDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, 
                                 short& shown1, short& shown2, PnGeMatrix& m1,
                                 PnGeMatrix& m2) const {
     _ARROW arrow = Arrow();
-    _D_A_L_ATTR attr;
-    attr.ExOffset = ExOffset();
-    attr.ExExtension = ExExtension();
-    attr.TextOffset = TextOffset();
-    attr.LocFlag = LocFlag();
+    _D_A_L_ATTR attr = pndim::ExtensionAttr<_D_A_L_ATTR>(*this);
     PsDimText* text = Text();
     PnGePoint none[4];
     GfEnqArcDim(m_centre, m_dStartAngle, m_dEndAngle, m_dRadius, m_pick, &arrow, &attr,
@@ -385,17 +355,6 @@ short PnDbArcLengthDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, 
     if (mode && text)
         pndim::AppendBoxEdges(text->box, lineCount, lines);
     return 1;
-}
-
-short PnDbArcLengthDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                               PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbArcLengthDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                                PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
 }
 
 void PnDbArcLengthDim::SetMBox() {
@@ -407,43 +366,18 @@ short PnDbArcLengthDim::Draw(PnGL* gl) {
 }
 
 void PnDbArcLengthDim::MoveTextLine(PnGePoint point, int mode, short& constrain) {
-    PsDimText* text = Text();
-    if (!text)
-        return;
-    PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
-    if (mode == 2)
-        P = GfAngularMidPoint(m_centre, OnArc(m_centre, m_dRadius, m_dStartAngle),
-                              OnArc(m_centre, m_dRadius, m_dEndAngle), P);
-    DropLocation(*this);
-    const double a = AlongArc(m_centre, P);
-    LayOut(*this, *text, a, P);
-    text->position = text->box[0];
-    text->angle = a;
-    m_pick = P;
-    SetMBox();
+    MoveAlongArc(*this, m_centre, m_pick, point, mode, constrain,
+                 OnArc(m_centre, m_dRadius, m_dStartAngle),
+                 OnArc(m_centre, m_dRadius, m_dEndAngle));
 }
 
 void PnDbArcLengthDim::MoveTextLineMotion(PnGePoint point, short constrain) {
-    PsDimText* text = Text();
-    if (!text)
-        return;
-    const PnGePoint P = MovedPick(m_centre, m_pick, point, constrain);
-    const pndim::SavedText saved(*text, m_pick);
-    LayOut(*this, *text, AlongArc(m_centre, P), P);
-    m_pick = P;
-    pndim::ShowRubberband(*this);
-    saved.Restore(*text, m_pick);
+    MoveAlongArcMotion(*this, m_centre, m_pick, point, constrain);
 }
 
 short PnDbArcLengthDim::MoveTextToMiddle() {
-    const PnGePoint M = GfAngularMidPoint(m_centre, OnArc(m_centre, m_dRadius, m_dStartAngle),
-                                          OnArc(m_centre, m_dRadius, m_dEndAngle), m_pick);
-    GfPlaceDimTextOnArc(this, m_centre, M);
-    if (PsDimText* text = Text())
-        text->angle = AlongArc(m_centre, M);
-    m_pick = M;
-    SetMBox();
-    return 1;
+    return ToArcMiddle(*this, m_centre, m_pick, OnArc(m_centre, m_dRadius, m_dStartAngle),
+                       OnArc(m_centre, m_dRadius, m_dEndAngle));
 }
 
 PnDbEntity* PnDbArcLengthDim::_Xform(const PnGeMatrix& m) {
@@ -452,20 +386,7 @@ PnDbEntity* PnDbArcLengthDim::_Xform(const PnGeMatrix& m) {
     PnDbDimension::_Xform(m);
     m_centre.Xform(m);
     m_pick.Xform(m);
-    double scale = 1.0, angle = 0.0;
-    const PnGeMatrix::TYPE type = m.CheckNormal(scale, angle);
-    if (type == PnGeMatrix::kRotation) {
-        m_dStartAngle = GfSpecificAngle(angle + m_dStartAngle);
-        m_dEndAngle = GfSpecificAngle(angle + m_dEndAngle);
-    } else if (type != PnGeMatrix::kNotNormal) {
-        const double s = m_dStartAngle;
-        m_dStartAngle = GfSpecificAngle(angle - m_dEndAngle);
-        m_dEndAngle = GfSpecificAngle(angle - s);
-    }
-    if (type != PnGeMatrix::kNotNormal) {
-        m_dRadius *= scale;
-        m_dValue *= scale;
-    }
+    pndim::XformArc(m, m_dStartAngle, m_dEndAngle, m_dRadius, m_dValue);
     if (!text) {
         SetMBox();
         return nullptr;

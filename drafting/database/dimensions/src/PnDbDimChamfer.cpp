@@ -22,17 +22,6 @@ PN_IMPLEMENT_SERIAL(PnDbBigRadiusDim, PnDbDimension, 0)
 
 namespace {
 
-template <class K> void ArchiveRecord(K& k, PnArchive& ar) {
-    k.PnDbDimension::Serialize(ar);
-    const bool withZ = pnent::WithZ();
-    if (ar.IsStoring()) {
-        k.WriteOwn(ar, withZ);
-        return;
-    }
-    k.ReadOwn(ar, withZ);
-    pndim::AfterLoad(k);
-}
-
 pndim::TextRebuild NumberText(const PnDbDimension& d, double length, char mark) {
     pndim::TextRebuild how;
     how.factor = GfDimLengthFactor(d.Unit()) * d.Scale();
@@ -96,20 +85,10 @@ void PnDbChamferDim::ReadOwn(PnArchive& ar, bool withZ) {
 }
 
 void PnDbChamferDim::Serialize(PnArchive& ar) {
-    ArchiveRecord(*this, ar);
+    pndim::ArchiveRecord(*this, ar);
 }
 
-Pelor::ErrorStatus PnDbChamferDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbChamferDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbChamferDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbChamferDim)
 
 PnDbObject& PnDbChamferDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -137,17 +116,6 @@ short PnDbChamferDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, Pn
     if (mode && text)
         pndim::AppendBoxEdges(text->box, lineCount, lines);
     return 0;
-}
-
-short PnDbChamferDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                             PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbChamferDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                              PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
 }
 
 void PnDbChamferDim::SetMBox() {
@@ -324,20 +292,10 @@ void PnDbBigRadiusDim::ReadOwn(PnArchive& ar, bool withZ) {
 }
 
 void PnDbBigRadiusDim::Serialize(PnArchive& ar) {
-    ArchiveRecord(*this, ar);
+    pndim::ArchiveRecord(*this, ar);
 }
 
-Pelor::ErrorStatus PnDbBigRadiusDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbBigRadiusDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbBigRadiusDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbBigRadiusDim)
 
 PnDbObject& PnDbBigRadiusDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -369,17 +327,6 @@ short PnDbBigRadiusDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, 
     if (mode && text)
         pndim::AppendBoxEdges(text->box, lineCount, lines);
     return 1;
-}
-
-short PnDbBigRadiusDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                               PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbBigRadiusDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                                PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
 }
 
 void PnDbBigRadiusDim::SetMBox() {

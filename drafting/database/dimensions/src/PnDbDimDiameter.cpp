@@ -96,17 +96,7 @@ void PnDbDiameterDim::Serialize(PnArchive& ar) {
     pndim::AfterLoad(*this);
 }
 
-Pelor::ErrorStatus PnDbDiameterDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbDiameterDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbDiameterDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbDiameterDim)
 
 PnDbObject& PnDbDiameterDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -143,17 +133,6 @@ short PnDbDiameterDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, P
     if (mode && text)
         pndim::AppendBoxEdges(text->box, lineCount, lines);
     return 1;
-}
-
-short PnDbDiameterDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                              PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbDiameterDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                               PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
 }
 
 void PnDbDiameterDim::SetMBox() {
@@ -219,20 +198,7 @@ PnDbEntity* PnDbDiameterDim::_Xform(const PnGeMatrix& m) {
     PnDbDimension::_Xform(m);
     m_centre.Xform(m);
     m_pick.Xform(m);
-    double scale = 1.0, angle = 0.0;
-    const PnGeMatrix::TYPE type = m.CheckNormal(scale, angle);
-    if (type == PnGeMatrix::kRotation) {
-        m_dStartAngle = GfSpecificAngle(angle + m_dStartAngle);
-        m_dEndAngle = GfSpecificAngle(angle + m_dEndAngle);
-    } else if (type != PnGeMatrix::kNotNormal) {
-        const double s = m_dStartAngle;
-        m_dStartAngle = GfSpecificAngle(angle - m_dEndAngle);
-        m_dEndAngle = GfSpecificAngle(angle - s);
-    }
-    if (type != PnGeMatrix::kNotNormal) {
-        m_dRadius *= scale;
-        m_dValue *= scale;
-    }
+    pndim::XformArc(m, m_dStartAngle, m_dEndAngle, m_dRadius, m_dValue);
     if (!text) {
         SetMBox();
         return nullptr;

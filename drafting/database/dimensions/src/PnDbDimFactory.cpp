@@ -181,6 +181,41 @@ void PlaceDimText(const PsDimStyleRecordData& block, const PnDbDimStyleTableReco
     GfTransPoints(at.x, at.y, 4, v.TextValue.box);
 }
 
+// The text of the buffer placed as above and made the dimension's text
+// record (userText: the buffer holds the user's text).
+PsDimText* MakeDimText(const PsDimStyleRecordData& block, const PnDbDimStyleTableRecord* style,
+                       short k, const PnGePoint& at, double angle, short showUnit, short unit,
+                       short commas, short horizontal, short userText) {
+    PlaceDimText(block, style, k, at, angle, showUnit, unit, commas, horizontal);
+    PnDimVar& v = *gpDimVar;
+    return GfMakeTextAttribute(at, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
+                               userText ? 1 : 0, DoubleByte(style, k), showUnit, unit, commas);
+}
+
+// The dimension's own text into the buffer.
+void SetOwnText(const std::string& text) {
+    PnDimVar& v = *gpDimVar;
+    std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", text.c_str());
+}
+
+// The measured value written with the block's decimals and the mark of the
+// kind before it.
+std::string MarkedValue(const PsDimStyleRecordData& block, double value, short commas,
+                        short showUnit, short unit, char mark) {
+    std::string number = GfFormatDimValue(block.data.Decimal, value, commas, showUnit, unit);
+    GfInsertChar(number, 1, mark, 0);
+    return number;
+}
+
+// The number formats the drawing keeps for its dimensions' texts.
+short DimCommas() {
+    return gp ? gp->m_nDimComma : 0;
+}
+
+short DimShowUnit() {
+    return gp ? gp->m_nDimShowUnit : 0;
+}
+
 } // namespace
 
 PnDbEntity* PnDbSystem::CreateDiameterDim(
@@ -209,8 +244,8 @@ PnDbEntity* PnDbSystem::CreateDiameterDim(
     if (slope)
         GfDimTextAngleFromVec(centre.UnitVector(textPoint), &angle);
     PnDimVar& v = *gpDimVar;
-    const short commas = gp ? gp->m_nDimComma : 0;
-    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short commas = DimCommas();
+    const short showUnit = DimShowUnit();
     GfFindTextBoxPoints(angle, v.TextValue.boxWidth, v.TextValue.boxHeight, v.TextValue.box,
                         block->data.LocFlag, block->data.TextOffset, 0, 0, 0);
     GfTransPoints(textPoint.x, textPoint.y, 4, v.TextValue.box);
@@ -255,24 +290,20 @@ PnDbEntity* PnDbSystem::CreateAngularDim(PnDbPart* part, const PnGePoint& p1, co
     GfDimVectorAngle(s1.UnitVector(e1), &a1);
     GfDimVectorAngle(s2.UnitVector(e2), &a2);
     const double value = GfSpecificAngle(a2 - a1);
-    const short commas = gp ? gp->m_nDimComma : 0;
-    const short doubleByte = DoubleByte(use.Style(), 8);
-    PnDimVar& v = *gpDimVar;
+    const short commas = DimCommas();
     if (!userText) {
         std::string t = GfFormatDimValue(block->data.Decimal, value, commas, 0, 0);
-        if (doubleByte)
+        if (DoubleByte(use.Style(), 8))
             GfInsertCharInEnd(t, static_cast<char>(kDbDegree[0]), static_cast<char>(kDbDegree[1]));
         else
             GfInsertCharInEnd(t, kDimDegreeMark, 0);
-        std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", t.c_str());
+        SetOwnText(t);
     }
     double angle = 0.0;
     if (!horizontal)
         GfDimTextAngleFromVec(PnGeVector::VecSubNormal(arcPoint, vertex), &angle);
-    PlaceDimText(*block, use.Style(), 8, arcPoint, angle, 0, 0, commas, horizontal);
     PsDimText* record =
-        GfMakeTextAttribute(arcPoint, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
-                            userText ? 1 : 0, doubleByte, 0, 0, commas);
+        MakeDimText(*block, use.Style(), 8, arcPoint, angle, 0, 0, commas, horizontal, userText);
     auto* dim = new PnDbAngularDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(),
                                    CurLayer(), record, block, use.Style(), commas, 0, horizontal, 1,
                                    1, vertex, s1, e1, s2, e2, arcPoint, value, option);
@@ -296,8 +327,8 @@ PnDbEntity* PnDbSystem::CreateArcLengthDim(PnDbPart* part, const PnGePoint& cent
     const PsDimStyleRecordData* block = use.Style()->GetData(9);
     const double length = PnGeArc(centre, radius, startAngle, endAngle, kPeArc).Length();
     const double value = length * GfCurDimValueFactor();
-    const short commas = gp ? gp->m_nDimComma : 0;
-    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short commas = DimCommas();
+    const short showUnit = DimShowUnit();
     const short unit = block->data.Unit;
     PnDimVar& v = *gpDimVar;
     if (!userText)
@@ -306,10 +337,8 @@ PnDbEntity* PnDbSystem::CreateArcLengthDim(PnDbPart* part, const PnGePoint& cent
     double angle = 0.0;
     if (!horizontal)
         GfDimTextAngleFromVec(PnGeVector::VecSubNormal(textPoint, centre), &angle);
-    PlaceDimText(*block, use.Style(), 9, textPoint, angle, showUnit, unit, commas, horizontal);
-    PsDimText* record =
-        GfMakeTextAttribute(textPoint, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
-                            userText ? 1 : 0, DoubleByte(use.Style(), 9), showUnit, unit, commas);
+    PsDimText* record = MakeDimText(*block, use.Style(), 9, textPoint, angle, showUnit, unit,
+                                    commas, horizontal, userText);
     auto* dim =
         new PnDbArcLengthDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer,
                              record, block, use.Style(), commas, showUnit, horizontal, 1, 1, centre,
@@ -331,25 +360,19 @@ PnDbEntity* PnDbSystem::CreateBigRadiusDim(PnDbPart* part, const PnGePoint& cent
     if (!use.Style())
         return nullptr;
     const PsDimStyleRecordData* block = use.Style()->GetData(10);
-    const short commas = gp ? gp->m_nDimComma : 0;
-    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short commas = DimCommas();
+    const short showUnit = DimShowUnit();
     const short unit = block->data.Unit;
-    PnDimVar& v = *gpDimVar;
-    if (!userText) {
-        std::string number = GfFormatDimValue(
-            block->data.Decimal, std::fabs(radius) * GfCurDimValueFactor(), commas, showUnit, unit);
-        GfInsertChar(number, 1, 'R', 0);
-        std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", number.c_str());
-    }
+    if (!userText)
+        SetOwnText(MarkedValue(*block, std::fabs(radius) * GfCurDimValueFactor(), commas, showUnit,
+                               unit, 'R'));
     const PnGeVector dir = centre.UnitVector(textPoint);
     double angle = 0.0;
     if (!horizontal)
         GfDimTextAngleFromVec(dir, &angle);
     const PnGePoint pick = centre + dir * (textPoint - centre).DotProduct(dir);
-    PlaceDimText(*block, use.Style(), 10, pick, angle, showUnit, unit, commas, horizontal);
-    PsDimText* record =
-        GfMakeTextAttribute(pick, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
-                            userText ? 1 : 0, DoubleByte(use.Style(), 10), showUnit, unit, commas);
+    PsDimText* record = MakeDimText(*block, use.Style(), 10, pick, angle, showUnit, unit, commas,
+                                    horizontal, userText);
     auto* dim =
         new PnDbBigRadiusDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer,
                              record, block, use.Style(), commas, showUnit, horizontal, 1, 1, centre,
@@ -376,24 +399,17 @@ PnDbEntity* PnDbSystem::CreateChamferDim(PnDbPart* part, const PnGeLine& line,
     if (!use.Style())
         return nullptr;
     const PsDimStyleRecordData* block = use.Style()->GetData(14);
-    const short commas = gp ? gp->m_nDimComma : 0;
-    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short commas = DimCommas();
+    const short showUnit = DimShowUnit();
     const short unit = block->data.Unit;
-    PnDimVar& v = *gpDimVar;
-    if (!userText) {
-        std::string number = GfFormatDimValue(
-            block->data.Decimal, a.DistanceTo(b) / std::sqrt(2.0) * GfCurDimValueFactor(), commas,
-            showUnit, unit);
-        GfInsertChar(number, 1, 'C', 0);
-        std::snprintf(v.TextBuffer.value, sizeof v.TextBuffer.value, "%s", number.c_str());
-    }
+    if (!userText)
+        SetOwnText(MarkedValue(*block, a.DistanceTo(b) / std::sqrt(2.0) * GfCurDimValueFactor(),
+                               commas, showUnit, unit, 'C'));
     double angle = 0.0;
     if (option)
         GfDimTextAngleFromVec(normal, &angle);
-    PlaceDimText(*block, use.Style(), 14, pick, angle, showUnit, unit, commas, 0);
     PsDimText* record =
-        GfMakeTextAttribute(pick, angle, &v.TextBuffer, &v.TextValue, &v.TextRatio,
-                            userText ? 1 : 0, DoubleByte(use.Style(), 14), showUnit, unit, commas);
+        MakeDimText(*block, use.Style(), 14, pick, angle, showUnit, unit, commas, 0, userText);
     auto* dim = new PnDbChamferDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(),
                                    layer, record, block, use.Style(), commas, showUnit, 0, 1, 1,
                                    PnGeLine(a, b), pick, dist, option);
@@ -435,8 +451,8 @@ PnDbEntity* PnDbSystem::CreateLabelDim(PnDbPart* part, const PnGePoint& start,
                     face ? face->EngFontName() : std::string(), &v.TextValue.boxWidth,
                     &v.TextValue.boxHeight);
     PsDimText* t = GfMakeTextAttributeLabel(at, record->Radius(11), &v.TextBuffer, &v.TextValue);
-    const short commas = gp ? gp->m_nDimComma : 0;
-    const short showUnit = gp ? gp->m_nDimShowUnit : 0;
+    const short commas = DimCommas();
+    const short showUnit = DimShowUnit();
     auto* dim =
         new PnDbLabelDim(OwnerOf(part), CurColor(), nullptr, CurWidth(), CurScale(), layer, t,
                          block, use.Style(), commas, showUnit, 0, 1, 1, mode, at, elbow, end);

@@ -92,17 +92,7 @@ void PnDbLabelDim::Serialize(PnArchive& ar) {
         ReadNote(*this, ar, withZ, [this](PnArchive& a, bool z) { ReadOwn(a, z); });
 }
 
-Pelor::ErrorStatus PnDbLabelDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbLabelDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbLabelDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbLabelDim)
 
 PnDbObject& PnDbLabelDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -128,17 +118,6 @@ short PnDbLabelDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGe
     if (mode && Text())
         pndim::AppendBoxEdges(Text()->box, lineCount, lines);
     return 1;
-}
-
-short PnDbLabelDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                           PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbLabelDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                            PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
 }
 
 void PnDbLabelDim::SetMBox() {
@@ -301,17 +280,7 @@ void PnDbLeaderDim::Serialize(PnArchive& ar) {
                  [this, withAlignment](PnArchive& a, bool z) { ReadOwn(a, z, withAlignment); });
 }
 
-Pelor::ErrorStatus PnDbLeaderDim::MdbSerialize(PnMdbFiler* filer) {
-    return pndim::MdbRecord(*this, filer);
-}
-
-void PnDbLeaderDim::UndoDataIO(char op, PnArchive& ar, void*) {
-    pndim::UndoRecord(*this, op, ar);
-}
-
-PnDbObject* PnDbLeaderDim::_Copy() const {
-    return pndim::CopyOf(*this);
-}
+PNDIM_KIND_FORMS(PnDbLeaderDim)
 
 PnDbObject& PnDbLeaderDim::SetDataFrom(const PnDbObject* other) {
     PnDbDimension::SetDataFrom(other);
@@ -339,17 +308,6 @@ short PnDbLeaderDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnG
     if (mode && Text())
         pndim::AppendBoxEdges(Text()->box, lineCount, lines);
     return 1;
-}
-
-short PnDbLeaderDim::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                            PnPtrList& others, short& ext1, short& ext2, short mode) const {
-    return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2, mode);
-}
-
-short PnDbLeaderDim::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
-                             PnPtrList& others, short& ext1, short& ext2, short mode) {
-    return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,
-                   symbolShown2, symbolXform1, symbolXform2);
 }
 
 void PnDbLeaderDim::SetMBox() {

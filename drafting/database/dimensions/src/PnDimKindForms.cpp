@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pnshape/GfGeometry.h"
 #include "pnshape/PnGeArc.h"
 #include "pnstore/PnDimFormat.h"
 #include "pnstore/PnDimPlacement.h"
@@ -18,6 +19,24 @@ void AppendBoxEdges(const PnGePoint* box, int* lineCount, PnGeLine* lines) {
 PnGePoint BoxMiddle(const PnGePoint* box) {
     return {(box[0].x + box[1].x + box[2].x + box[3].x) / 4.0,
             (box[0].y + box[1].y + box[2].y + box[3].y) / 4.0, 0.0};
+}
+
+void XformArc(const PnGeMatrix& m, double& startAngle, double& endAngle, double& radius,
+              double& value) {
+    double scale = 1.0, angle = 0.0;
+    const PnGeMatrix::TYPE type = m.CheckNormal(scale, angle);
+    if (type == PnGeMatrix::kNotNormal)
+        return;
+    if (type == PnGeMatrix::kRotation) {
+        startAngle = GfSpecificAngle(angle + startAngle);
+        endAngle = GfSpecificAngle(angle + endAngle);
+    } else {
+        const double s = startAngle;
+        startAngle = GfSpecificAngle(angle - endAngle);
+        endAngle = GfSpecificAngle(angle - s);
+    }
+    radius *= scale;
+    value *= scale;
 }
 
 void AfterLoad(PnDbDimension& dim) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsPrivate.h"
 // What the radius, diameter, angular and arc-length kinds share: the text
 // box edges of their geometry, the end of loading, the text rebuilt after a
 // transform, and the rubber band of a text being dragged.
@@ -68,6 +69,34 @@ short ScratchEnquiry(const K& k, int* lineCount, int* arcCount, PnGeLine* lines,
                      m2);
 }
 
+// The archive record: the base's, then the kind's (z in a 3D model).
+template <class K> void ArchiveRecord(K& k, PnArchive& ar) {
+    k.PnDbDimension::Serialize(ar);
+    const bool withZ = pnent::WithZ();
+    if (ar.IsStoring()) {
+        k.WriteOwn(ar, withZ);
+        return;
+    }
+    k.ReadOwn(ar, withZ);
+    AfterLoad(k);
+}
+
+// An arc's angles, radius and measured value under the matrix: turned with
+// a rotation, mirrored (ends swapped) with a mirror, scaled with either;
+// left as they are by a matrix that is neither.
+void XformArc(const PnGeMatrix& m, double& startAngle, double& endAngle, double& radius,
+              double& value);
+
+// The extension and text offsets of an arc layout's attributes.
+template <class Attr> Attr ExtensionAttr(const PnDbDimension& d) {
+    Attr attr;
+    attr.ExOffset = d.ExOffset();
+    attr.ExExtension = d.ExExtension();
+    attr.TextOffset = d.TextOffset();
+    attr.LocFlag = d.LocFlag();
+    return attr;
+}
+
 // The model database record: the base's, then the kind's with z.
 template <class K> Pelor::ErrorStatus MdbRecord(K& k, PnMdbFiler* filer) {
     const Pelor::ErrorStatus status = k.PnDbDimension::MdbSerialize(filer);
@@ -107,3 +136,28 @@ template <class K> PnDbObject* CopyOf(const K& k) {
 }
 
 } // namespace pndim
+
+// The members every one of these kinds defines alike, around its own fields
+// (WriteOwn, ReadOwn) and its enquiry (Enquire): the model database record,
+// the journal's record, the copy, and the enquiries on scratch symbol state
+// (EnqDim) and on the kind's own (EnqDim1).
+#define PNDIM_KIND_FORMS(Kind)                                                                     \
+    Pelor::ErrorStatus Kind::MdbSerialize(PnMdbFiler* filer) {                                     \
+        return pndim::MdbRecord(*this, filer);                                                     \
+    }                                                                                              \
+    void Kind::UndoDataIO(char op, PnArchive& ar, void*) {                                         \
+        pndim::UndoRecord(*this, op, ar);                                                          \
+    }                                                                                              \
+    PnDbObject* Kind::_Copy() const {                                                              \
+        return pndim::CopyOf(*this);                                                               \
+    }                                                                                              \
+    short Kind::EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,              \
+                       PnPtrList& others, short& ext1, short& ext2, short mode) const {            \
+        return pndim::ScratchEnquiry(*this, lineCount, arcCount, lines, arcs, others, ext1, ext2,  \
+                                     mode);                                                        \
+    }                                                                                              \
+    short Kind::EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,             \
+                        PnPtrList& others, short& ext1, short& ext2, short mode) {                 \
+        return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,   \
+                       symbolShown2, symbolXform1, symbolXform2);                                  \
+    }

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsPrivate.h"
 // The parts of a dimension's composite text where drawing puts them; the
 // explode places its texts by the same walk, so both look alike.
 #include <functional>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayPrivate.h"
 // The dash walk of line types and hatch lines, shared by the three outputs:
 // the walk decides where pieces end, a sink draws them.
 #include <functional>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesPrivate.h"
 // A small player of enhanced metafiles: the header, lines, polygons,
 // rectangles, ellipses, solid pens and brushes and the window mapping, which
 // is what drawings place as pictures. Other records are passed over.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesPrivate.h"
 #include <cstddef>
 
 // The OpenGL primitives of the surface records go through one small

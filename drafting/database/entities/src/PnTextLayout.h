@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesPrivate.h"
 // What the text entity's files share: font kinds, trimming, alignment
 // points and the text's frame matrix.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionPrivate.h"
 // One drawing on the current view window's overlay through the display
 // surface's painting layer: the surface draws into a context of the window
 // for the scope, with the raster operation given, and gets its own context,

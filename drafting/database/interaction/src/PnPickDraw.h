@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionPrivate.h"
 // What the pick list's sources share: the current model and display, and
 // the display bracket around drawing several entities.
 #include "pnstore/PnDbEntity.h"

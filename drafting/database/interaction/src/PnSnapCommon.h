@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionPrivate.h"
 // What the snap engine's sources share.
 #include "pnshape/PnGeMatrix.h"
 #include "pnshape/PnGePoint.h"

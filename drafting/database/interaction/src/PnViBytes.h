@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionPrivate.h"
 // Byte order and signatures of the vector image files: MDV and MVL numbers
 // are big-endian, slide numbers little-endian. Every read stops at the end
 // of the file (false).

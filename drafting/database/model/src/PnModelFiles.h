@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelPrivate.h"
 // What the model's file procedures share.
 #include <string>
 

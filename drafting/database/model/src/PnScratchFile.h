@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelPrivate.h"
 #include <string>
 
 // A private file for a scratch copy (decompressed input, metafile output):

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesPrivate.h"
 // Field forms the style and view tables share between their MDB and
 // archive records.
 #include <cmath>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesPrivate.h"
 // Reading of the drafting family's text definition files (line types,
 // hatch patterns): whole lines up to a bound, fields split at commas, and
 // numbers read the same whatever the locale. What is left out is named by

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dgnfile/DgnDimension.h"
 #include "dgnfile/DgnFile.h"
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int count = 0;
     DgnElementIds ids;
     ids.Build(file.Bytes());
+    std::vector<uint8_t> found;
     while (cursor.Next(e)) {
         ++count;
         DgnDimRecord r;
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sink = sink + double(f.FormatLengthValue(p.offset / 7.0).size()) +
                        double(f.FormatMarkedValue(p.x / 3.0).size()) + double(p.text.size());
                 DgnElement target;
-                sink = sink + double(ids.Find(p.x, &target));
+                sink = sink + double(ids.Find(p.x, &target, found));
             }
             sink = sink + double(DgnDimBlock(e, 0));
         }

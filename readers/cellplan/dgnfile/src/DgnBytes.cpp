@@ -7,17 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace cellplan::detail {
-
-namespace {
-
-// A block is read whole: large enough that a walk makes few reads, small
-// enough that what is held ahead and behind stays small.
-constexpr size_t kBlock = size_t(1) << 18;
-
-} // namespace
 
 DgnBytes::DgnBytes(std::string bytes) : held_(std::move(bytes)), size_(held_.size()) {}
 
@@ -122,6 +115,35 @@ const uint8_t* DgnBytes::Map(size_t at, size_t n) const {
         if (!Load(b))
             return nullptr;
     return mapped_ + at;
+}
+
+const uint8_t* DgnBytes::Peek(size_t at, size_t n, std::vector<uint8_t>& scratch) const {
+    if (at > size_ || n > size_ - at)
+        return nullptr;
+    if (!mapped_)
+        return reinterpret_cast<const uint8_t*>(held_.data()) + at;
+    if (n == 0)
+        return mapped_ + at;
+    // Copied even from loaded blocks: the walk may give them back while the
+    // caller still reads.
+    scratch.resize(n);
+    size_t got = 0;
+    while (got < n) {
+        const size_t from = at + got, block = from / kBlock;
+        const size_t want = std::min(n - got, (block + 1) * kBlock - from);
+        if (loaded_[block]) {
+            std::memcpy(scratch.data() + got, mapped_ + from, want);
+            got += want;
+            continue;
+        }
+        const ssize_t r = pread(fd_, scratch.data() + got, want, off_t(from));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return nullptr; // the file gives fewer bytes than it held
+        got += size_t(r);
+    }
+    return scratch.data();
 }
 
 void DgnBytes::GiveBack(size_t before, size_t keepFrom, size_t keepTo) const {

@@ -461,22 +461,29 @@ void DgnElementIds::Build(const DgnBytes& bytes, size_t keepFrom, size_t keepTo)
     DgnElement e;
     uint16_t id = 0;
     size_t at = 0;
+    // Given back once a block: a give-back looks at every block from the
+    // first one the walk keeps, so one per element would cost the file's
+    // blocks for every element.
+    size_t givenBack = 0;
     while (cursor.Next(e)) {
         if (!e.Deleted() && DgnElementId(e, &id))
             ids_.emplace(id, Place{at, e.size});
         at = cursor.Offset();
-        bytes.GiveBack(at, keepFrom, keepTo);
+        if (at / DgnBytes::kBlock != givenBack / DgnBytes::kBlock) {
+            bytes.GiveBack(at, keepFrom, keepTo);
+            givenBack = at;
+        }
     }
     built_ = true;
 }
 
-bool DgnElementIds::Find(int64_t id, DgnElement* out) const {
+bool DgnElementIds::Find(int64_t id, DgnElement* out, std::vector<uint8_t>& scratch) const {
     if (id < 0 || id > 0xffff || !bytes_)
         return false;
     const auto found = ids_.find(uint16_t(id));
     if (found == ids_.end())
         return false;
-    const uint8_t* b = bytes_->Map(found->second.at, found->second.size);
+    const uint8_t* b = bytes_->Peek(found->second.at, found->second.size, scratch);
     if (!b)
         return false;
     *out = DgnElement{b, found->second.size};

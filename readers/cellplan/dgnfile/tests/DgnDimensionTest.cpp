@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "DgnTestSupport.h"
 #include "dgnfile/DgnDimension.h"
@@ -190,11 +191,12 @@ TEST(DgnElementIds, FirstCarrierWinsAndUnmarkedNeverMatch) {
     DgnElementIds ids;
     ids.Build(bytes);
     DgnElement e;
-    EXPECT_FALSE(ids.Find(9, &e));
-    ASSERT_TRUE(ids.Find(5, &e));
+    std::vector<uint8_t> scratch;
+    EXPECT_FALSE(ids.Find(9, &e, scratch));
+    ASSERT_TRUE(ids.Find(5, &e, scratch));
     EXPECT_EQ(e.FileInt(44), 2000);
-    EXPECT_FALSE(ids.Find(5 + 65536, &e));
-    EXPECT_FALSE(ids.Find(-1, &e));
+    EXPECT_FALSE(ids.Find(5 + 65536, &e, scratch));
+    EXPECT_FALSE(ids.Find(-1, &e, scratch));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DgnTestSupport.h"
 #include "dgnfile/DgnFile.h"
@@ -203,11 +204,23 @@ TEST(DgnBytes, GivenBackBytesAreReadAgainAndACutFileEndsTheWalk) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(b), 500), whole.substr(at, 500)) << at;
     }
     EXPECT_FALSE(bytes.Map(whole.size() - 10, 11));
+    // A lookup's read, which loads no block: the same bytes across a block
+    // read and one given back, and from a block given back alone.
+    std::vector<uint8_t> scratch;
+    const size_t border = (whole.size() / 3 / DgnBytes::kBlock + 1) * DgnBytes::kBlock;
+    for (size_t at : {border - 250, size_t(DgnBytes::kBlock + 10)}) {
+        const uint8_t* b = bytes.Peek(at, 500, scratch);
+        ASSERT_TRUE(b) << at;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b), 500), whole.substr(at, 500)) << at;
+    }
+    EXPECT_FALSE(bytes.Peek(whole.size() - 10, 11, scratch));
 
     bytes.GiveBack(whole.size());
     ASSERT_EQ(truncate(path.c_str(), off_t(whole.size() / 2)), 0);
     EXPECT_TRUE(bytes.Map(0, 100));
     EXPECT_FALSE(bytes.Map(whole.size() / 4 * 3, 500));
+    EXPECT_TRUE(bytes.Peek(100, 100, scratch));
+    EXPECT_FALSE(bytes.Peek(whole.size() / 4 * 3, 500, scratch));
     DgnElementCursor again(&bytes);
     n = 0;
     while (again.Next(e))

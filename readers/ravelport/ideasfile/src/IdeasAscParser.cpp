@@ -10,6 +10,8 @@ namespace ravelport::detail {
 namespace {
 
 class AscParser : IdeasParseBase {
+    friend class IdeasParseBase;
+
 public:
     AscParser(std::string_view bytes, IdeasParse& out) : IdeasParseBase(out), lines_(bytes) {}
 
@@ -129,7 +131,6 @@ private:
         for (std::size_t v = 1; v < viewFlags_.size(); ++v) {
             if (viewFlags_[v] != '1')
                 continue;
-            const std::string number = std::to_string(v);
             std::string_view line;
             double a[6] = {}, b[6] = {};
             if (!Line(line, "views"))
@@ -148,22 +149,7 @@ private:
                     return false;
                 view.name = std::string(line);
             }
-            if (v >= std::size_t(kIdeasViewSlots)) {
-                d_.problems.push_back("view " + number + ": views are numbered 1 to " +
-                                      std::to_string(kIdeasViewSlots - 1) +
-                                      "; the view and its entities are left out");
-                continue;
-            }
-            if (!windowRead || !originRead) {
-                d_.problems.push_back("view " + number +
-                                      ": its scale, window or origin cannot be read; the view "
-                                      "is left out");
-                continue;
-            }
-            view.scale = a[0], view.xmin = a[1], view.ymin = a[2];
-            view.xmax = a[4], view.ymax = a[5];
-            view.tx = b[2], view.ty = b[3];
-            d_.views[int(v)] = view;
+            KeepView(v, std::move(view), windowRead && originRead, "cannot be read", a, b[2], b[3]);
         }
         int counts[2] = {};
         if (!Skip(12 + (d_.level == 3 ? 24 : 0), "symbol count") ||
@@ -219,13 +205,7 @@ private:
                     id = 0.0;
                 def.members.push_back(id);
             }
-            if (got < 9 || index < 0 || index > symbolCount_) {
-                d_.problems.push_back("symbol definition " + def.name + " names entry " +
-                                      std::to_string(index) + " of a table of 0 to " +
-                                      std::to_string(symbolCount_) + ": it is left out");
-                continue;
-            }
-            d_.definitions[std::size_t(index)] = std::move(def);
+            KeepDefinition(std::move(def), symbolCount_, got >= 9, "symbol definition");
         }
         return true;
     }
@@ -275,9 +255,7 @@ private:
         int v[10];
         if (!Ints(line, v, 4 + more, 4))
             return false;
-        r.view = v[0] < 0 ? 0 : v[0];
-        r.colour = v[2];
-        r.style = v[3];
+        Place(r, v);
         return true;
     }
 
@@ -344,13 +322,8 @@ private:
         if (!common)
             return Unread(r);
         IdeasSplineData s;
-        s.form = form;
-        s.order = ((form >> 4) & 7) + 1;
-        s.rational = (long long)count >= (long long)(s.order - 1) + 4LL * n + 9;
-        const long long need = (long long)n * (s.rational ? 4 : 3) + s.order + 8;
-        if (n < 1 || need > count)
-            return Bad(r, "its " + std::to_string(count) + " lines cannot hold " +
-                              std::to_string(n) + " control points and their knots");
+        if (const Got g = SplineShape(r, n, form, count, "lines", s); g != Got::Ok)
+            return g;
         lines_.Seek(first);
         bool ok = true;
         auto real = [&](double* out) {
@@ -401,17 +374,13 @@ private:
             t.x = a[0], t.y = a[1], t.height = a[2], t.width = a[3];
             t.placed = true;
         }
-        r.view = v[0] < 0 ? 0 : v[0];
-        r.colour = v[2];
-        t.font = v[3] == INT_MIN ? INT_MAX : (v[3] < 0 ? -v[3] : v[3]);
-        t.adjust = v[4];
-        t.length = v[6];
+        TextNumbers(r, v, t);
         t.text = std::string(l[1 + data]);
         r.data = std::move(t);
         return Got::Ok;
     }
 
-    Got Instance(IdeasRecord& r) {
+    Got InstanceRecord(IdeasRecord& r) {
         std::string_view l[2];
         int v[7];
         double a[4];
@@ -419,8 +388,7 @@ private:
             return Cut(r);
         if (!Ints(l[0], v, 7, 5) || !Reals(l[1], a, 4))
             return Unread(r);
-        r.view = v[0] < 0 ? 0 : v[0];
-        r.data = IdeasInstanceData{v[3], v[4], a[0], a[1], a[2], a[3]};
+        Instance(r, v, a);
         return Got::Ok;
     }
 
@@ -463,17 +431,10 @@ private:
             return Cut(r);
         if (!ok)
             return Unread(r);
-        r.view = h[0] < 0 ? 0 : h[0];
-        r.colour = h[2];
-        dim.textLength = h[4];
         dim.text = std::string(t[0]);
         dim.upperTol = std::string(t[1]);
         dim.lowerTol = std::string(t[2]);
-        dim.suffixLength = dim.I(5);
-        const double prefix = dim.D(115);
-        dim.prefixLength =
-            d_.level == 1 ? (prefix > 0 && prefix < 1e9 ? int(prefix) : 0) : dim.I(17);
-        r.data = std::move(dim);
+        FinishDimension(r, h, dim);
         return Got::Ok;
     }
 
@@ -489,34 +450,8 @@ private:
             r.id = got == 3 ? h[2] : 0;
             r.where = lines_.Number();
             Got g = Got::Bad;
-            switch (r.Kind()) {
-            case kIdeasPoint:
-                g = Point(r);
-                break;
-            case kIdeasLine:
-                g = LineRecord(r);
-                break;
-            case kIdeasArc:
-                g = Arc(r);
-                break;
-            case kIdeasEllipse:
-                g = Ellipse(r);
-                break;
-            case kIdeasSpline:
-                g = Spline(r);
-                break;
-            case kIdeasInstance:
-                g = Instance(r);
-                break;
-            case kIdeasText:
-                g = Text(r);
-                break;
-            case kIdeasDimension:
-                g = Dimension(r);
-                break;
-            default:
+            if (!ReadByKind(*this, r, g))
                 continue; // a type no reader knows: the next header follows
-            }
             if (!Keep(g, r))
                 return;
         }

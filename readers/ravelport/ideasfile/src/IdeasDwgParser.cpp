@@ -95,6 +95,8 @@ private:
 };
 
 class DwgParser : IdeasParseBase {
+    friend class IdeasParseBase;
+
 public:
     DwgParser(std::string_view bytes, IdeasParse& out)
         : IdeasParseBase(out), bytes_(bytes), c_(bytes) {}
@@ -227,25 +229,10 @@ private:
             if (h[4] != 0 && !c_.Text(h[4], view.name))
                 return Fail(std::string("view ") + std::to_string(v) + " gives a name of " +
                             std::to_string(h[4]) + " bytes");
-            if (v >= std::size_t(kIdeasViewSlots)) {
-                d_.problems.push_back("view " + std::to_string(v) + ": views are numbered 1 to " +
-                                      std::to_string(kIdeasViewSlots - 1) +
-                                      "; the view and its entities are left out");
-                continue;
-            }
             bool finite = true;
             for (double x : a)
                 finite = finite && std::isfinite(x);
-            if (!finite) {
-                d_.problems.push_back("view " + std::to_string(v) +
-                                      ": its scale, window or origin is no number; the view "
-                                      "is left out");
-                continue;
-            }
-            view.scale = a[0], view.xmin = a[1], view.ymin = a[2];
-            view.xmax = a[4], view.ymax = a[5];
-            view.tx = a[10], view.ty = a[11];
-            d_.views[int(v)] = view;
+            KeepView(v, std::move(view), finite, "is no number", a, a[10], a[11]);
         }
         int t[2];
         if (!Skip(d_.level == 3 ? 1084 : 316, "definition table"))
@@ -285,13 +272,7 @@ private:
                             " members");
             def.members.resize(std::size_t(count));
             c_.Doubles(def.members.data(), count);
-            if (def.index < 0 || def.index > count_) {
-                d_.problems.push_back("definition " + def.name + " names entry " +
-                                      std::to_string(def.index) + " of a table of 0 to " +
-                                      std::to_string(count_) + ": it is left out");
-                continue;
-            }
-            d_.definitions[std::size_t(def.index)] = std::move(def);
+            KeepDefinition(std::move(def), count_, true, "definition");
         }
         return true;
     }
@@ -333,38 +314,59 @@ private:
 
     // ---- the entity section ----
 
-    void Common(IdeasRecord& r, const int* v) {
-        r.view = v[0] < 0 ? 0 : v[0];
-        r.colour = v[2];
-        r.style = v[3];
-    }
-
     Got Geometry(IdeasRecord& r, int ints, double* v, int doubles) {
         int h[10];
         if (!c_.Ints(h, ints) || !c_.Doubles(v, doubles))
             return Cut(r);
-        Common(r, h);
+        Place(r, h);
         return Got::Ok;
+    }
+
+    Got Point(IdeasRecord& r) {
+        double v[2];
+        const Got g = Geometry(r, 6, v, 2);
+        if (g == Got::Ok)
+            r.data = IdeasPointData{v[0], v[1]};
+        return g;
+    }
+
+    Got LineRecord(IdeasRecord& r) {
+        double v[4];
+        const Got g = Geometry(r, 10, v, 4);
+        if (g == Got::Ok)
+            r.data = IdeasLineData{v[0], v[1], v[2], v[3]};
+        return g;
+    }
+
+    Got Arc(IdeasRecord& r) {
+        double v[5];
+        const Got g = Geometry(r, 10, v, 5);
+        if (g == Got::Ok)
+            r.data = IdeasArcData{v[0], v[1], v[2], v[3], v[4]};
+        return g;
+    }
+
+    Got Ellipse(IdeasRecord& r) {
+        double v[7];
+        const Got g = Geometry(r, 10, v, 7);
+        if (g == Got::Ok)
+            r.data = IdeasEllipseData{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+        return g;
     }
 
     Got Spline(IdeasRecord& r) {
         int h[10], c[3];
         if (!c_.Ints(h, 10) || !c_.Ints(c, 3))
             return Cut(r);
-        Common(r, h);
+        Place(r, h);
         const int n = c[0], count = c[2];
         if (count < 0 || std::size_t(count) > c_.Left() / 8)
             return Cut(r, "it gives " + std::to_string(count) + " numbers");
         std::vector<double> block(static_cast<std::size_t>(count));
         c_.Doubles(block.data(), count);
         IdeasSplineData s;
-        s.form = c[1];
-        s.order = ((s.form >> 4) & 7) + 1;
-        s.rational = (long long)count >= 4LL * n + s.order + 8;
-        const long long need = (long long)n * (s.rational ? 4 : 3) + s.order + 8;
-        if (n < 1 || need > count)
-            return Bad(r, "its " + std::to_string(count) + " numbers cannot hold " +
-                              std::to_string(n) + " control points and their knots");
+        if (const Got g = SplineShape(r, n, c[1], count, "numbers", s); g != Got::Ok)
+            return g;
         std::size_t at = 0;
         s.points.reserve(std::size_t(3 * n));
         for (int i = 0; i < n; ++i) {
@@ -397,22 +399,17 @@ private:
         t.placed = d_.level >= 1;
         if (!c_.Text(v[6], t.text))
             return Cut(r, "its text length " + std::to_string(v[6]) + " runs past the file");
-        r.view = v[0] < 0 ? 0 : v[0];
-        r.colour = v[2];
-        t.font = v[3] == INT_MIN ? INT_MAX : (v[3] < 0 ? -v[3] : v[3]);
-        t.adjust = v[4];
-        t.length = v[6];
+        TextNumbers(r, v, t);
         r.data = std::move(t);
         return Got::Ok;
     }
 
-    Got Instance(IdeasRecord& r) {
+    Got InstanceRecord(IdeasRecord& r) {
         int v[8];
         double a[4];
         if (!c_.Ints(v, d_.level == 3 ? 8 : 7) || !c_.Doubles(a, 4))
             return Cut(r);
-        r.view = v[0] < 0 ? 0 : v[0];
-        r.data = IdeasInstanceData{v[3], v[4], a[0], a[1], a[2], a[3]};
+        Instance(r, v, a);
         return Got::Ok;
     }
 
@@ -447,14 +444,7 @@ private:
             if (!(skip >= 0.0) || skip > double(c_.Left()) || !c_.Skip((long long)skip))
                 return Cut(r, "its dual-dimension texts run past the file");
         }
-        r.view = h[0] < 0 ? 0 : h[0];
-        r.colour = h[2];
-        dim.textLength = h[4];
-        dim.suffixLength = dim.I(5);
-        const double prefix = dim.D(115);
-        dim.prefixLength =
-            d_.level == 1 ? (prefix > 0 && prefix < 1e9 ? int(prefix) : 0) : dim.I(17);
-        r.data = std::move(dim);
+        FinishDimension(r, h, dim);
         return Got::Ok;
     }
 
@@ -469,39 +459,8 @@ private:
             r.type = h[0];
             r.id = h[2];
             Got g = Got::Ok;
-            double v[7];
-            switch (r.Kind()) {
-            case kIdeasPoint:
-                if ((g = Geometry(r, 6, v, 2)) == Got::Ok)
-                    r.data = IdeasPointData{v[0], v[1]};
-                break;
-            case kIdeasLine:
-                if ((g = Geometry(r, 10, v, 4)) == Got::Ok)
-                    r.data = IdeasLineData{v[0], v[1], v[2], v[3]};
-                break;
-            case kIdeasArc:
-                if ((g = Geometry(r, 10, v, 5)) == Got::Ok)
-                    r.data = IdeasArcData{v[0], v[1], v[2], v[3], v[4]};
-                break;
-            case kIdeasEllipse:
-                if ((g = Geometry(r, 10, v, 7)) == Got::Ok)
-                    r.data = IdeasEllipseData{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
-                break;
-            case kIdeasSpline:
-                g = Spline(r);
-                break;
-            case kIdeasInstance:
-                g = Instance(r);
-                break;
-            case kIdeasText:
-                g = Text(r);
-                break;
-            case kIdeasDimension:
-                g = Dimension(r);
-                break;
-            default:
+            if (!ReadByKind(*this, r, g))
                 continue; // a type no reader knows: the next 12 bytes are a header
-            }
             if (!Keep(g, r))
                 return;
         }

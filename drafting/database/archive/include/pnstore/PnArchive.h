@@ -1,4 +1,5 @@
 #pragma once
+#include "PnArchiveLayer.h"
 // The archive of the drafting database's serial classes: fixed-width
 // little-endian fields, counted strings, counts and objects tagged with their
 // run-time class, in the byte layout that the stored files and the undo

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnArchiveLayer.h"
 // The byte streams under the archives: a file on disk and a growing buffer in
 // memory (the undo journal's). Positions are 64-bit; the stored formats keep
 // their own 32-bit fields.

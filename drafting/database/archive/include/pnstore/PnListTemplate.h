@@ -1,4 +1,5 @@
 #pragma once
+#include "PnArchiveLayer.h"
 // The drafting family's doubly linked list. A POSITION names one node of
 // whatever list holds it; objects keep the POSITION of the node that holds
 // them, so a list can unlink them without a search.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnArchiveLayer.h"
 // Lists of objects and of plain pointers. The object list has the archive
 // form of a counted sequence of objects; neither list frees its elements.
 #include "pnstore/PnArchive.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnArchiveLayer.h"
 // The root of the drafting database's serial classes and their run-time
 // classes. A serial class is found by its name (the name stored in archives
 // and in the class-name table of MDB files) and created empty through its

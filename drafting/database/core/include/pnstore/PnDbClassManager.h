@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // The class-name table of one model: the class id of a run-time class name
 // in MDB files is its index plus 1000. A class must be in the table to be
 // written with an id a reader can use: Init enters every stored class of the

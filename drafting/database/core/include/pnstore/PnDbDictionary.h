@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // A named container mapping names to database objects, in insertion order.
 // An element owns its object when the object's owner is the dictionary as the
 // element is made (the dictionary then frees it); otherwise it only refers to

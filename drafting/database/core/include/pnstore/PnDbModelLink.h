@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // What the layers below the model ask of the current model: the handle table
 // its objects are in, the one new objects enter (none while registration is
 // off), its undo journal, its version and 3D flag (which the serial forms

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // Owned lists of database objects (the entity list of a part definition or
 // symbol definition, PnDbEntList, is one of them). Every member knows its
 // node in the list.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // The base of every persistent thing of the drafting database: a handle in
 // its model's handle table, an owner, its node in the owner's list and
 // per-application user data, with an archive form and an MDB form.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // The handle table of one model: handles are indices into pages of 1024
 // object slots, handed out from a stack of free handles kept in pages of
 // 1024. The table grows by whole pages and never shrinks.

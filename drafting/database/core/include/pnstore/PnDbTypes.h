@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // Shared small types of the drafting database: the status of serialisation
 // and file operations, and the per-application user data items.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // The archive of MDB files: the encodings every record shares (strings,
 // points, back-patched sizes, class ids, entity start marks), the context
 // records need while they are read or written (the model, its class-name

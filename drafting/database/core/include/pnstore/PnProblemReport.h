@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // What a read or a load left out, by kind and count, for the user: the MDB
 // filer's records and the line type and pattern files alike.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // The undo journal of one model. While a command runs, the setters report
 // each change (an entity added, removed, moved, or changed in geometry,
 // attributes or layer; a layer added, deleted, changed or made current; the

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnCoreLayer.h"
 // What the undo journal asks of the model it records. The journal keeps the
 // instructions (operation, kind, the handles of the object and its part),
 // their data and the steps; what an instruction's object is, what its data

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // The radius of an arc whose centre lies far off: a dimension line from a
 // substitute start point, jogged over to the radial line, the text R and
 // the radius.

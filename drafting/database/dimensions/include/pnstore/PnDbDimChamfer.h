@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // The chamfer dimension: the edge that cuts a corner, labelled C and the
 // leg length of a 45-degree chamfer, its text beside a horizontal shoulder
 // (option 0) or along the leader.

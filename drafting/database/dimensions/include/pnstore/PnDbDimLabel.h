@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // The label (a text in a circle with a leader to what it names) and the
 // leader (a polyline of two to six points, arrow at the first, text on the
 // last segment).

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // The base of every dimension entity: its text record, its binding to a
 // dimension style (a table record's block for its kind, or a private copy
 // whose local bits say which attributes differ), its flag word, the

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Angular and arc-length dimensions: their extension lines, the dimension
 // arc (whole, or broken around the text) with its arrowheads inside or
 // outside, the small helpers that place a text along an arc, and the two

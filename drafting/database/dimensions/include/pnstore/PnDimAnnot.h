@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Layouts of the annotating kinds: the jogged radius of a far-off arc, the
 // label circle with its leader, the snapping of leader points and the
 // chamfer leader. Like the other layouts they append lines, arcs and

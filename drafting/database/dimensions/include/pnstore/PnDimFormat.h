@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Dimension texts: numbers formatted with their decimals, separators and
 // unit suffixes, limits from a base and two deviations, composite texts
 // (value, tolerance or limits, prefix, suffix) measured and boxed, leader

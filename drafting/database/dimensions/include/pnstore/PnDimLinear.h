@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Linear dimension geometry and the linear and chain dimension kinds.
 //
 // GfEnqLinearDim turns two measured points, a pick point, a direction and

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Coordinate tables: the XY table (kind 213) marks an origin and keeps the
 // NC entries (kind 212) that label points with their coordinates relative
 // to it, numbers their labels, and lays out or makes the table of label,

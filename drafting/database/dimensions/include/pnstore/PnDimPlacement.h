@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Where a dimension text sits against its dimension line (the side flags
 // the kinds keep in bits 23 and 24 of their flag word), moving a text back
 // to the middle, the feet of the extension lines, leader text boxes, and

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Radius and diameter dimensions: the layouts of their dimension line
 // (horizontal text with a leader, or text along the radial line) and the
 // entity that measures a circle or an arc with them.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Editing and recomputing dimension texts: the bare number a user edits
 // taken out of a drawn value text and put back, separators and unit
 // suffixes switched on existing dimensions, a typed text taken during

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDimensionsLayer.h"
 // Building the text record of a dimension from the working records its
 // creators fill (texts, measured values, ratios): the general record, a
 // label's and an XY table origin's, and the small fills of a record's box.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // The host's display, pen and plot settings that the display surface reads
 // and writes: the OpenGL mode and its active flag, printing pens, line type
 // scaling, the plotter's state and the plot file. One set for the process,

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // The drafting display surface: every entity draws itself through it, on
 // the painting layer (a device context of a window, a printer or an image),
 // on OpenGL (an off-screen context read back into the window's picture) or

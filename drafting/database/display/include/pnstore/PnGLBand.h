@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // Filled bands of wide arcs and wide polyline runs, and the polygon output
 // they share: OpenGL polygons, a filled path on the painting layer, or an
 // HP-GL/2 polygon in polygon mode on a plot. Polygons are clipped to the

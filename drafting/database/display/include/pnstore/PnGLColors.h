@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // Colours and ready-made pens of the display, as the system object gives
 // them.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // What the display asks of the current model: the view's twist and inverse
 // matrix, the line type scale, how points are shown, and its entities drawn
 // by GDI on a surface. The model layer answers: it installs its link at

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // The plot utilities of the display: plotter units, HP-GL/2 polyline
 // encoding, pen selection and line patterns, written to the plot file of
 // the display settings. Numbers are written the same in every locale.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // The default view provider, built by the display, which owns surfaces.
 #include "pnstore/PnSystem.h"
 #include "pnstore/pnstore_export.h"

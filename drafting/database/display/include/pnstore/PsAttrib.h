@@ -1,4 +1,5 @@
 #pragma once
+#include "PnDisplayLayer.h"
 // The drawing attributes an entity carries and a surface draws owned
 // entities in: colour index, line type, width and line type scale.
 #include <cstdint>

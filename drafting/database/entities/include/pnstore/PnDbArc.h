@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The circular arc and full circle entity (kinds 2 and 155 arcs, 3 full
 // circle; the kind is its MDB record code). An arc whose extrusion is not
 // +Z lies in the plane of that normal: its centre, radius and angles are in

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The base of the entities that are one curve. Each concrete curve embeds a
 // geometry curve of the engine and hands it out through GeCurve; the base
 // builds end points, tangents, parameters and distances, projections,

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The ellipse and elliptic arc entity (record code 5). Its start and end
 // angles are parameters in its own axes: the point at a is centre +
 // rotation(axis angle) of (rx cos a, ry sin a). It has no thickness drawing

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The entity list of a part definition or symbol definition, with the walks
 // over all its members: drawing, box, transforming, copying, re-homing
 // handles, the tables' bookkeeping, hit tests and picking. The walks that

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The base of the drawable drafting entities: attributes (colour, line type,
 // width, line type scale), layer, bounding box, pick record, place in the
 // owner's drawing order, flag byte, thickness and extrusion, with the

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // A feature control frame: one or two rows of adjoining boxes on a grid of
 // cells (cell width W, row height H) turned by the frame's angle about its
 // first corner, each box holding a short text (tolerance symbol, value,

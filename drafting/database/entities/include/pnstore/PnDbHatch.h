@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The hatch entity: a closed area (an outer loop with islands) filled with
 // the lines of a hatch pattern, solid, or with a two-colour gradient. The
 // loops, pattern, angle and scale are the hatch data it owns; on the screen

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // A raster image placed in a drawing: a rectangle that shows a picture,
 // rotated about its first corner. The picture lives outside the entity, in
 // one of two forms fixed when it is made: an image object of the raster

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The straight-line entity: a bounded segment (kinds 150, 151) or an
 // unbounded construction line (152 ray ending at the end point, 153 ray from
 // the start point, 154 infinite line), held as a geometry line. The kind is

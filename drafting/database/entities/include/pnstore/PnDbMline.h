@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The multi-line entity: a path of vertices along which the elements of a
 // multi-line style run, each at its own offset. Every vertex keeps the unit
 // direction of its segment, the unit miter across which the elements pass

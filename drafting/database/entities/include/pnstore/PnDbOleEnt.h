@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // An embedded or linked object placed in a drawing. There is no component
 // model here: an item is never activated; it keeps the object's bytes (as
 // the drawing file stores them), its number and its device rectangle, and

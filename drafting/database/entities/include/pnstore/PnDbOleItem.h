@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // An object embedded or linked into a drawing, as the drawing's document
 // keeps it. There is no component model here: an item is never activated
 // and no class the drawing names is ever run. It keeps the object's storage

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The polyline entity: one geometry polyline (vertices, bulges, closed
 // flag), owned, with a start and an end width at every vertex. A width array
 // exists only while the widths differ from its default; without one every

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The point entity: one location with a point style that chooses its
 // marker (0 plus, 1 dot, 2 circle, 3 diamond, 4 cross, 5 the exchange
 // format's point modes). Markers are 5 device pixels, so window picks

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The stand-in of a user-defined entity whose add-on is not loaded: the
 // add-on's class and module names, the entity's own data as opaque bytes, a
 // list of ordinary entities that shows it, and the matrix of the transforms

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The B-spline curve entity: one geometry spline (order, knots, weighted
 // control points), owned. Arcs and ellipses that a transform cannot keep
 // hand their spline form out as one. It draws by sampling and explodes into

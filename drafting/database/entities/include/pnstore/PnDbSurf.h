@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The surface entity: 3D geometry that is not a curve, held as one surface
 // record (PsSurf) that the entity owns. The entity writes the record's kind
 // code and the record, and forwards boxes, transforms, picks and drawing to

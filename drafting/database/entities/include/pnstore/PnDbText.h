@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The text entity: one or more lines (separated by line feeds) drawn in the
 // fonts of a text style at an insertion point, with its own copy of the
 // style's metrics, a rotation and two mirror flags. The style's Latin font

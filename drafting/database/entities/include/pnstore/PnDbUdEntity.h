@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The base of entity kinds that add-on libraries define (kind 1000). It
 // keeps the common entity data, the add-on's name and two settings of the
 // add-on; while the add-on is missing its entities live on as proxies that

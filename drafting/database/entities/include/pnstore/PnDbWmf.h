@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // A Windows metafile picture placed in a drawing: the standard metafile
 // bits, stretched into the rectangle of two corners (the entity's box). An
 // object-kind entity (101) stored under record code 104.

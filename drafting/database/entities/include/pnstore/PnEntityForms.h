@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // What the entity records share: points with or without z (the archive
 // holds z only in a 3D model; the journal always), and the refusal of
 // numbers a geometry cannot hold.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // What the entities ask of the model they lie in: whether a part instance is
 // shown; what the symbol instance drawing a definition's members lends them;
 // a new member's place in the current part and an entity taking another's

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The boxes of a feature control frame: a cell rectangle of the frame's
 // grid with its text (single- and double-byte characters) and one Latin and
 // one Korean vector font index per text byte, and the measures of a box

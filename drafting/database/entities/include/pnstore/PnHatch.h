@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The data of a hatch: boundary loops of curves (an outer loop and its
 // islands), the pattern with its angle and scale, the option words and the
 // hatch lines generated from them for one view. Loops are worked on as

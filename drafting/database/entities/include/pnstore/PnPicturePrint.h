@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The host's print settings that placed pictures (metafiles and raster
 // images) read when they are printed in printer pixels: the area to print,
 // its rotation, a fixed scale or a fit, the centring and the offset. One

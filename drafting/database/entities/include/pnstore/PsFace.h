@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The four-corner surface records: traces and solids (corners in the
 // object coordinates of the entity's extrusion, joined p0 p1 p3 p2) and 3D
 // faces (world corners in outline order with an edge word hiding edges),

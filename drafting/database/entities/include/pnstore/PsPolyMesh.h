@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The mesh record (surface kind 20): an M x N polygon mesh whose rows and
 // columns may close, or a poly-face mesh whose faces name their corners by
 // vertex number (from 1; a negative number hides the edge from that

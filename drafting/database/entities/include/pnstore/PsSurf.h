@@ -1,4 +1,5 @@
 #pragma once
+#include "PnEntitiesLayer.h"
 // The geometry record a surface entity carries: one kind of 3D geometry
 // that copies, stores, draws, transforms, picks and snaps itself. The
 // B-spline records (kinds 21 and 22) live in the B-spline library and come

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // What the fonts ask of the entities when a text is exploded into them:
 // line and arc entities made and freed, and a glyph's contours filled (on
 // the surface, or as hatch entities in the list). The entities answer: they

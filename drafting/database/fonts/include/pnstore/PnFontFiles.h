@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // What the font readers share: a font file read whole and closed, and one
 // conversion through the C library's character converters.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // The names drawings give their fonts: TrueType file names and typeface
 // names (Korean faces by their Korean names, held in Wansung), the
 // library's stroke font names, their 8.3 short forms and the short codes of

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // The store of the short-lived geometry that text becomes, and the lists it
 // travels in. A list holds geometry and four marker values (below); every
 // operation on a list treats the values 0 to 3 as markers, never as

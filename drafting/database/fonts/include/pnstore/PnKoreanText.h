@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // Korean text arrives in Johab, with DWG-style control codes, or in the GSS
 // jamo-glyph code; the library holds it in Wansung (EUC-KR). These work on
 // plain zero-ended byte strings. The two string conversions write exactly

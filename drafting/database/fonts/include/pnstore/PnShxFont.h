@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // Compiled shape fonts (SHX files) of the three kinds: shape fonts (shapes
 // 0 to 511 by number), big fonts (double-byte codes) and Unicode fonts.
 // Every font read stays for the process; the most recently named font of

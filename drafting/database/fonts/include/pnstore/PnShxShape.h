@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // The shape interpreter of compiled SHX fonts: the drawing codes of one
 // shape become lines and arcs (from the glyph pool) appended to a list,
 // moving a pen the caller owns. Subshapes come from the current font of the

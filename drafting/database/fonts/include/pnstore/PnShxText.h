@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // Text laid out in SHX fonts: single-byte characters in the Latin font (a
 // shape or Unicode font), double-byte characters in the big font, in a unit
 // where the font's capital height is 1, line by line from the insertion

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // What a TrueType text hands the display: its string, size, angle,
 // mirroring, insertion point and style (the style's Latin font name is the
 // typeface).

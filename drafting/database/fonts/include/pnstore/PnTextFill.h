@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // The fill of one glyph's contours on the current output, shared by the
 // text drawings.
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // Text in a TrueType face as outline geometry: lines and cubic Bezier
 // curves (or splines) in a unit where the capital "A" is 1 high, so that it
 // scales, rotates, mirrors, fills and plots as drawing content does. The

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // Loading vector fonts into the process-wide font tables
 // (PnVectorFontNames.h), and checking that a model's fonts are there.
 #include <string>

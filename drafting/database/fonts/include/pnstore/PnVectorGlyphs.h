@@ -1,4 +1,5 @@
 #pragma once
+#include "PnFontsLayer.h"
 // The library's own stroke fonts (*.vf): the file read whole (and closed),
 // the glyph of a character, its strokes as geometry, and a string laid out
 // in units of the font height. A file whose header or index does not fit

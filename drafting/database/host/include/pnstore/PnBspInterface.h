@@ -1,4 +1,5 @@
 #pragma once
+#include "PnHostLayer.h"
 // The B-spline library's interface object, as the drafting database calls
 // it: the library is loaded at run time (PnSystem::LoadBspInf) and its
 // export GfGetBspInterface makes one of these. Fifteen operations, in this

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnHostLayer.h"
 // What the drafting database asks of its host's system library: the
 // settings object `gp` with the host's state and numbered strings, the
 // user-interface manager `gpGUIManager`, the file interface `gpFileIO`, the

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnHostLayer.h"
 // Timers of the user-interface thread without a window: a timer is due once
 // its period has passed on the clock since it was set or last fired, and
 // fires when a long walk dispatches its waiting message (the host window's

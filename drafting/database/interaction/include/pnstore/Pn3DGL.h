@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The OpenGL view of a drafting model in three dimensions: the display
 // surface with a camera in place of its flat window, two lights and a
 // material for shaded faces, an axis triad, three working planes on which

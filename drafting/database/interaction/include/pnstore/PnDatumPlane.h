@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // A working plane of the 3D view: picked points land on it and it gives
 // the view's user coordinates. Kinds: 0 the XY plane, 1 YZ, 2 ZX (others
 // are taken as 0).

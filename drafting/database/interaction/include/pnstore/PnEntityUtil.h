@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // Entity utilities of the editing commands: exploding entities into their
 // pieces in the current model, choosing the trim end of a curve, the point
 // nearest a pick along a curve, the free end of a chained curve, fillet

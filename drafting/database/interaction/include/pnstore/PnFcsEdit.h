@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The frame editor of feature control frames: the boxes of the frame being
 // edited, their rows and outlines, and the box under the cursor.
 #include <cstdint>

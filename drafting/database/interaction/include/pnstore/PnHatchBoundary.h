@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The boundary search behind "hatch the area I click in": curves are cut at
 // their crossings into sub-edges meeting at vertices, the sub-edges at each
 // vertex kept in counter-clockwise order; a ray from the picked point finds

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The selection set: one pick record per picked entity (the entity points
 // back to it), with the part occurrence and matrix it was picked through,
 // the nearest candidate of a point pick, the selection filter, highlighting,

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // Previews drawn straight into a window or a device context outside any
 // drawing view: a sample of a hatch pattern, and a sample text in two
 // vector fonts.

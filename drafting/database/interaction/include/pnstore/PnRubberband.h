@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The rubber band: the preview of geometry under construction that follows
 // the cursor while a command runs. It inverts the pixels it draws on the
 // view window's overlay, so drawing an element twice takes it away again;

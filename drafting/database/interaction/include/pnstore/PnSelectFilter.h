@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The selection filter: a flat list of items forming nested AND, OR, XOR
 // and NOT groups of conditions on an entity's kind, names, colour, width,
 // radius and box. A pick list holds one and consults it while its filter

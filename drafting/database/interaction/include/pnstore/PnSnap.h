@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The snap engine: turns a cursor position into an exact point of the
 // drawing (end point, centre, intersection, grid point, ...). A search
 // walks the parts near the cursor and leaves at most ten candidates with

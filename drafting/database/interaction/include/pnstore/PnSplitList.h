@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // Split lists: a set of curves and, for each, the points where the others
 // cross it, so that boundary curves can be cut at their mutual crossings
 // before hatch loops are traced.

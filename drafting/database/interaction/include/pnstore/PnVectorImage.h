@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // Vector images: small line drawings in 16-bit coordinates (points, lines
 // and circular arcs, each with a colour index and a line style) that the
 // drafting host shows on buttons and in boxes. One image is an MDV file; an

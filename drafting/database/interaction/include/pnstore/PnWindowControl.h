@@ -1,4 +1,5 @@
 #pragma once
+#include "PnInteractionLayer.h"
 // The camera of the 3D view: eye, target and up direction, the model box,
 // the window in pixels and the scale (model units per pixel), with pan,
 // zoom, mouse rotation, fit and the standard views. Plain arithmetic: it

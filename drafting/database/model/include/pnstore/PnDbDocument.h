@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // The drafting document: one drawing model and the items embedded in it,
 // stored as a compound file whose "Contents" stream starts with a preview.
 // A document holds a drawing, which it registers with the system object as

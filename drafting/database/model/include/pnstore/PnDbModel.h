@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // One drafting drawing in memory: its handle table, class-name table, undo
 // journal, its symbol tables (layers, line types, hatch patterns, text,
 // dimension and multi-line styles, registered applications, UCS, views,

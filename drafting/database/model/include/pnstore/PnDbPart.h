@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // Parts and part data. A part data holds the entities of one sub-drawing,
 // filed in one list per entity kind (which own them) and in one list in
 // drawing order (which does not); a part (entity kind 13) places a part data

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // Makes a drawing self-contained: the symbol definitions it borrows from
 // symbol libraries are copied into its own definition table (renamed after
 // the library on a clash) and every instance places the copy. The drawing

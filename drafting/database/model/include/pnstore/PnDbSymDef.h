@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // Symbol definitions (blocks) and their table. A definition is a named group
 // of entities stored relative to its insertion origin; symbol instances
 // (entity type 10) place it any number of times. The table keeps its

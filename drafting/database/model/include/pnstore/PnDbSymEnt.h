@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // A symbol instance (entity kind 10): places a symbol definition through a
 // 2D affine matrix, kept together with the factors that build it (insertion
 // point, scales, rotation in degrees) and an optional list of attribute

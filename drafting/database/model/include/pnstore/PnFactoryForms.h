@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // What the database system's factory shares between its entity makers (the
 // model's) and its dimension makers (the dimensions').
 #include <cmath>

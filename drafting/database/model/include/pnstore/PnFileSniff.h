@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // Telling a file's kind by its leading bytes before anything reads it,
 // finding files a model refers to, preparing compressed or open files for
 // reading, and the byte swaps of the big-endian model file. Nothing here

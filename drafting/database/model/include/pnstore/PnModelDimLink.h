@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // What the model asks of its dimensions: whether an entity is one, the
 // dimension style and text style it follows, its arrows, the two points a
 // linear kind measures, and its own copy of a style's records made anew; a

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // The host's plot settings that the model's plot reads, and the stamp
 // texts the plot carries. One set for the process, as the host settings
 // block it belongs to.

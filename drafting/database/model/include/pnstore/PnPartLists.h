@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // The orders in which the walks over a part data ask its kind lists, and
 // the walks over the part tree below a part data, which keep a stack of
 // their own: no walk of a part tree recurses on the machine's stack.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // A whole plot of the drafting model as one file for a PCL printer or an
 // HP-GL/2 plotter: the PCL job header, the HP-GL/2 initialisation, the
 // drawing through the display's plotter writers and the closing sequence.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnModelLayer.h"
 // The small picture a drawing file carries: 16 colours, 4 bits a pixel,
 // stored in the layout of a BMP file (14-byte file header, 40-byte info
 // header, 16 colour entries, rows bottom first, each a multiple of 4

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnSystemLayer.h"
 // The database system object, one per process (gpDbSystem): the open models
 // and the current one, the loaded symbol libraries, the library's handle
 // table and colour table, the registered add-on applications, the palette

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnSystemLayer.h"
 // What the database system asks of the models it keeps: a model as a
 // database object (its node in a list), its file name, its current colour,
 // width and scale, whether it uses a symbol library and forgetting one, and

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnSystemLayer.h"
 // Finding and reading the files a drawing refers to (symbol libraries,
 // external parts).
 #include <string>

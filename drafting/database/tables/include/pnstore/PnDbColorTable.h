@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The palette behind the small signed colour indices of entities, layers and
 // the display: 260 colours in the 0x02bbggrr form, with the conversions to
 // and from AutoCAD Color Index numbers used in DWG/DXF exchange.

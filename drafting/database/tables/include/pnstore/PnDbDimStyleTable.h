@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Dimension styles: how the dimensions of a drawing look. Each record holds
 // sixteen settings blocks, one per dimension kind index (kind code - 200;
 // block 0 holds what all kinds share). An attribute a kind does not hold

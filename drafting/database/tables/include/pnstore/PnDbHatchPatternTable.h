@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Hatch patterns: families of parallel lines, each with an angle (degrees),
 // an origin one line passes through, the displacement along the line and
 // the spacing from one line to the next, and a dash list (the list 1, 1 is a

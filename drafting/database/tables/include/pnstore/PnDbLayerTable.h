@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Layers: name, colour, line type, width, a free property text and the
 // on/thawed/unlocked flags. The layer record tracks its entities (an entity
 // on a layer counts once on it). Layer additions, deletions and changes of

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Line types: solid, or a repeating list of dashes (positive), gaps
 // (negative) and dots (0), optionally with texts or shapes placed along the
 // line (complex line types). Wherever a line type is held, null means solid

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Multi-line styles: the parallel elements of a multi-line (offset from the
 // axis, colour, line type), its end caps and angles, and whether the band
 // is filled. The table reads styles from multi-line style files, the DXF

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Registered applications: one record per add-on library, with its name,
 // its command table and the name of its library. The names also label the
 // per-application user data of database objects.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The bases of the symbol tables and their records: named, reference-counted
 // records in insertion order with a current record. Names compare without
 // regard to letter case and stay unique within a table: adding refuses a

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // Text styles: a pair of vector fonts (Latin for single-byte characters,
 // Korean for Hangul) with the character height, width, slant, gaps,
 // alignment and frame kind. The table always holds "STANDARD" (current) and

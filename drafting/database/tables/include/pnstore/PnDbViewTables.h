@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The viewing tables of a model: user coordinate systems (an origin and two
 // axes), named views (a saved camera) and viewports (the window layout,
 // camera, grid and snap, with the active viewport "*ACTIVE"). Plain data

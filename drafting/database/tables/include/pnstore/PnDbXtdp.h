@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // XTDP tables: user-defined records of typed fields that part definitions
 // refer to by the text "#<table id>!<record id>" in their property. A model
 // keeps its tables in a PnDbXtdpGlobal, the dictionary "XTDP_INFORM".

@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The plain value records a dimension is exchanged in between the drafting
 // libraries: its composite text, arrows and filled arrowheads, the attribute
 // records handed to the geometry routines, the definition records of the

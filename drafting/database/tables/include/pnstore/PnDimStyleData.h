@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The settings blocks of dimension styles: one per dimension kind index
 // (kind code - 200; 0 holds what every kind shares), 21 attributes by id,
 // of which each kind holds its own share (GfIsYourAtt); the others come

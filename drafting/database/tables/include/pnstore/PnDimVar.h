@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The one working block of the dimension engine (gpDimVar): the settings of
 // the dimension being made, those the current dimension style sets after a
 // model is read, and the scratch results the geometry routines leave for

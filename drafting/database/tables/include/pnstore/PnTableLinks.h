@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // What the tables ask of the model they belong to (a table's owner) and of
 // the layers above them: the model's other tables, handle table, copy map,
 // version and font table; the users of a record, counted or moved to

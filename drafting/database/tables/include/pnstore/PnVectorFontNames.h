@@ -1,4 +1,5 @@
 #pragma once
+#include "PnTablesLayer.h"
 // The process-wide tables of loaded vector fonts: row 0 holds Latin
 // (single-byte) fonts, row 1 Korean (double-byte) fonts, 30 entries each,
 // filled from index 0 and never emptied while the process runs. A font is

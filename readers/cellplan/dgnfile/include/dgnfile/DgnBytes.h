@@ -31,12 +31,23 @@ public:
     // given back; null when they lie past the end or the file no longer
     // gives them.
     const uint8_t* Map(size_t at, size_t n) const;
+    // The n bytes from at as Map's, but loading no block for them: bytes
+    // handed over whole lie where they are; a file's are copied into
+    // scratch, from a block already read or else from the file alone. A
+    // lookup far behind the walk thus reads what it asks for, not a block
+    // that the walk gives back again at once. Readable until scratch
+    // changes; null as Map's.
+    const uint8_t* Peek(size_t at, size_t n, std::vector<uint8_t>& scratch) const;
     // The bytes before `before` that are not within [keepFrom, keepTo) may
     // go: memory the walk no longer needs.
     void GiveBack(size_t before, size_t keepFrom = 0, size_t keepTo = 0) const;
     // Every byte goes (the size becomes 0): the document keeps none once
     // its entities are made.
     void Drop();
+
+    // A block is read whole: large enough that a walk makes few reads, small
+    // enough that what is held ahead and behind stays small.
+    static constexpr size_t kBlock = size_t(1) << 18;
 
 private:
     void Close();

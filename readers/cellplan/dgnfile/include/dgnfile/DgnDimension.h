@@ -148,8 +148,10 @@ public:
     void Build(const DgnBytes& bytes, size_t keepFrom = 0, size_t keepTo = 0);
     bool Built() const { return built_; }
     // The element whose identifier is id, false when none carries it (or
-    // its bytes can no longer be read).
-    bool Find(int64_t id, DgnElement* out) const;
+    // its bytes can no longer be read). Its bytes are read alone, into
+    // scratch where they must be copied, and stay readable until scratch
+    // changes: a lookup costs its element, however far from the walk.
+    bool Find(int64_t id, DgnElement* out, std::vector<uint8_t>& scratch) const;
 
 private:
     struct Place {

@@ -1,0 +1,8 @@
+#pragma once
+// Every private header of the model layer includes this first: only the
+// layer's own sources (PNSTORE_OWNS_MODEL), the tests of it and of the layers
+// above, and the fuzz targets over all layers read them; any other file
+// that reads one, by any path, does not compile.
+#if !defined(PNSTORE_OWNS_MODEL)
+#error "a private header of the model layer"
+#endif
