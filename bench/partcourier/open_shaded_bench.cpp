@@ -32,6 +32,7 @@
 #include "corvane/VcGroup.h"
 #include "corvane/VcPluginContract.h"
 #include "tessaline/VcFacetList.h"
+#include "tessaline/VcMeshSeal.h"
 #include "tessaline/VcSurface.h"
 #include "tessaline/VcTriSet.h"
 
@@ -103,13 +104,15 @@ double Diagonal(VcFile& doc) {
     return std::hypot(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
 }
 
-// Every face of the loaded document meshed at share of its diagonal.
+// Every face of the loaded document meshed at share of its diagonal, then
+// closed along the edges faces share, as the document's meshing pass does.
 void MeshAt(VcFile& doc, double share, Counts& counts) {
     VcGL view;
     view.view.INITSCALE = 1;
     view.view.SCALE = share * Diagonal(doc);
     counts = {};
     MeshAll(doc.entList, view, counts, 0);
+    VgSealListMeshes(doc.entList, &view);
 }
 
 // The same, and the mesh's deviation.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -736,6 +737,16 @@ VcList* VcFile::Multi_Intersect(VcGL* gl, VS_POLYLINE given) {
     return results;
 }
 
+namespace {
+
+std::atomic<VgMeshPassHook> meshPassHook{nullptr};
+
+} // namespace
+
+void VgSetMeshPassHook(VgMeshPassHook hook) {
+    meshPassHook.store(hook);
+}
+
 unsigned VcFile::MakeMesh(VcGL* gl) {
     short kind = VgGetDimByFileType(this);
     bool meshable = (kind == VD_KIND_3D && fileType != VD_DOC_ISO_NC) || kind == VD_KIND_FACET;
@@ -817,6 +828,8 @@ unsigned VcFile::MakeMesh(VcGL* gl) {
         gl->meshedTriangles = 0;
     if (!done)
         return 0;
+    if (const VgMeshPassHook hook = meshPassHook.load())
+        hook(this, gl);
     meshed = 1;
     if (gl)
         corvane::detail::Progress(gl, 1, n, n, 1, 1);

@@ -109,6 +109,7 @@ const DataFile kDataFiles[] = {
     {"step/cdsr-component-as-rep2-items-standard.stp", 0, 0},
     {"step/disc-hole-in-outer-sense.stp", 0, 0},
     {"step/disc-outer-bound-reversed.stp", 0, 0},
+    {"step/hemisphere-great-circle-off-origin.stp", 0, 0},
     {"step/linkrods.step", 19, 30},
     {"step/part-inch.step", 0, 0},
     {"step/plane-sliver-annulus.stp", 0, 0},

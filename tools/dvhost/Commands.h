@@ -10,8 +10,10 @@ class VcModel;
 // too).
 int LoadCommand(int argc, char** argv);
 // dvhost save FILE OUT: loads FILE and writes the model by OUT's extension:
-// .igs or .iges an IGES file, .dvm a dvm file, .dxf the model's section
-// lines. Exit 0 when written; otherwise 1 (2 for wrong use) after a message.
+// .igs or .iges an IGES file, .dvm a dvm file, .stl a text STL file of the
+// meshes (at the tolerance of an 800 x 600 view fitted to the model), .dxf
+// the model's section lines. Exit 0 when written; otherwise 1 (2 for wrong
+// use) after a message.
 int SaveCommand(int argc, char** argv);
 
 // dvhost draw FILE OUT.png [--gdi|--gl] [--size WxH | --dpi N] [--mode N]:

@@ -9,9 +9,11 @@
 // with the points at the start and end of the edge's curve, and last
 //   check=faces=F shells=H solids=S valid=V
 // with the faces, shells and solids of the transferred shapes and V 1 when
-// Open CASCADE's shape checker finds the whole shape valid, else 0. After
-// it, for an IGES file, one line per string of each general note (212) in
-// the order of the file:
+// Open CASCADE's shape checker finds the whole shape valid, else 0, then
+//   mass=area=A volume=V
+// the area of every face and the volume of every solid (GProp). After it,
+// for an IGES file, one line per string of each general note (212) in the
+// order of the file:
 //   note=X Y Z WIDTH HEIGHT ANGLE
 // (its start point, box width and height, and rotation in radians), one line
 // per edge with the kind of its curve and its box:
@@ -32,8 +34,10 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <GeomAbs_CurveType.hxx>
@@ -190,6 +194,18 @@ int Run(const char* path, bool edgeBox) {
     }
     std::printf("check=faces=%d shells=%d solids=%d valid=%d\n", faces, shells, solids,
                 valid ? 1 : 0);
+    double area = 0.0, volume = 0.0;
+    for (int s = 1; s <= shapes; ++s) {
+        GProp_GProps faceProps;
+        BRepGProp::SurfaceProperties(reader.Shape(s), faceProps);
+        area += faceProps.Mass();
+        for (TopExp_Explorer e(reader.Shape(s), TopAbs_SOLID); e.More(); e.Next()) {
+            GProp_GProps solidProps;
+            BRepGProp::VolumeProperties(e.Current(), solidProps);
+            volume += solidProps.Mass();
+        }
+    }
+    std::printf("mass=area=%.17g volume=%.17g\n", area, volume);
     if (!step)
         ReportIges(model, reader, shapes);
     return 0;

@@ -246,6 +246,12 @@ private:
 using VgShowWindowFuncType = void (*)(void* window);
 CORVANE_EXPORT extern VgShowWindowFuncType VgShowWindowFunc;
 
+// The step a document's meshing pass ends with once every entity has its
+// mesh: the mesh layer sets it when it loads, and closes there the meshes
+// of faces along the edges they share. None by default.
+using VgMeshPassHook = void (*)(VcFile* document, VcGL* gl);
+CORVANE_EXPORT void VgSetMeshPassHook(VgMeshPassHook hook);
+
 // The kind of a document: the kind of its type, except that a DGN document
 // (38) is 0 and a CATIA model (4) asks the document (CATIA_Dim(0) answering 2
 // gives 1, anything else 4).

@@ -7,6 +7,7 @@
 #include "corvane/VcGL.h"
 #include "corvane/VcString.h"
 #include "dvplatform/DvStack.h"
+#include "massform/VcLoop.h"
 #include "neutralis/VcIGES.h"
 
 #include "IgesBuilders.h"
@@ -273,6 +274,14 @@ void VcIgesReader::BuildTopLevel(int i) {
     if (!ep || !*ep)
         return; // nothing, or no entity (a direction, a plane record)
     EntityPtr entity = std::move(*ep);
+    if (auto* loop = dynamic_cast<VcLoop*>(entity.get())) {
+        // A curve on a surface that stands alone shows its model-space
+        // curves; its parameter-space ones lie in a surface's (u, v).
+        if (!loop->modelCurves || loop->modelCurves->IsEmpty()) {
+            Report(i, "it stands alone with no model-space curve to show: left out");
+            return;
+        }
+    }
     if (scale_ != 1.0) {
         VcTMat s;
         VcPoint3D origin(0, 0, 0);
@@ -304,7 +313,7 @@ VdReadResult VcIgesReader::Parse(VcGL* gl) {
     std::map<int, int> unread;
     auto topLevel = [&](int i) {
         const VS_IGES_DE& de = sections_.GetEntry(i);
-        return de.valid && !de.IsDependent() && de.type != 142 && de.type != 124 && de.type != 0;
+        return de.valid && !de.IsDependent() && de.type != 124 && de.type != 0;
     };
     for (int i = 0; i < n; ++i) {
         if (gl && i % 10 == 0)

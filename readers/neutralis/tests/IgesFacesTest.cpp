@@ -227,16 +227,38 @@ TEST(IgesBoundary, SenseAndParameterCurvesAsItsTypeSays) {
     }
 }
 
-TEST(IgesCurveOnSurface, AtTheTopLevelAddsNothing) {
-    Builder b;
-    b.curveStatus = "00010000"; // as CAD systems write the curves of a face
-    const int patch = b.Add(E(128, kPatch));
-    const int model = b.Polygon(Square(0, 0, 1, 1));
-    b.Add(E(142, "142,1," + std::to_string(patch) + ",0," + std::to_string(model) + ",2;"));
-    const Loaded l = Load(b.Done());
-    // The patch stands alone; the 142 and its curves are not shown.
-    ASSERT_EQ(l.Entities().size(), 1u) << Joined(l.messages);
-    EXPECT_TRUE(dynamic_cast<VcNurbSf*>(l.Entities()[0]));
+// A curve on a surface that stands alone at the top level (as some writers
+// send one, status 00000501) shows its model-space curves, which the box
+// holds; one with only a parameter-space curve is left out, and said.
+TEST(IgesCurveOnSurface, AtTheTopLevelShowsItsModelSpaceCurves) {
+    for (const bool model : {true, false}) {
+        SCOPED_TRACE(model ? "model-space curve" : "parameter-space curve only");
+        Builder b;
+        b.curveStatus = "00010000"; // as CAD systems write the curves of a face
+        const int patch = b.Add(E(128, kPatch));
+        const int curve = b.Polygon(Square(20, 20, 21, 21));
+        const std::string pointers =
+            model ? "0," + std::to_string(curve) : std::to_string(curve) + ",0";
+        const int onSurface = b.Add(
+            E(142, "142,1," + std::to_string(patch) + "," + pointers + ",2;", 0, 0, "00000501"));
+        const Loaded l = Load(b.Done());
+        ASSERT_EQ(l.Entities().size(), model ? 2u : 1u) << Joined(l.messages);
+        int surfaces = 0;
+        const VcLoop* loop = nullptr;
+        for (VcEntity* e : l.Entities()) {
+            surfaces += dynamic_cast<VcNurbSf*>(e) ? 1 : 0;
+            loop = loop ? loop : dynamic_cast<VcLoop*>(e);
+        }
+        EXPECT_EQ(surfaces, 1);
+        if (model) {
+            ASSERT_TRUE(loop);
+            EXPECT_EQ(Count(loop->modelCurves), 4);
+            EXPECT_DOUBLE_EQ(l.doc->mbox.max.x, 21.0);
+            continue;
+        }
+        const std::string said = "DE " + std::to_string(onSurface) + " (type 142): it stands alone";
+        EXPECT_NE(Joined(l.messages).find(said), std::string::npos) << Joined(l.messages);
+    }
 }
 
 // A bounded surface on a plane surface is an analytic plane; its matrix

@@ -137,7 +137,7 @@ TEST(IgesLoad, OnlyTopLevelEntriesBuildEachOnceAndBlankedOnesAsAnyOther) {
             EXPECT_EQ(l.doc->mbox.max.x, 1.0);
         }
     }
-    // A curve on a surface is never at the top level.
+    // A curve on a surface that names no curve gives nothing at the top level.
     EXPECT_TRUE(Load(MakeFile({E(142, "142,0,0,0,0,0;")})).Entities().empty());
 
     // Members that say they stand alone are still built once, by their

@@ -244,6 +244,19 @@ void ConvertItems(StepLoad& load, const p21::Instance* rep, VcGroup* group) {
         StepBrepItemToFaces(load, rep->GetDesign().Resolve(v), group);
 }
 
+// A part's shape is read from a B-rep representation only: the shapes a
+// representation of another kind holds are said, each by its kind.
+void SayShapesNotRead(StepLoad& load, const p21::Instance* rep) {
+    if (!rep)
+        return;
+    for (const p21::Value& v : rep->GetList("items")) {
+        const p21::Instance* item = rep->GetDesign().Resolve(v);
+        if (item && !item->IsA(t::placement) && !item->IsA(t::mapped_item))
+            load.LeftOut(std::string(item->TypeName()) + " held in a " +
+                         std::string(rep->TypeName()) + ", which is not read");
+    }
+}
+
 class PathEntry {
 public:
     PathEntry(std::vector<Id>& path, Id id) : path_(path) { path_.push_back(id); }
@@ -492,6 +505,8 @@ short StepWalkUsagesSDR(StepAssemblyWalk& walk, const p21::Instance* product, Vc
                     placed = true;
                 }
             }
+            if (!placed)
+                SayShapesNotRead(load, shape);
             if (placed || !walk.MayGoInto(usage, child, depth))
                 return;
             VcGroup* group = walk.NewGroup(label);

@@ -144,6 +144,24 @@ std::string WriteLog(const Outcome& o) {
     return path;
 }
 
+// The records the file's syntax lost, by count, with the first of them;
+// empty when it lost none.
+std::string SkippedRecords(const p21::Design& design) {
+    if (design.GetStatus() == p21::Status::Ok)
+        return {};
+    // Past the diagnostics kept, one more stands for "N further errors".
+    std::size_t n = 0;
+    for (const p21::Diagnostic& d : design.Diagnostics()) {
+        const std::string_view tail = " further errors";
+        const std::string& m = d.message;
+        n += d.line == 0 && m.size() > tail.size() && m.ends_with(tail)
+                 ? std::size_t(std::strtoull(m.c_str(), nullptr, 10))
+                 : 1;
+    }
+    return std::to_string(n) + (n == 1 ? " record" : " records") + " that cannot be read (" +
+           design.Message() + ")";
+}
+
 void Trace(const std::string& path, const std::string& text) {
     VgTraceLoad("partcourier", path.c_str(), text);
 }
@@ -157,7 +175,8 @@ void Report(const Outcome& o) {
     }
     std::string problems;
     if (o.design && o.design->GetStatus() != p21::Status::Ok)
-        problems = std::string(p21::StatusText(o.design->GetStatus())) + ": " + o.design->Message();
+        problems =
+            std::string(p21::StatusText(o.design->GetStatus())) + ": " + SkippedRecords(*o.design);
     if (o.load && o.load->facesMissing > 0) {
         if (!problems.empty())
             problems += "; ";
@@ -213,8 +232,11 @@ VdReadResult Load(const char* path, VcFile* doc, VcGL* view, Outcome& o) {
         if (load.facesMissing > 0)
             o.reason += " (" + std::to_string(load.facesMissing) + " of " +
                         std::to_string(load.facesRead) + " faces could not be converted)";
-        if (!load.LeftOutText().empty())
-            o.reason += "; left out: " + load.LeftOutText();
+        std::string leftOut = load.LeftOutText();
+        if (const std::string lost = SkippedRecords(*design); !lost.empty())
+            leftOut += (leftOut.empty() ? "" : ", ") + lost;
+        if (!leftOut.empty())
+            o.reason += "; left out: " + leftOut;
         if (!load.Notes().empty())
             o.reason += "; " + load.FirstNote();
         o.design = nullptr;

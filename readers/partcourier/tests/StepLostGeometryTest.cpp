@@ -227,13 +227,43 @@ TEST(StepLostGeometry, WhatALoadLeavesOutIsSaid) {
                              "#11=CARTESIAN_POINT('',(1.,0.,0.));\n"
                              "#12=CARTESIAN_POINT('',(0.,1.,0.));\n"
                              "#7=FACE_OUTER_BOUND('',#6,.T.);\n#8=ADVANCED_FACE('',(#7),#5,.T.);\n";
+    // A part placed in an assembly through a mapped item whose shape is a
+    // solid held in a plain shape representation (a leaf is read from a
+    // B-rep representation only).
+    const std::string sphere =
+        "#5=SPHERICAL_SURFACE('',#4,10.);\n#6=CARTESIAN_POINT('',(0.,0.,10.));\n"
+        "#7=VERTEX_POINT('',#6);\n#8=VERTEX_LOOP('',#7);\n#9=FACE_BOUND('',#8,.T.);\n"
+        "#10=ADVANCED_FACE('',(#9),#5,.T.);\n#11=CLOSED_SHELL('',(#10));\n"
+        "#12=MANIFOLD_SOLID_BREP('',#11);\n";
+    const std::string mapped =
+        steptest::kMillimetreContext + kPlace + sphere +
+        "#20=SHAPE_REPRESENTATION('part',(#12,#4),#905);\n#21=REPRESENTATION_MAP(#4,#20);\n"
+        "#22=MAPPED_ITEM('',#21,#4);\n#30=SHAPE_REPRESENTATION('assembly',(#22,#4),#905);\n"
+        "#800=APPLICATION_CONTEXT('');\n#801=PRODUCT_CONTEXT('',#800,'');\n"
+        "#802=PRODUCT_DEFINITION_CONTEXT('',#800,'');\n#810=PRODUCT('A','A','',(#801));\n"
+        "#811=PRODUCT_DEFINITION_FORMATION('','',#810);\n"
+        "#812=PRODUCT_DEFINITION('','',#811,#802);\n#813=PRODUCT_DEFINITION_SHAPE('','',#812);\n"
+        "#814=SHAPE_DEFINITION_REPRESENTATION(#813,#30);\n#820=PRODUCT('P','P','',(#801));\n"
+        "#821=PRODUCT_DEFINITION_FORMATION('','',#820);\n"
+        "#822=PRODUCT_DEFINITION('','',#821,#802);\n#823=PRODUCT_DEFINITION_SHAPE('','',#822);\n"
+        "#824=SHAPE_DEFINITION_REPRESENTATION(#823,#20);\n"
+        "#830=NEXT_ASSEMBLY_USAGE_OCCURRENCE('I1','I1','',#812,#822,$);\n";
+    // One record whose parameters nest deeper than the reader takes.
+    const std::string deep =
+        "#1=CARTESIAN_POINT(''," + std::string(300, '(') + "0." + std::string(300, ')') + ");\n";
     const struct {
         const char* name;
         std::string data;
         short result;
+        const char* said;
+        const char* why = "";
     } cases[] = {
-        {"face-and-wire", kPlace + face + wire, 0},
-        {"wire-only", kPlace + wire, 17},
+        {"face-and-wire", kPlace + face + wire, 0, "left out: 1 geometric_set (wireframe)"},
+        {"wire-only", kPlace + wire, 17, "left out: 1 geometric_set (wireframe)"},
+        {"solid-in-a-plain-representation", mapped, 17,
+         "left out: 1 manifold_solid_brep held in a shape_representation, which is not read"},
+        {"one-record-nested-too-deep", deep, 17, "left out: 1 record that cannot be read (line ",
+         "#1: parameters are nested too deeply)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +272,7 @@ TEST(StepLostGeometry, WhatALoadLeavesOutIsSaid) {
                                               steptest::Part21(c.data));
         const dvtest::Opened e = dvtest::Open(&::LoadSTEP, path.string());
         EXPECT_EQ(e.result, c.result);
-        EXPECT_NE(traces.Last().find("left out: 1 geometric_set (wireframe)"), std::string::npos)
-            << traces.Last();
+        EXPECT_NE(traces.Last().find(c.said), std::string::npos) << traces.Last();
+        EXPECT_NE(traces.Last().find(c.why), std::string::npos) << traces.Last();
     }
 }

@@ -28,6 +28,7 @@ const Row kRows[] = {
     {"step/cdsr-component-as-rep2-items-standard.stp", 1.0, 1, 1, "A"},
     {"step/disc-hole-in-outer-sense.stp", 1.0, 1, 1, "Part"},
     {"step/disc-outer-bound-reversed.stp", 1.0, 1, 1, "Part"},
+    {"step/hemisphere-great-circle-off-origin.stp", 1.0, 1, 1, "Part"},
     {"step/linkrods.step", 1.0, 37, 1, "Part"},
     {"step/part-inch.step", 25.4, 8, 1, "Part"},
     {"step/plane-sliver-annulus.stp", 1.0, 1, 1, "Part"},

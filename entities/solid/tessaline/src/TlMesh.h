@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "corvane/VcList.h"
 #include "corvane/VcListWalk.h"
@@ -94,7 +95,14 @@ private:
 inline void Fixed(std::string& out, double v, int decimals = 6) {
     char text[400];
     const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
-    out.append(text, r.ptr);
+    // A value that rounds to zero is written as zero: "-0.000000" reads back
+    // as a zero of its own sign, which readers that match corners by their
+    // bits take for another point.
+    const char* from = text;
+    if (*from == '-' &&
+        std::string_view(text + 1, r.ptr).find_first_not_of("0.") == std::string_view::npos)
+        ++from;
+    out.append(from, static_cast<std::size_t>(r.ptr - from));
 }
 inline void Int(std::string& out, long long v) {
     char text[24];

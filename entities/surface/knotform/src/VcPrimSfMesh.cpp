@@ -24,8 +24,9 @@ namespace {
 
 // The loops are sampled finer than the mesh: a triangle at the face's
 // boundary strays from the surface by the chord of its loop edge as well as
-// by that of its cell.
-constexpr double kLoopShare = 0.5;
+// by that of its cell, and once the faces are closed along their edges by
+// the points its neighbour holds there.
+constexpr double kLoopShare = 0.35;
 
 // Each model curve's approximating polyline at tol, appended point by point;
 // a point equal to the last one kept (the joint of two curves) is dropped.

@@ -67,3 +67,26 @@ void WorkSphere::getEdgeUV(double px, double py, double pz, double* uv) {
 void WorkSphere::SetPrimSurfTol(double tolerance) {
     stepAngle = CalcRadianFromTol(radius, tolerance * kCellShare);
 }
+
+bool WorkSphere::SingularOnChord(const VcPoint3D& a, const VcPoint3D& b, VcPoint3D& at) {
+    const VcPoint3D d = b - a;
+    const double length2 = d * d;
+    if (!(radius > 0.0) || !(length2 > 0.0))
+        return false;
+    // The arc a chord of length L stands for lies within L^2 / (8 r) of it.
+    const double sag = length2 / (8.0 * radius);
+    for (double side : {1.0, -1.0}) {
+        const VcPoint3D pole(O[0] + side * radius * Z[0], O[1] + side * radius * Z[1],
+                             O[2] + side * radius * Z[2]);
+        const double t = ((pole - a) * d) / length2;
+        const double near = 1e-6 * radius;
+        if (!(t > 0.0 && t < 1.0) || (pole - a).GetLength() <= near ||
+            (pole - b).GetLength() <= near)
+            continue;
+        if ((a + d * t - pole).GetLength() <= 1.5 * sag + 1e-9 * radius) {
+            at = pole;
+            return true;
+        }
+    }
+    return false;
+}

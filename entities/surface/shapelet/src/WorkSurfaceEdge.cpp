@@ -68,18 +68,32 @@ void placeSeamRuns(std::vector<WorkPointUV>& points, int k, double lo, double hi
     place();
 }
 
-// The (u, v) of a closed loop's points, closed again.
-std::vector<WorkPointUV> mapLoop(WorkSurface& surface, WorkPolyline3d& line) {
-    // The closed loop without its closing point.
+// The (u, v) of the loop's points as they come, a pole between two of them
+// where the chord between stands for a curve over it (its u not a number).
+// A point the facetter cannot place (a damaged loop) is left out.
+std::vector<WorkPointUV> MappedPoints(WorkSurface& surface, WorkPolyline3d& line) {
     std::vector<WorkPointUV> points;
+    const VcPoint3D* prev = nullptr;
     for (VcSObjList::Node* node = line.head; node; node = node->next) {
         const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
         double uv[2];
+        VcPoint3D over;
+        if (prev && surface.SingularOnChord(*prev, *p, over)) {
+            surface.getEdgeUV(over.x, over.y, over.z, uv);
+            points.emplace_back(uv[0], uv[1]);
+        }
+        prev = p;
         surface.getEdgeUV(p->x, p->y, p->z, uv);
-        // A point the facetter cannot place (a damaged loop) is left out.
         if (std::isfinite(uv[1]) && !std::isinf(uv[0]))
             points.emplace_back(uv[0], uv[1]);
     }
+    return points;
+}
+
+// The (u, v) of a closed loop's points, closed again.
+std::vector<WorkPointUV> MapLoop(WorkSurface& surface, WorkPolyline3d& line) {
+    // The closed loop without its closing point.
+    std::vector<WorkPointUV> points = MappedPoints(surface, line);
     if (!points.empty())
         points.pop_back();
     if (surface.isUClosed())
@@ -115,7 +129,13 @@ std::vector<WorkPointUV> mapLoop(WorkSurface& surface, WorkPolyline3d& line) {
 
 // Twice the signed area the loop's (u, v) encloses, each closed direction
 // unwound along the loop (so a loop across a seam is whole); 0 for one that
-// winds round a closed direction or has fewer than 3 points with a u.
+// winds round a closed direction, has fewer than 3 points with a u, or has
+// no side the (u, v) can tell. At a pole or an apex the loop goes on along
+// the domain's edge from the u it comes with to the u it leaves with, as
+// the surface's own parametrisation has them: one that passes straight
+// over a sphere's pole (half a turn on) could go either way round there,
+// and one through both poles bounds two lunes alike: such a loop keeps the
+// sense its edges give it.
 double WindingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, bool vPeriodic) {
     const double uPeriod = surface.uMax - surface.uMin, vPeriod = surface.vMax - surface.vMin;
     auto unwind = [](double d, bool periodic, double period) {
@@ -123,28 +143,65 @@ double WindingArea(WorkSurface& surface, WorkPolyline3d& line, bool uPeriodic, b
             d -= period * std::round(d / period);
         return d;
     };
-    std::vector<WorkPointUV> points;
-    for (VcSObjList::Node* node = line.head; node; node = node->next) {
-        const VcPoint3D* p = WorkPolyline3d::asPoint(node->element);
-        double uv[2];
-        surface.getEdgeUV(p->x, p->y, p->z, uv);
-        // A pole's u has no value; the points around it carry the loop.
-        if (std::isfinite(uv[0]) && std::isfinite(uv[1]))
-            points.emplace_back(uv[0], uv[1]);
-    }
-    if (points.size() < 3)
+    struct Mapped {
+        WorkPointUV uv;
+        bool singular;
+    };
+    std::vector<Mapped> points;
+    for (const WorkPointUV& p : MappedPoints(surface, line))
+        if (std::isfinite(p.v) && !std::isinf(p.u))
+            points.push_back({p, std::isnan(p.u)});
+    const auto first =
+        std::find_if(points.begin(), points.end(), [](const Mapped& m) { return !m.singular; });
+    if (first == points.end())
         return 0.0;
-    double u = points[0].u, v = points[0].v, area = 0.0, du = 0.0, dv = 0.0;
-    for (size_t i = 1; i <= points.size(); ++i) {
-        const WorkPointUV& prev = points[i - 1];
-        const WorkPointUV& cur = points[i % points.size()];
-        const double su = unwind(cur.u - prev.u, uPeriodic, uPeriod);
-        const double sv = unwind(cur.v - prev.v, vPeriodic, vPeriod);
+    std::rotate(points.begin(), first, points.end());
+    const size_t n = points.size();
+    size_t regular = 0;
+    double singularV = std::nan("");
+    for (const Mapped& m : points) {
+        if (!m.singular) {
+            ++regular;
+        } else if (std::isnan(singularV)) {
+            singularV = m.uv.v;
+        } else if (std::fabs(m.uv.v - singularV) > 1e-6) {
+            return 0.0; // both ends of the domain: a sphere's two poles
+        }
+    }
+    if (regular < 3)
+        return 0.0;
+    constexpr double kStraightOver = 0.1; // of a quarter turn
+    // A sphere is smooth at its poles: a curve goes straight over one half a
+    // turn on. An apex is a corner of its own, which a loop turns at.
+    const bool smoothPoles = surface.getType() == WORK_SPHERE;
+    double u = points[0].uv.u, v = points[0].uv.v, area = 0.0, du = 0.0, dv = 0.0;
+    auto step = [&](double su, double sv) {
         area += u * sv - v * su;
         u += su;
         v += sv;
         du += su;
         dv += sv;
+    };
+    size_t prev = 0;
+    for (size_t i = 1; i <= n; ++i) {
+        const Mapped& cur = points[i % n];
+        if (cur.singular)
+            continue;
+        const WorkPointUV& a = points[prev].uv;
+        if (prev + 1 < i) {
+            // Up to the pole, along it, and down again.
+            const double su = cur.uv.u - a.u;
+            if (uPeriodic && smoothPoles &&
+                std::fabs(std::fabs(su) - 0.5 * uPeriod) < kStraightOver)
+                return 0.0;
+            step(0.0, singularV - a.v);
+            step(su, 0.0);
+            step(0.0, cur.uv.v - singularV);
+        } else {
+            step(unwind(cur.uv.u - a.u, uPeriodic, uPeriod),
+                 unwind(cur.uv.v - a.v, vPeriodic, vPeriod));
+        }
+        prev = i % n;
     }
     if ((uPeriodic && std::fabs(du) > 0.5 * uPeriod) ||
         (vPeriodic && std::fabs(dv) > 0.5 * vPeriod))
@@ -238,7 +295,7 @@ void WorkSurface::setEdge(int count, WorkPolyline3d* input) {
 
         WorkPolylineUV* loop = nullptr;
         WorkPointUV prev;
-        for (const WorkPointUV& cur : mapLoop(*this, line)) {
+        for (const WorkPointUV& cur : MapLoop(*this, line)) {
             if (!loop) {
                 loop = newLoop();
                 loop->add(cur);

@@ -44,12 +44,16 @@ GridStep gridStep(double angle) {
 // outline only, and cannot tell their inside from their outside (a cap's
 // rim on a row line filled the row above it). The domain's edges are no
 // such lines.
+// A point this near a line, as a share of the cell, counts as on it: a loop
+// through a pole whose coordinates a file rounds comes up to it with its u
+// drifting by that rounding over the distance left.
+constexpr double kOnLine = 1e-5;
+
 bool RunsAlongGridLine(const VcSObjList& loops, int axis, double size) {
     auto line = [&](const WorkPointUV& p, double& k) {
         const double c = axis == 0 ? p.u : p.v;
         k = std::round(c / size);
-        return k > 0 && k * size < 4.0 - 1e-9 &&
-               std::fabs(c - k * size) <= 1e-9 * std::max(1.0, std::fabs(c));
+        return k > 0 && k * size < 4.0 - 1e-9 && std::fabs(c - k * size) <= kOnLine * size;
     };
     for (const VcSObjList::Node* n = loops.head; n; n = n->next) {
         const auto& loop = *static_cast<const WorkPolylineUV*>(n->element);
@@ -70,6 +74,22 @@ GridStep ClearStep(GridStep s, const VcSObjList& loops, int axis) {
         s = {4.0 / count, count};
     }
     return s;
+}
+
+// Loop points that lie on an inner line of the grid but for a trace of
+// rounding are put on it: a run along a line that ClearStep could not clear
+// (a quarter turn is always a line) is then exactly on it, which the cells'
+// reading of their corners takes for what it is.
+void SnapToGridLines(VcSObjList& loops, int axis, GridStep s) {
+    for (VcSObjList::Node* n = loops.head; n; n = n->next) {
+        auto& loop = *static_cast<WorkPolylineUV*>(n->element);
+        for (int i = 0; i < loop.size(); ++i) {
+            double& c = axis == 0 ? loop[i].u : loop[i].v;
+            const double k = std::round(c / s.size);
+            if (k > 0 && k < s.count && std::fabs(c - k * s.size) <= kOnLine * s.size)
+                c = k * s.size;
+        }
+    }
 }
 
 // Where a hole from lo to hi is cut: just off the middle, so the cut rarely
@@ -176,6 +196,8 @@ void WorkTriangulator::buildGrid() {
     case WORK_TORUS: {
         const GridStep su = ClearStep(gridStep(surface->stepAngle), surface->loops, 0);
         const GridStep sv = ClearStep(gridStep(surface->getVStepAngle()), surface->loops, 1);
+        SnapToGridLines(surface->loops, 0, su);
+        SnapToGridLines(surface->loops, 1, sv);
         // A face without loops has no extent to be narrow in.
         const double extent = surface->loopUMax - surface->loopUMin;
         addRows(su, sv, extent >= 0 && extent < su.size);
@@ -183,7 +205,10 @@ void WorkTriangulator::buildGrid() {
     }
     case WORK_SPHERE: {
         const GridStep s = gridStep(surface->stepAngle);
-        addRows(ClearStep(s, surface->loops, 0), ClearStep(s, surface->loops, 1), false);
+        const GridStep su = ClearStep(s, surface->loops, 0), sv = ClearStep(s, surface->loops, 1);
+        SnapToGridLines(surface->loops, 0, su);
+        SnapToGridLines(surface->loops, 1, sv);
+        addRows(su, sv, false);
         break;
     }
     }

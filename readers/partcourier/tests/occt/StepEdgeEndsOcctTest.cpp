@@ -99,13 +99,27 @@ TEST_P(StepEdgeEnds, EveryEdgeEndsWhereOpenCascadesDoes) {
         GetSPtEPtCv(r, &s, &t);
         bsp_cvdel(r);
         const VcPoint3D a = MakeClassPt(s), b = MakeClassPt(t);
-        bool found = false;
-        for (const Segment& o : theirs)
-            if ((Dist(a, o.a) <= tol && Dist(b, o.b) <= tol) ||
-                (Dist(a, o.b) <= tol && Dist(b, o.a) <= tol)) {
-                found = true;
-                break;
+        // Open CASCADE splits an edge where it passes a pole of its
+        // surface: such an edge runs along two of its edges, end to end.
+        auto from = [&](const VcPoint3D& p, const Segment& o, VcPoint3D& far) {
+            const bool atA = Dist(p, o.a) <= tol;
+            if (atA || Dist(p, o.b) <= tol) {
+                far = atA ? o.b : o.a;
+                return true;
             }
+            return false;
+        };
+        bool found = false;
+        for (const Segment& o : theirs) {
+            VcPoint3D mid, end;
+            if (!from(a, o, mid))
+                continue;
+            found = Dist(mid, b) <= tol;
+            for (const Segment& w : theirs)
+                found = found || (&w != &o && from(mid, w, end) && Dist(end, b) <= tol);
+            if (found)
+                break;
+        }
         if (!found && ++unmatched <= 5)
             ADD_FAILURE() << StepWhere(e) << " runs from " << a.x << " " << a.y << " " << a.z
                           << " to " << b.x << " " << b.y << " " << b.z;

@@ -27,6 +27,8 @@ public:
     int isVClosed() override { return 1; }
     WorkSurfaceType getType() override { return WORK_SPHERE; }
     void SetPrimSurfTol(double tolerance) override;
+    // A pole that lies within the chord's own sag of it, past its ends.
+    bool SingularOnChord(const VcPoint3D& a, const VcPoint3D& b, VcPoint3D& at) override;
 
     virtual void makeBaseSurface(VK_SPHERE* sphere);
 };

@@ -75,6 +75,11 @@ public:
     // The angular step of the v direction of a torus grid; the other kinds
     // have one step for both directions.
     virtual double getVStepAngle() { return stepAngle; }
+    // Where the chord from a to b of a loop stands for a curve that passes
+    // a point at which the surface shrinks to a point (a sphere's pole,
+    // which a loop sampled on both sides of it skips): that point; false
+    // for a chord that passes none.
+    virtual bool SingularOnChord(const VcPoint3D&, const VcPoint3D&, VcPoint3D&) { return false; }
 
     void setGrade(int g) { grade = g; }
     int getGrade() const { return grade; }

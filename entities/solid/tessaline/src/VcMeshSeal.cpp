@@ -1,0 +1,409 @@
+#include "tessaline/VcMeshSeal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "corvane/VcEntity.h"
+#include "corvane/VcFile.h"
+#include "corvane/VcGL.h"
+#include "corvane/VcList.h"
+#include "tessaline/VcFacetList.h"
+#include "tessaline/VcSurface.h"
+#include "tessaline/VcTriSet.h"
+
+namespace {
+
+// A boundary side of a triangle: corner side of triangle tri to the next.
+struct Side {
+    int set, tri, side, a, b;
+};
+
+// A boundary vertex of a set, with its boundary neighbours.
+struct Rim {
+    int set, index;
+    // The vertices its boundary sides lead to and come from (two but where
+    // boundaries meet; past four the rest are not kept).
+    int next[4] = {-1, -1, -1, -1};
+    void Add(int v) {
+        for (int& n : next)
+            if (n < 0) {
+                n = v;
+                return;
+            }
+    }
+};
+
+// A point put on a side, at its share t of the way from a to b.
+struct Insert {
+    double t;
+    VcPoint3D p;
+};
+
+using Cell = std::int64_t;
+
+Cell CellKey(long long x, long long y, long long z) {
+    // 21 bits a coordinate, wrapped: two far cells may share a key, which
+    // only costs a distance test.
+    const auto m = [](long long v) { return static_cast<Cell>(v & 0x1FFFFF); };
+    return (m(x) << 42) | (m(y) << 21) | m(z);
+}
+
+bool Indexed(const VcTriSet* s) {
+    return s && s->triangleCount > 0 && s->corners.size() == 3 * size_t(s->triangleCount) &&
+           s->positions.size() == size_t(s->vertexCount) && s->vertexCount > 0;
+}
+
+bool Finite(const VcPoint3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+VcPoint3D Unit(const VcPoint3D& v) {
+    const double n = v.GetLength();
+    return n > 0 ? v / n : v;
+}
+
+// The sides of the set's triangles that no other triangle of it shares.
+void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out) {
+    std::unordered_map<std::uint64_t, int> uses;
+    uses.reserve(s.corners.size());
+    auto key = [](int a, int b) {
+        const auto lo = std::uint64_t(std::min(a, b)), hi = std::uint64_t(std::max(a, b));
+        return (lo << 32) | hi;
+    };
+    auto valid = [&](unsigned t) {
+        const int* c = &s.corners[3 * size_t(t)];
+        for (int k = 0; k < 3; ++k)
+            if (c[k] < 0 || unsigned(c[k]) >= s.vertexCount)
+                return false;
+        return c[0] != c[1] && c[1] != c[2] && c[2] != c[0];
+    };
+    for (unsigned t = 0; t < s.triangleCount; ++t)
+        if (valid(t))
+            for (int k = 0; k < 3; ++k)
+                ++uses[key(s.corners[3 * t + k], s.corners[3 * t + (k + 1) % 3])];
+    for (unsigned t = 0; t < s.triangleCount; ++t)
+        if (valid(t))
+            for (int k = 0; k < 3; ++k) {
+                const int a = s.corners[3 * t + k], b = s.corners[3 * t + (k + 1) % 3];
+                if (uses[key(a, b)] == 1)
+                    out.push_back({set, int(t), k, a, b});
+            }
+}
+
+// The triangles of the set rebuilt with the points put on their sides:
+// a triangle with points on one side is fanned from the corner opposite;
+// with points on more, from a new vertex at its middle.
+void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert>>& on) {
+    std::vector<int> corners;
+    std::vector<unsigned char> marks;
+    corners.reserve(s.corners.size() + 6 * on.size());
+    std::map<std::tuple<double, double, double>, int> added;
+    auto vertexAt = [&](const VcPoint3D& p, const VcPoint3D& n) {
+        const auto key = std::make_tuple(p.x, p.y, p.z);
+        if (const auto it = added.find(key); it != added.end())
+            return it->second;
+        s.positions.push_back(p);
+        s.vertexNormals.push_back(Unit(n));
+        const int index = int(s.positions.size()) - 1;
+        added.emplace(key, index);
+        return index;
+    };
+    auto normalOf = [&](int v) {
+        return size_t(v) < s.vertexNormals.size() ? s.vertexNormals[size_t(v)] : VcPoint3D();
+    };
+    for (unsigned t = 0; t < s.triangleCount; ++t) {
+        const int c[3] = {s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2]};
+        const unsigned char mark = t < s.marks.size() ? s.marks[t] : 0;
+        // The polygon round the triangle, the points of each side in order.
+        std::vector<int> ring;
+        int sides = 0, lastSide = -1;
+        for (int k = 0; k < 3; ++k) {
+            ring.push_back(c[k]);
+            const auto it = on.find({int(t), k});
+            if (it == on.end())
+                continue;
+            ++sides;
+            lastSide = k;
+            const VcPoint3D na = normalOf(c[k]), nb = normalOf(c[(k + 1) % 3]);
+            for (const Insert& in : it->second)
+                ring.push_back(vertexAt(in.p, na * (1 - in.t) + nb * in.t));
+        }
+        auto emit = [&](int a, int b, int d) {
+            corners.insert(corners.end(), {a, b, d});
+            marks.push_back(mark);
+        };
+        if (sides == 0) {
+            emit(c[0], c[1], c[2]);
+            continue;
+        }
+        if (sides == 1) {
+            // Fan from the corner opposite the side, starting at the side's
+            // first corner.
+            const int opposite = c[(lastSide + 2) % 3];
+            const auto start = std::find(ring.begin(), ring.end(), c[lastSide]) - ring.begin();
+            const size_t n = ring.size();
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const int a = ring[(size_t(start) + i) % n], b = ring[(size_t(start) + i + 1) % n];
+                if (a != opposite && b != opposite)
+                    emit(a, b, opposite);
+            }
+            continue;
+        }
+        const VcPoint3D& p0 = s.positions[size_t(c[0])];
+        const VcPoint3D& p1 = s.positions[size_t(c[1])];
+        const VcPoint3D& p2 = s.positions[size_t(c[2])];
+        const int middle =
+            vertexAt((p0 + p1 + p2) / 3.0, normalOf(c[0]) + normalOf(c[1]) + normalOf(c[2]));
+        for (size_t i = 0; i < ring.size(); ++i)
+            emit(ring[i], ring[(i + 1) % ring.size()], middle);
+    }
+    s.corners = std::move(corners);
+    s.marks = std::move(marks);
+    s.triangleCount = unsigned(s.marks.size());
+    s.vertexCount = unsigned(s.positions.size());
+    s.faceNormals.assign(s.triangleCount, VcPoint3D());
+    s.vertexNormals.resize(s.positions.size());
+    s.CalcFaceNormal(1);
+}
+
+} // namespace
+
+VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
+    VsSealCount count;
+    if (!(tol > 0.0) || !std::isfinite(tol) || sets.size() < 2)
+        return count;
+    // Two points of different faces this near are one: the corners of the
+    // faces round a vertex of the file, and the points of faces that sample
+    // an edge alike, come within the file's rounding of each other.
+    const double weld = 0.01 * tol;
+    // Points that were not welded (two of one face near one of another's)
+    // are apart from a corner when they are apart at all.
+    const double apart = 1e-7 * tol;
+    std::vector<Side> sides;
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (Indexed(sets[i]))
+            BoundarySides(*sets[i], int(i), sides);
+    if (sides.empty())
+        return count;
+    auto at = [&](int set, int v) -> VcPoint3D& { return sets[size_t(set)]->positions[size_t(v)]; };
+
+    // The boundary vertices and the ways their boundaries run.
+    std::vector<Rim> rims;
+    std::unordered_map<std::uint64_t, size_t> rimOf;
+    rimOf.reserve(2 * sides.size());
+    auto rim = [&](int set, int v) -> Rim& {
+        const std::uint64_t key = (std::uint64_t(unsigned(set)) << 32) | unsigned(v);
+        const auto [it, fresh] = rimOf.emplace(key, rims.size());
+        if (fresh)
+            rims.push_back({set, v});
+        return rims[it->second];
+    };
+    for (const Side& s : sides) {
+        rim(s.set, s.a).Add(s.b);
+        rim(s.set, s.b).Add(s.a);
+    }
+
+    // Points of different faces within the weld distance become one: each
+    // takes the position of the first met.
+    {
+        const double h = 4 * weld;
+        std::unordered_map<Cell, std::vector<size_t>> grid;
+        std::set<std::pair<size_t, int>> taken; // (point, face) pairs welded
+        for (size_t r = 0; r < rims.size(); ++r) {
+            VcPoint3D& p = at(rims[r].set, rims[r].index);
+            if (!Finite(p))
+                continue;
+            const long long x = std::llround(p.x / h), y = std::llround(p.y / h),
+                            z = std::llround(p.z / h);
+            // The nearest point of another face; one that a point of this
+            // face already went to is not taken again (the face would lose a
+            // side of its own).
+            size_t target = rims.size();
+            double best = weld;
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz) {
+                        const auto it = grid.find(CellKey(x + dx, y + dy, z + dz));
+                        if (it == grid.end())
+                            continue;
+                        for (size_t q : it->second) {
+                            const VcPoint3D& o = at(rims[q].set, rims[q].index);
+                            const double d = (o - p).GetLength();
+                            if (rims[q].set != rims[r].set && d <= best &&
+                                !taken.count({q, rims[r].set})) {
+                                best = d;
+                                target = q;
+                            }
+                        }
+                    }
+            if (target < rims.size()) {
+                const VcPoint3D& o = at(rims[target].set, rims[target].index);
+                // Bit for bit: a zero of either sign is one point as well.
+                count.welded += std::memcmp(&p, &o, sizeof p) != 0 ? 1 : 0;
+                p = o;
+                taken.insert({target, rims[r].set});
+                continue;
+            }
+            grid[CellKey(x, y, z)].push_back(r);
+        }
+    }
+
+    // The sides in cells of about their own length, padded by the tolerance.
+    std::vector<double> lengths;
+    lengths.reserve(sides.size());
+    for (const Side& s : sides)
+        lengths.push_back((at(s.set, s.b) - at(s.set, s.a)).GetLength());
+    std::nth_element(lengths.begin(), lengths.begin() + long(lengths.size() / 2), lengths.end());
+    const double h = std::max({lengths[lengths.size() / 2], 2 * tol, 1e-12});
+    // The cells each side reaches, padded by the tolerance, as (cell, side)
+    // pairs in order: a side of a few cells by its box, a long one by the
+    // cells round points a cell apart along it.
+    std::vector<std::pair<Cell, std::uint32_t>> grid;
+    grid.reserve(8 * sides.size());
+    auto cellOf = [&](double c) { return std::llround(std::floor(c / h)); };
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const VcPoint3D &a = at(sides[i].set, sides[i].a), &b = at(sides[i].set, sides[i].b);
+        if (!Finite(a) || !Finite(b))
+            continue;
+        const size_t from = grid.size();
+        const double length = (b - a).GetLength();
+        if (length <= 2 * h) {
+            const long long x0 = cellOf(std::min(a.x, b.x) - tol),
+                            x1 = cellOf(std::max(a.x, b.x) + tol);
+            const long long y0 = cellOf(std::min(a.y, b.y) - tol),
+                            y1 = cellOf(std::max(a.y, b.y) + tol);
+            const long long z0 = cellOf(std::min(a.z, b.z) - tol),
+                            z1 = cellOf(std::max(a.z, b.z) + tol);
+            for (long long x = x0; x <= x1; ++x)
+                for (long long y = y0; y <= y1; ++y)
+                    for (long long z = z0; z <= z1; ++z)
+                        grid.emplace_back(CellKey(x, y, z), std::uint32_t(i));
+        } else {
+            const long long steps =
+                std::min<long long>(std::llround(std::ceil(length / h)), 1 << 16);
+            for (long long k = 0; k <= steps; ++k) {
+                const VcPoint3D q = a + (b - a) * (double(k) / double(steps));
+                const long long x = cellOf(q.x), y = cellOf(q.y), z = cellOf(q.z);
+                for (long long dx = -1; dx <= 1; ++dx)
+                    for (long long dy = -1; dy <= 1; ++dy)
+                        for (long long dz = -1; dz <= 1; ++dz)
+                            grid.emplace_back(CellKey(x + dx, y + dy, z + dz), std::uint32_t(i));
+            }
+        }
+        // A side meets each of its cells once (its box's cells are).
+        if (length > 2 * h) {
+            std::sort(grid.begin() + long(from), grid.end());
+            grid.erase(std::unique(grid.begin() + long(from), grid.end()), grid.end());
+        }
+    }
+    std::sort(grid.begin(), grid.end());
+
+    // Every boundary point of a face that lies on a neighbour's side, along
+    // it (the point's own boundary runs the side's way: a point of an edge
+    // that only meets the side at a corner is not on it), goes onto it.
+    std::vector<std::map<std::pair<int, int>, std::vector<Insert>>> on(sets.size());
+    for (const Rim& r : rims) {
+        const VcPoint3D p = at(r.set, r.index);
+        if (!Finite(p))
+            continue;
+        const Cell here = CellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z));
+        const auto first = std::lower_bound(grid.begin(), grid.end(), std::make_pair(here, 0u));
+        for (auto g = first; g != grid.end() && g->first == here; ++g) {
+            const size_t i = g->second;
+            const Side& s = sides[i];
+            if (s.set == r.set)
+                continue;
+            const VcPoint3D &a = at(s.set, s.a), &b = at(s.set, s.b);
+            const VcPoint3D d = b - a;
+            const double length = d.GetLength();
+            if (!(length > 2 * apart))
+                continue;
+            const double t = ((p - a) * d) / (length * length);
+            if (t * length <= apart || (1 - t) * length <= apart)
+                continue;
+            if ((a + d * t - p).GetLength() > tol)
+                continue;
+            bool along = false;
+            for (int n : r.next) {
+                if (n < 0)
+                    break;
+                const VcPoint3D e = at(r.set, n) - p;
+                const double el = e.GetLength();
+                along = along || (el > 0 && std::fabs((e * d) / (el * length)) >= 0.9);
+            }
+            if (!along)
+                continue;
+            auto& list = on[size_t(s.set)][{s.tri, s.side}];
+            const bool known = std::any_of(list.begin(), list.end(), [&](const Insert& in) {
+                return (in.p - p).GetLength() <= apart;
+            });
+            if (!known)
+                list.push_back({t, p});
+        }
+    }
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (on[i].empty())
+            continue;
+        for (auto& [where, list] : on[i]) {
+            std::sort(list.begin(), list.end(),
+                      [](const Insert& x, const Insert& y) { return x.t < y.t; });
+            count.inserted += int(list.size());
+        }
+        Rebuild(*sets[i], on[i]);
+    }
+    return count;
+}
+
+namespace {
+
+void SealList(VcList* entities, double tol, VsSealCount& total) {
+    if (!entities)
+        return;
+    std::vector<VcTriSet*> sets;
+    unsigned int* pos = entities->GetHeadPosition();
+    while (pos) {
+        auto* e = static_cast<VcEntity*>(entities->GetNext(pos));
+        if (!e || e->visible != 1)
+            continue;
+        if (auto* face = dynamic_cast<VcSurface*>(e)) {
+            for (int i = 0; VcFacetList* mesh = face->GetMesh(i); ++i) {
+                unsigned int* t = mesh->triSets.GetHeadPosition();
+                while (t)
+                    sets.push_back(static_cast<VcTriSet*>(mesh->triSets.GetNext(t)));
+            }
+            continue;
+        }
+        SealList(e->GetEntList(), tol, total);
+    }
+    const VsSealCount c = VgSealMeshes(sets, tol);
+    total.inserted += c.inserted;
+    total.welded += c.welded;
+}
+
+} // namespace
+
+VsSealCount VgSealListMeshes(VcList* entities, VcGL* gl) {
+    VsSealCount total;
+    if (gl)
+        SealList(entities, gl->GetCurWinDrawTol(), total);
+    return total;
+}
+
+namespace {
+
+// The document's meshing pass ends with its faces closed along their edges.
+void SealDocument(VcFile* document, VcGL* gl) {
+    if (document)
+        VgSealListMeshes(document->entList, gl);
+}
+
+const bool kSealsMeshPasses = (VgSetMeshPassHook(&SealDocument), true);
+
+} // namespace

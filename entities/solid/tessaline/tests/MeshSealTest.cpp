@@ -1,0 +1,110 @@
+// Faces meshed one by one are closed along the sides they share: a point one
+// face holds on the shared side goes onto the other's, at the same
+// coordinates, and nothing else changes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tessaline/VcMeshBuilder.h"
+#include "tessaline/VcMeshSeal.h"
+#include "tessaline/VcTriSet.h"
+
+namespace {
+
+using Tri = std::vector<VcPoint3D>;
+
+std::unique_ptr<VcTriSet> SetOf(const std::vector<Tri>& triangles) {
+    VcMeshBuilder b;
+    for (const Tri& t : triangles)
+        b.Add(t[0], t[1], t[2]);
+    auto set = std::make_unique<VcTriSet>();
+    b.MoveInto(*set);
+    set->CalcFaceNormal(1);
+    return set;
+}
+
+using Key = std::tuple<double, double, double>;
+
+// The sides of all sets by their corners' coordinates, and how many
+// triangles use each.
+std::map<std::pair<Key, Key>, int> Sides(const std::vector<VcTriSet*>& sets) {
+    std::map<std::pair<Key, Key>, int> out;
+    for (const VcTriSet* s : sets)
+        for (unsigned t = 0; t < s->triangleCount; ++t)
+            for (int k = 0; k < 3; ++k) {
+                const VcPoint3D a = s->positions[size_t(s->corners[3 * t + k])];
+                const VcPoint3D b = s->positions[size_t(s->corners[3 * t + (k + 1) % 3])];
+                Key ka{a.x, a.y, a.z}, kb{b.x, b.y, b.z};
+                if (kb < ka)
+                    std::swap(ka, kb);
+                ++out[{ka, kb}];
+            }
+    return out;
+}
+
+double Area(const VcTriSet& s) {
+    double area = 0;
+    for (unsigned t = 0; t < s.triangleCount; ++t) {
+        const VcPoint3D a = s.positions[size_t(s.corners[3 * t])];
+        const VcPoint3D b = s.positions[size_t(s.corners[3 * t + 1])];
+        const VcPoint3D c = s.positions[size_t(s.corners[3 * t + 2])];
+        area += 0.5 * ((b - a) ^ (c - a)).GetLength();
+    }
+    return area;
+}
+
+} // namespace
+
+// Two faces of a box's corner meet along x = 1: the top (z = 1) holds a
+// point on the shared side that the front (y = 0) does not, and the front a
+// point off it by less than the tolerance. Each side of the pair is then a
+// side of both faces, and the areas stand.
+TEST(MeshSeal, FacesTakeTheirNeighboursPointsOnTheSideTheyShare) {
+    const VcPoint3D p000(0, 0, 0), p100(1, 0, 0), p101(1, 0, 1), p001(0, 0, 1);
+    const VcPoint3D p011(0, 1, 1), p111(1, 1, 1);
+    // The top: (0..1) x (0..1) at z = 1, a point at (0.4, 0, 1) on its
+    // front side.
+    const VcPoint3D top(0.4, 0, 1);
+    auto topSet = SetOf({{p001, top, p011}, {top, p101, p111}, {top, p111, p011}});
+    // The front: (0..1) x (0..1) at y = 0, with a point just off the top
+    // side, within the tolerance.
+    const VcPoint3D front(0.7, 0, 1.0 - 1e-4);
+    auto frontSet = SetOf({{p000, p100, front}, {p100, p101, front}, {p000, front, p001}});
+    const double areas[2] = {Area(*topSet), Area(*frontSet)};
+    std::vector<VcTriSet*> sets{topSet.get(), frontSet.get()};
+
+    const VsSealCount c = VgSealMeshes(sets, 1e-3);
+    EXPECT_EQ(c.inserted, 2);
+    // Every side along the edge z = 1, y = 0 is used by two triangles.
+    for (const auto& [side, uses] : Sides(sets)) {
+        const auto& [a, b] = side;
+        if (std::get<1>(a) == 0 && std::get<1>(b) == 0 && std::get<2>(a) > 0.99 &&
+            std::get<2>(b) > 0.99)
+            EXPECT_EQ(uses, 2) << std::get<0>(a) << " to " << std::get<0>(b);
+    }
+    EXPECT_NEAR(Area(*topSet), areas[0], 1e-4);
+    EXPECT_NEAR(Area(*frontSet), areas[1], 1e-4);
+    EXPECT_EQ(frontSet->positions.size(), 6u); // its own five and the top's point
+}
+
+// A point of a neighbour that only meets a side at a corner (its own edge
+// leaves the side across it), or that lies beyond the tolerance, is not
+// put on the side.
+TEST(MeshSeal, PointsAcrossASideOrBeyondTheToleranceStayOff) {
+    const VcPoint3D a(0, 0, 0), b(1, 0, 0), c(0.5, 1, 0);
+    auto face = SetOf({{a, b, c}});
+    // A fan of another face whose edge crosses a-b square at (0.5, 0): its
+    // boundary there runs along y, not along the side.
+    auto across =
+        SetOf({{VcPoint3D(0.5, 0.0005, 0), VcPoint3D(0.5, -1, 0), VcPoint3D(0.6, -1, 0)}});
+    // A face beside the side, 0.01 off it.
+    auto off = SetOf({{VcPoint3D(0.2, -0.01, 0), VcPoint3D(0.8, -0.01, 0), VcPoint3D(0.5, -2, 0)}});
+    std::vector<VcTriSet*> sets{face.get(), across.get(), off.get()};
+    const VsSealCount count = VgSealMeshes(sets, 1e-3);
+    EXPECT_EQ(count.inserted, 0);
+    EXPECT_EQ(face->triangleCount, 1u);
+}
