@@ -20,6 +20,11 @@ constexpr int kOutlineTypes = 1024;
 // Zero before any library registers (constant initialisation).
 VgPickOutlineFunc gOutlines[kOutlineTypes] = {};
 
+// The outline registered for a type code; none for a code past the table.
+VgPickOutlineFunc OutlineOf(int type) {
+    return type >= 0 && type < kOutlineTypes ? gOutlines[type] : nullptr;
+}
+
 // The boxes a selection pass may hit lie within this many pixels of its
 // rectangle: an entity's drawing may stand a little outside its box (arrow
 // wings, rounding).
@@ -171,9 +176,7 @@ bool VgPickByIndex(VcModel& model, VcGL& gl, VcPoint2D a, VcPoint2D b,
             e->GetMBox(&box);
             if (!box.IsFinite() || !e->IsClipped(&gl))
                 continue;
-            const short type = e->entType;
-            VgPickOutlineFunc outline =
-                type >= 0 && type < kOutlineTypes ? gOutlines[type] : nullptr;
+            VgPickOutlineFunc outline = OutlineOf(e->entType);
             const VcPoint2D* points = nullptr;
             VcPoint2D two[2];
             const int count = outline ? outline(e, &points, two) : -1;
