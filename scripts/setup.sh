@@ -14,7 +14,7 @@ qt6-webengine-dev qt6-pdf-dev
 libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-nanum fonts-ipafont-gothic fonts-unfonts-core
-zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev libsane-dev
+zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libtiff-tools libpoppler-cpp-dev libsane-dev libsane1
 libzip-dev libcurl4-openssl-dev
 libcgal-dev libgmp-dev libmpfr-dev libpolyclipping-dev
 libmozjs-102-dev libunwind-dev libgsf-1-dev libgsf-bin libwmf-dev

@@ -1,9 +1,7 @@
 // The dispatch members for exports and images, markup layers, files and users, DWG and DGN queries
 // and the relay: the area's hook, and the bodies of the export, picture and scanning members.
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +20,7 @@
 #include "VcControlFrame.h"
 #include "VcExportMembers.h"
 #include "dravelin_view/VcExportTarget.h"
-#include "VcScanOptionsDlg.h"
+#include "dravelin_docframe/VcScan.h"
 #include "dravelin_view/VcViewKit.h"
 
 namespace vcx {
@@ -268,85 +266,25 @@ short WriteImage(DravelinX& x, VcView* view, const std::string& path, int format
     return target.Commit() ? 1 : 0;
 }
 
-// A scanned page through the raster plug-in, opened as a new document.
-void ScanOnePage(DravelinX& x, dvp::DvModule module) {
-    auto* acquire = DV_FIND_ENTRY(module, ScanACQUIRE);
-    auto* save = DV_FIND_ENTRY(module, SaveSCANIMAGE);
-    if (!acquire || !save) {
-        VgShowErrorMessage(110, 1);
-        return;
+// The scan commands' host: the current frame, a file opened in the
+// control, the failure as error 110.
+class ControlScan : public VcScanHost {
+public:
+    explicit ControlScan(DravelinX& x) : x_(x) {}
+    dvui::DvWnd* ScanParent() override { return x_.CurrentFrame(); }
+    VcFile* OpenScanned(const std::string& path) override {
+        VcControlFrame* opened = nullptr;
+        if (x_.OpenFile(VcString(path.c_str()), 1, &opened, 0, 0) != 0)
+            return nullptr;
+        return FirstDocument(opened ? opened->view : nullptr);
     }
-    // The scanned picture goes to a file of our own that nobody can guess
-    // or change in between.
-    std::string folder = vgGVariable.tempDirectory;
-    std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
-        folder = fs::temp_directory_path(error).string();
-    std::string name = (fs::path(folder) / "dvscanXXXXXX.png").string();
-    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
-    if (fd < 0) {
-        VgShowErrorMessage(110, 1);
-        return;
-    }
-    ::close(fd);
-    VcFile image(VD_DOC_RASTER);
-    VcControlFrame* frame = x.CurrentFrame();
-    if (acquire(&image, frame, vgGVariable.scanUi) != 0 || save(&image, name.c_str(), 1, 2) != 0) {
-        std::remove(name.c_str());
-        VgShowErrorMessage(110, 1);
-        return;
-    }
-    VgAddOwnTemporaryFile(name.c_str());
-    VcControlFrame* opened = nullptr;
-    if (x.OpenFile(VcString(name.c_str()), 1, &opened, 0, 0) != 0) {
-        std::remove(name.c_str());
-        return;
-    }
-    // A new picture with unsaved changes: saving it asks for a name, as the
-    // scanned file is only the control's own.
-    if (VcFile* doc = FirstDocument(opened ? opened->view : nullptr)) {
-        doc->changed = 1;
-        doc->saveAsNew = 1;
-    }
-}
+    bool MayReplace(const std::string&) override { return dravelin::detail::ConfirmReplace(); }
+    void OnePageFailed() override { VgShowErrorMessage(110, 1); }
+    void EntryMissing() override { OnePageFailed(); }
 
-// With the scan source setting the page is scanned at once; else the
-// options dialog asks first, and several pages go into the file it names.
-void ScanAcquire(DravelinX& x) {
-    dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
-    if (!module) {
-        VgShowErrorMessage(110, 1);
-        return;
-    }
-    if (vgGVariable.scanUi != 0) {
-        ScanOnePage(x, module);
-        return;
-    }
-    VcScanOptionsDlg options;
-    if (options.DoModal(x.CurrentFrame()) != dvp::IDOK)
-        return;
-    if (auto* capabilities = DV_FIND_ENTRY(module, ScanCAPABILITIESSET))
-        capabilities(options.resolution, options.colorBits, 0);
-    else
-        VgShowErrorMessage(110, 1);
-    if (!options.severalPages) {
-        ScanOnePage(x, module);
-        return;
-    }
-    auto* pages = DV_FIND_ENTRY(module, ScanPAGES);
-    if (!pages) {
-        VgShowErrorMessage(110, 1);
-        return;
-    }
-    const std::string& file = options.fileName;
-    if (Exists(file) && !dravelin::detail::ConfirmReplace())
-        return;
-    if (pages(x.CurrentFrame(), file.c_str(), 0) != 0) {
-        VgShowErrorMessage(110, 1);
-        return;
-    }
-    x.OpenFile(VcString(file.c_str()), 1, nullptr, 0, 0);
-}
+private:
+    DravelinX& x_;
+};
 
 } // namespace
 
@@ -410,16 +348,14 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
                            : VgSectionSave2DXF(path.data(), &view->model));
         return true;
     }
-    case VD_MEMBER_SCAN_SELECT_SOURCE: {
-        dvp::DvModule module = vgGVariable.library.GetInstance(VD_PLUGIN_PICTPORT, 0);
-        auto* select = module ? DV_FIND_ENTRY(module, ScanSOURCESELECT) : nullptr;
-        if (!select || select(x.CurrentFrame()) == 1)
-            VgShowErrorMessage(110, 1);
+    case VD_MEMBER_SCAN_SELECT_SOURCE:
+        VgScanSelectSource(x.CurrentFrame());
+        return true;
+    case VD_MEMBER_SCAN_ACQUIRE: {
+        ControlScan scan(x);
+        VgScanAcquire(scan);
         return true;
     }
-    case VD_MEMBER_SCAN_ACQUIRE:
-        ScanAcquire(x);
-        return true;
     case VD_MEMBER_IMAGE_INVERT:
         command(ID_IMAGE_INVERT);
         *result = VgI2(1);

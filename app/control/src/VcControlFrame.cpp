@@ -83,7 +83,8 @@ bool VcControlFrame::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
 // The control has no application to show the settings dialogs: the
 // frame shows them over its view, and the options reach this view only.
 bool VcControlFrame::OnSettingsCommand(unsigned id, dvui::DvCmdUI* ui) {
-    if ((id != ID_OPTIONS && id != ID_PEN_COLORS && id != ID_SHX_FONTS) || !view)
+    if ((id != ID_OPTIONS && id != ID_PEN_COLORS && id != ID_SHX_FONTS && id != ID_APERTURES) ||
+        !view)
         return false;
     if (ui) {
         ui->Enable(true);
@@ -95,6 +96,8 @@ bool VcControlFrame::OnSettingsCommand(unsigned id, dvui::DvCmdUI* ui) {
         VcColorSettingDlg().Run(view);
     } else if (id == ID_SHX_FONTS) {
         VcShxFontDlg().Run(view);
+    } else if (id == ID_APERTURES) {
+        VcApertureDlg().Run(view);
     } else {
         VcOptionDlg dialog(view);
         dialog.onApplied = [this](const VcOptionDlg& d) { ApplyOptions(d); };

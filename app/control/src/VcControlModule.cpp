@@ -7,6 +7,9 @@
 #include "corvane/VgMessage.h"
 #include "corvane/VgVectorFont.h"
 
+#include "dravelin_docframe/VcHostDialogs.h"
+#include "dravelin_docframe/VcPrintSetupDlg.h"
+#include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewToolWindows.h"
 #include "dvplatform/DvMessageBox.h"
 #include "dvui/DvApp.h"
@@ -46,7 +49,16 @@ VcControlModule& VcControlModule::Instance() {
     return module;
 }
 
-VcControlModule::VcControlModule() : toolWindows_(std::make_unique<VcToolWindows>()) {}
+VcControlModule::VcControlModule() : toolWindows_(std::make_unique<VcToolWindows>()) {
+    // The document frame's dialogs, as the program has them; a view's
+    // print set-up keeps its header and footer in the view's own record,
+    // which the control's prints read.
+    toolWindows_->dialogs = VgMakeHostDialog;
+    toolWindows_->hasDialog = VgHasHostDialog;
+    toolWindows_->makePrintSetup = [](VcView* view) {
+        return view ? VgMakePrintSetup(view, &view->headerFooter) : nullptr;
+    };
+}
 
 VcControlModule::~VcControlModule() = default;
 

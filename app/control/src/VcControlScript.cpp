@@ -1,5 +1,6 @@
 // The script command lines of SendMessage: two words that name one of the
-// view's menu commands, sent to the view as if the user had chosen it.
+// view's menu commands, sent to the view as if the user had chosen it; a
+// command the view cannot run now answers FALSE, as an unknown line does.
 #include <string>
 
 #include "dravelin_control/DravelinX.h"
@@ -22,13 +23,23 @@ bool VcFilesAndPrint::Script(DravelinX& x, const VcDispatchMember& member,
     case VcScriptCommand::COMPARE:
         RunCompareDialog(x);
         break;
-    case VcScriptCommand::COMMAND:
+    case VcScriptCommand::COMMAND: {
         // The settings dialogs are the frame's: the control has no
         // application to show them.
-        if (!frame->OnSettingsCommand(c.command, nullptr) && frame->view &&
-            frame->view->IsCreated())
-            frame->view->SendCommand(c.command);
+        dvui::DvCmdUI state(c.command);
+        if (frame->OnSettingsCommand(c.command, &state)) {
+            frame->OnSettingsCommand(c.command, nullptr);
+            break;
+        }
+        // A command the view has no handler for, or greys now (its
+        // document has no such thing, or its window is missing here),
+        // would do nothing: the caller hears so.
+        VcView* view = frame->view;
+        if (!view || !view->IsCreated() || !view->OnCmdMsg(c.command, &state) || !state.enabled)
+            return true;
+        view->SendCommand(c.command);
         break;
+    }
     }
     *result = DvVariant(true);
     return true;

@@ -17,7 +17,7 @@
 #include "dvtestkit/PeerProgram.h"
 #include "ConfTestSupport.h"
 #include "ExportsFixture.h"
-#include "VcScanOptionsDlg.h"
+#include "dravelin_docframe/VcScanOptionsDlg.h"
 #include "VcSectionDlg.h"
 
 namespace {

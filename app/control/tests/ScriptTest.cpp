@@ -5,8 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QWidget>
+
+#include "corvane/VcMarkupDB.h"
 #include "dravelin_control/VcControlFilesPrint.h"
+#include "dravelin_docframe/VcPrintSetupDlg.h"
 #include "dvui/DvDialog.h"
+#include "dvplatform/DvMessageBox.h"
+#include "dvui/DvQt.h"
 #include "MembersFixture.h"
 
 namespace {
@@ -125,9 +132,70 @@ TEST_F(Script, LinesDriveTheViewAndHostileOnesChangeNothing) {
     dvui::DvSetModalHook(nullptr);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(x_->Frames().size(), 1u);
-    // With no file open a known pair is still sent.
+    // With no file open there is no view to turn.
     Ask("Unload", 55);
-    EXPECT_EQ(Send(DvVariant("VIEW TOP")), DvVariant(true));
+    EXPECT_EQ(Send(DvVariant("VIEW TOP")), DvVariant(false));
+}
+
+// The lines of the view's dialogs and windows open them on a drawing, with
+// the document frame's dialogs and the print set-up the program has; a line
+// whose command cannot run on this drawing answers FALSE and opens nothing.
+TEST_F(Script, LinesOpenTheDialogsAndWindowsTheyName) {
+    ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(std::string(DV_DATA_DIR) + "/dgn/gdal_lines_2d.dgn")}),
+              I2(0));
+    VcView* v = View();
+    ASSERT_NE(v, nullptr);
+    std::vector<std::string> shown;
+    dvui::DvSetModalHook([&shown](dvui::DvDialog* d) {
+        shown.push_back(dvui::DvFrameWidget(d)->windowTitle().toStdString());
+        d->EndDialog(dvp::IDCANCEL);
+        return true;
+    });
+    struct Case {
+        const char* line;
+        bool answer;
+        const char* dialog; // the title of the dialog it opens; none: ""
+    };
+    const Case cases[] = {
+        {"DGN LEVEL", true, "Level Display"},
+        {"SET GERBER", true, "Apertures"},
+        {"HIDE ENTITY", true, "2D Entity Filter"},
+        {"SET HPGL", true, "Pen Colours"},
+        // Not on a DGN drawing: the DWG lists, the CATIA drafts, the tabs
+        // of 3D views, the sheet list of a drawing of one sheet.
+        {"AUTOCAD LAYER", false, ""},
+        {"CATIA DRAFT", false, ""},
+        {"PAGE GO", false, ""},
+        {"SOLIDWORKS SEARCH", false, ""},
+        // No markup file is open yet.
+        {"MARKUP LAYER", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        shown.clear();
+        EXPECT_EQ(Send(DvVariant(c.line)), DvVariant(c.answer));
+        EXPECT_EQ(shown,
+                  c.dialog[0] ? std::vector<std::string>{c.dialog} : std::vector<std::string>{});
+    }
+    // With a markup file the layer dialog opens on it.
+    Ask("GetMarkupLayerCount", 81);
+    ASSERT_TRUE(v->model.markup && v->model.markup->GetCurMarkupFile());
+    shown.clear();
+    EXPECT_EQ(Send(DvVariant("MARKUP LAYER")), DvVariant(true));
+    EXPECT_EQ(shown, std::vector<std::string>{"Markup Layers"});
+    dvui::DvSetModalHook(nullptr);
+
+    // The print set-up window, with its coordinates, header and footer
+    // and pen pages.
+    EXPECT_EQ(Send(DvVariant("PRINT SETAREA")), DvVariant(true));
+    auto* setup = dynamic_cast<VcPrintSetupDlg*>(v->printAreaWindow);
+    ASSERT_NE(setup, nullptr);
+    QWidget* window = dvui::DvFrameWidget(setup);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Print Set-up");
+    ASSERT_NE(setup->tabs, nullptr);
+    EXPECT_EQ(setup->tabs->count(), 3);
 }
 
 TEST_F(Script, LinesReachTheViewsCommandsOnAModel) {

@@ -235,6 +235,44 @@ VcView* VcEntityTree::View() const {
     return pane_->View();
 }
 
+std::vector<VcFile*> VcEntityTree::FilteredDocuments() {
+    std::vector<VcFile*> documents;
+    QTreeWidgetItem* root = tree_->topLevelItemCount() ? tree_->topLevelItem(0) : nullptr;
+    if (!root)
+        return documents;
+    if (selection_.size() > 1) {
+        for (int i = 0; i < root->childCount(); ++i) {
+            QTreeWidgetItem* item = root->child(i);
+            if (std::find(selection_.begin(), selection_.end(), item) != selection_.end())
+                if (auto* doc = KindOf(item) == VD_ITEM_DOCUMENT ? ObjectOf<VcFile>(item) : nullptr)
+                    documents.push_back(doc);
+        }
+        return documents;
+    }
+    QTreeWidgetItem* item = caret_ ? caret_ : root;
+    QTreeWidgetItem* docItem = DocumentItemOf(item);
+    if (!docItem && item->childCount() > 0)
+        docItem = DocumentItemOf(item->child(0));
+    if (auto* doc = docItem ? ObjectOf<VcFile>(docItem) : nullptr)
+        documents.push_back(doc);
+    return documents;
+}
+
+bool VcEntityTree::OpenTypeFilter() {
+    VcView* v = View();
+    const unsigned resource = v ? v->InformationDialogResource() : 0;
+    if (!resource)
+        return false;
+    if (resource == VD_DLG_FILE_INFO_3D) {
+        VcTypeFilter3DDlg dialog(this);
+        dialog.DoModal(v);
+    } else {
+        VcTypeFilter2DDlg dialog(this);
+        dialog.DoModal(v);
+    }
+    return true;
+}
+
 QTreeWidgetItem* VcEntityTree::FindFileItem(const std::string& path) const {
     for (QTreeWidgetItem* at : VisibleItems())
         if (auto* doc = KindOf(at) == VD_ITEM_DOCUMENT ? ObjectOf<VcFile>(at) : nullptr)
@@ -977,6 +1015,8 @@ void VcEntityTree::OnCommand(unsigned id) {
             CloseDocument(item);
         break;
     case ID_TREE_FILE_INFO:
+        OpenTypeFilter();
+        break;
     case ID_TREE_VIEW_COMMAND:
         v->SendMessage(dvui::WM_COMMAND, id, 0);
         break;

@@ -1,11 +1,15 @@
 #include "dravelin_docframe/VcHostDialogs.h"
 
+#include <QtWidgets/QTreeWidget>
+
 #include <functional>
 #include <string>
 
 #include "corvane/VcFile.h"
 
 #include "VcDwgDialogs.h"
+#include "dravelin_docframe/VcEntityTree.h"
+#include "dvui/DvQt.h"
 #include "dravelin_docframe/VcMarkupLayerDlg.h"
 #include "VcMarkupSymbolDlg.h"
 #include "VcModelListDlg.h"
@@ -47,6 +51,42 @@ private:
     VcMarkupSymbolDlg dialog_;
 };
 
+// A type filter on the file pane's tree of the view's frame; a frame
+// without one filters the view's first document.
+class TypeFilterModal : public VcModalDialog, private VcTypeFilterOwner {
+public:
+    TypeFilterModal(VcView* view, bool threeD) : view_(view) {
+        VcTypeFilterOwner* owner = FileTree(view);
+        if (!owner)
+            owner = this;
+        if (threeD)
+            dialog_ = std::make_unique<VcTypeFilter3DDlg>(owner);
+        else
+            dialog_ = std::make_unique<VcTypeFilter2DDlg>(owner);
+    }
+    int DoModal() override { return dialog_->DoModal(view_); }
+
+private:
+    // The entity tree of the file pane in the view's frame.
+    static VcEntityTree* FileTree(VcView* view) {
+        dvui::DvWnd* frame = view->GetFrame();
+        QWidget* window = frame ? dvui::DvFrameWidget(frame) : nullptr;
+        if (!window)
+            return nullptr;
+        for (QTreeWidget* tree : window->findChildren<QTreeWidget*>())
+            if (VcEntityTree* found = VcEntityTree::Of(tree))
+                return found;
+        return nullptr;
+    }
+    std::vector<VcFile*> FilteredDocuments() override {
+        return {static_cast<VcFile*>(view_->model.files.GetHead())};
+    }
+    VcView* FilteredView() override { return view_; }
+
+    VcView* view_;
+    std::unique_ptr<VcTypeFilterDlg> dialog_;
+};
+
 template <class D>
 std::unique_ptr<VcModalDialog> MakeModal(VcView* view, std::function<int(D&)> fill) {
     return std::make_unique<Modal<D>>(std::make_unique<D>(view), view, std::move(fill));
@@ -65,6 +105,9 @@ std::unique_ptr<VcModalDialog> VgMakeHostDialog(unsigned resource, VcView* view)
         return std::make_unique<Modal<VcModelListDlg>>(
             std::make_unique<VcModelListDlg>(view), view,
             [view](VcModelListDlg& d) { return d.SetModels(view->model.files); });
+    case VD_DLG_FILE_INFO_2D:
+    case VD_DLG_FILE_INFO_3D:
+        return std::make_unique<TypeFilterModal>(view, resource == VD_DLG_FILE_INFO_3D);
     case VD_DLG_VIEW_TABS:
         return VgMakeViewTabDlg(view);
     case VD_DLG_LAYER_FILTER:
@@ -96,5 +139,6 @@ bool VgHasHostDialog(unsigned resource) {
            resource == VD_DLG_VIEW_TABS || resource == VD_DLG_LAYER_FILTER ||
            resource == VD_DLG_DRAFT_LIST || resource == VD_DLG_DWG_BLOCKS ||
            resource == VD_DLG_DWG_LAYERS || resource == VD_DLG_DWG_PAPER ||
-           resource == VD_DLG_DWG_VIEWS || resource == VD_DLG_MARKUP_SYMBOL;
+           resource == VD_DLG_DWG_VIEWS || resource == VD_DLG_MARKUP_SYMBOL ||
+           resource == VD_DLG_FILE_INFO_2D || resource == VD_DLG_FILE_INFO_3D;
 }

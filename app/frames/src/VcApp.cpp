@@ -5,8 +5,6 @@
 #include "dravelin_docframe/VcSettingsDlgs.h"
 
 #include <QtCore/QTimer>
-#include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -53,6 +51,7 @@
 #include "dravelin_docframe/VcProgressWnd.h"
 #include "VcTestOptions.h"
 #include "dravelin_docframe/VcHostDialogs.h"
+#include "dravelin_docframe/VcScan.h"
 #include "dravelin_docframe/VgUnzip.h"
 
 namespace {
@@ -182,6 +181,8 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     commands_.OnCommand(ID_CLOSE_ALL, [this] { OnCloseAll(); });
     commands_.OnCommand(dvui::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     commands_.OnCommand(ID_HELP_CONTENTS, [this] { OnHelp(); });
+    commands_.OnCommand(ID_SCAN_SELECT_SOURCE, [this] { OnScanSelectSource(); });
+    commands_.OnCommand(ID_SCAN_ACQUIRE, [this] { OnScanAcquire(); });
     commands_.OnCommand(dvui::ID_APP_ABOUT, [this] { OnAppAbout(); });
     commands_.OnCommand(dvui::ID_APP_EXIT, [this] {
         if (m_pMainWnd)
@@ -875,18 +876,53 @@ void VcApp::OnCloseAll() {
 }
 
 void VcApp::OnHelp() {
-    std::string dir = vgGVariable.appDirectory;
-    size_t slash = dir.rfind('/');
-    dir = (slash == std::string::npos ? dir : dir.substr(0, slash)) + "/help";
-    std::string file = dir + "/Dravelin.hlp";
+    // The help folder sits in the application directory, beside the
+    // program; its pages open as a page document of their own.
+    const std::string file = std::string(vgGVariable.appDirectory) + "/help/" + VD_HELP_FILE;
     if (!std::ifstream(file)) {
         VgMessageBox(61661);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)))) {
+    if (!OpenFile(VcString(file.c_str()), 1)) {
         QApplication::beep();
         VgMessageBox(61662);
     }
+}
+
+namespace {
+
+// The scan commands' host: the main window, a file opened in a frame of
+// its own, the one-page failure as message 62938.
+class ProgramScan : public VcScanHost {
+public:
+    explicit ProgramScan(VcApp& app) : app_(app) {}
+    dvui::DvWnd* ScanParent() override { return app_.m_pMainWnd; }
+    VcFile* OpenScanned(const std::string& path) override {
+        VcChildFrame* child = app_.OpenFile(VcString(path.c_str()), 0);
+        VcView* view = child ? child->view : nullptr;
+        return view ? static_cast<VcFile*>(view->model.files.GetHead()) : nullptr;
+    }
+    bool MayReplace(const std::string& path) override {
+        VcString text;
+        text.Format("%s already exists.\nDo you want to replace it?", path.c_str());
+        return dvui::DvMessageBox(text.GetString(), dvp::MB_YESNO | dvp::MB_ICONQUESTION) ==
+               dvp::IDYES;
+    }
+    void OnePageFailed() override { VgMessageBox(62938); }
+
+private:
+    VcApp& app_;
+};
+
+} // namespace
+
+void VcApp::OnScanSelectSource() {
+    VgScanSelectSource(m_pMainWnd);
+}
+
+void VcApp::OnScanAcquire() {
+    ProgramScan scan(*this);
+    VgScanAcquire(scan);
 }
 
 void VcApp::OnAppAbout() {

@@ -52,6 +52,11 @@ inline constexpr double kVgMaxBatchScale = 1000.0;
 // The application commands with their numbers.
 inline constexpr unsigned ID_CLOSE_ALL = 32919;
 inline constexpr unsigned ID_HELP_CONTENTS = 32920;
+inline constexpr unsigned ID_SCAN_SELECT_SOURCE = 32996;
+inline constexpr unsigned ID_SCAN_ACQUIRE = 32997;
+// The help the help command opens, in the folder "help" of the
+// application directory.
+inline constexpr const char* VD_HELP_FILE = "Dravelin.html";
 
 class VcApp : public dvui::DvWinApp, public VcFrameHost {
 public:
@@ -142,7 +147,12 @@ public:
     // disk) side by side in a new compare frame; the frames that gave their
     // documents close. 1 when the compare stands.
     short OnCompare();
+    // The help's contents page opened as a page of its own; message 61661
+    // when it is missing, 61662 when it does not open.
     void OnHelp();
+    void OnScanSelectSource();
+    // A scanned page opens as a new picture with unsaved changes.
+    void OnScanAcquire();
     void OnAppAbout();
     void OnOpenRecentFile(unsigned id);
     // The options dialog applied: the main frame's markup pickers and every

@@ -79,11 +79,6 @@ TEST_F(MainFrame, RecentFilesOpenFromTheirCommands) {
     Frame()->SendCommand(dvui::ID_FILE_MRU_FILE1 + 1); // the older entry
     ASSERT_EQ(Children().size(), 1u);
     EXPECT_EQ(Paths(Children()[0]), (std::vector<std::string>{a}));
-    // The help file is not installed.
-    at::Boxes::Seen().clear();
-    Frame()->SendCommand(ID_HELP_CONTENTS);
-    EXPECT_EQ(at::Boxes::Seen(),
-              (std::vector<std::string>{"The help file Dravelin.hlp cannot be found."}));
 }
 
 } // namespace

@@ -10,13 +10,6 @@ bool Missing(const VcToolWindows&) {
     return false;
 }
 
-// The command runs the view's dialog of that resource.
-template <unsigned Resource> bool HasDialog(const VcToolWindows& w) {
-    return w.HasDialog(Resource);
-}
-bool HasInformationDialogs(const VcToolWindows& w) {
-    return w.HasDialog(VD_DLG_FILE_INFO_2D) || w.HasDialog(VD_DLG_FILE_INFO_3D);
-}
 // The command shows the host's conference: it waits while there is none.
 bool HasConference(const VcToolWindows& w) {
     return w.conference != nullptr;
@@ -29,20 +22,11 @@ struct CommandRow {
 
 // Every command that waits; a command not listed is the program's.
 constexpr CommandRow kCommands[] = {
-    // The view's tool windows and dialogs.
-    {32980, HasInformationDialogs},          // file information
-    {33013, HasDialog<VD_DLG_VIEW_TABS>},    // view tabs
-    {32855, HasDialog<VD_DLG_DRAFT_LIST>},   // CATIA draft list
-    {32856, HasDialog<VD_DLG_LAYER_FILTER>}, // CATIA layer filter
-    {32939, HasConference},                  // conference start
-    {32940, HasConference},                  // conference leave
+    // The host's conference.
+    {32939, HasConference}, // conference start
+    {32940, HasConference}, // conference leave
     // The main frame.
     {32897, Missing}, // FTP transfer
-    // The application's dialogs and devices.
-    {32996, Missing}, // scanner: select the source
-    {32997, Missing}, // scanner: acquire
-    // Markup: the layer dialog.
-    {32906, HasDialog<VD_DLG_MARKUP_LAYERS>}, // layers
 };
 
 } // namespace

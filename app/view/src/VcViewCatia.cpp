@@ -189,13 +189,20 @@ void VcView::RegisterCatiaCommands() {
                 ToolWindows().MakeDialog(VD_DLG_DRAFT_LIST, this))
             dialog->DoModal();
     });
-    OnUpdate(ID_CATIA_DRAFT_LIST, twoD);
+    // The lists are the host's: without them the commands are off.
+    OnUpdate(ID_CATIA_DRAFT_LIST, [this, twoD](dvui::DvCmdUI& ui) {
+        twoD(ui);
+        ui.Enable(ui.enabled && ToolWindows().HasDialog(VD_DLG_DRAFT_LIST));
+    });
     OnCommand(ID_CATIA_LAYER_FILTER, [this] {
         if (std::unique_ptr<VcModalDialog> dialog =
                 ToolWindows().MakeDialog(VD_DLG_LAYER_FILTER, this))
             dialog->DoModal();
     });
-    OnUpdate(ID_CATIA_LAYER_FILTER, threeD);
+    OnUpdate(ID_CATIA_LAYER_FILTER, [this, threeD](dvui::DvCmdUI& ui) {
+        threeD(ui);
+        ui.Enable(ui.enabled && ToolWindows().HasDialog(VD_DLG_LAYER_FILTER));
+    });
     OnCommand(ID_CATIA_CHECK, [this] { OnCatiaCheck(); });
     OnUpdate(ID_CATIA_CHECK, threeD);
     OnCommand(ID_CATIA_CHECK_REMOVE, [this] { OnCatiaCheckRemove(); });

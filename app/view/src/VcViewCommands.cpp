@@ -467,6 +467,10 @@ void VcView::OnTraceToolPath() {
     }
 }
 
+unsigned VcView::InformationDialogResource() const {
+    return InformationDialog(model);
+}
+
 void VcView::OnFileInformation() {
     const unsigned resource = InformationDialog(model);
     if (!resource)
@@ -517,7 +521,8 @@ void VcView::RegisterToolWindowCommands() {
     OnCommand(ID_FILE_INFORMATION, [this] { OnFileInformation(); });
     OnUpdate(ID_FILE_INFORMATION, [this](dvui::DvCmdUI& ui) {
         bool on = false;
-        if (!IsContainer() && !WithoutInformation(model.fileType)) {
+        const unsigned resource = InformationDialog(model);
+        if (!IsContainer() && resource && ToolWindows().HasDialog(resource)) {
             if (model.Is2DFile())
                 on = true;
             else if (model.Is3DFile())
@@ -526,7 +531,9 @@ void VcView::RegisterToolWindowCommands() {
         ui.Enable(on);
     });
     OnCommand(ID_VIEW_TABS, [this] { OnViewTabs(); });
-    OnUpdate(ID_VIEW_TABS, [this](dvui::DvCmdUI& ui) { ui.Enable(ThreeDLike(*this)); });
+    OnUpdate(ID_VIEW_TABS, [this](dvui::DvCmdUI& ui) {
+        ui.Enable(ThreeDLike(*this) && ToolWindows().HasDialog(VD_DLG_VIEW_TABS));
+    });
     OnCommand(ID_CONFERENCE_START, [this] { OnConferenceStart(); });
     OnUpdate(ID_CONFERENCE_START,
              [](dvui::DvCmdUI& ui) { ui.Enable(vgGVariable.conference == 0); });

@@ -81,10 +81,11 @@ void VcView::OnGoToPage() {
     VcFile* first = FirstDocument(model);
     if (!first || first->pageCount <= 1)
         return;
-    // SolidWorks drawings list their sheets instead, in a window that is
-    // not in the program yet.
-    if (model.fileType == VD_DOC_SOLIDWORKS_DRAWING)
+    // SolidWorks drawings list their sheets instead.
+    if (model.fileType == VD_DOC_SOLIDWORKS_DRAWING) {
+        OnSheetList();
         return;
+    }
     VcPageRangeDlg dialog(this);
     dialog.SetPageRange(static_cast<int>(model.curPage), static_cast<int>(model.pageCount));
     if (dialog.DoModal() != dvp::IDOK)
@@ -139,6 +140,8 @@ short VcView::UpdatePageButtons() {
             host.SetToolButtonText(ID_SHEET_NAME_BOX, 0, name);
         return 0;
     }
+    if (sheetList)
+        sheetList->SelectCurrentPage();
     return 1;
 }
 
@@ -203,6 +206,6 @@ void VcView::RegisterPageCommands() {
     OnUpdate(ID_GO_TO_PAGE, [this](dvui::DvCmdUI& ui) {
         // Without a document the state stays as it is.
         if (const VcFile* first = FirstDocument(model))
-            ui.Enable(first->pageCount > 1 && model.fileType != VD_DOC_SOLIDWORKS_DRAWING);
+            ui.Enable(first->pageCount > 1);
     });
 }

@@ -112,6 +112,28 @@ TEST_F(SheetList, RowsAreTheSheetsAndADoubleClickGoesToOne) {
     EXPECT_EQ(v->sheetList, nullptr);
 }
 
+// Go to page (the script's PAGE GO and SOLIDWORKS SEARCH) lists the sheets
+// of a drawing of several, and the list's row follows the page buttons.
+TEST_F(SheetList, GoToPageListsTheSheetsAndTheRowFollowsThePage) {
+    VcView* v = Drawing();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(at::Enabled(v, ID_GO_TO_PAGE));
+    v->SendCommand(ID_GO_TO_PAGE);
+    VcPageListDlg* list = v->sheetList;
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(dvui::DvFrameWidget(list)->isVisible());
+    ASSERT_EQ(list->list.GetItemCount(), 3);
+    EXPECT_TRUE(list->list.IsSelected(1));
+    v->SendCommand(ID_NEXT_PAGE);
+    EXPECT_EQ(v->model.curPage, 3u);
+    EXPECT_TRUE(list->list.IsSelected(2)) << "the row of the page shown";
+    EXPECT_FALSE(list->list.IsSelected(1));
+    // A drawing of one sheet has no list to go through.
+    v->model.pageCount = 1;
+    sheets_->pageCount = 1;
+    EXPECT_FALSE(at::Enabled(v, ID_GO_TO_PAGE));
+}
+
 TEST_F(SheetList, OnlyAViewOfOneSolidWorksDrawingHasTheList) {
     VcView* v = Drawing();
     ASSERT_TRUE(v);

@@ -24,7 +24,7 @@ const dvp::StringResource kStrings[] = {
     // Program: files, help, mail
     {61658, "The file cannot be opened."},
     {61659, "Too many files are selected at once."},
-    {61661, "The help file Dravelin.hlp cannot be found."},
+    {61661, "The help file Dravelin.html cannot be found."},
     {61662, "The help file cannot be shown."},
     {61663, "This tool works on 3D models only."},
     {61664, "The mail could not be sent."},

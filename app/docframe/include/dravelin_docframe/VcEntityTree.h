@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "dravelin_view/VcSmallDialogs.h"
+
 class QEvent;
 class QPoint;
 class QTreeWidget;
@@ -51,7 +53,7 @@ inline constexpr unsigned ID_TREE_PROPERTIES = 32860;
 // The selection joins the gathered items, which the transform window takes.
 inline constexpr unsigned ID_TREE_TRANSFORM_SELECTED = 32993;
 
-class VcEntityTree : public QObject {
+class VcEntityTree : public QObject, public VcTypeFilterOwner {
 public:
     // Installs itself on the pane's tree and as the pane's entity tree.
     explicit VcEntityTree(VcFileView* pane);
@@ -114,6 +116,15 @@ public:
     // The items the transform commands take, gathered until a plain click.
     const std::vector<QTreeWidgetItem*>& Gathered() const { return gathered_; }
     QTreeWidgetItem* Caret() const { return caret_; }
+
+    // The type filters' documents: the selected documents when several
+    // are chosen, else the document of the caret (the root's first when
+    // nothing is chosen).
+    std::vector<VcFile*> FilteredDocuments() override;
+    VcView* FilteredView() override { return View(); }
+    // The type filter of the caret's document (2D or 3D by its kind), run
+    // on this tree; false when the document has none.
+    bool OpenTypeFilter();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -373,6 +373,9 @@ public:
     // The 2D or the 3D information dialog, by the model's kind; none for
     // documents and pictures.
     void OnFileInformation();
+    // The type filter that command opens (the 2D or the 3D dialog's
+    // resource); 0 for none.
+    unsigned InformationDialogResource() const;
     void OnViewTabs();
     // The user-defined views pane lists the model's saved views again.
     void OnUserDefinedViewSelect();

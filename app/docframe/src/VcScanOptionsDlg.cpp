@@ -1,4 +1,4 @@
-#include "VcScanOptionsDlg.h"
+#include "dravelin_docframe/VcScanOptionsDlg.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QVBoxLayout>

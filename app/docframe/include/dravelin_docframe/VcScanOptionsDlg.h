@@ -1,15 +1,14 @@
 #pragma once
-#include "VcControlPrivate.h"
+#include "VcDocFrameOnly.h"
 // The scan options dialog: the resolution and colour depth to scan at, and
 // whether several pages go into one file (and which).
 #include <cstdint>
 #include <string>
 
-#include "dravelin_control/dravelin_control_export.h"
 #include "dvui/DvControls.h"
 #include "dvui/DvDialog.h"
 
-class DRAVELIN_CONTROL_EXPORT VcScanOptionsDlg : public dvui::DvDialog {
+class VcScanOptionsDlg : public dvui::DvDialog {
 public:
     static constexpr unsigned kResolutionEdit = 1001;
     static constexpr unsigned kBitsEdit = 1002;
