@@ -126,6 +126,23 @@ TEST_F(HostCommands, FileInformationFiltersTheDrawingFromTheMenuAndFromTheTree) 
     EXPECT_EQ(shown_, std::vector<std::string>{"Level Display"});
 }
 
+// A CATIA model's layer filter and the view tabs of a 3D view: enabled, and
+// each opens its dialog.
+TEST_F(HostCommands, TheLayerFilterAndTheViewTabsOpenOnACatiaModel) {
+    VcView* v = OpenView("line -50 -30 -10 50 30 10\n", "part.model");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->model.fileType, VD_DOC_CATIA);
+    for (unsigned id : {ID_CATIA_LAYER_FILTER, ID_VIEW_TABS}) {
+        SCOPED_TRACE(id);
+        dvui::DvCmdUI ui(id);
+        ASSERT_TRUE(v->OnCmdMsg(id, &ui));
+        EXPECT_TRUE(ui.enabled);
+        Answer(false);
+        v->SendCommand(id);
+        EXPECT_EQ(shown_.size(), 1u);
+    }
+}
+
 // SANE's test scanner, the only device of a configuration of the test's.
 TEST_F(HostCommands, AScannedPageOpensInAViewAsANewPicture) {
     at::Write(dir_ / "sane" / "dll.conf", "test\n");
