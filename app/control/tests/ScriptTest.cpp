@@ -223,6 +223,20 @@ TEST_F(Script, LinesReachTheViewsCommandsOnAModel) {
     EXPECT_TRUE(v->gl.view != front);
     Send(DvVariant("VIEW FRONT"));
     EXPECT_FALSE(v->gl.view != front);
+    // The view's tabs and the type filter of a model are the document
+    // frame's dialogs here as in the program.
+    std::vector<std::string> shown;
+    dvui::DvSetModalHook([&shown](dvui::DvDialog* d) {
+        shown.push_back(dvui::DvFrameWidget(d)->windowTitle().toStdString());
+        d->EndDialog(dvp::IDCANCEL);
+        return true;
+    });
+    v->SendCommand(ID_VIEW_TABS);
+    EXPECT_EQ(shown.size(), 1u);
+    shown.clear();
+    EXPECT_EQ(Send(DvVariant("HIDE ENTITY")), DvVariant(true));
+    EXPECT_EQ(shown, std::vector<std::string>{"3D Entity Filter"});
+    dvui::DvSetModalHook(nullptr);
 }
 
 } // namespace

@@ -379,6 +379,73 @@ TEST_F(Shipped, TheFilePaneOpensAModelAPageAndOfficeDocumentsByADoubleClick) {
     }
 }
 
+// Tools > Scanner > Acquire opens the page of SANE's test scanner, the only
+// device of a configuration of the test's, in a view; Help > Help Topics
+// the help's contents page (its heading a blue band) in a window of its own.
+TEST_F(Shipped, AScannedPageOpensInAViewAndHelpShowsItsPage) {
+    fs::create_directories(dir_ / "sane");
+    Write(dir_ / "sane" / "dll.conf", "test\n");
+    setenv("SANE_CONFIG_DIR", (dir_ / "sane").c_str(), 1);
+    Start({});
+    unsetenv("SANE_CONFIG_DIR");
+    const xs::Node acquire = Await("menu item", "Acquire", 30000);
+    ASSERT_TRUE(acquire.Valid()) << Tree();
+    ASSERT_TRUE(a11y_->Act(acquire));
+    EXPECT_TRUE(WindowOpens(".png", 60000)) << ::testing::PrintToString(Windows()) << "\nboxes:\n"
+                                            << Boxes() << "\nthe program said:\n"
+                                            << Output();
+    EXPECT_EQ(Boxes(), "");
+    // The test scanner's page is solid black.
+    int black = 0;
+    Until(
+        [&] {
+            const QImage screen = Screen();
+            black = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    const QColor p = screen.pixelColor(x, y);
+                    if (p.red() < 30 && p.green() < 30 && p.blue() < 30)
+                        ++black;
+                }
+            return black >= 20000;
+        },
+        60000);
+    EXPECT_GE(black, 20000) << "the scanned page is on the screen";
+
+    const xs::Node help = Await("menu item", "Help Topics", 30000);
+    ASSERT_TRUE(help.Valid()) << Tree();
+    ASSERT_TRUE(a11y_->Act(help));
+    EXPECT_TRUE(WindowOpens("Dravelin.html", 60000))
+        << ::testing::PrintToString(Windows()) << "\nboxes:\n"
+        << Boxes() << "\nthe program said:\n"
+        << Output();
+    int blue = 0;
+    Until(
+        [&] {
+            const QImage screen = Screen();
+            blue = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    const QColor p = screen.pixelColor(x, y);
+                    if (p.blue() > 170 && p.red() < 40 && p.green() > 50 && p.green() < 110)
+                        ++blue;
+                }
+            return blue >= 2000;
+        },
+        60000);
+    EXPECT_GE(blue, 2000) << "the contents page's heading is on the screen";
+    EXPECT_EQ(Boxes(), "");
+    // The scanned page is new: ending asks whether to keep it, and No
+    // lets the program end.
+    const xs::Node exit = a11y_->Find(App(), "menu item", "Exit");
+    ASSERT_TRUE(exit.Valid());
+    a11y_->Act(exit);
+    const xs::Node no = Await("push button", "No", 30000, true);
+    EXPECT_TRUE(no.Valid()) << Boxes();
+    if (no.Valid())
+        a11y_->Act(no);
+}
+
 // The tests' FTP server (plain) over the folder; its port, 0 when it
 // cannot run here.
 int ServeFtp(QProcess& server, const fs::path& root, const fs::path& dir) {
