@@ -254,6 +254,35 @@ protected:
         return QImage(QString::fromStdString(shot.string()));
     }
     std::string Tree() { return a11y_->Dump(App()); }
+    // Where the document window of that name shows; empty when it does not.
+    QRect WindowArea(const std::string& name) {
+        const xs::Node main = a11y_->Find(App(), "frame", "Dravelin");
+        for (const xs::Node& c : a11y_->Children(main))
+            if (a11y_->Role(c) == "layered pane")
+                for (const xs::Node& w : a11y_->Children(c))
+                    if (a11y_->Role(w) == "frame" &&
+                        a11y_->Name(w).toStdString().find(name) != std::string::npos)
+                        return a11y_->Extents(w);
+        return {};
+    }
+    // How many pixels of the document window of that name are of a kind,
+    // once at least that many show (or after a minute).
+    int PixelsShown(const std::string& window, const std::function<bool(const QColor&)>& kind,
+                    int atLeast) {
+        int seen = 0;
+        Until(
+            [&] {
+                const QImage screen = Screen();
+                const QRect area = WindowArea(window).intersected(screen.rect());
+                seen = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        seen += kind(screen.pixelColor(x, y)) ? 1 : 0;
+                return seen >= atLeast;
+            },
+            60000);
+        return seen;
+    }
     // The page drawn with its own picture, its script not run and nothing
     // asked of a server.
     void ExpectThePageAsADocument() {
@@ -385,6 +414,9 @@ TEST_F(Shipped, TheFilePaneOpensAModelAPageAndOfficeDocumentsByADoubleClick) {
 TEST_F(Shipped, AScannedPageOpensInAViewAndHelpShowsItsPage) {
     fs::create_directories(dir_ / "sane");
     Write(dir_ / "sane" / "dll.conf", "test\n");
+    // Its colour pattern: stripes of red, green, blue and their mixes.
+    Write(dir_ / "sane" / "test.conf",
+          "number_of_devices 1\nmode Color\ndepth 8\ntest-picture \"Color pattern\"\n");
     setenv("SANE_CONFIG_DIR", (dir_ / "sane").c_str(), 1);
     Start({});
     unsetenv("SANE_CONFIG_DIR");
@@ -395,22 +427,15 @@ TEST_F(Shipped, AScannedPageOpensInAViewAndHelpShowsItsPage) {
                                             << Boxes() << "\nthe program said:\n"
                                             << Output();
     EXPECT_EQ(Boxes(), "");
-    // The test scanner's page is solid black.
-    int black = 0;
-    Until(
-        [&] {
-            const QImage screen = Screen();
-            black = 0;
-            for (int y = 0; y < screen.height(); ++y)
-                for (int x = 0; x < screen.width(); ++x) {
-                    const QColor p = screen.pixelColor(x, y);
-                    if (p.red() < 30 && p.green() < 30 && p.blue() < 30)
-                        ++black;
-                }
-            return black >= 20000;
-        },
-        60000);
-    EXPECT_GE(black, 20000) << "the scanned page is on the screen";
+    // Its red and green stripes are on the screen.
+    const int red = PixelsShown(
+        ".png", [](const QColor& p) { return p.red() > 200 && p.green() < 60 && p.blue() < 60; },
+        500);
+    const int green = PixelsShown(
+        ".png", [](const QColor& p) { return p.green() > 200 && p.red() < 60 && p.blue() < 60; },
+        500);
+    EXPECT_GE(red, 500) << "the scanned page is on the screen";
+    EXPECT_GE(green, 500) << "the scanned page is on the screen";
 
     const xs::Node help = Await("menu item", "Help Topics", 30000);
     ASSERT_TRUE(help.Valid()) << Tree();
@@ -419,20 +444,12 @@ TEST_F(Shipped, AScannedPageOpensInAViewAndHelpShowsItsPage) {
         << ::testing::PrintToString(Windows()) << "\nboxes:\n"
         << Boxes() << "\nthe program said:\n"
         << Output();
-    int blue = 0;
-    Until(
-        [&] {
-            const QImage screen = Screen();
-            blue = 0;
-            for (int y = 0; y < screen.height(); ++y)
-                for (int x = 0; x < screen.width(); ++x) {
-                    const QColor p = screen.pixelColor(x, y);
-                    if (p.blue() > 170 && p.red() < 40 && p.green() > 50 && p.green() < 110)
-                        ++blue;
-                }
-            return blue >= 2000;
+    const int blue = PixelsShown(
+        "Dravelin.html",
+        [](const QColor& p) {
+            return p.blue() > 170 && p.red() < 40 && p.green() > 50 && p.green() < 110;
         },
-        60000);
+        2000);
     EXPECT_GE(blue, 2000) << "the contents page's heading is on the screen";
     EXPECT_EQ(Boxes(), "");
     // The scanned page is new: ending asks whether to keep it, and No
