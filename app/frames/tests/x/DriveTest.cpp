@@ -137,7 +137,8 @@ protected:
                   static_cast<const VcToolWindowHost*>(t.trace),
                   static_cast<const VcToolWindowHost*>(t.measureResult),
                   static_cast<const VcToolWindowHost*>(t.measureOptions),
-                  static_cast<const VcToolWindowHost*>(t.transparency)})
+                  static_cast<const VcToolWindowHost*>(t.transparency),
+                  static_cast<const VcToolWindowHost*>(t.section)})
                 s << (h ? (h->IsShown() ? 2 : 1) : 0);
             s << "\n";
         }
@@ -366,7 +367,10 @@ protected:
     // second chance after the state was moved on.
     void WalkEverything(const std::string& modelText, const char* name) {
         const std::string path = Model(name, modelText);
-        ASSERT_TRUE(Start({path}));
+        // The web engine does not start inside this process: the help's
+        // page, which the shipped program's test sees drawn, is asked of
+        // a page plug-in that is missing here, and says so.
+        ASSERT_TRUE(Start({"--test-plugin=59=nosuch.dll", path}));
         Settle(200);
         auto ensure = [&] {
             if (Children().empty()) {
