@@ -80,6 +80,22 @@ TEST_F(Program, PrintsInBatchToAPdfWithoutADisplay) {
     EXPECT_NEAR(static_cast<double>(page.width()) / page.height(), 279.4 / 215.9, 0.02);
 }
 
+// A batch print that names no file writes the document's name as a PDF;
+// a file of that name stays as it is and the print takes the next free one.
+TEST_F(Program, ABatchPrintKeepsAFileOfItsName) {
+    at::Write(dir_ / "model.pdf", "old");
+    at::Write(dir_ / "model-2.pdf", "older");
+    const at::Run r = Dravelin({"-p", model_}, {{"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(at::Read(dir_ / "model.pdf"), "old");
+    EXPECT_EQ(at::Read(dir_ / "model-2.pdf"), "older");
+    EXPECT_GT(RedPixels(RenderPage(dir_ / "model-3.pdf")), 20) << "the model's lines";
+    EXPECT_NE(r.err.find((dir_ / "model-3.pdf").string() + ", since " +
+                         (dir_ / "model.pdf").string() + " already exists"),
+              std::string::npos)
+        << r.err;
+}
+
 // A screen the environment names but the program cannot reach (xcb or
 // wayland without their display, a display whose server has gone) is no
 // reason for a batch print to stop: it prints off screen. Windows need it.
