@@ -259,7 +259,8 @@ TEST_F(Members, SaveToImageWritesEveryFormatOfTheRasterPlugin) {
                   row.opened)
             << row.ext;
         const std::string read = row.code == 3 ? dvtest::WmfPicture(path, dir_.string()) : path;
-        EXPECT_EQ(dvtest::Identify(read), std::string(row.code == 3 ? "PNG" : row.magick) + " 120 90")
+        EXPECT_EQ(dvtest::Identify(read),
+                  std::string(row.code == 3 ? "PNG" : row.magick) + " 120 90")
             << row.ext;
         EXPECT_EQ(dvtest::PixelsBeyondBar(reference, read, row.lossy, 120, 90), 0) << row.ext;
     }

@@ -127,6 +127,34 @@ TEST_F(SaveImage, EveryFormatOfTheDialogHoldsTheViewsPicture) {
     EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{});
 }
 
+// A picture the program shows is written from its own pixels at the size
+// chosen, not from the screen's picture of it.
+TEST_F(SaveImage, APictureIsWrittenFromItsPixelsAtTheChosenSize) {
+    DV_NEED_PEER(dvtest::HaveImageMagick(), "ImageMagick");
+    QImage halves(60, 40, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 30; x < 60; ++x)
+            halves.setPixelColor(x, y, Qt::blue);
+    ASSERT_TRUE(halves.save(QString::fromStdString((dir_ / "halves.png").string())));
+    ASSERT_TRUE(Start());
+    VcView* v = OpenCopy(dir_ / "halves.png");
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->model.IsImageFile());
+    for (const auto& [index, name] : {std::pair{6, "tif"}, std::pair{4, "gif"}}) {
+        at::Boxes::Seen().clear();
+        EXPECT_EQ(Save(v, dir_ / "twice", index, 30, 20), std::make_pair(120, 80));
+        const path written = dir_ / (std::string("twice.") + name);
+        EXPECT_TRUE(at::Boxes::Seen().empty()) << name << ": " << at::Boxes::Seen().front();
+        EXPECT_NE(dvtest::Identify(written.string()).find(" 120 80"), std::string::npos) << name;
+        const dvtest::PeerResult r =
+            dvtest::RunPeer({"convert", written.string() + "[0]", "-format",
+                             "%[pixel:p{30,40}] %[pixel:p{90,40}]", "info:"});
+        EXPECT_EQ(r.out, "srgb(255,0,0) srgb(0,0,255)") << name;
+    }
+    EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{});
+}
+
 // A picture the writer cannot write (a metafile holds at most 32767 pixels
 // a side) is refused with its reason; nothing is left of it.
 TEST_F(SaveImage, AFailedWriteSaysWhyAndLeavesNoFile) {

@@ -65,8 +65,7 @@ struct Picture {
     int dpi = 0; // 0: not known
 
     std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                      static_cast<size_t>(x)];
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     }
 };
 
@@ -127,9 +126,9 @@ bool WriteAll(const char* path, const Bytes& bytes, std::string* why) {
 // TGA: uncompressed true colour, top row first.
 bool WriteTga(const Picture& p, const char* path, std::string* why) {
     Bytes b;
-    b.U8(0);  // no image id
-    b.U8(0);  // no colour map
-    b.U8(2);  // uncompressed true colour
+    b.U8(0);    // no image id
+    b.U8(0);    // no colour map
+    b.U8(2);    // uncompressed true colour
     b.Zeros(5); // colour map specification
     b.U16(0);   // x origin
     b.U16(0);   // y origin
@@ -173,8 +172,9 @@ bool WritePcx(const Picture& p, const char* path, std::string* why) {
         for (int plane = 0; plane < 3; ++plane) {
             for (int x = 0; x < p.width; ++x) {
                 const std::uint32_t px = p.At(x, y);
-                line[static_cast<size_t>(x)] =
-                    plane == 0 ? Red(px) : plane == 1 ? Green(px) : Blue(px);
+                line[static_cast<size_t>(x)] = plane == 0   ? Red(px)
+                                               : plane == 1 ? Green(px)
+                                                            : Blue(px);
             }
             if (p.width & 1)
                 line[lineBytes - 1] = 0;
@@ -244,7 +244,7 @@ bool WriteWmf(const Picture& p, const char* path, std::string* why) {
     const auto dibWords = static_cast<std::uint32_t>(3 + 11 + dibBytes / 2);
     largest = std::max(largest, dibWords);
     b.U32(dibWords);
-    b.U16(0x0F43); // StretchDIB
+    b.U16(0x0F43);      // StretchDIB
     b.U32(0x00CC0020u); // copy the source
     b.U16(0);           // colours are RGB values
     b.U16(h);           // source height, width, y, x
@@ -316,8 +316,7 @@ bool Palette(const Picture& p, std::vector<std::uint8_t>* indices, std::vector<G
     int size = 256;
     map->assign(256, GifColorType{0, 0, 0});
     if (GifQuantizeBuffer(static_cast<unsigned>(p.width), static_cast<unsigned>(p.height), &size,
-                          r.data(), g.data(), bl.data(), indices->data(),
-                          map->data()) != GIF_OK) {
+                          r.data(), g.data(), bl.data(), indices->data(), map->data()) != GIF_OK) {
         *why = "its colours cannot be reduced to a palette of 256";
         return false;
     }
@@ -349,8 +348,9 @@ bool WriteGif(const Picture& p, const char* path, std::string* why) {
     bool ok = EGifPutScreenDesc(gif, p.width, p.height, bits, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, p.width, p.height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < p.height; ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width),
-                         p.width) == GIF_OK;
+        ok =
+            EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width),
+                        p.width) == GIF_OK;
     if (!ok)
         *why = GifErrorString(gif->Error);
     if (EGifCloseFile(gif, &error) != GIF_OK && ok) {
@@ -578,8 +578,8 @@ short Write(const Picture& p, const char* path, int code) {
 } // namespace
 
 // The view's picture; the resolution counts tenths of dots per inch.
-DV_PLUGIN_ENTRY(SaveBMPAsImage)(const VS_BITMAP* bitmap, const char* path, int format, int width,
-                                int height, int resolution) {
+DV_PLUGIN_ENTRY(SaveBMPAsImage)
+(const VS_BITMAP* bitmap, const char* path, int format, int width, int height, int resolution) {
     Picture p;
     if (bitmap && bitmap->pixels && bitmap->width > 0 && bitmap->height > 0 &&
         bitmap->bytesPerLine >= bitmap->width * 4) {
@@ -600,8 +600,8 @@ DV_PLUGIN_ENTRY(SaveBMPAsImage)(const VS_BITMAP* bitmap, const char* path, int f
 
 // The image document's current page at the record's size and resolution
 // (pixels per millimetre).
-DV_PLUGIN_ENTRY(SaveImageAsImage)(VcFile* image, const VS_IMAGE_SAVE* record, const char* path,
-                                  int format, int) {
+DV_PLUGIN_ENTRY(SaveImageAsImage)
+(VcFile* image, const VS_IMAGE_SAVE* record, const char* path, int format, int) {
     auto* doc = dynamic_cast<pictport::VcRasterPages*>(image);
     Picture p;
     if (doc) {
@@ -625,8 +625,7 @@ DV_PLUGIN_ENTRY(SaveImageAsImage)(VcFile* image, const VS_IMAGE_SAVE* record, co
             p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
             const size_t stride = static_cast<size_t>(drawn->BytesPerLine()) / 4;
             for (int y = 0; y < p.height; ++y)
-                std::memcpy(p.pixels.data() +
-                                static_cast<size_t>(y) * static_cast<size_t>(p.width),
+                std::memcpy(p.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width),
                             drawn->Bits() + static_cast<size_t>(y) * stride,
                             static_cast<size_t>(p.width) * 4);
         }
