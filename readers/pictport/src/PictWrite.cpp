@@ -31,23 +31,21 @@
 namespace {
 
 // The save-image dialog's format codes.
-enum Code {
-    kJpeg = 0,
-    kTga = 1,
-    kPcx = 2,
-    kWmf = 3,
-    kGif = 4,
-    kBmp = 5,
-    kBmpRle = 6,
-    kTiff = 7,         // uncompressed
-    kTiffFax1D = 8,    // CCITT group 3, one-dimensional
-    kTiffFax2D = 9,    // CCITT group 3, two-dimensional
-    kTiffFax4 = 10,    // CCITT group 4
-    kTiffHuffman = 11, // CCITT modified Huffman run lengths
-    kTiffLzw = 12,
-    kTiffJpeg = 13,
-    kTiffPackBits = 14,
-};
+constexpr int kJpeg = 0;
+constexpr int kTga = 1;
+constexpr int kPcx = 2;
+constexpr int kWmf = 3;
+constexpr int kGif = 4;
+constexpr int kBmp = 5;
+constexpr int kBmpRle = 6;
+constexpr int kTiff = 7; // uncompressed
+constexpr int kTiffFax1D = 8; // CCITT group 3, one-dimensional
+constexpr int kTiffFax2D = 9; // CCITT group 3, two-dimensional
+constexpr int kTiffFax4 = 10; // CCITT group 4
+constexpr int kTiffHuffman = 11; // CCITT modified Huffman run lengths
+constexpr int kTiffLzw = 12;
+constexpr int kTiffJpeg = 13;
+constexpr int kTiffPackBits = 14;
 
 const char* FormatName(int code) {
     static constexpr std::array<const char*, 8> kNames = {"JPEG", "TGA", "PCX", "WMF",
