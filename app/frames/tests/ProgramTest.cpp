@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "AppTestSupport.h"
+#include "dvtestkit/DataFiles.h"
 #include "dvtestkit/Poppler.h"
 
 namespace {
@@ -83,15 +84,23 @@ TEST_F(Program, PrintsInBatchToAPdfWithoutADisplay) {
 // A batch print that names no file writes the document's name as a PDF;
 // a file of that name stays as it is and the print takes the next free one.
 TEST_F(Program, ABatchPrintKeepsAFileOfItsName) {
-    at::Write(dir_ / "model.pdf", "old");
-    at::Write(dir_ / "model-2.pdf", "older");
-    const at::Run r = Dravelin({"-p", model_}, {{"QT_QPA_PLATFORM", "offscreen"}});
+    const path model = dir_ / "shape.stl";
+    at::fs::copy_file(dvtest::DataPath("stl/shape.stl"), model);
+    at::Write(dir_ / "shape.pdf", "old");
+    at::Write(dir_ / "shape-2.pdf", "older");
+    const at::Run r = Dravelin({"-p", model.string()}, {{"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(at::Read(dir_ / "model.pdf"), "old");
-    EXPECT_EQ(at::Read(dir_ / "model-2.pdf"), "older");
-    EXPECT_GT(RedPixels(RenderPage(dir_ / "model-3.pdf")), 20) << "the model's lines";
-    EXPECT_NE(r.err.find((dir_ / "model-3.pdf").string() + ", since " +
-                         (dir_ / "model.pdf").string() + " already exists"),
+    EXPECT_EQ(at::Read(dir_ / "shape.pdf"), "old");
+    EXPECT_EQ(at::Read(dir_ / "shape-2.pdf"), "older");
+    const QImage page = RenderPage(dir_ / "shape-3.pdf");
+    ASSERT_FALSE(page.isNull()) << "no PDF page";
+    int inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            inked += page.pixelColor(x, y).lightness() < 200 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the model is on the page";
+    EXPECT_NE(r.err.find((dir_ / "shape-3.pdf").string() + ", since " +
+                         (dir_ / "shape.pdf").string() + " already exists"),
               std::string::npos)
         << r.err;
 }
