@@ -67,6 +67,16 @@ struct Picture {
     }
 };
 
+// Copies `height` rows of `width` pixels between pictures of their own row
+// lengths (in pixels).
+void CopyRows(std::uint32_t* to, size_t toStride, const std::uint32_t* from, size_t fromStride,
+              int width, int height) {
+    for (int y = 0; y < height; ++y)
+        std::memcpy(to + static_cast<size_t>(y) * toStride,
+                    from + static_cast<size_t>(y) * fromStride,
+                    static_cast<size_t>(width) * sizeof(std::uint32_t));
+}
+
 std::uint8_t Red(std::uint32_t p) {
     return static_cast<std::uint8_t>(p >> 16);
 }
@@ -513,12 +523,8 @@ bool WriteBmpRle(const Picture& p, const char* path, std::string* why) {
 bool WriteThroughImageLayer(const Picture& p, const char* path, const char* format,
                             std::string* why) {
     dvp::DvImage image(p.width, p.height);
-    std::uint32_t* bits = image.Bits();
-    const size_t stride = static_cast<size_t>(image.BytesPerLine()) / 4;
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(bits + static_cast<size_t>(y) * stride,
-                    p.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width),
-                    static_cast<size_t>(p.width) * 4);
+    CopyRows(image.Bits(), static_cast<size_t>(image.BytesPerLine()) / 4, p.pixels.data(),
+             static_cast<size_t>(p.width), p.width, p.height);
     return dvp::DvSaveImageFile(image, path, format, p.dpi, 90, why);
 }
 
@@ -586,11 +592,8 @@ DV_PLUGIN_ENTRY(SaveBMPAsImage)
         p.width = width > 0 ? std::min(width, bitmap->width) : bitmap->width;
         p.height = height > 0 ? std::min(height, bitmap->height) : bitmap->height;
         p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-        const size_t stride = static_cast<size_t>(bitmap->bytesPerLine) / 4;
-        for (int y = 0; y < p.height; ++y)
-            std::memcpy(p.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width),
-                        bitmap->pixels + static_cast<size_t>(y) * stride,
-                        static_cast<size_t>(p.width) * 4);
+        CopyRows(p.pixels.data(), static_cast<size_t>(p.width), bitmap->pixels,
+                 static_cast<size_t>(bitmap->bytesPerLine) / 4, p.width, p.height);
     }
     p.dpi = resolution > 0 ? (resolution + 5) / 10 : 0;
     return Write(p, path, format);
@@ -621,11 +624,8 @@ DV_PLUGIN_ENTRY(SaveImageAsImage)
             p.width = drawn->Width();
             p.height = drawn->Height();
             p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-            const size_t stride = static_cast<size_t>(drawn->BytesPerLine()) / 4;
-            for (int y = 0; y < p.height; ++y)
-                std::memcpy(p.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width),
-                            drawn->Bits() + static_cast<size_t>(y) * stride,
-                            static_cast<size_t>(p.width) * 4);
+            CopyRows(p.pixels.data(), static_cast<size_t>(p.width), drawn->Bits(),
+                     static_cast<size_t>(drawn->BytesPerLine()) / 4, p.width, p.height);
         }
     }
     if (record && record->resolution > 0)
