@@ -306,8 +306,10 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
             return true;
         }
         const std::string path = args[5].ToString();
+        // Pixels per inch, as SnapToImage takes them.
+        const int ppi = VgArgLong(args[3]) > 0 ? VgArgLong(args[3]) : 96;
         if (WriteImage(x, view, path, VgArgLong(args[0]), VgArgLong(args[1]), VgArgLong(args[2]),
-                       VgArgLong(args[3])) != 1) {
+                       ppi * 10) != 1) {
             *result = VgI2(0);
             return true;
         }

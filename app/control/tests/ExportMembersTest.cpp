@@ -12,6 +12,7 @@
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
 
+#include "dvtestkit/ImageMagick.h"
 #include "dvtestkit/OcctPeer.h"
 #include "dvtestkit/PeerNumbers.h"
 #include "dvtestkit/PeerProgram.h"
@@ -228,6 +229,43 @@ TEST_F(Members, PicturesOfTheViewReadBackInImageMagick) {
               "PNG " + std::to_string(client.Width()) + " " + std::to_string(client.Height()));
     r = identify(out_ / "sized.png");
     EXPECT_EQ(r.out, "PNG 120 90");
+}
+
+// SaveToImage through the raster plug-in as it ships, in every format of
+// the save-image dialog, into the approved folder: ImageMagick reads each
+// at the size asked, holding the picture the lossless one holds; the
+// pictures the viewer reads are opened in a frame of their own.
+TEST_F(Members, SaveToImageWritesEveryFormatOfTheRasterPlugin) {
+    DV_NEED_PEER(dvtest::HaveImageMagick(), "ImageMagick");
+    DV_NEED_PEER(dvtest::HavePeer("wmf2svg"), "libwmf's wmf2svg");
+    Serve(50, "pictport.dll", false);
+    struct Row {
+        int code;
+        const char* ext;
+        const char* magick; // none for the metafile, which libwmf reads
+        short opened;       // the viewer reads the picture back
+        bool lossy;
+    };
+    const Row rows[] = {{5, "bmp", "BMP3", 1, false}, {0, "jpg", "JPEG", 1, true},
+                        {1, "tga", "TGA", 0, false},  {2, "pcx", "PCX", 0, false},
+                        {3, "wmf", "", 1, false},     {4, "gif", "GIF", 1, false},
+                        {7, "tif", "TIFF", 1, false}};
+    const std::string reference = (out_ / "view.bmp").string();
+    for (const Row& row : rows) {
+        const std::string path = (out_ / (std::string("view.") + row.ext)).string();
+        // The picture opened last is the current view: the model again.
+        ASSERT_TRUE(Open(kData / "stl" / "shape.stl"));
+        EXPECT_EQ(Short("SaveToImage", {L(row.code), L(120), L(90), L(96), L(0), S(path)}),
+                  row.opened)
+            << row.ext;
+        const std::string read = row.code == 3 ? dvtest::WmfPicture(path, dir_.string()) : path;
+        EXPECT_EQ(dvtest::Identify(read),
+                  std::string(row.code == 3 ? "PNG" : row.magick) + " 120 90")
+            << row.ext;
+        EXPECT_EQ(dvtest::PixelsBeyondBar(reference, read, row.lossy, 120, 90), 0) << row.ext;
+    }
+    for (const auto& entry : fs::directory_iterator(out_))
+        EXPECT_NE(entry.path().filename().string().rfind(".~dvx-", 0), 0u) << entry.path();
 }
 
 TEST_F(Members, SectionDxfReadsBackInEzdxf) {

@@ -774,7 +774,24 @@ bool VcApp::BatchOutput(VcChildFrame* child, const VcCommandLine& cl, const std:
         out->clear();
         return true;
     } else {
-        path = VgDefaultPrintFile(*child->view, folder);
+        // A file nobody named never replaces one that is there: a file of
+        // this run's is refused as before, any other gets a free name.
+        const std::string plain =
+            std::filesystem::path(VgDefaultPrintFile(*child->view, folder)).lexically_normal();
+        std::error_code ec;
+        std::string taken;
+        const std::string free = VgFreePrintFile(*child->view, folder, &taken);
+        if (written.count(std::filesystem::weakly_canonical(plain, ec).string())) {
+            path = plain;
+        } else if (free.empty()) {
+            *why = "its output " + plain + " already exists, as do its numbered names";
+            return false;
+        } else {
+            path = free;
+            if (!taken.empty())
+                BatchSay("printing to " + std::filesystem::path(free).lexically_normal().string() +
+                         ", since " + plain + " already exists");
+        }
     }
     const std::string named = path.lexically_normal().string();
     if (named.size() >= sizeof child->view->printOutputPath) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvPaths.h"
 #include "dvpaint/DvPrinter.h"
 
 #include "dvui/DvPrint.h"
@@ -63,6 +64,28 @@ TEST_F(Printing, BatchPrintingGivesTheSameFile) {
         Gray b = Render(batch, page, 40, 0, 0, kA4.w, kA4.h);
         ASSERT_GT(a.width, 0);
         EXPECT_EQ(a.px, b.px) << "page " << page;
+    }
+}
+
+// File > Print Without Asking writes the document's name as a PDF in the
+// current folder; a file of that name stays as it is, the print takes the
+// next free name and says which.
+TEST_F(Printing, PrintWithoutAskingKeepsAFileOfItsName) {
+    VcView* v = OpenView("line 0 0 0 10 10 0\n", "kept.igs");
+    ASSERT_NE(v, nullptr);
+    dvp::CurrentDirectoryGuard back;
+    ASSERT_TRUE(dvp::ChangeDirectory(dir_.string()));
+    at::Write(dir_ / "kept.pdf", "old");
+    for (const char* next : {"kept-2.pdf", "kept-3.pdf"}) {
+        at::Boxes::Seen().clear();
+        app_->printResult = -1;
+        app_->MainFrame()->SendCommand(dvui::ID_FILE_PRINT_DIRECT);
+        EXPECT_EQ(app_->printResult, 0) << next;
+        EXPECT_EQ(at::Read(dir_ / "kept.pdf"), "old") << next;
+        EXPECT_EQ(PdfInfo(dir_ / next, "Pages"), "1") << next;
+        const std::string said = ::testing::PrintToString(at::Boxes::Seen());
+        EXPECT_NE(said.find((dir_ / next).string()), std::string::npos) << said;
+        EXPECT_NE(said.find("kept.pdf already exists"), std::string::npos) << said;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "AppTestSupport.h"
+#include "dvtestkit/DataFiles.h"
 #include "dvtestkit/Poppler.h"
 
 namespace {
@@ -78,6 +79,30 @@ TEST_F(Program, PrintsInBatchToAPdfWithoutADisplay) {
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(page.width(), page.height());
     EXPECT_NEAR(static_cast<double>(page.width()) / page.height(), 279.4 / 215.9, 0.02);
+}
+
+// A batch print that names no file writes the document's name as a PDF;
+// a file of that name stays as it is and the print takes the next free one.
+TEST_F(Program, ABatchPrintKeepsAFileOfItsName) {
+    const path model = dir_ / "shape.stl";
+    at::fs::copy_file(dvtest::DataPath("stl/shape.stl"), model);
+    at::Write(dir_ / "shape.pdf", "old");
+    at::Write(dir_ / "shape-2.pdf", "older");
+    const at::Run r = Dravelin({"-p", model.string()}, {{"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(at::Read(dir_ / "shape.pdf"), "old");
+    EXPECT_EQ(at::Read(dir_ / "shape-2.pdf"), "older");
+    const QImage page = RenderPage(dir_ / "shape-3.pdf");
+    ASSERT_FALSE(page.isNull()) << "no PDF page";
+    int inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            inked += page.pixelColor(x, y).lightness() < 200 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the model is on the page";
+    EXPECT_NE(r.err.find((dir_ / "shape-3.pdf").string() + ", since " +
+                         (dir_ / "shape.pdf").string() + " already exists"),
+              std::string::npos)
+        << r.err;
 }
 
 // A screen the environment names but the program cannot reach (xcb or

@@ -9,8 +9,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +110,26 @@ std::string VgDefaultPrintFile(const VcView& view, const std::string& folder) {
         }
     }
     return folder + "/" + name + ".pdf";
+}
+
+std::string VgFreePrintFile(const VcView& view, const std::string& folder, std::string* taken) {
+    taken->clear();
+    const std::string plain = VgDefaultPrintFile(view, folder);
+    // A link counts as a file there, also one whose file has gone.
+    auto used = [](const std::string& path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+    };
+    if (!used(plain))
+        return plain;
+    *taken = plain;
+    const std::string stem = plain.substr(0, plain.size() - 4);
+    for (int n = 2; n < 10000; ++n) {
+        const std::string next = stem + "-" + std::to_string(n) + ".pdf";
+        if (!used(next))
+            return next;
+    }
+    return {};
 }
 
 VcPrinterDC OpenNamedPrinterDC(const char* name) {

@@ -456,14 +456,18 @@ void VcView::OnSaveAsImage() {
         gl.KillDrawThread();
         written = save(doc, &record, target.WriterPath(), dialog.format, 0);
     } else {
+        // The writer counts tenths of dots per inch; the dialog pixels per
+        // millimetre.
         written = RenderToImageFile(target.WriterPath(), dialog.format, dialog.width, dialog.height,
-                                    dialog.resolution);
+                                    dialog.resolution * 254);
     }
     if (written != 1) {
+        target.Discard();
         VgMessageBox(62706u);
         return;
     }
-    target.Commit();
+    if (!target.Commit())
+        return;
     if (dialog.openAfterwards)
         Host().OpenDocument(VcString(path.c_str()));
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -215,8 +216,18 @@ short VcView::DoFilePrint(bool direct) {
     std::string output = printer->OutputFile();
     if (printOutputPath[0])
         output = printOutputPath;
-    if (output.empty() && printer->IsPdf())
-        output = VgDefaultPrintFile(*this, dvp::CurrentDirectory());
+    // A file nobody named never replaces one that is there.
+    std::string taken;
+    const bool defaulted = output.empty() && printer->IsPdf();
+    if (defaulted) {
+        output = VgFreePrintFile(*this, dvp::CurrentDirectory(), &taken);
+        if (output.empty()) {
+            Say("The print would be written to " + taken +
+                ", which already exists, as do its numbered names; nothing was printed. Choose "
+                "the file to print to in the print dialog.");
+            return 1;
+        }
+    }
     std::unique_ptr<dvp::SafeFile> file;
     if (!output.empty()) {
         file = std::make_unique<dvp::SafeFile>(output.c_str());
@@ -315,10 +326,23 @@ short VcView::DoFilePrint(bool direct) {
         Say("Printing " + title + " failed (" + why + "); nothing of it was printed.");
         return 1;
     }
+    if (defaulted) {
+        // The name was free when the print began; a file that came meanwhile
+        // stays too.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(output, ec).type() !=
+            std::filesystem::file_type::not_found) {
+            Say("Printing " + title + " stopped: " + output +
+                " appeared while it printed and is not replaced; nothing of it was printed.");
+            return 1;
+        }
+    }
     if (file && !file->Commit()) {
         Say(file->Message());
         return 1;
     }
+    if (!taken.empty())
+        Say("The print was written to " + output + ", since " + taken + " already exists.");
     return 0;
 }
 
@@ -332,7 +356,10 @@ bool VcView::DoPreparePrinting(VcPrintInfo* info) {
         d.fromPage = d.minPage;
         d.toPage = d.maxPage;
         dvp::DvPrinter chosen = defaults ? *defaults : dvp::DvPrinter();
-        const std::string suggested = VgDefaultPrintFile(*this, dvp::CurrentDirectory());
+        std::string taken;
+        std::string suggested = VgFreePrintFile(*this, dvp::CurrentDirectory(), &taken);
+        if (suggested.empty())
+            suggested = taken;
         if (dvui::DvPrintDialog(Host().MainWindow(), chosen, d, suggested.c_str()) != dvp::IDOK)
             return false;
         info->dialog.device = VcPrinterDC::On(chosen);

@@ -233,11 +233,11 @@ struct VS_BITMAP {
     int32_t bytesPerLine;
     const uint32_t* pixels;
 };
-// The image document as a file of another format (0 jpg, 1 tga, 2 pcx,
-// 3 wmf, 4 gif, 5 bmp, 6 tif).
+// The image document as a file of another format (the dialog's codes: 0 jpg, 1 tga, 2 pcx, 3 wmf,
+// 4 gif, 5 bmp, 6 bmp RLE, 7-14 tif by compression); a failure says why and leaves no file.
 using VdSaveImageFn = short(VcFile* image, const VS_IMAGE_SAVE* record, const char* path,
                             int format, int options);
-// A picture as a file of that format, at that size and resolution.
+// A picture as a file of that format, at that size and resolution (tenths of dots per inch).
 using VdSaveBitmapFn = short(const VS_BITMAP* bitmap, const char* path, int format, int width,
                              int height, int resolution);
 // The markup library's entries.

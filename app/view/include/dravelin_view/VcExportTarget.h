@@ -38,6 +38,8 @@ public:
     // The writer succeeded: its file takes the target's place. False when
     // that failed (the target is then as it was), after a message.
     bool Commit();
+    // The writer failed: its file goes now, before the user is told.
+    void Discard() { Remove(); }
     // The file that was written, once committed.
     const std::string& Target() const { return target_; }
 

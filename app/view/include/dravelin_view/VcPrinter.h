@@ -31,6 +31,11 @@ bool VgPrinterNamesFile(const std::string& name);
 // "<document name>.pdf" of the view's first document ("dravelin.pdf"
 // without one), in `folder`.
 std::string VgDefaultPrintFile(const VcView& view, const std::string& folder);
+// The file a print that names none writes, so that it never replaces one:
+// VgDefaultPrintFile when nothing of that name is there, else the first
+// "<name>-2.pdf", "<name>-3.pdf", ... that is free. `taken` gets the default
+// name when it was in use, else it is cleared. Empty when no name is free.
+std::string VgFreePrintFile(const VcView& view, const std::string& folder, std::string* taken);
 
 // The system's printer whose name equals `name` without regard to case (or
 // the PDF printer writing the file a file name names); none when there is

@@ -538,7 +538,7 @@ TEST_F(Exports, TheViewIsSavedAsAnImageOfTheChosenSize) {
         return true;
     });
     Run(v, ID_SAVE_AS_IMAGE);
-    EXPECT_EQ(LastCall(), "SaveBMPAsImage format=5 size=120x80 resolution=4");
+    EXPECT_EQ(LastCall(), "SaveBMPAsImage format=5 size=120x80 resolution=1016");
     const std::string ppm = at::Read(dir_ / "picture.bmp");
     ASSERT_EQ(ppm.rfind("P6\n120 80\n255\n", 0), 0u) << "the name takes the format's extension";
     const std::string pixels = ppm.substr(14);
