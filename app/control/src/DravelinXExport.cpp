@@ -313,7 +313,11 @@ bool CallExportMember(DravelinX& x, int dispid, std::vector<DvVariant>& args, Dv
             *result = VgI2(0);
             return true;
         }
-        *result = VgI2(x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0) == 0 ? 1 : 0);
+        // Written is done: the picture is then shown in a frame of its own.
+        // A kind the viewer does not read back (TGA, PCX) stays written, and
+        // its open says why it is not shown.
+        x.OpenFile(VcString(path.c_str()), 1, nullptr, 0, 0);
+        *result = VgI2(1);
         return true;
     }
     case VD_MEMBER_SNAP_TO_IMAGE: { // resolution, colour bits, format, path

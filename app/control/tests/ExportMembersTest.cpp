@@ -243,20 +243,19 @@ TEST_F(Members, SaveToImageWritesEveryFormatOfTheRasterPlugin) {
         int code;
         const char* ext;
         const char* magick; // none for the metafile, which libwmf reads
-        short opened;       // the viewer reads the picture back
         bool lossy;
     };
-    const Row rows[] = {{5, "bmp", "BMP3", 1, false}, {0, "jpg", "JPEG", 1, true},
-                        {1, "tga", "TGA", 0, false},  {2, "pcx", "PCX", 0, false},
-                        {3, "wmf", "", 1, false},     {4, "gif", "GIF", 1, false},
-                        {7, "tif", "TIFF", 1, false}};
+    // TGA and PCX are written though the viewer does not open them again.
+    const Row rows[] = {{5, "bmp", "BMP3", false}, {0, "jpg", "JPEG", true},
+                        {1, "tga", "TGA", false},  {2, "pcx", "PCX", false},
+                        {3, "wmf", "", false},     {4, "gif", "GIF", false},
+                        {7, "tif", "TIFF", false}};
     const std::string reference = (out_ / "view.bmp").string();
     for (const Row& row : rows) {
         const std::string path = (out_ / (std::string("view.") + row.ext)).string();
         // The picture opened last is the current view: the model again.
         ASSERT_TRUE(Open(kData / "stl" / "shape.stl"));
-        EXPECT_EQ(Short("SaveToImage", {L(row.code), L(120), L(90), L(96), L(0), S(path)}),
-                  row.opened)
+        EXPECT_EQ(Short("SaveToImage", {L(row.code), L(120), L(90), L(96), L(0), S(path)}), 1)
             << row.ext;
         const std::string read = row.code == 3 ? dvtest::WmfPicture(path, dir_.string()) : path;
         EXPECT_EQ(dvtest::Identify(read),
