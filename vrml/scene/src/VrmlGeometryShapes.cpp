@@ -97,34 +97,14 @@ VrmlNodeColor* VrmlNodeElevationGrid::color() {
 }
 
 std::ostream& VrmlNodeElevationGrid::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (color_.get())
-        printField(os, in, "color", color_);
-    if (normal_.get())
-        printField(os, in, "normal", normal_);
-    if (texCoord_.get())
-        printField(os, in, "texCoord", texCoord_);
-    if (!ccw_.get())
-        printField(os, in, "ccw", ccw_);
-    if (!colorPerVertex_.get())
-        printField(os, in, "colorPerVertex", colorPerVertex_);
-    if (!normalPerVertex_.get())
-        printField(os, in, "normalPerVertex", normalPerVertex_);
-    if (!solid_.get())
-        printField(os, in, "solid", solid_);
-    if (creaseAngle_.get() != 0)
-        printField(os, in, "creaseAngle", creaseAngle_);
-    if (height_.size() > 0)
-        printField(os, in, "height", height_);
-    if (xDimension_.get() != 0)
-        printField(os, in, "xDimension", xDimension_);
-    if (xSpacing_.get() != 0)
-        printField(os, in, "xSpacing", xSpacing_);
-    if (zDimension_.get() != 0)
-        printField(os, in, "zDimension", zDimension_);
-    if (zSpacing_.get() != 0)
-        printField(os, in, "zSpacing", zSpacing_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfSet("color", color_), IfSet("normal", normal_),
+                      IfSet("texCoord", texCoord_), IfFalse("ccw", ccw_),
+                      IfFalse("colorPerVertex", colorPerVertex_),
+                      IfFalse("normalPerVertex", normalPerVertex_), IfFalse("solid", solid_),
+                      IfSet("creaseAngle", creaseAngle_), IfAny("height", height_),
+                      IfSet("xDimension", xDimension_), IfSet("xSpacing", xSpacing_),
+                      IfSet("zDimension", zDimension_), IfSet("zSpacing", zSpacing_)});
 }
 
 void VrmlNodeElevationGrid::setField(const char* name, const VrmlField& v) {
@@ -205,24 +185,12 @@ VrmlNode* VrmlNodeExtrusion::duplicate() const {
 }
 
 std::ostream& VrmlNodeExtrusion::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!beginCap_.get())
-        printField(os, in, "beginCap", beginCap_);
-    if (!endCap_.get())
-        printField(os, in, "endCap", endCap_);
-    if (!ccw_.get())
-        printField(os, in, "ccw", ccw_);
-    if (!convex_.get())
-        printField(os, in, "convex", convex_);
-    if (!solid_.get())
-        printField(os, in, "solid", solid_);
-    if (creaseAngle_.get() != 0)
-        printField(os, in, "creaseAngle", creaseAngle_);
-    printField(os, in, "crossSection", crossSection_);
-    printField(os, in, "orientation", orientation_);
-    printField(os, in, "scale", scale_);
-    printField(os, in, "spine", spine_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfFalse("beginCap", beginCap_), IfFalse("endCap", endCap_),
+                      IfFalse("ccw", ccw_), IfFalse("convex", convex_), IfFalse("solid", solid_),
+                      IfSet("creaseAngle", creaseAngle_), Always("crossSection", crossSection_),
+                      Always("orientation", orientation_), Always("scale", scale_),
+                      Always("spine", spine_)});
 }
 
 void VrmlNodeExtrusion::setField(const char* name, const VrmlField& v) {
@@ -301,16 +269,9 @@ VrmlNode* VrmlNodeCone::duplicate() const {
     return new VrmlNodeCone(*this);
 }
 std::ostream& VrmlNodeCone::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!bottom_.get())
-        printField(os, in, "bottom", bottom_);
-    if (bottomRadius_.get() != 1)
-        printField(os, in, "bottomRadius", bottomRadius_);
-    if (height_.get() != 2)
-        printField(os, in, "height", height_);
-    if (!side_.get())
-        printField(os, in, "side", side_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfFalse("bottom", bottom_), IfNot("bottomRadius", bottomRadius_, 1),
+                      IfNot("height", height_, 2), IfFalse("side", side_)});
 }
 void VrmlNodeCone::setField(const char* name, const VrmlField& v) {
     if (SetTyped(this, name, v, "bottom", bottom_) ||
@@ -344,18 +305,9 @@ VrmlNode* VrmlNodeCylinder::duplicate() const {
     return new VrmlNodeCylinder(*this);
 }
 std::ostream& VrmlNodeCylinder::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!bottom_.get())
-        printField(os, in, "bottom", bottom_);
-    if (!side_.get())
-        printField(os, in, "side", side_);
-    if (!top_.get())
-        printField(os, in, "top", top_);
-    if (height_.get() != 2)
-        printField(os, in, "height", height_);
-    if (radius_.get() != 1)
-        printField(os, in, "radius", radius_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfFalse("bottom", bottom_), IfFalse("side", side_), IfFalse("top", top_),
+                      IfNot("height", height_, 2), IfNot("radius", radius_, 1)});
 }
 void VrmlNodeCylinder::setField(const char* name, const VrmlField& v) {
     if (SetTyped(this, name, v, "bottom", bottom_) || SetTyped(this, name, v, "height", height_) ||
@@ -436,16 +388,11 @@ void VrmlNodeText::clearFlags() {
     ClearAllFlags(fontStyle_);
 }
 std::ostream& VrmlNodeText::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (string_.size() > 0)
-        printField(os, in, "string", string_);
-    if (fontStyle_.get())
-        printField(os, in, "fontStyle", fontStyle_);
-    if (length_.size() > 0)
-        printField(os, in, "length", length_);
-    if (!Near(maxExtent_.get(), 0))
-        printField(os, in, "maxExtent", maxExtent_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfAny("string", string_),
+                      IfSet("fontStyle", fontStyle_),
+                      IfAny("length", length_),
+                      {"maxExtent", maxExtent_, !Near(maxExtent_.get(), 0)}});
 }
 void VrmlNodeText::setField(const char* name, const VrmlField& v) {
     if (SetTyped(this, name, v, "string", string_) ||
