@@ -81,6 +81,15 @@ inline VrmlNodeType* StartType(VrmlNodeType*& st, VrmlNodeType*& t, const char* 
     return nullptr;
 }
 
+// A class's node type (from its defineType) and its copy.
+#define VRML_NODE_TYPE_OPS(T)                                                                      \
+    VrmlNodeType* VrmlNode##T::nodeType() const {                                                  \
+        return defineType(nullptr);                                                                \
+    }                                                                                              \
+    VrmlNode* VrmlNode##T::duplicate() const {                                                     \
+        return new VrmlNode##T(*this);                                                             \
+    }
+
 inline bool Near(float a, float b) {
     return std::fabs(a - b) <= 1e-7f;
 }

@@ -139,12 +139,7 @@ VrmlNodeType* VrmlNodeIndexedFaceSet::defineType(VrmlNodeType* t) {
     t->addField("texCoordIndex", MFINT32);
     return t;
 }
-VrmlNodeType* VrmlNodeIndexedFaceSet::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeIndexedFaceSet::duplicate() const {
-    return new VrmlNodeIndexedFaceSet(*this);
-}
+VRML_NODE_TYPE_OPS(IndexedFaceSet)
 
 void VrmlNodeIndexedFaceSet::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, coord_, normal_, texCoord_);
@@ -244,12 +239,7 @@ VrmlNodeType* VrmlNodeIndexedLineSet::defineType(VrmlNodeType* t) {
         return done;
     return VrmlNodeIndexedSet::defineType(t);
 }
-VrmlNodeType* VrmlNodeIndexedLineSet::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeIndexedLineSet::duplicate() const {
-    return new VrmlNodeIndexedLineSet(*this);
-}
+VRML_NODE_TYPE_OPS(IndexedLineSet)
 void VrmlNodeIndexedLineSet::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, coord_);
 }
@@ -287,12 +277,7 @@ VrmlNodeType* VrmlNodePointSet::defineType(VrmlNodeType* t) {
     t->addExposedField("coord", SFNODE);
     return t;
 }
-VrmlNodeType* VrmlNodePointSet::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodePointSet::duplicate() const {
-    return new VrmlNodePointSet(*this);
-}
+VRML_NODE_TYPE_OPS(PointSet)
 void VrmlNodePointSet::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, coord_);
 }

@@ -68,12 +68,7 @@ VrmlNodeType* VrmlNodeElevationGrid::defineType(VrmlNodeType* t) {
     t->addField("zSpacing", SFFLOAT);
     return t;
 }
-VrmlNodeType* VrmlNodeElevationGrid::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeElevationGrid::duplicate() const {
-    return new VrmlNodeElevationGrid(*this);
-}
+VRML_NODE_TYPE_OPS(ElevationGrid)
 void VrmlNodeElevationGrid::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, normal_, texCoord_);
 }
@@ -177,12 +172,7 @@ VrmlNodeType* VrmlNodeExtrusion::defineType(VrmlNodeType* t) {
     t->addField("spine", MFVEC3F);
     return t;
 }
-VrmlNodeType* VrmlNodeExtrusion::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeExtrusion::duplicate() const {
-    return new VrmlNodeExtrusion(*this);
-}
+VRML_NODE_TYPE_OPS(Extrusion)
 
 std::ostream& VrmlNodeExtrusion::printFields(std::ostream& os, int indent) const {
     return PrintRows(this, os, indent,
@@ -230,12 +220,7 @@ VrmlNodeType* VrmlNodeBox::defineType(VrmlNodeType* t) {
     t->addField("size", SFVEC3F);
     return t;
 }
-VrmlNodeType* VrmlNodeBox::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeBox::duplicate() const {
-    return new VrmlNodeBox(*this);
-}
+VRML_NODE_TYPE_OPS(Box)
 std::ostream& VrmlNodeBox::printFields(std::ostream& os, int) const {
     if (!Near(size_.x(), 2) || !Near(size_.y(), 2) || !Near(size_.z(), 2))
         size_.print(os << " size ");
@@ -262,12 +247,7 @@ VrmlNodeType* VrmlNodeCone::defineType(VrmlNodeType* t) {
     t->addField("side", SFBOOL);
     return t;
 }
-VrmlNodeType* VrmlNodeCone::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeCone::duplicate() const {
-    return new VrmlNodeCone(*this);
-}
+VRML_NODE_TYPE_OPS(Cone)
 std::ostream& VrmlNodeCone::printFields(std::ostream& os, int indent) const {
     return PrintRows(this, os, indent,
                      {IfFalse("bottom", bottom_), IfNot("bottomRadius", bottomRadius_, 1),
@@ -298,12 +278,7 @@ VrmlNodeType* VrmlNodeCylinder::defineType(VrmlNodeType* t) {
     t->addField("top", SFBOOL);
     return t;
 }
-VrmlNodeType* VrmlNodeCylinder::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeCylinder::duplicate() const {
-    return new VrmlNodeCylinder(*this);
-}
+VRML_NODE_TYPE_OPS(Cylinder)
 std::ostream& VrmlNodeCylinder::printFields(std::ostream& os, int indent) const {
     return PrintRows(this, os, indent,
                      {IfFalse("bottom", bottom_), IfFalse("side", side_), IfFalse("top", top_),
@@ -331,12 +306,7 @@ VrmlNodeType* VrmlNodeSphere::defineType(VrmlNodeType* t) {
     t->addField("radius", SFFLOAT);
     return t;
 }
-VrmlNodeType* VrmlNodeSphere::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeSphere::duplicate() const {
-    return new VrmlNodeSphere(*this);
-}
+VRML_NODE_TYPE_OPS(Sphere)
 std::ostream& VrmlNodeSphere::printFields(std::ostream& os, int) const {
     if (radius_.get() != 1)
         radius_.print(os << "radius ");
@@ -363,12 +333,7 @@ VrmlNodeType* VrmlNodeText::defineType(VrmlNodeType* t) {
     t->addExposedField("maxExtent", SFFLOAT);
     return t;
 }
-VrmlNodeType* VrmlNodeText::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeText::duplicate() const {
-    return new VrmlNodeText(*this);
-}
+VRML_NODE_TYPE_OPS(Text)
 void VrmlNodeText::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, fontStyle_);
 }
