@@ -196,6 +196,28 @@ template <class Figure> short Preview(VcEHMarkup& tool, short erase, Figure figu
     return 0;
 }
 
+// A move of the tools that pick points. Free, the base's rubber band from
+// the second point on; snapped, up to the second point `mark` shows what
+// the snap finds (false: the move is ignored), then the preview follows.
+template <class Mark>
+short PointMove(VcEHMarkup& tool, dvp::DvDC* dc, unsigned keys, dvui::DvPoint p, Mark mark) {
+    if (!tool.GetGL())
+        return 1;
+    tool.snapMode = DimSnap(tool.db);
+    if (!tool.snapMode) {
+        if (tool.step == 1)
+            return 1;
+        return tool.VcEHMarkup::OnMouseMove(dc, keys, p);
+    }
+    if (tool.step <= 2 && !mark())
+        return 1;
+    if (tool.step >= 2) {
+        tool.SetRubberPoint(keys, &p);
+        tool.DrawRubber(dc, 0);
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---- linear ---------------------------------------------------------------------
@@ -321,29 +343,17 @@ short VcEHMarkupDimLin::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
 }
 
 short VcEHMarkupDimLin::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
-    VcGL* gl = GetGL();
-    if (!gl)
-        return 1;
-    currentKeys = keys;
-    snapMode = DimSnap(db);
-    if (!snapMode) {
-        if (step == 1)
-            return 1;
-        return VcEHMarkup::OnMouseMove(dc, keys, p);
-    }
-    if (step <= 2) {
+    if (GetGL())
+        currentKeys = keys;
+    return PointMove(*this, dc, keys, p, [&] {
         if (SelectPickPoint(dc, p, pickPoints, SnapKind(db)) == 0) {
             HighLightDimNavigate(dc, &pickPoints[0], 1);
             redrawFlag = 1;
         } else {
             ClearSnapMark(*this);
         }
-    }
-    if (step >= 2) {
-        SetRubberPoint(keys, &p);
-        DrawRubber(dc, 0);
-    }
-    return 0;
+        return true;
+    });
 }
 
 short VcEHMarkupDimLin::OnRButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint) {
@@ -549,35 +559,20 @@ short VcEHMarkupDimAng::OnLButtonDown(dvp::DvDC* dc, unsigned keys, dvui::DvPoin
 }
 
 short VcEHMarkupDimAng::OnMouseMove(dvp::DvDC* dc, unsigned keys, dvui::DvPoint p) {
-    VcGL* gl = GetGL();
-    if (!gl)
-        return 1;
-    snapMode = DimSnap(db);
-    if (!snapMode) {
-        if (step == 1)
-            return 1;
-        return VcEHMarkup::OnMouseMove(dc, keys, p);
-    }
-    if (step <= 2) {
+    return PointMove(*this, dc, keys, p, [&] {
         Busy busy(db);
         if (SelectPickPoint(dc, p, pickPoints, SnapKind(db)) != 0) {
             ClearSnapMark(*this);
-            if (step == 1)
-                return 1;
-        } else {
-            TwoLines t;
-            VcEntity* line = step == 2 ? Accepted(pickEntity, IsLine) : nullptr;
-            if (step == 1 || (line && Meet(*this, firstLine, line, &t))) {
-                HighLightDimNavigate(dc, &pickPoints[0], 1);
-                redrawFlag = 1;
-            }
+            return step != 1;
         }
-    }
-    if (step >= 2) {
-        SetRubberPoint(keys, &p);
-        DrawRubber(dc, 0);
-    }
-    return 0;
+        TwoLines t;
+        VcEntity* line = step == 2 ? Accepted(pickEntity, IsLine) : nullptr;
+        if (step == 1 || (line && Meet(*this, firstLine, line, &t))) {
+            HighLightDimNavigate(dc, &pickPoints[0], 1);
+            redrawFlag = 1;
+        }
+        return true;
+    });
 }
 
 short VcEHMarkupDimAng::OnRButtonDown(dvp::DvDC* dc, unsigned, dvui::DvPoint) {
@@ -756,12 +751,8 @@ short RoundSecond(VcEHMarkup& tool, dvp::DvDC* dc, unsigned keys, dvui::DvPoint 
     if (!tool.snapMode)
         tool.VcEHMarkup::OnLButtonDown(dc, keys, p);
     VcEntity* dim = create();
-    tool.step = 1;
-    tool.RemoveAllPnt();
-    tool.snapFlag = 1;
-    reset();
     tool.redrawFlag = 1;
-    return dim ? static_cast<short>(tool.AddMarkupEntity(dim, 1)) : 0;
+    return Finish(tool, dim, reset);
 }
 
 } // namespace

@@ -91,10 +91,6 @@ short VcEHMarkupLine::OnLButtonDblClk(dvp::DvDC*, unsigned, dvui::DvPoint) {
     return GetGL() ? 0 : 1;
 }
 
-short VcEHMarkupLine::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    return VcEHMarkup::OnMouseMove(dc, flags, p);
-}
-
 short VcEHMarkupLine::OnRButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint) {
     return 1;
 }
@@ -115,10 +111,6 @@ short VcEHMarkupCircle::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoi
     Creation c("CIRCLE", this, circle);
     c.command.Real(r).Point(pts[0]).Point(circle->xAxis).Point(circle->yAxis);
     return c.Finish();
-}
-
-short VcEHMarkupCircle::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    return VcEHMarkup::OnMouseMove(dc, flags, p);
 }
 
 // ---- rectangle ------------------------------------------------------------------
@@ -148,10 +140,6 @@ short VcEHMarkupRect::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint
 
 short VcEHMarkupRect::OnLButtonDblClk(dvp::DvDC*, unsigned, dvui::DvPoint) {
     return 1;
-}
-
-short VcEHMarkupRect::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    return VcEHMarkup::OnMouseMove(dc, flags, p);
 }
 
 short VcEHMarkupRect::OnRButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint) {
@@ -197,10 +185,6 @@ short VcEHMarkupLeader::OnLButtonDblClk(dvp::DvDC* dc, unsigned, dvui::DvPoint) 
     for (int i = 0; i < leader->count; ++i)
         c.command.Point(leader->points[i]);
     return c.Finish();
-}
-
-short VcEHMarkupLeader::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    return VcEHMarkup::OnMouseMove(dc, flags, p);
 }
 
 short VcEHMarkupLeader::OnRButtonDown(dvp::DvDC*, unsigned, dvui::DvPoint) {
@@ -250,10 +234,6 @@ short VcEHMarkupComplex::OnLButtonDblClk(dvp::DvDC* dc, unsigned, dvui::DvPoint)
     return 0;
 }
 
-short VcEHMarkupComplex::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    return VcEHMarkup::OnMouseMove(dc, flags, p);
-}
-
 // ---- cloud ----------------------------------------------------------------------
 
 VcEHMarkupCloud::VcEHMarkupCloud(VcEHDB* table, int id, int) : VcEHMarkup(table, id) {}
@@ -276,10 +256,6 @@ short VcEHMarkupCloud::OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoin
     RemoveAllPnt();
     SendCommand(command);
     return static_cast<short>(AddMarkupEntity(cloud, 1));
-}
-
-short VcEHMarkupCloud::OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) {
-    return VcEHMarkup::OnMouseMove(dc, flags, p);
 }
 
 // ---- free hand ------------------------------------------------------------------

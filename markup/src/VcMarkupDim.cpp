@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "corvane/VcGL.h"
@@ -68,11 +69,15 @@ VcString Labelled(Command& c, const std::string& text, const VS_FONTINFO& font, 
     return c.Text(text).Font(font, false).Real(0.0).Attrib(attrib).Done();
 }
 
+void TransformPoints(VcTMat& m, std::initializer_list<VcPoint3D*> points) {
+    for (VcPoint3D* p : points)
+        m.TransformPoint(p);
+}
+
 // A direction under the matrix's linear part, made a unit vector again.
 VcPoint3D TransformDirection(VcTMat& m, VcPoint3D d) {
     VcPoint3D origin, tip = d;
-    m.TransformPoint(&origin);
-    m.TransformPoint(&tip);
+    TransformPoints(m, {&origin, &tip});
     return Unit(tip - origin);
 }
 
@@ -90,10 +95,36 @@ VcMarkupText* RadiusLabel(VcMarkupGroup& g, const std::string& text, VcPoint3D c
 // The diameter's and the radius's one transform: three points and the
 // plane normal, which turns as a direction.
 void TransformRound(VcTMat& m, VcPoint3D& cp, VcPoint3D& a, VcPoint3D& b, VcPoint3D& nz) {
-    m.TransformPoint(&cp);
-    m.TransformPoint(&a);
-    m.TransformPoint(&b);
+    TransformPoints(m, {&cp, &a, &b});
     nz = TransformDirection(m, nz);
+}
+
+// A point of a record as it is saved, under its key.
+struct Keyed {
+    const char* key;
+    const VcPoint3D& p;
+};
+
+// The header, then the points in their order; 1 with nothing more written
+// when the header could not be.
+short SavePoints(VcMarkupGroup& g, FILE* f, std::initializer_list<Keyed> points) {
+    if (g.SaveHeader(f) == 1)
+        return 1;
+    for (const Keyed& k : points)
+        PutPoint(f, k.key, k.p);
+    return 0;
+}
+
+// The points the linear and the angular records both save, in their order.
+template <class Record> short SaveLineSet(VcMarkupGroup& g, FILE* f, const Record& r) {
+    return SavePoints(g, f,
+                      {{"CP", r.CP},
+                       {"ELP", r.ELP},
+                       {"EP", r.EP},
+                       {"EXP", r.EXP},
+                       {"SLP", r.SLP},
+                       {"SP", r.SP},
+                       {"SXP", r.SXP}});
 }
 
 } // namespace
@@ -132,16 +163,9 @@ short VcMarkupDimLin::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimLin::SaveEntity(FILE* f) {
-    if (SaveHeader(f) == 1)
-        return 1;
     const VS_MARKUP_DIM_LIN_3D& r = record;
-    PutPoint(f, "CP", r.CP);
-    PutPoint(f, "ELP", r.ELP);
-    PutPoint(f, "EP", r.EP);
-    PutPoint(f, "EXP", r.EXP);
-    PutPoint(f, "SLP", r.SLP);
-    PutPoint(f, "SP", r.SP);
-    PutPoint(f, "SXP", r.SXP);
+    if (SaveLineSet(*this, f, r) == 1)
+        return 1;
     PutInt(f, "TYPE", r.TYPE);
     PutPoint(f, "ENDPT", r.ENDPT);
     return 0;
@@ -194,12 +218,10 @@ short VcMarkupDimDia::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimDia::SaveEntity(FILE* f) {
-    if (SaveHeader(f) == 1)
+    if (SavePoints(
+            *this, f,
+            {{"CP", record.CP}, {"SP", record.SP}, {"SXP", record.SXP}, {"NZ", record.NZ}}) == 1)
         return 1;
-    PutPoint(f, "CP", record.CP);
-    PutPoint(f, "SP", record.SP);
-    PutPoint(f, "SXP", record.SXP);
-    PutPoint(f, "NZ", record.NZ);
     PutInt(f, "TYPE", record.TYPE);
     return 0;
 }
@@ -231,13 +253,8 @@ short VcMarkupDimRad::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimRad::SaveEntity(FILE* f) {
-    if (SaveHeader(f) == 1)
-        return 1;
-    PutPoint(f, "CP", record.CP);
-    PutPoint(f, "SXP", record.SXP);
-    PutPoint(f, "SLP", record.SLP);
-    PutPoint(f, "NZ", record.NZ);
-    return 0;
+    return SavePoints(
+        *this, f, {{"CP", record.CP}, {"SXP", record.SXP}, {"SLP", record.SLP}, {"NZ", record.NZ}});
 }
 
 // ---- angle -------------------------------------------------------------------
@@ -287,16 +304,9 @@ short VcMarkupDimAng::Transform(VcTMat& m) {
 }
 
 short VcMarkupDimAng::SaveEntity(FILE* f) {
-    if (SaveHeader(f) == 1)
-        return 1;
     const VS_MARKUP_DIM_ANG_3D& r = record;
-    PutPoint(f, "CP", r.CP);
-    PutPoint(f, "ELP", r.ELP);
-    PutPoint(f, "EP", r.EP);
-    PutPoint(f, "EXP", r.EXP);
-    PutPoint(f, "SLP", r.SLP);
-    PutPoint(f, "SP", r.SP);
-    PutPoint(f, "SXP", r.SXP);
+    if (SaveLineSet(*this, f, r) == 1)
+        return 1;
     PutReal(f, "R", r.R);
     return 0;
 }
@@ -315,17 +325,12 @@ VcMarkupDimFctVtx::VcMarkupDimFctVtx(VcPoint3D sp, VcPoint3D ep, VS_ATTRIB attri
 }
 
 short VcMarkupDimFctVtx::Transform(VcTMat& m) {
-    m.TransformPoint(&SP);
-    m.TransformPoint(&EP);
+    TransformPoints(m, {&SP, &EP});
     return VcMarkupGroup::Transform(m);
 }
 
 short VcMarkupDimFctVtx::SaveEntity(FILE* f) {
-    if (SaveHeader(f) == 1)
-        return 1;
-    PutPoint(f, "SP", SP);
-    PutPoint(f, "EP", EP);
-    return 0;
+    return SavePoints(*this, f, {{"SP", SP}, {"EP", EP}});
 }
 
 VcMarkupDimFctArc::VcMarkupDimFctArc() = default;
@@ -355,19 +360,13 @@ VcMarkupDimFctArc::VcMarkupDimFctArc(VcPoint3D sp, VcPoint3D ep, VcPoint3D cp, V
 }
 
 short VcMarkupDimFctArc::Transform(VcTMat& m) {
-    m.TransformPoint(&SP);
-    m.TransformPoint(&EP);
-    m.TransformPoint(&CP);
-    m.TransformPoint(&labelPoint_);
+    TransformPoints(m, {&SP, &EP, &CP, &labelPoint_});
     return VcMarkupGroup::Transform(m);
 }
 
 short VcMarkupDimFctArc::SaveEntity(FILE* f) {
-    if (SaveHeader(f) == 1)
+    if (SavePoints(*this, f, {{"SP", SP}, {"EP", EP}, {"CP", CP}}) == 1)
         return 1;
-    PutPoint(f, "SP", SP);
-    PutPoint(f, "EP", EP);
-    PutPoint(f, "CP", CP);
     // The centre label's place: without it the reader puts the label where
     // the view of the record says, which need not be where it was.
     PutPoint(f, "LP", labelPoint_);

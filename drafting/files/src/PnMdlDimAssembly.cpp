@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -147,6 +148,20 @@ struct Assembly {
                                        common.textOption, 0, 0, 0, 0));
     }
 
+    // Where the text stands against the dimension line, and the scale.
+    void Place(std::int16_t locFlag, double scale, double textOffset) {
+        values.LocFlag = locFlag;
+        values.Scale = scale;
+        values.TextOffset = textOffset;
+    }
+
+    // The same for a kind with extension lines, from its attributes.
+    template <class Attr> void PlaceExtended(const Attr& at, double scale) {
+        values.ExOffset = at.ExOffset;
+        values.ExExtension = at.ExExtension;
+        Place(at.LocFlag, scale, at.TextOffset);
+    }
+
     // The style block of the kind; the dimension made by `make` from the
     // common head takes it and the text.
     template <class Make> PnDbDimension* Build(Make make, std::int16_t adjust = -1) {
@@ -168,6 +183,20 @@ struct Assembly {
     nullptr, (a).head.colour, (a).head.linetype, (a).head.width, 1.0, (a).head.layer, (text),      \
         static_cast<PnDbDimStyleTableRecord*>(nullptr), (data), 0, 0, 0, 0, 0
 
+// A kind's body and attributes read by `read`, and its text at `where`
+// (a point of the body, so its value is taken once the body is read)
+// turned by the angle the reader gives; false where no body was read.
+template <class Body, class Attr>
+bool ReadTurned(std::int32_t (*read)(PsMdlReader&, Body*, Attr*, double&), PsMdlReader& in,
+                Assembly& a, Body& d, Attr& at, const PnGePoint& where, std::int32_t& body) {
+    double angle = 0.0;
+    body = read(in, &d, &at, angle);
+    if (!body)
+        return false;
+    a.Text(where, angle);
+    return true;
+}
+
 PnDbDimension* Linear(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     _D_SINGLE d;
     _D_L_ATTR at;
@@ -177,14 +206,10 @@ PnDbDimension* Linear(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     const std::int16_t code = a.head.code;
     const double value = GfDimValue(d);
     a.Text(d.p[2], GfGetDimAngle(d.dir, code));
-    a.values.ExOffset = at.ExOffset;
-    a.values.ExExtension = at.ExExtension;
-    a.values.LocFlag = at.LocFlag;
+    a.PlaceExtended(at, GfDimScale(d));
     a.values.Ext1 = at.Ext1;
     a.values.Ext2 = at.Ext2;
-    a.values.Scale = GfDimScale(d);
     a.values.ExtSlant = at.ExtSlant;
-    a.values.TextOffset = at.TextOffset;
     return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) -> PnDbDimension* {
         // A chain member keeps its own class; its bend is not in the file.
         if (code == 205)
@@ -198,14 +223,9 @@ PnDbDimension* Linear(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 PnDbDimension* Diameter(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     _D_DIAMETER d;
     _D_D_ATTR at;
-    double angle = 0.0;
-    body = GfReadDiameterDim(in, &d, &at, angle);
-    if (!body)
+    if (!ReadTurned(GfReadDiameterDim, in, a, d, at, d.p2, body))
         return nullptr;
-    a.Text(d.p2, angle);
-    a.values.LocFlag = at.v3;
-    a.values.Scale = GfDimScale(d);
-    a.values.TextOffset = at.value;
+    a.Place(at.v3, GfDimScale(d), at.value);
     return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbDiameterDim(DV_MDL_DIM_HEAD(a, text, data), a.head.code, d.mode, d.p1,
                                    GfDimRadius(d), GfDimStartAngle(d), GfDimEndAngle(d), d.p2,
@@ -216,16 +236,9 @@ PnDbDimension* Diameter(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 PnDbDimension* Angular(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     _D_ANGLE d;
     _D_A_ATTR at;
-    double angle = 0.0;
-    body = GfReadAngularDim(in, &d, &at, angle);
-    if (!body)
+    if (!ReadTurned(GfReadAngularDim, in, a, d, at, d.p[0], body))
         return nullptr;
-    a.Text(d.p[0], angle);
-    a.values.ExOffset = at.ExOffset;
-    a.values.ExExtension = at.ExExtension;
-    a.values.LocFlag = at.LocFlag;
-    a.values.Scale = GfDimScale(d);
-    a.values.TextOffset = at.TextOffset;
+    a.PlaceExtended(at, GfDimScale(d));
     // The file holds the line points as start 1, start 2, end 1, end 2.
     return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbAngularDim(DV_MDL_DIM_HEAD(a, text, data), d.p[0], d.p[1], d.p[3], d.p[2],
@@ -236,16 +249,9 @@ PnDbDimension* Angular(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 PnDbDimension* ArcLength(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     _D_ARC d;
     _D_A_L_ATTR at;
-    double angle = 0.0;
-    body = GfReadArcLengthDim(in, &d, &at, angle);
-    if (!body)
+    if (!ReadTurned(GfReadArcLengthDim, in, a, d, at, d.p1, body))
         return nullptr;
-    a.Text(d.p1, angle);
-    a.values.ExOffset = at.ExOffset;
-    a.values.ExExtension = at.ExExtension;
-    a.values.LocFlag = at.LocFlag;
-    a.values.Scale = GfDimScale(d);
-    a.values.TextOffset = at.TextOffset;
+    a.PlaceExtended(at, GfDimScale(d));
     return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbArcLengthDim(DV_MDL_DIM_HEAD(a, text, data), d.p1, GfDimRadius(d),
                                     GfDimStartAngle(d), GfDimEndAngle(d), d.p2, GfDimValue(d));
@@ -255,14 +261,9 @@ PnDbDimension* ArcLength(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 PnDbDimension* BigRadius(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     _D_BIG_RADIUS d;
     _D_B_R_ATTR at;
-    double angle = 0.0;
-    body = GfReadBigRadiusDim(in, &d, &at, angle);
-    if (!body)
+    if (!ReadTurned(GfReadBigRadiusDim, in, a, d, at, d.p1, body))
         return nullptr;
-    a.Text(d.p1, angle);
-    a.values.LocFlag = GfDimLocFlag(at);
-    a.values.Scale = GfDimScale(d);
-    a.values.TextOffset = GfDimTextOffset(at);
+    a.Place(GfDimLocFlag(at), GfDimScale(d), GfDimTextOffset(at));
     return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbBigRadiusDim(DV_MDL_DIM_HEAD(a, text, data), d.p1, GfDimRadius(d), d.p2,
                                     d.p3, GfDimValue(d), d.dir);
@@ -345,14 +346,9 @@ PnDbDimension* Ordinate(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 PnDbDimension* Chamfer(PsMdlReader& in, Assembly& a, std::int32_t& body) {
     _D_CHAMF d;
     _D_C_ATTR at;
-    double angle = 0.0;
-    body = GfReadChamferDim(in, &d, &at, angle);
-    if (!body)
+    if (!ReadTurned(GfReadChamferDim, in, a, d, at, d.point, body))
         return nullptr;
-    a.Text(d.point, angle);
-    a.values.LocFlag = at.v1;
-    a.values.Scale = GfChamferScale(d);
-    a.values.TextOffset = at.value;
+    a.Place(at.v1, GfChamferScale(d), at.value);
     return a.Build([&](PsDimText* text, PsDimStyleRecordData* data) {
         return new PnDbChamferDim(DV_MDL_DIM_HEAD(a, text, data), d.line, d.point, GfChamferDist(d),
                                   at.v2);
@@ -383,6 +379,13 @@ PnDbDimension* Leader(PsMdlReader& in, Assembly& a, std::int32_t& body) {
 
 #undef DV_MDL_DIM_HEAD
 
+// The body readers by record code, from the first kind's.
+constexpr std::int16_t kFirstKind = 201;
+using KindReader = PnDbDimension* (*)(PsMdlReader&, Assembly&, std::int32_t&);
+constexpr KindReader kKinds[] = {Linear,   Linear,   Linear,  Linear,    Linear,
+                                 Diameter, Diameter, Angular, ArcLength, BigRadius,
+                                 Label,    Ordinate, XYTable, Chamfer,   Leader};
+
 } // namespace
 
 PnDbEntity* GfReadDimRecord(PsMdlReader& in, const PsMdlRecordHead& head, std::int32_t& bytes) {
@@ -396,26 +399,8 @@ PnDbEntity* GfReadDimRecord(PsMdlReader& in, const PsMdlRecordHead& head, std::i
     Assembly a(head, common);
     std::int32_t body = 0;
     PnDbDimension* dim = nullptr;
-    if (code >= 201 && code <= 205)
-        dim = Linear(in, a, body);
-    else if (code == 206 || code == 207)
-        dim = Diameter(in, a, body);
-    else if (code == 208)
-        dim = Angular(in, a, body);
-    else if (code == 209)
-        dim = ArcLength(in, a, body);
-    else if (code == 210)
-        dim = BigRadius(in, a, body);
-    else if (code == 211)
-        dim = Label(in, a, body);
-    else if (code == 212)
-        dim = Ordinate(in, a, body);
-    else if (code == 213)
-        dim = XYTable(in, a, body);
-    else if (code == 214)
-        dim = Chamfer(in, a, body);
-    else if (code == 215)
-        dim = Leader(in, a, body);
+    if (code >= kFirstKind && code < kFirstKind + static_cast<std::int16_t>(std::size(kKinds)))
+        dim = kKinds[code - kFirstKind](in, a, body);
     bytes = taken + body;
     if (!dim && !in.Failed())
         GfMdlLeftOut("dimension of code " + std::to_string(code));

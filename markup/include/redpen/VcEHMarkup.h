@@ -156,13 +156,12 @@ protected:
     bool replaced_ = false;
 };
 
-// The shape tools.
+// The shape tools (the rubber band of each follows the base's).
 class REDPEN_EXPORT VcEHMarkupLine : public VcEHMarkup {
 public:
     VcEHMarkupLine(VcEHDB* db, int id, int flag);
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnLButtonDblClk(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
-    short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnRButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
@@ -170,7 +169,6 @@ class REDPEN_EXPORT VcEHMarkupCircle : public VcEHMarkup {
 public:
     VcEHMarkupCircle(VcEHDB* db, int id, int flag);
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
-    short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
 class REDPEN_EXPORT VcEHMarkupRect : public VcEHMarkup {
@@ -178,7 +176,6 @@ public:
     VcEHMarkupRect(VcEHDB* db, int id, int flag);
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnLButtonDblClk(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
-    short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnRButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
@@ -188,7 +185,6 @@ public:
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     // Finishes the leader with the points clicked so far.
     short OnLButtonDblClk(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
-    short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     short OnRButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
@@ -198,14 +194,12 @@ public:
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
     // Finishes the circle and its leader, then asks the view for the text.
     short OnLButtonDblClk(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
-    short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
 class REDPEN_EXPORT VcEHMarkupCloud : public VcEHMarkup {
 public:
     VcEHMarkupCloud(VcEHDB* db, int id, int flag);
     short OnLButtonDown(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
-    short OnMouseMove(dvp::DvDC* dc, unsigned flags, dvui::DvPoint p) override;
 };
 
 class REDPEN_EXPORT VcEHMarkupFreeHand : public VcEHMarkup {

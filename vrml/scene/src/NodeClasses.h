@@ -1,10 +1,11 @@
 #pragma once
 // Helpers the node classes share: typed setField checks, printing of
-// non-default values, and the table that hands the built-in registration
-// the node types that have classes of their own.
+// non-default values (as slots or as rows), and the table that hands the
+// built-in registration the node types that have classes of their own.
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
 #include <type_traits>
 
@@ -80,6 +81,15 @@ inline VrmlNodeType* StartType(VrmlNodeType*& st, VrmlNodeType*& t, const char* 
     return nullptr;
 }
 
+// A class's node type (from its defineType) and its copy.
+#define VRML_NODE_TYPE_OPS(T)                                                                      \
+    VrmlNodeType* VrmlNode##T::nodeType() const {                                                  \
+        return defineType(nullptr);                                                                \
+    }                                                                                              \
+    VrmlNode* VrmlNode##T::duplicate() const {                                                     \
+        return new VrmlNode##T(*this);                                                             \
+    }
+
 inline bool Near(float a, float b) {
     return std::fabs(a - b) <= 1e-7f;
 }
@@ -114,6 +124,40 @@ template <class... F> const VrmlField* First(F... f) {
 void CloneNode(VrmlNameTable* t, VrmlSFNode& f);
 template <class... N> void CloneAll(VrmlNameTable* t, N&... f) {
     (CloneNode(t, f), ...);
+}
+
+// A field of a printFields list: printed under its name when shown.
+struct PrintRow {
+    const char* name;
+    const VrmlField& field;
+    bool shown;
+};
+// Shown when it holds a node, or a value other than 0 or false.
+template <class F> PrintRow IfSet(const char* name, const F& f) {
+    return {name, f, static_cast<bool>(f.get())};
+}
+// Shown when false (the field defaults to true).
+inline PrintRow IfFalse(const char* name, const VrmlSFBool& f) {
+    return {name, f, !f.get()};
+}
+// Shown when the value is not the default v.
+template <class F, class V> PrintRow IfNot(const char* name, const F& f, V v) {
+    return {name, f, f.get() != v};
+}
+// Shown when the list holds a value.
+template <class F> PrintRow IfAny(const char* name, const F& f) {
+    return {name, f, f.size() > 0};
+}
+inline PrintRow Always(const char* name, const VrmlField& f) {
+    return {name, f, true};
+}
+// The rows that are shown, in their order, at indent + 4.
+inline std::ostream& PrintRows(const VrmlNode* node, std::ostream& os, int indent,
+                               std::initializer_list<PrintRow> rows) {
+    for (const PrintRow& r : rows)
+        if (r.shown)
+            node->printField(os, indent + 4, r.name, r.field);
+    return os;
 }
 
 // Generic value operations for classes that list their fields as slots.

@@ -97,18 +97,10 @@ void VrmlNodeIndexedSet::clearFlags() {
 }
 
 std::ostream& VrmlNodeIndexedSet::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (color_.get())
-        printField(os, in, "color", color_);
-    if (colorIndex_.size() > 0)
-        printField(os, in, "colorIndex", colorIndex_);
-    if (!colorPerVertex_.get())
-        printField(os, in, "colorPerVertex", colorPerVertex_);
-    if (coord_.get())
-        printField(os, in, "coord", coord_);
-    if (coordIndex_.size() > 0)
-        printField(os, in, "coordIndex", coordIndex_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfSet("color", color_), IfAny("colorIndex", colorIndex_),
+                      IfFalse("colorPerVertex", colorPerVertex_), IfSet("coord", coord_),
+                      IfAny("coordIndex", coordIndex_)});
 }
 
 void VrmlNodeIndexedSet::setField(const char* name, const VrmlField& v) {
@@ -147,12 +139,7 @@ VrmlNodeType* VrmlNodeIndexedFaceSet::defineType(VrmlNodeType* t) {
     t->addField("texCoordIndex", MFINT32);
     return t;
 }
-VrmlNodeType* VrmlNodeIndexedFaceSet::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeIndexedFaceSet::duplicate() const {
-    return new VrmlNodeIndexedFaceSet(*this);
-}
+VRML_NODE_TYPE_OPS(IndexedFaceSet)
 
 void VrmlNodeIndexedFaceSet::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, coord_, normal_, texCoord_);
@@ -174,25 +161,12 @@ void VrmlNodeIndexedFaceSet::clearFlags() {
 }
 
 std::ostream& VrmlNodeIndexedFaceSet::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!ccw_.get())
-        printField(os, in, "ccw", ccw_);
-    if (!convex_.get())
-        printField(os, in, "convex", convex_);
-    if (!normalPerVertex_.get())
-        printField(os, in, "normalPerVertex", normalPerVertex_);
-    if (!solid_.get())
-        printField(os, in, "solid", solid_);
-    if (creaseAngle_.get() != 0)
-        printField(os, in, "creaseAngle", creaseAngle_);
-    if (normal_.get())
-        printField(os, in, "normal", normal_);
-    if (normalIndex_.size() > 0)
-        printField(os, in, "normalIndex", normalIndex_);
-    if (texCoord_.get())
-        printField(os, in, "texCoord", texCoord_);
-    if (texCoordIndex_.size() > 0)
-        printField(os, in, "texCoordIndex", texCoordIndex_);
+    PrintRows(this, os, indent,
+              {IfFalse("ccw", ccw_), IfFalse("convex", convex_),
+               IfFalse("normalPerVertex", normalPerVertex_), IfFalse("solid", solid_),
+               IfSet("creaseAngle", creaseAngle_), IfSet("normal", normal_),
+               IfAny("normalIndex", normalIndex_), IfSet("texCoord", texCoord_),
+               IfAny("texCoordIndex", texCoordIndex_)});
     return VrmlNodeIndexedSet::printFields(os, indent);
 }
 
@@ -265,12 +239,7 @@ VrmlNodeType* VrmlNodeIndexedLineSet::defineType(VrmlNodeType* t) {
         return done;
     return VrmlNodeIndexedSet::defineType(t);
 }
-VrmlNodeType* VrmlNodeIndexedLineSet::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeIndexedLineSet::duplicate() const {
-    return new VrmlNodeIndexedLineSet(*this);
-}
+VRML_NODE_TYPE_OPS(IndexedLineSet)
 void VrmlNodeIndexedLineSet::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, coord_);
 }
@@ -308,12 +277,7 @@ VrmlNodeType* VrmlNodePointSet::defineType(VrmlNodeType* t) {
     t->addExposedField("coord", SFNODE);
     return t;
 }
-VrmlNodeType* VrmlNodePointSet::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodePointSet::duplicate() const {
-    return new VrmlNodePointSet(*this);
-}
+VRML_NODE_TYPE_OPS(PointSet)
 void VrmlNodePointSet::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, coord_);
 }
@@ -333,11 +297,7 @@ void VrmlNodePointSet::clearFlags() {
     ClearAllFlags(color_, coord_);
 }
 std::ostream& VrmlNodePointSet::printFields(std::ostream& os, int indent) const {
-    if (color_.get())
-        printField(os, indent + 4, "color", color_);
-    if (coord_.get())
-        printField(os, indent + 4, "coord", coord_);
-    return os;
+    return PrintRows(this, os, indent, {IfSet("color", color_), IfSet("coord", coord_)});
 }
 void VrmlNodePointSet::setField(const char* name, const VrmlField& v) {
     if (SetNodeField(this, name, v, "color", color_, "Color", IsColor) ||

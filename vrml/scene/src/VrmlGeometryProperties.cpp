@@ -18,12 +18,7 @@ using namespace vrmlscene::detail;
         t->addExposedField(FIELD, TYPE);                                                           \
         return t;                                                                                  \
     }                                                                                              \
-    VrmlNodeType* VrmlNode##T::nodeType() const {                                                  \
-        return defineType(nullptr);                                                                \
-    }                                                                                              \
-    VrmlNode* VrmlNode##T::duplicate() const {                                                     \
-        return new VrmlNode##T(*this);                                                             \
-    }                                                                                              \
+    VRML_NODE_TYPE_OPS(T)                                                                          \
     std::ostream& VrmlNode##T::printFields(std::ostream& os, int indent) const {                   \
         if (MEMBER.size() > 0)                                                                     \
             printField(os, indent + 4, FIELD, MEMBER);                                             \

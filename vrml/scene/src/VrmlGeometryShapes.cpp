@@ -68,12 +68,7 @@ VrmlNodeType* VrmlNodeElevationGrid::defineType(VrmlNodeType* t) {
     t->addField("zSpacing", SFFLOAT);
     return t;
 }
-VrmlNodeType* VrmlNodeElevationGrid::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeElevationGrid::duplicate() const {
-    return new VrmlNodeElevationGrid(*this);
-}
+VRML_NODE_TYPE_OPS(ElevationGrid)
 void VrmlNodeElevationGrid::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, color_, normal_, texCoord_);
 }
@@ -97,34 +92,14 @@ VrmlNodeColor* VrmlNodeElevationGrid::color() {
 }
 
 std::ostream& VrmlNodeElevationGrid::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (color_.get())
-        printField(os, in, "color", color_);
-    if (normal_.get())
-        printField(os, in, "normal", normal_);
-    if (texCoord_.get())
-        printField(os, in, "texCoord", texCoord_);
-    if (!ccw_.get())
-        printField(os, in, "ccw", ccw_);
-    if (!colorPerVertex_.get())
-        printField(os, in, "colorPerVertex", colorPerVertex_);
-    if (!normalPerVertex_.get())
-        printField(os, in, "normalPerVertex", normalPerVertex_);
-    if (!solid_.get())
-        printField(os, in, "solid", solid_);
-    if (creaseAngle_.get() != 0)
-        printField(os, in, "creaseAngle", creaseAngle_);
-    if (height_.size() > 0)
-        printField(os, in, "height", height_);
-    if (xDimension_.get() != 0)
-        printField(os, in, "xDimension", xDimension_);
-    if (xSpacing_.get() != 0)
-        printField(os, in, "xSpacing", xSpacing_);
-    if (zDimension_.get() != 0)
-        printField(os, in, "zDimension", zDimension_);
-    if (zSpacing_.get() != 0)
-        printField(os, in, "zSpacing", zSpacing_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfSet("color", color_), IfSet("normal", normal_),
+                      IfSet("texCoord", texCoord_), IfFalse("ccw", ccw_),
+                      IfFalse("colorPerVertex", colorPerVertex_),
+                      IfFalse("normalPerVertex", normalPerVertex_), IfFalse("solid", solid_),
+                      IfSet("creaseAngle", creaseAngle_), IfAny("height", height_),
+                      IfSet("xDimension", xDimension_), IfSet("xSpacing", xSpacing_),
+                      IfSet("zDimension", zDimension_), IfSet("zSpacing", zSpacing_)});
 }
 
 void VrmlNodeElevationGrid::setField(const char* name, const VrmlField& v) {
@@ -197,32 +172,15 @@ VrmlNodeType* VrmlNodeExtrusion::defineType(VrmlNodeType* t) {
     t->addField("spine", MFVEC3F);
     return t;
 }
-VrmlNodeType* VrmlNodeExtrusion::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeExtrusion::duplicate() const {
-    return new VrmlNodeExtrusion(*this);
-}
+VRML_NODE_TYPE_OPS(Extrusion)
 
 std::ostream& VrmlNodeExtrusion::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!beginCap_.get())
-        printField(os, in, "beginCap", beginCap_);
-    if (!endCap_.get())
-        printField(os, in, "endCap", endCap_);
-    if (!ccw_.get())
-        printField(os, in, "ccw", ccw_);
-    if (!convex_.get())
-        printField(os, in, "convex", convex_);
-    if (!solid_.get())
-        printField(os, in, "solid", solid_);
-    if (creaseAngle_.get() != 0)
-        printField(os, in, "creaseAngle", creaseAngle_);
-    printField(os, in, "crossSection", crossSection_);
-    printField(os, in, "orientation", orientation_);
-    printField(os, in, "scale", scale_);
-    printField(os, in, "spine", spine_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfFalse("beginCap", beginCap_), IfFalse("endCap", endCap_),
+                      IfFalse("ccw", ccw_), IfFalse("convex", convex_), IfFalse("solid", solid_),
+                      IfSet("creaseAngle", creaseAngle_), Always("crossSection", crossSection_),
+                      Always("orientation", orientation_), Always("scale", scale_),
+                      Always("spine", spine_)});
 }
 
 void VrmlNodeExtrusion::setField(const char* name, const VrmlField& v) {
@@ -262,12 +220,7 @@ VrmlNodeType* VrmlNodeBox::defineType(VrmlNodeType* t) {
     t->addField("size", SFVEC3F);
     return t;
 }
-VrmlNodeType* VrmlNodeBox::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeBox::duplicate() const {
-    return new VrmlNodeBox(*this);
-}
+VRML_NODE_TYPE_OPS(Box)
 std::ostream& VrmlNodeBox::printFields(std::ostream& os, int) const {
     if (!Near(size_.x(), 2) || !Near(size_.y(), 2) || !Near(size_.z(), 2))
         size_.print(os << " size ");
@@ -294,23 +247,11 @@ VrmlNodeType* VrmlNodeCone::defineType(VrmlNodeType* t) {
     t->addField("side", SFBOOL);
     return t;
 }
-VrmlNodeType* VrmlNodeCone::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeCone::duplicate() const {
-    return new VrmlNodeCone(*this);
-}
+VRML_NODE_TYPE_OPS(Cone)
 std::ostream& VrmlNodeCone::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!bottom_.get())
-        printField(os, in, "bottom", bottom_);
-    if (bottomRadius_.get() != 1)
-        printField(os, in, "bottomRadius", bottomRadius_);
-    if (height_.get() != 2)
-        printField(os, in, "height", height_);
-    if (!side_.get())
-        printField(os, in, "side", side_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfFalse("bottom", bottom_), IfNot("bottomRadius", bottomRadius_, 1),
+                      IfNot("height", height_, 2), IfFalse("side", side_)});
 }
 void VrmlNodeCone::setField(const char* name, const VrmlField& v) {
     if (SetTyped(this, name, v, "bottom", bottom_) ||
@@ -337,25 +278,11 @@ VrmlNodeType* VrmlNodeCylinder::defineType(VrmlNodeType* t) {
     t->addField("top", SFBOOL);
     return t;
 }
-VrmlNodeType* VrmlNodeCylinder::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeCylinder::duplicate() const {
-    return new VrmlNodeCylinder(*this);
-}
+VRML_NODE_TYPE_OPS(Cylinder)
 std::ostream& VrmlNodeCylinder::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (!bottom_.get())
-        printField(os, in, "bottom", bottom_);
-    if (!side_.get())
-        printField(os, in, "side", side_);
-    if (!top_.get())
-        printField(os, in, "top", top_);
-    if (height_.get() != 2)
-        printField(os, in, "height", height_);
-    if (radius_.get() != 1)
-        printField(os, in, "radius", radius_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfFalse("bottom", bottom_), IfFalse("side", side_), IfFalse("top", top_),
+                      IfNot("height", height_, 2), IfNot("radius", radius_, 1)});
 }
 void VrmlNodeCylinder::setField(const char* name, const VrmlField& v) {
     if (SetTyped(this, name, v, "bottom", bottom_) || SetTyped(this, name, v, "height", height_) ||
@@ -379,12 +306,7 @@ VrmlNodeType* VrmlNodeSphere::defineType(VrmlNodeType* t) {
     t->addField("radius", SFFLOAT);
     return t;
 }
-VrmlNodeType* VrmlNodeSphere::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeSphere::duplicate() const {
-    return new VrmlNodeSphere(*this);
-}
+VRML_NODE_TYPE_OPS(Sphere)
 std::ostream& VrmlNodeSphere::printFields(std::ostream& os, int) const {
     if (radius_.get() != 1)
         radius_.print(os << "radius ");
@@ -411,12 +333,7 @@ VrmlNodeType* VrmlNodeText::defineType(VrmlNodeType* t) {
     t->addExposedField("maxExtent", SFFLOAT);
     return t;
 }
-VrmlNodeType* VrmlNodeText::nodeType() const {
-    return defineType(nullptr);
-}
-VrmlNode* VrmlNodeText::duplicate() const {
-    return new VrmlNodeText(*this);
-}
+VRML_NODE_TYPE_OPS(Text)
 void VrmlNodeText::cloneChildren(VrmlNameTable* t) {
     CloneAll(t, fontStyle_);
 }
@@ -436,16 +353,11 @@ void VrmlNodeText::clearFlags() {
     ClearAllFlags(fontStyle_);
 }
 std::ostream& VrmlNodeText::printFields(std::ostream& os, int indent) const {
-    int in = indent + 4;
-    if (string_.size() > 0)
-        printField(os, in, "string", string_);
-    if (fontStyle_.get())
-        printField(os, in, "fontStyle", fontStyle_);
-    if (length_.size() > 0)
-        printField(os, in, "length", length_);
-    if (!Near(maxExtent_.get(), 0))
-        printField(os, in, "maxExtent", maxExtent_);
-    return os;
+    return PrintRows(this, os, indent,
+                     {IfAny("string", string_),
+                      IfSet("fontStyle", fontStyle_),
+                      IfAny("length", length_),
+                      {"maxExtent", maxExtent_, !Near(maxExtent_.get(), 0)}});
 }
 void VrmlNodeText::setField(const char* name, const VrmlField& v) {
     if (SetTyped(this, name, v, "string", string_) ||

@@ -153,12 +153,7 @@ void VrmlNodeInterpolator::setSlot(const char* name, const VrmlField& v) {
             return done;                                                                           \
         return VrmlNodeInterpolator::defineType(t, KV, V);                                         \
     }                                                                                              \
-    VrmlNodeType* VrmlNode##T::nodeType() const {                                                  \
-        return defineType(nullptr);                                                                \
-    }                                                                                              \
-    VrmlNode* VrmlNode##T::duplicate() const {                                                     \
-        return new VrmlNode##T(*this);                                                             \
-    }
+    VRML_NODE_TYPE_OPS(T)
 #define VRML_INTERPOLATOR_IO(T)                                                                    \
     std::ostream& VrmlNode##T::printFields(std::ostream& os, int indent) const {                   \
         return printSlots(os, indent);                                                             \

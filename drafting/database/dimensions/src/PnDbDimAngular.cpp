@@ -167,27 +167,19 @@ void PnDbAngularDim::ReadOwn(PnArchive& ar, bool withZ) {
     ar >> m_nOption;
 }
 
-void PnDbAngularDim::Serialize(PnArchive& ar) {
-    pndim::ArchiveRecord(*this, ar);
-}
-
-PNDIM_KIND_FORMS(PnDbAngularDim)
+PNDIM_ARCHIVED_KIND_FORMS(PnDbAngularDim)
 
 PnDbObject& PnDbAngularDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbAngularDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_centre = src->CenterPt();
-    m_start[0] = src->StartPt1();
-    m_start[1] = src->StartPt2();
-    m_end[0] = src->EndPt1();
-    m_end[1] = src->EndPt2();
-    m_pick = src->PickPt();
-    m_dValue = src->Value();
-    m_nOption = src->Option();
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbAngularDim& src) {
+        m_centre = src.CenterPt();
+        m_start[0] = src.StartPt1();
+        m_start[1] = src.StartPt2();
+        m_end[0] = src.EndPt1();
+        m_end[1] = src.EndPt2();
+        m_pick = src.PickPt();
+        m_dValue = src.Value();
+        m_nOption = src.Option();
+    });
 }
 
 short PnDbAngularDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
@@ -320,25 +312,17 @@ void PnDbArcLengthDim::ReadOwn(PnArchive& ar, bool withZ) {
     m_dValue = pnent::ReadFinite(ar, "arc-length dimension value");
 }
 
-void PnDbArcLengthDim::Serialize(PnArchive& ar) {
-    pndim::ArchiveRecord(*this, ar);
-}
-
-PNDIM_KIND_FORMS(PnDbArcLengthDim)
+PNDIM_ARCHIVED_KIND_FORMS(PnDbArcLengthDim)
 
 PnDbObject& PnDbArcLengthDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbArcLengthDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_centre = src->CenterPt();
-    m_dStartAngle = src->StartAngle();
-    m_dEndAngle = src->EndAngle();
-    m_dRadius = src->Radius();
-    m_pick = src->PickPt();
-    m_dValue = src->Value();
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbArcLengthDim& src) {
+        m_centre = src.CenterPt();
+        m_dStartAngle = src.StartAngle();
+        m_dEndAngle = src.EndAngle();
+        m_dRadius = src.Radius();
+        m_pick = src.PickPt();
+        m_dValue = src.Value();
+    });
 }
 
 short PnDbArcLengthDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,

@@ -84,23 +84,15 @@ void PnDbChamferDim::ReadOwn(PnArchive& ar, bool withZ) {
     m_line.Set(a, b, kPeSegment);
 }
 
-void PnDbChamferDim::Serialize(PnArchive& ar) {
-    pndim::ArchiveRecord(*this, ar);
-}
-
-PNDIM_KIND_FORMS(PnDbChamferDim)
+PNDIM_ARCHIVED_KIND_FORMS(PnDbChamferDim)
 
 PnDbObject& PnDbChamferDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbChamferDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_line = src->Line();
-    m_pick = src->PickPt();
-    m_dDist = src->Dist();
-    m_nOption = src->Option();
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbChamferDim& src) {
+        m_line = src.Line();
+        m_pick = src.PickPt();
+        m_dDist = src.Dist();
+        m_nOption = src.Option();
+    });
 }
 
 short PnDbChamferDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
@@ -291,25 +283,17 @@ void PnDbBigRadiusDim::ReadOwn(PnArchive& ar, bool withZ) {
     m_dir = PnGeVector(dir);
 }
 
-void PnDbBigRadiusDim::Serialize(PnArchive& ar) {
-    pndim::ArchiveRecord(*this, ar);
-}
-
-PNDIM_KIND_FORMS(PnDbBigRadiusDim)
+PNDIM_ARCHIVED_KIND_FORMS(PnDbBigRadiusDim)
 
 PnDbObject& PnDbBigRadiusDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbBigRadiusDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_centre = src->CenterPt();
-    m_dRadius = src->Radius();
-    m_start = src->StartPt();
-    m_pick = src->PickPt();
-    m_dValue = src->Value();
-    m_dir = src->DirVector();
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbBigRadiusDim& src) {
+        m_centre = src.CenterPt();
+        m_dRadius = src.Radius();
+        m_start = src.StartPt();
+        m_pick = src.PickPt();
+        m_dValue = src.Value();
+        m_dir = src.DirVector();
+    });
 }
 
 short PnDbBigRadiusDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,

@@ -99,22 +99,18 @@ void PnDbDiameterDim::Serialize(PnArchive& ar) {
 PNDIM_KIND_FORMS(PnDbDiameterDim)
 
 PnDbObject& PnDbDiameterDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbDiameterDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_nDimType = src->DimType();
-    m_nArcType = src->ArcType();
-    m_centre = src->CenterPt();
-    m_dRadius = src->Radius();
-    m_dStartAngle = src->StartAngle();
-    m_dEndAngle = src->EndAngle();
-    m_pick = src->PickPt();
-    m_dValue = src->Value();
-    m_nSlope = src->Slope();
-    m_nCenterLine = src->CenterLine();
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbDiameterDim& src) {
+        m_nDimType = src.DimType();
+        m_nArcType = src.ArcType();
+        m_centre = src.CenterPt();
+        m_dRadius = src.Radius();
+        m_dStartAngle = src.StartAngle();
+        m_dEndAngle = src.EndAngle();
+        m_pick = src.PickPt();
+        m_dValue = src.Value();
+        m_nSlope = src.Slope();
+        m_nCenterLine = src.CenterLine();
+    });
 }
 
 // ---- geometry ------------------------------------------------------------

@@ -95,16 +95,12 @@ void PnDbLabelDim::Serialize(PnArchive& ar) {
 PNDIM_KIND_FORMS(PnDbLabelDim)
 
 PnDbObject& PnDbLabelDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbLabelDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_nXyType = src->XyType();
-    m_first = src->FirstPt();
-    m_second = src->SecondPt();
-    m_third = src->ThirdPt();
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbLabelDim& src) {
+        m_nXyType = src.XyType();
+        m_first = src.FirstPt();
+        m_second = src.SecondPt();
+        m_third = src.ThirdPt();
+    });
 }
 
 short PnDbLabelDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,
@@ -283,14 +279,10 @@ void PnDbLeaderDim::Serialize(PnArchive& ar) {
 PNDIM_KIND_FORMS(PnDbLeaderDim)
 
 PnDbObject& PnDbLeaderDim::SetDataFrom(const PnDbObject* other) {
-    PnDbDimension::SetDataFrom(other);
-    const auto* src = dynamic_cast<const PnDbLeaderDim*>(other);
-    if (!src || src == this)
-        return *this;
-    m_nAlign = src->Alignment();
-    src->Get(m_nNo, m_pts);
-    SetMBox();
-    return *this;
+    return pndim::CopyFields(*this, other, [this](const PnDbLeaderDim& src) {
+        m_nAlign = src.Alignment();
+        src.Get(m_nNo, m_pts);
+    });
 }
 
 short PnDbLeaderDim::Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,

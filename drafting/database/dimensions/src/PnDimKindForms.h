@@ -129,6 +129,18 @@ template <class K> void UndoRecord(K& k, char op, PnArchive& ar) {
     k.SetMBox();
 }
 
+// SetDataFrom: the base's, then, from another of the kind, its own fields
+// (copy) and the box.
+template <class K, class Copy> PnDbObject& CopyFields(K& k, const PnDbObject* other, Copy copy) {
+    k.PnDbDimension::SetDataFrom(other);
+    const auto* src = dynamic_cast<const K*>(other);
+    if (!src || src == &k)
+        return k;
+    copy(*src);
+    k.SetMBox();
+    return k;
+}
+
 template <class K> PnDbObject* CopyOf(const K& k) {
     auto* copy = new K;
     copy->SetDataFrom(&k);
@@ -161,3 +173,10 @@ template <class K> PnDbObject* CopyOf(const K& k) {
         return Enquire(lineCount, arcCount, lines, arcs, others, ext1, ext2, mode, symbolShown1,   \
                        symbolShown2, symbolXform1, symbolXform2);                                  \
     }
+
+// The same for a kind whose archive record is the base's and its own.
+#define PNDIM_ARCHIVED_KIND_FORMS(Kind)                                                            \
+    void Kind::Serialize(PnArchive& ar) {                                                          \
+        pndim::ArchiveRecord(*this, ar);                                                           \
+    }                                                                                              \
+    PNDIM_KIND_FORMS(Kind)

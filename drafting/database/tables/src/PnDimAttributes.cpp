@@ -1,6 +1,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "pnshape/PnGeTol.h"
 #include "pnstore/PnDbDimStyleTable.h"
@@ -204,23 +206,40 @@ double GfExactDrawScale(double scale) {
     return v;
 }
 
-short GfGetDimColor(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_COLOR);
-}
-double GfGetScale(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_SCALE);
-}
+// The getter and setter of a value the block stores as Stored; a caller
+// sees it as T.
+#define DV_DIM_STYLE_FIELD(Name, T, Stored, Id)                                                    \
+    T GfGet##Name(PnDbDimStyleTableRecord* r, short k) {                                           \
+        return Read<Stored>(r, k, Id);                                                             \
+    }                                                                                              \
+    void GfSet##Name(PnDbDimStyleTableRecord* r, short k, T v) {                                   \
+        Write<Stored>(r, k, Id, v);                                                                \
+    }
+
+DV_DIM_STYLE_FIELD(DimColor, short, std::int16_t, DIM_COLOR)
+DV_DIM_STYLE_FIELD(Scale, double, double, DIM_SCALE)
+DV_DIM_STYLE_FIELD(Decimal, short, std::int16_t, DIM_DECIMAL)
+DV_DIM_STYLE_FIELD(Unit, short, std::int16_t, DIM_UNIT)
+DV_DIM_STYLE_FIELD(TextColor, short, std::int16_t, DIM_TEXT_COLOR)
+DV_DIM_STYLE_FIELD(TextHeight, double, double, DIM_TEXT_HEIGHT)
+DV_DIM_STYLE_FIELD(TextWidth, double, double, DIM_TEXT_WIDTH)
+DV_DIM_STYLE_FIELD(TextSlant, double, double, DIM_TEXT_SLANT)
+DV_DIM_STYLE_FIELD(ExColor, short, std::int16_t, DIM_EX_COLOR)
+DV_DIM_STYLE_FIELD(ExOffset, double, double, DIM_EX_OFFSET)
+DV_DIM_STYLE_FIELD(ExExtension, double, double, DIM_EX_EXTENSION)
+DV_DIM_STYLE_FIELD(ExtSlant, double, double, DIM_EXT_SLANT)
+DV_DIM_STYLE_FIELD(Ext1, short, std::int16_t, DIM_EXT1)
+DV_DIM_STYLE_FIELD(Ext2, short, std::int16_t, DIM_EXT2)
+DV_DIM_STYLE_FIELD(LocFlag, short, std::int16_t, DIM_LOC_FLAG)
+DV_DIM_STYLE_FIELD(TextOffset, double, double, DIM_TEXT_OFFSET)
+DV_DIM_STYLE_FIELD(DimSpace, double, double, DIM_DIM_SPACE)
+DV_DIM_STYLE_FIELD(Radius, double, double, DIM_RADIUS)
+DV_DIM_STYLE_FIELD(Offset, double, double, DIM_OFFSET)
+
+#undef DV_DIM_STYLE_FIELD
+
 _ARROW GfGetArrow(PnDbDimStyleTableRecord* r, short k) {
     return Read<_ARROW>(r, k, DIM_ARROW);
-}
-short GfGetDecimal(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_DECIMAL);
-}
-short GfGetUnit(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_UNIT);
-}
-short GfGetTextColor(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_TEXT_COLOR);
 }
 PnDbTextStyleTableRecord* GfGetTextStyle(PnDbDimStyleTableRecord* r, short k) {
     void* p = nullptr;
@@ -228,133 +247,35 @@ PnDbTextStyleTableRecord* GfGetTextStyle(PnDbDimStyleTableRecord* r, short k) {
         return nullptr;
     return static_cast<PnDbTextStyleTableRecord*>(p);
 }
-double GfGetTextHeight(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_TEXT_HEIGHT);
-}
-double GfGetTextWidth(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_TEXT_WIDTH);
-}
-double GfGetTextSlant(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_TEXT_SLANT);
-}
-short GfGetExColor(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_EX_COLOR);
-}
-double GfGetExOffset(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_EX_OFFSET);
-}
-double GfGetExExtension(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_EX_EXTENSION);
-}
-double GfGetExtSlant(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_EXT_SLANT);
-}
-short GfGetExt1(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_EXT1);
-}
-short GfGetExt2(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_EXT2);
-}
-short GfGetLocFlag(PnDbDimStyleTableRecord* r, short k) {
-    return Read<std::int16_t>(r, k, DIM_LOC_FLAG);
-}
-double GfGetTextOffset(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_TEXT_OFFSET);
-}
-double GfGetDimSpace(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_DIM_SPACE);
-}
-double GfGetRadius(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_RADIUS);
-}
-double GfGetOffset(PnDbDimStyleTableRecord* r, short k) {
-    return Read<double>(r, k, DIM_OFFSET);
-}
 
-void GfSetDimColor(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_COLOR, v);
-}
-void GfSetScale(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_SCALE, v);
-}
 void GfSetArrow(PnDbDimStyleTableRecord* r, short k, const _ARROW& v) {
     Write(r, k, DIM_ARROW, v);
-}
-void GfSetDecimal(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_DECIMAL, v);
-}
-void GfSetUnit(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_UNIT, v);
-}
-void GfSetTextColor(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_TEXT_COLOR, v);
 }
 void GfSetTextStyle(PnDbDimStyleTableRecord* r, short k, PnDbTextStyleTableRecord* v) {
     if (r)
         GfSetDimData(r->GetData(k), DIM_TEXT_STYLE, static_cast<void*>(v));
 }
-void GfSetTextHeight(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_TEXT_HEIGHT, v);
-}
-void GfSetTextWidth(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_TEXT_WIDTH, v);
-}
-void GfSetTextSlant(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_TEXT_SLANT, v);
-}
-void GfSetExColor(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_EX_COLOR, v);
-}
-void GfSetExOffset(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_EX_OFFSET, v);
-}
-void GfSetExExtension(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_EX_EXTENSION, v);
-}
-void GfSetExtSlant(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_EXT_SLANT, v);
-}
-void GfSetExt1(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_EXT1, v);
-}
-void GfSetExt2(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_EXT2, v);
-}
-void GfSetLocFlag(PnDbDimStyleTableRecord* r, short k, short v) {
-    Write<std::int16_t>(r, k, DIM_LOC_FLAG, v);
-}
-void GfSetTextOffset(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_TEXT_OFFSET, v);
-}
-void GfSetDimSpace(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_DIM_SPACE, v);
-}
-void GfSetRadius(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_RADIUS, v);
-}
-void GfSetOffset(PnDbDimStyleTableRecord* r, short k, double v) {
-    Write(r, k, DIM_OFFSET, v);
-}
 
-short GfGetTextBound(PnDbDimStyleTableRecord* r, short k) {
+// What the block's text style answers; nothing (0, empty) without one.
+template <class Get> auto OfTextStyle(PnDbDimStyleTableRecord* r, short k, Get get) {
     const PnDbTextStyleTableRecord* s = GfGetTextStyle(r, k);
-    return s ? s->BoundType() : 0;
+    using Value = std::decay_t<decltype((s->*get)())>;
+    return s ? Value((s->*get)()) : Value();
+}
+short GfGetTextBound(PnDbDimStyleTableRecord* r, short k) {
+    return OfTextStyle(r, k, &PnDbTextStyleTableRecord::BoundType);
 }
 short GfGetTextKFont(PnDbDimStyleTableRecord* r, short k) {
-    const PnDbTextStyleTableRecord* s = GfGetTextStyle(r, k);
-    return s ? s->KorFont() : 0;
+    return OfTextStyle(r, k, &PnDbTextStyleTableRecord::KorFont);
 }
 short GfGetTextEFont(PnDbDimStyleTableRecord* r, short k) {
-    const PnDbTextStyleTableRecord* s = GfGetTextStyle(r, k);
-    return s ? s->EngFont() : 0;
+    return OfTextStyle(r, k, &PnDbTextStyleTableRecord::EngFont);
 }
 std::string GfGetTextTTF(PnDbDimStyleTableRecord* r, short k) {
-    const PnDbTextStyleTableRecord* s = GfGetTextStyle(r, k);
-    return s ? s->EngFontName() : std::string();
+    return OfTextStyle(r, k, &PnDbTextStyleTableRecord::EngFontName);
 }
 std::string GfGetTextBTTF(PnDbDimStyleTableRecord* r, short k) {
-    const PnDbTextStyleTableRecord* s = GfGetTextStyle(r, k);
-    return s ? s->KorFontName() : std::string();
+    return OfTextStyle(r, k, &PnDbTextStyleTableRecord::KorFontName);
 }
 PsDimBitField GfGetFlags(PnDbDimStyleTableRecord* r, short k) {
     return r ? r->Flags(k) : 0;

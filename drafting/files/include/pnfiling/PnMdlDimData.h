@@ -28,137 +28,56 @@ template <std::size_t At, std::size_t N> void SetWord(std::int32_t (&w)[N], doub
 
 } // namespace pnmdl
 
+// A getter and a setter of the double at word At of a record's array.
+#define DV_MDL_FIELD(Name, Rec, Arr, At)                                                           \
+    inline double Gf##Name(const Rec& r) {                                                         \
+        return pnmdl::Word<At>(r.Arr);                                                             \
+    }                                                                                              \
+    inline void GfSet##Name(Rec& r, double v) {                                                    \
+        pnmdl::SetWord<At>(r.Arr, v);                                                              \
+    }
+
 // Linear: first, second and pick point in p, the option in mode, the
 // direction, then value and scale.
-inline double GfDimValue(const _D_SINGLE& d) {
-    return pnmdl::Word<0>(d.w);
-}
-inline double GfDimScale(const _D_SINGLE& d) {
-    return pnmdl::Word<2>(d.w);
-}
-inline void GfSetDimValue(_D_SINGLE& d, double v) {
-    pnmdl::SetWord<0>(d.w, v);
-}
-inline void GfSetDimScale(_D_SINGLE& d, double v) {
-    pnmdl::SetWord<2>(d.w, v);
-}
+DV_MDL_FIELD(DimValue, _D_SINGLE, w, 0)
+DV_MDL_FIELD(DimScale, _D_SINGLE, w, 2)
 
 // Diameter and radius: the arc kind in mode, the centre in p1, then radius,
 // start and end angle, the pick point in p2, then value and scale.
-inline double GfDimRadius(const _D_DIAMETER& d) {
-    return pnmdl::Word<0>(d.w1);
-}
-inline double GfDimStartAngle(const _D_DIAMETER& d) {
-    return pnmdl::Word<2>(d.w1);
-}
-inline double GfDimEndAngle(const _D_DIAMETER& d) {
-    return pnmdl::Word<4>(d.w1);
-}
-inline double GfDimValue(const _D_DIAMETER& d) {
-    return pnmdl::Word<0>(d.w2);
-}
-inline double GfDimScale(const _D_DIAMETER& d) {
-    return pnmdl::Word<2>(d.w2);
-}
-inline void GfSetDimRadius(_D_DIAMETER& d, double v) {
-    pnmdl::SetWord<0>(d.w1, v);
-}
-inline void GfSetDimStartAngle(_D_DIAMETER& d, double v) {
-    pnmdl::SetWord<2>(d.w1, v);
-}
-inline void GfSetDimEndAngle(_D_DIAMETER& d, double v) {
-    pnmdl::SetWord<4>(d.w1, v);
-}
-inline void GfSetDimValue(_D_DIAMETER& d, double v) {
-    pnmdl::SetWord<0>(d.w2, v);
-}
-inline void GfSetDimScale(_D_DIAMETER& d, double v) {
-    pnmdl::SetWord<2>(d.w2, v);
-}
+DV_MDL_FIELD(DimRadius, _D_DIAMETER, w1, 0)
+DV_MDL_FIELD(DimStartAngle, _D_DIAMETER, w1, 2)
+DV_MDL_FIELD(DimEndAngle, _D_DIAMETER, w1, 4)
+DV_MDL_FIELD(DimValue, _D_DIAMETER, w2, 0)
+DV_MDL_FIELD(DimScale, _D_DIAMETER, w2, 2)
 
 // Angular: centre, first start, second start, first end, second end and
 // pick point in p, then value and scale.
-inline double GfDimValue(const _D_ANGLE& d) {
-    return pnmdl::Word<0>(d.w);
-}
-inline double GfDimScale(const _D_ANGLE& d) {
-    return pnmdl::Word<2>(d.w);
-}
-inline void GfSetDimValue(_D_ANGLE& d, double v) {
-    pnmdl::SetWord<0>(d.w, v);
-}
-inline void GfSetDimScale(_D_ANGLE& d, double v) {
-    pnmdl::SetWord<2>(d.w, v);
-}
+DV_MDL_FIELD(DimValue, _D_ANGLE, w, 0)
+DV_MDL_FIELD(DimScale, _D_ANGLE, w, 2)
 
 // Arc length: the centre in p1, then start angle, end angle, radius and
 // value, the pick point in p2, then the scale.
-inline double GfDimStartAngle(const _D_ARC& d) {
-    return pnmdl::Word<0>(d.w1);
-}
-inline double GfDimEndAngle(const _D_ARC& d) {
-    return pnmdl::Word<2>(d.w1);
-}
-inline double GfDimRadius(const _D_ARC& d) {
-    return pnmdl::Word<4>(d.w1);
-}
-inline double GfDimValue(const _D_ARC& d) {
-    return pnmdl::Word<6>(d.w1);
-}
-inline double GfDimScale(const _D_ARC& d) {
-    return pnmdl::Word<0>(d.w2);
-}
-inline void GfSetDimStartAngle(_D_ARC& d, double v) {
-    pnmdl::SetWord<0>(d.w1, v);
-}
-inline void GfSetDimEndAngle(_D_ARC& d, double v) {
-    pnmdl::SetWord<2>(d.w1, v);
-}
-inline void GfSetDimRadius(_D_ARC& d, double v) {
-    pnmdl::SetWord<4>(d.w1, v);
-}
-inline void GfSetDimValue(_D_ARC& d, double v) {
-    pnmdl::SetWord<6>(d.w1, v);
-}
-inline void GfSetDimScale(_D_ARC& d, double v) {
-    pnmdl::SetWord<0>(d.w2, v);
-}
+DV_MDL_FIELD(DimStartAngle, _D_ARC, w1, 0)
+DV_MDL_FIELD(DimEndAngle, _D_ARC, w1, 2)
+DV_MDL_FIELD(DimRadius, _D_ARC, w1, 4)
+DV_MDL_FIELD(DimValue, _D_ARC, w1, 6)
+DV_MDL_FIELD(DimScale, _D_ARC, w2, 0)
 
 // Big radius: the centre in p1, then the radius, the direction, the start
 // point in p2, the pick point in p3, then value and scale.
-inline double GfDimRadius(const _D_BIG_RADIUS& d) {
-    return pnmdl::Word<0>(d.w1);
-}
-inline double GfDimValue(const _D_BIG_RADIUS& d) {
-    return pnmdl::Word<0>(d.w2);
-}
-inline double GfDimScale(const _D_BIG_RADIUS& d) {
-    return pnmdl::Word<2>(d.w2);
-}
-inline void GfSetDimRadius(_D_BIG_RADIUS& d, double v) {
-    pnmdl::SetWord<0>(d.w1, v);
-}
-inline void GfSetDimValue(_D_BIG_RADIUS& d, double v) {
-    pnmdl::SetWord<0>(d.w2, v);
-}
-inline void GfSetDimScale(_D_BIG_RADIUS& d, double v) {
-    pnmdl::SetWord<2>(d.w2, v);
-}
+DV_MDL_FIELD(DimRadius, _D_BIG_RADIUS, w1, 0)
+DV_MDL_FIELD(DimValue, _D_BIG_RADIUS, w2, 0)
+DV_MDL_FIELD(DimScale, _D_BIG_RADIUS, w2, 2)
 
 // The diameter's attributes: text offset in value, centre line in v1,
 // slope in v2, location flag in v3 (named fields). The big radius's: the
 // text offset, then the location flag in the first bytes of a word of its
 // own.
-inline double GfDimTextOffset(const _D_B_R_ATTR& a) {
-    return pnmdl::Word<0>(a.w);
-}
+DV_MDL_FIELD(DimTextOffset, _D_B_R_ATTR, w, 0)
 inline std::int16_t GfDimLocFlag(const _D_B_R_ATTR& a) {
     std::int16_t v = 0;
     std::memcpy(&v, &a.w[2], sizeof v);
     return v;
-}
-inline void GfSetDimTextOffset(_D_B_R_ATTR& a, double v) {
-    pnmdl::SetWord<0>(a.w, v);
 }
 inline void GfSetDimLocFlag(_D_B_R_ATTR& a, std::int16_t v) {
     a.w[2] = 0;
@@ -166,29 +85,11 @@ inline void GfSetDimLocFlag(_D_B_R_ATTR& a, std::int16_t v) {
 }
 
 // Label: circle radius, then leader offset.
-inline double GfLabelRadius(const _D_LABEL& r) {
-    return pnmdl::Word<0>(r.w);
-}
-inline double GfLabelOffset(const _D_LABEL& r) {
-    return pnmdl::Word<2>(r.w);
-}
-inline void GfSetLabelRadius(_D_LABEL& r, double v) {
-    pnmdl::SetWord<0>(r.w, v);
-}
-inline void GfSetLabelOffset(_D_LABEL& r, double v) {
-    pnmdl::SetWord<2>(r.w, v);
-}
+DV_MDL_FIELD(LabelRadius, _D_LABEL, w, 0)
+DV_MDL_FIELD(LabelOffset, _D_LABEL, w, 2)
 
 // Chamfer: distance, then dimension scale.
-inline double GfChamferDist(const _D_CHAMF& r) {
-    return pnmdl::Word<0>(r.w);
-}
-inline double GfChamferScale(const _D_CHAMF& r) {
-    return pnmdl::Word<2>(r.w);
-}
-inline void GfSetChamferDist(_D_CHAMF& r, double v) {
-    pnmdl::SetWord<0>(r.w, v);
-}
-inline void GfSetChamferScale(_D_CHAMF& r, double v) {
-    pnmdl::SetWord<2>(r.w, v);
-}
+DV_MDL_FIELD(ChamferDist, _D_CHAMF, w, 0)
+DV_MDL_FIELD(ChamferScale, _D_CHAMF, w, 2)
+
+#undef DV_MDL_FIELD

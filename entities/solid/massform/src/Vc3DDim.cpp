@@ -1,5 +1,8 @@
 #include "massform/Vc3DDim.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "massform/Vc3DLeader.h"
 #include "massform/Vc3DLine.h"
 #include "massform/Vc3DText.h"
@@ -20,20 +23,48 @@ short Describe(VcGL* gl, VcString* text, const char* kind) {
     return massform::detail::EmitProperty(gl, text, t);
 }
 
+// The kinds' names in their property text.
+constexpr const char* kLinear = "3D Linear Dimension";
+constexpr const char* kAngle = "3D Angle Dimension";
+constexpr const char* kDia = "3D Diameter Dimension";
+constexpr const char* kRad = "3D Radius Dimension";
+constexpr const char* kOrdinate = "3D Ordinate Dimension";
+
 VS_ATTRIB LeaderAttrib(short lineType, uint32_t color) {
     return VS_ATTRIB{lineType, 0.0, color};
 }
 
+// The diameter's and the radius's members after the note: a leader from
+// each tip to its end in the record's plane, then the line from `from` to
+// `to`.
+template <class Record>
+void AddRoundMembers(VcGroup& g, const Record& d, short lineType, short arrowType,
+                     std::initializer_list<std::pair<VcPoint3D, VcPoint3D>> leaders, VcPoint3D from,
+                     VcPoint3D to) {
+    const VS_ATTRIB a = LeaderAttrib(lineType, d.color);
+    for (const auto& [tip, end] : leaders)
+        g.AddTail(
+            massform::detail::MakeStraightLeader(arrowType, d.arrowHeight, tip, end, a, d.normal));
+    g.AddTail(new Vc3DLine(from, to, a));
+}
+
 } // namespace
+
+Vc3DDimGroup::Vc3DDimGroup(short type, const char* kind, short lineType, uint32_t color)
+    : VcGroup(type, lineType, 0.0, color), kind_(kind) {}
+
+short Vc3DDimGroup::GetProperty(VcGL* gl, VcString* text) {
+    return Describe(gl, text, kind_);
+}
 
 // ---- linear -----------------------------------------------------------------
 
 Vc3DDimLinear::Vc3DDimLinear(uint32_t color, short lineType)
-    : VcGroup(VD_3DDIMLINEAR_TYPE, lineType, 0.0, color) {}
+    : Vc3DDimGroup(VD_3DDIMLINEAR_TYPE, kLinear, lineType, color) {}
 
 Vc3DDimLinear::Vc3DDimLinear(const VS_DIM_LIN_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                              short lineType, short arrowType)
-    : VcGroup(VD_3DDIMLINEAR_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    : Vc3DDimGroup(VD_3DDIMLINEAR_TYPE, kLinear, lineType, color), Vc3DDimData(d, t) {
     AddTail(massform::detail::MakeDimNote(t, kNoteMiddle));
     if (!d)
         return;
@@ -54,26 +85,20 @@ Vc3DDimLinear::Vc3DDimLinear(const VS_DIM_LIN_3D* d, const VS_DIM_TXT_3D* t, uin
     }
 }
 
-Vc3DDimLinear::~Vc3DDimLinear() = default;
-
 short Vc3DDimLinear::Transform(VcTMat& m) {
     VcGroup::Transform(m);
     SetMBox();
     return 0;
 }
 
-short Vc3DDimLinear::GetProperty(VcGL* gl, VcString* text) {
-    return Describe(gl, text, "3D Linear Dimension");
-}
-
 // ---- angular ----------------------------------------------------------------
 
 Vc3DDimAngle::Vc3DDimAngle(uint32_t color, short lineType)
-    : VcGroup(VD_3DDIMANGLE_TYPE, lineType, 0.0, color) {}
+    : Vc3DDimGroup(VD_3DDIMANGLE_TYPE, kAngle, lineType, color) {}
 
 Vc3DDimAngle::Vc3DDimAngle(const VS_DIM_ANG_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                            short lineType, short arrowType)
-    : VcGroup(VD_3DDIMANGLE_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    : Vc3DDimGroup(VD_3DDIMANGLE_TYPE, kAngle, lineType, color), Vc3DDimData(d, t) {
     AddTail(massform::detail::MakeDimNote(t, kNoteBottomCentre));
     if (!d)
         return;
@@ -100,8 +125,6 @@ Vc3DDimAngle::Vc3DDimAngle(const VS_DIM_ANG_3D* d, const VS_DIM_TXT_3D* t, uint3
     AddTail(new Vc3DLine(s2, e2, a));
 }
 
-Vc3DDimAngle::~Vc3DDimAngle() = default;
-
 short Vc3DDimAngle::Transform(VcTMat& m) {
     VcGroup::Transform(m);
     m.TransformPoint(&vertex);
@@ -112,69 +135,40 @@ short Vc3DDimAngle::Transform(VcTMat& m) {
     return 0;
 }
 
-short Vc3DDimAngle::GetProperty(VcGL* gl, VcString* text) {
-    return Describe(gl, text, "3D Angle Dimension");
-}
-
 // ---- diameter ---------------------------------------------------------------
 
 Vc3DDimDia::Vc3DDimDia(uint32_t color, short lineType)
-    : VcGroup(VD_3DDIMDIA_TYPE, lineType, 0.0, color) {}
+    : Vc3DDimGroup(VD_3DDIMDIA_TYPE, kDia, lineType, color) {}
 
 Vc3DDimDia::Vc3DDimDia(const VS_DIM_DIA_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                        short lineType, short arrowType)
-    : VcGroup(VD_3DDIMDIA_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    : Vc3DDimGroup(VD_3DDIMDIA_TYPE, kDia, lineType, color), Vc3DDimData(d, t) {
     AddTail(massform::detail::MakeDimNote(t, kNoteBottomRight));
-    if (!d)
-        return;
-    const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
-    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->firstArrowTip,
-                                                 d->firstLeaderEnd, a, d->normal));
-    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->secondArrowTip,
-                                                 d->secondLeaderEnd, a, d->normal));
-    VcPoint3D t1 = d->firstArrowTip, t2 = d->secondArrowTip;
-    AddTail(new Vc3DLine(t1, t2, a));
-}
-
-Vc3DDimDia::~Vc3DDimDia() = default;
-
-short Vc3DDimDia::GetProperty(VcGL* gl, VcString* text) {
-    return Describe(gl, text, "3D Diameter Dimension");
+    if (d)
+        AddRoundMembers(
+            *this, *d, lineType, arrowType,
+            {{d->firstArrowTip, d->firstLeaderEnd}, {d->secondArrowTip, d->secondLeaderEnd}},
+            d->firstArrowTip, d->secondArrowTip);
 }
 
 // ---- radius -----------------------------------------------------------------
 
 Vc3DDimRad::Vc3DDimRad(uint32_t color, short lineType)
-    : VcGroup(VD_3DDIMRAD_TYPE, lineType, 0.0, color) {}
+    : Vc3DDimGroup(VD_3DDIMRAD_TYPE, kRad, lineType, color) {}
 
 Vc3DDimRad::Vc3DDimRad(const VS_DIM_RAD_3D* d, const VS_DIM_TXT_3D* t, uint32_t color,
                        short lineType, short arrowType)
-    : VcGroup(VD_3DDIMRAD_TYPE, lineType, 0.0, color), Vc3DDimData(d, t) {
+    : Vc3DDimGroup(VD_3DDIMRAD_TYPE, kRad, lineType, color), Vc3DDimData(d, t) {
     AddTail(massform::detail::MakeDimNote(t, kNoteBottomRight));
-    if (!d)
-        return;
-    const VS_ATTRIB a = LeaderAttrib(lineType, d->color);
-    AddTail(massform::detail::MakeStraightLeader(arrowType, d->arrowHeight, d->arrowTip,
-                                                 d->leaderEnd, a, d->normal));
-    VcPoint3D c = d->center, tip = d->arrowTip;
-    AddTail(new Vc3DLine(c, tip, a));
-}
-
-Vc3DDimRad::~Vc3DDimRad() = default;
-
-short Vc3DDimRad::GetProperty(VcGL* gl, VcString* text) {
-    return Describe(gl, text, "3D Radius Dimension");
+    if (d)
+        AddRoundMembers(*this, *d, lineType, arrowType, {{d->arrowTip, d->leaderEnd}}, d->center,
+                        d->arrowTip);
 }
 
 // ---- ordinate, point --------------------------------------------------------
 
 Vc3DDimOrdinate::Vc3DDimOrdinate(uint32_t color, short lineType)
-    : VcGroup(VD_3DDIMORDINATE_TYPE, lineType, 0.0, color) {}
-Vc3DDimOrdinate::~Vc3DDimOrdinate() = default;
-
-short Vc3DDimOrdinate::GetProperty(VcGL* gl, VcString* text) {
-    return Describe(gl, text, "3D Ordinate Dimension");
-}
+    : Vc3DDimGroup(VD_3DDIMORDINATE_TYPE, kOrdinate, lineType, color) {}
 
 Vc3DDimPoint::Vc3DDimPoint(uint32_t color, short lineType)
     : VcGroup(VD_3DDIMPOINT_TYPE, lineType, 0.0, color) {}

@@ -51,47 +51,26 @@ protected:                                                                      
                                                                                                    \
 public:
 
-class VRMLSCENE_EXPORT VrmlNodeScalarInterpolator : public VrmlNodeInterpolator {
-public:
-    VRML_INTERPOLATOR_MEMBERS(ScalarInterpolator)
-    VrmlNodeScalarInterpolator* toScalarInterpolator() const override {
-        return const_cast<VrmlNodeScalarInterpolator*>(this);
-    }
-    virtual const VrmlMFFloat& key() { return key_; }
-    virtual const VrmlMFFloat& keyValue() { return keyValue_; }
+// An interpolator that shows its key and keyValue lists: keyValue a list
+// of KV, the value a V made from the arguments that follow.
+#define VRML_INTERPOLATOR_CLASS(T, KV, V, ...)                                                     \
+    class VRMLSCENE_EXPORT VrmlNode##T : public VrmlNodeInterpolator {                             \
+    public:                                                                                        \
+        VRML_INTERPOLATOR_MEMBERS(T)                                                               \
+        VrmlNode##T* to##T() const override { return const_cast<VrmlNode##T*>(this); }             \
+        virtual const VrmlMFFloat& key() { return key_; }                                          \
+        virtual const KV& keyValue() { return keyValue_; }                                         \
+                                                                                                   \
+    private:                                                                                       \
+        KV keyValue_;                                                                              \
+        V value_{__VA_ARGS__};                                                                     \
+    };
 
-private:
-    VrmlMFFloat keyValue_;
-    VrmlSFFloat value_{0};
-};
+VRML_INTERPOLATOR_CLASS(ScalarInterpolator, VrmlMFFloat, VrmlSFFloat, 0)
 
-class VRMLSCENE_EXPORT VrmlNodePositionInterpolator : public VrmlNodeInterpolator {
-public:
-    VRML_INTERPOLATOR_MEMBERS(PositionInterpolator)
-    VrmlNodePositionInterpolator* toPositionInterpolator() const override {
-        return const_cast<VrmlNodePositionInterpolator*>(this);
-    }
-    virtual const VrmlMFFloat& key() { return key_; }
-    virtual const VrmlMFVec3f& keyValue() { return keyValue_; }
+VRML_INTERPOLATOR_CLASS(PositionInterpolator, VrmlMFVec3f, VrmlSFVec3f)
 
-private:
-    VrmlMFVec3f keyValue_;
-    VrmlSFVec3f value_;
-};
-
-class VRMLSCENE_EXPORT VrmlNodeOrientationInterpolator : public VrmlNodeInterpolator {
-public:
-    VRML_INTERPOLATOR_MEMBERS(OrientationInterpolator)
-    VrmlNodeOrientationInterpolator* toOrientationInterpolator() const override {
-        return const_cast<VrmlNodeOrientationInterpolator*>(this);
-    }
-    virtual const VrmlMFFloat& key() { return key_; }
-    virtual const VrmlMFRotation& keyValue() { return keyValue_; }
-
-private:
-    VrmlMFRotation keyValue_;
-    VrmlSFRotation value_;
-};
+VRML_INTERPOLATOR_CLASS(OrientationInterpolator, VrmlMFRotation, VrmlSFRotation)
 
 // Normal and coordinate interpolators: each key holds a group of vectors.
 class VRMLSCENE_EXPORT VrmlNodeVectorGroupInterpolator : public VrmlNodeInterpolator {
@@ -110,29 +89,23 @@ protected:
     VrmlMFVec3f value_;
 };
 
-class VRMLSCENE_EXPORT VrmlNodeNormalInterpolator : public VrmlNodeVectorGroupInterpolator {
-public:
-    explicit VrmlNodeNormalInterpolator(VrmlScene* scene = nullptr)
-        : VrmlNodeVectorGroupInterpolator(scene) {}
-    static VrmlNodeType* defineType(VrmlNodeType* t = nullptr);
-    VrmlNodeType* nodeType() const override;
-    VrmlNode* duplicate() const override;
+// A vector group interpolator with its own blend.
+#define VRML_VECTOR_GROUP_INTERPOLATOR(T)                                                          \
+    class VRMLSCENE_EXPORT VrmlNode##T : public VrmlNodeVectorGroupInterpolator {                  \
+    public:                                                                                        \
+        explicit VrmlNode##T(VrmlScene* scene = nullptr)                                           \
+            : VrmlNodeVectorGroupInterpolator(scene) {}                                            \
+        static VrmlNodeType* defineType(VrmlNodeType* t = nullptr);                                \
+        VrmlNodeType* nodeType() const override;                                                   \
+        VrmlNode* duplicate() const override;                                                      \
+                                                                                                   \
+    protected:                                                                                     \
+        void blend(const float* a, const float* b, float t, float* out) const override;            \
+    };
 
-protected:
-    void blend(const float* a, const float* b, float t, float* out) const override;
-};
+VRML_VECTOR_GROUP_INTERPOLATOR(NormalInterpolator)
 
-class VRMLSCENE_EXPORT VrmlNodeCoordinateInterpolator : public VrmlNodeVectorGroupInterpolator {
-public:
-    explicit VrmlNodeCoordinateInterpolator(VrmlScene* scene = nullptr)
-        : VrmlNodeVectorGroupInterpolator(scene) {}
-    static VrmlNodeType* defineType(VrmlNodeType* t = nullptr);
-    VrmlNodeType* nodeType() const override;
-    VrmlNode* duplicate() const override;
-
-protected:
-    void blend(const float* a, const float* b, float t, float* out) const override;
-};
+VRML_VECTOR_GROUP_INTERPOLATOR(CoordinateInterpolator)
 
 class VRMLSCENE_EXPORT VrmlNodeColorInterpolator : public VrmlNodeInterpolator {
 public:
@@ -143,4 +116,6 @@ private:
     VrmlSFColor value_{1, 1, 1};
 };
 
+#undef VRML_INTERPOLATOR_CLASS
+#undef VRML_VECTOR_GROUP_INTERPOLATOR
 #undef VRML_INTERPOLATOR_MEMBERS

@@ -28,23 +28,10 @@ public:
                      const PnGePoint& centre, double radius, const PnGePoint& start,
                      const PnGePoint& pick, double value, const PnGeVector& dir);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    // The geometry's box widened to hold the text box.
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 210; }
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    PNDIM_KIND_MEMBERS(210)
+    // Its SetMBox widens the geometry's box to hold the text box.
     // The base's rescale, then the text measured again.
     void UpdateWithDrawScale(double scale) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 210; }
     // The text slides along the dimension line without turning.
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
@@ -65,9 +52,7 @@ public:
     double SetValue(double v) { return std::exchange(m_dValue, v); }
     PnGeVector SetDirVector(const PnGeVector& v) { return std::exchange(m_dir, v); }
 
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 

@@ -25,22 +25,9 @@ public:
                    short showUnit, short horizontal, short rightSide, short innerSide,
                    const PnGeLine& line, const PnGePoint& pick, double dist, short option);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 214; }
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    PNDIM_KIND_MEMBERS(214)
     // The base's rescale, then the text measured again.
     void UpdateWithDrawScale(double scale) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 214; }
     // The text follows the cursor on the edge's normal; a cursor on the
     // edge's line keeps the text where it is.
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
@@ -57,9 +44,7 @@ public:
     double SetDist(double v) { return m_dDist = v; }
     short SetOption(short v) { return m_nOption = v; }
 
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 

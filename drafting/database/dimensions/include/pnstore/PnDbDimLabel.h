@@ -27,22 +27,9 @@ public:
                  short showUnit, short horizontal, short rightSide, short innerSide, short xyType,
                  const PnGePoint& first, const PnGePoint& second, const PnGePoint& third);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 211; }
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
+    PNDIM_KIND_MEMBERS(211)
     // The base's rescale, then the text measured again.
     void UpdateWithDrawScale(double scale) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 211; }
     // The text slides horizontally (LabelMode set) or vertically.
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
@@ -58,9 +45,7 @@ public:
     PnGePoint SetSecondPt(const PnGePoint& v) { return std::exchange(m_second, v); }
     PnGePoint SetThirdPt(const PnGePoint& v) { return std::exchange(m_third, v); }
 
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 
@@ -89,26 +74,13 @@ public:
                   short showUnit, short horizontal, short rightSide, short innerSide, short count,
                   const PnGePoint* points, short alignment);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 215; }
+    PNDIM_KIND_MEMBERS(215)
     // Snaps to the nearest of the leader's segments.
     short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                 int& kind) override;
     short _Stretch(short mask, const PnGeVector& offset, unsigned short* marks) override;
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
     // The base's rescale, then the text measured again.
     void UpdateWithDrawScale(double scale) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 215; }
     void SpecialPointsOfDent(int& count, PnGePoint* points) const override;
 
     short No() const { return m_nNo; }
@@ -126,9 +98,7 @@ public:
     // 3 when the landing runs right (or straight up), else 1.
     short AlignmentRule() const;
 
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     void WriteOwn(PnArchive& ar, bool withZ, bool withAlignment = true) const;
     void ReadOwn(PnArchive& ar, bool withZ, bool withAlignment = true);
 

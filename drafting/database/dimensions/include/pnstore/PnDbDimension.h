@@ -300,6 +300,35 @@ private:
     PsDimLocalBit m_nFlags = 0;
 };
 
+// The members every dimension kind declares alike; code is the kind's
+// record code, as entity and as dimension.
+#define PNDIM_KIND_MEMBERS(code)                                                                   \
+    void Serialize(PnArchive& ar) override;                                                        \
+    PnDbObject& SetDataFrom(const PnDbObject* other) override;                                     \
+    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;                                   \
+    PnDbObject* _Copy() const override;                                                            \
+    void SetMBox() override;                                                                       \
+    short Draw(PnGL* gl) override;                                                                 \
+    short _EntType() const override {                                                              \
+        return code;                                                                               \
+    }                                                                                              \
+    PnDbEntity* _Xform(const PnGeMatrix& m) override;                                              \
+    void UndoDataIO(char op, PnArchive& ar, void* extra) override;                                 \
+    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others, \
+                 short& ext1, short& ext2, short mode) const override;                             \
+    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,                   \
+                  PnPtrList& others, short& ext1, short& ext2, short mode) override;               \
+    int DimEntType() const override {                                                              \
+        return code;                                                                               \
+    }
+
+// The enquiry of a kind's own geometry with the arrow symbol state it
+// reads and sets, which EnqDim and EnqDim1 rest on.
+#define PNDIM_KIND_ENQUIRY                                                                         \
+    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs,                   \
+                  PnPtrList& others, short& ext1, short& ext2, short mode, short& shown1,          \
+                  short& shown2, PnGeMatrix& m1, PnGeMatrix& m2) const;
+
 // The lengths of an own block times the scale (arrow size included);
 // nothing for a shared one (its record scales it).
 PNSTORE_EXPORT void GfUpdateDataWithDrawScale(PnDbDimension* dim, double scale);

@@ -74,20 +74,7 @@ public:
                    const PnGePoint& start2, const PnGePoint& end2, const PnGePoint& pick,
                    double value, short option);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 208; }
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 208; }
+    PNDIM_KIND_MEMBERS(208)
     // mode 2: onto the bisector; constrain: keeps the arc's radius.
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
@@ -115,9 +102,7 @@ public:
     short SetOption(short v) { return m_nOption = v; }
 
     // The kind's own parts of its enquiry and records.
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 
@@ -148,20 +133,7 @@ public:
                      const PnGePoint& centre, double radius, double startAngle, double endAngle,
                      const PnGePoint& pick, double value);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 209; }
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 209; }
+    PNDIM_KIND_MEMBERS(209)
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
     void MoveTextLineMotion(PnGePoint point, short constrain) override;
     short CheckPointOnVtx(const PnGePoint&, double) override { return 0; }
@@ -182,9 +154,7 @@ public:
     double SetValue(double v) { return std::exchange(m_dValue, v); }
 
     // The kind's own parts of its enquiry and records.
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     void WriteOwn(PnArchive& ar, bool withZ) const;
     void ReadOwn(PnArchive& ar, bool withZ);
 

@@ -113,30 +113,17 @@ public:
                   short option, const PnGeVector& dir);
     ~PnDbLinearDim() override;
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    PNDIM_KIND_MEMBERS(DimType())
     PnDbObject& SetDataFromDCO(const PnDbObject* other) {
         return PnDbLinearDim::SetDataFrom(other);
     }
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
     short Osnap(PnGeMatrix m, PnGePoint* pts, int mode, double aperture, double& dist,
                 int& kind) override;
-    short _EntType() const override { return DimType(); }
     // The model database's factory gives the kind by its record code.
     void SetFileCode(std::int16_t code) override { m_nDimType = code; }
     // All moves are checked before any is made: a refused one leaves the
     // dimension as it was.
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return DimType(); }
     bool HoldsKind(short kind) const override {
         return kind == KindIndex() || (KindIndex() <= 4 && kind >= 1 && kind <= 4);
     }

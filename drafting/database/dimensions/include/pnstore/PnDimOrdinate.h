@@ -76,26 +76,13 @@ public:
     PnDbNcDim(const PnDbNcDim&) = delete;
     PnDbNcDim& operator=(const PnDbNcDim&) = delete;
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
+    PNDIM_KIND_MEMBERS(212)
+    // Its _Copy joins the table copied last; null when there is none.
     // The copy's part of _Copy: null when no table copy is current.
     PnDbNcDim* SetDataFrom(const PnDbNcDim* other);
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    // A copy joins the table copied last; null when there is none.
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 212; }
     // Moves the point when bit 1 of the mask is set; 0 otherwise.
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
     short Explode(PnObList& out, const PnDbObject* owner) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 212; }
     // The label's anchor: point + offset.
     PnGePoint DimCursorPoint() override;
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
@@ -148,24 +135,12 @@ public:
     PnDbXYTableDim(const PnDbXYTableDim&) = delete;
     PnDbXYTableDim& operator=(const PnDbXYTableDim&) = delete;
 
-    void Serialize(PnArchive& ar) override;
-    // The origin record copied, the entries not: their copies join.
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    // Also the table that copies of its entries join.
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return 213; }
+    PNDIM_KIND_MEMBERS(213)
+    // Its SetDataFrom copies the origin record, not the entries (their
+    // copies join); its _Copy is also the table that copies of its entries
+    // join.
     short _Stretch(short mask, const PnGeVector& v, unsigned short* marks) override;
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
     short Explode(PnObList& out, const PnDbObject* owner) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return 213; }
     void UpdateWithDrawScale(double scale) override;
 
     _D_ORIGIN* Origin() const { return m_pOrigin; }

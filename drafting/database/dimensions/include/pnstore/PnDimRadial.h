@@ -80,20 +80,7 @@ public:
                     double startAngle, double endAngle, const PnGePoint& pick, short centerLine,
                     short slope, double value);
 
-    void Serialize(PnArchive& ar) override;
-    PnDbObject& SetDataFrom(const PnDbObject* other) override;
-    Pelor::ErrorStatus MdbSerialize(PnMdbFiler* filer) override;
-    PnDbObject* _Copy() const override;
-    void SetMBox() override;
-    short Draw(PnGL* gl) override;
-    short _EntType() const override { return m_nDimType; }
-    PnDbEntity* _Xform(const PnGeMatrix& m) override;
-    void UndoDataIO(char op, PnArchive& ar, void* extra) override;
-    short EnqDim(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                 short& ext1, short& ext2, short mode) const override;
-    short EnqDim1(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode) override;
-    int DimEntType() const override { return m_nDimType; }
+    PNDIM_KIND_MEMBERS(m_nDimType)
     bool HoldsKind(short kind) const override { return kind == 6 || kind == 7; }
     // The text follows `point` (with constrain: along the radial line).
     void MoveTextLine(PnGePoint point, int mode, short& constrain) override;
@@ -124,9 +111,7 @@ public:
     double SetValue(double v) { return std::exchange(m_dValue, v); }
 
     // The kind's own parts of its enquiry and records.
-    short Enquire(int* lineCount, int* arcCount, PnGeLine* lines, PnGeArc* arcs, PnPtrList& others,
-                  short& ext1, short& ext2, short mode, short& shown1, short& shown2,
-                  PnGeMatrix& m1, PnGeMatrix& m2) const;
+    PNDIM_KIND_ENQUIRY
     // offsetKind: the kind as the models before 2.0 store it (less 200).
     void WriteOwn(PnArchive& ar, bool withZ, bool offsetKind = false) const;
     void ReadOwn(PnArchive& ar, bool withZ, bool offsetKind = false);

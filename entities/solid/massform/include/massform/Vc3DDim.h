@@ -115,7 +115,20 @@ protected:
     Vc3DDimData& operator=(const Vc3DDimData&) = delete;
 };
 
-class MASSFORM_EXPORT Vc3DDimLinear : public VcGroup, public Vc3DDimData<VS_DIM_LIN_3D> {
+// What the kinds share: a group of their type whose property text names
+// the kind.
+class MASSFORM_EXPORT Vc3DDimGroup : public VcGroup {
+public:
+    short GetProperty(VcGL* gl, VcString* text) override;
+
+protected:
+    Vc3DDimGroup(short type, const char* kind, short lineType, uint32_t color);
+
+private:
+    const char* kind_;
+};
+
+class MASSFORM_EXPORT Vc3DDimLinear : public Vc3DDimGroup, public Vc3DDimData<VS_DIM_LIN_3D> {
 public:
     explicit Vc3DDimLinear(uint32_t color = 0xFFFF, short lineType = 0);
     // The note (a text aligned at its middle), two leaders from the arrow
@@ -123,17 +136,15 @@ public:
     // extension kinds 1 to 4, the extension line.
     Vc3DDimLinear(const VS_DIM_LIN_3D* data, const VS_DIM_TXT_3D* text, uint32_t color,
                   short lineType, short arrowType);
-    ~Vc3DDimLinear() override;
 
     // The members, then the box; 0.
     short Transform(VcTMat& m) override;
-    short GetProperty(VcGL* gl, VcString* text) override;
     // The members, then entity 216 "D_LINEAR".
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const char* status, uint32_t context) override;
 };
 
-class MASSFORM_EXPORT Vc3DDimAngle : public VcGroup, public Vc3DDimData<VS_DIM_ANG_3D> {
+class MASSFORM_EXPORT Vc3DDimAngle : public Vc3DDimGroup, public Vc3DDimData<VS_DIM_ANG_3D> {
 public:
     explicit Vc3DDimAngle(uint32_t color = 0xFFFF, short lineType = 0);
     // The note (aligned at its bottom centre), two arc leaders about the
@@ -141,11 +152,9 @@ public:
     // the vertex and radius from the record.
     Vc3DDimAngle(const VS_DIM_ANG_3D* data, const VS_DIM_TXT_3D* text, uint32_t color,
                  short lineType, short arrowType);
-    ~Vc3DDimAngle() override;
 
     // The members, the vertex and the radius, then the box; 0.
     short Transform(VcTMat& m) override;
-    short GetProperty(VcGL* gl, VcString* text) override;
     // The members (arc leaders as one segment from arc end to arc end),
     // then entity 202 "D_ANGLE".
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
@@ -155,43 +164,37 @@ public:
     double radius = 0.0;
 };
 
-class MASSFORM_EXPORT Vc3DDimDia : public VcGroup, public Vc3DDimData<VS_DIM_DIA_3D> {
+class MASSFORM_EXPORT Vc3DDimDia : public Vc3DDimGroup, public Vc3DDimData<VS_DIM_DIA_3D> {
 public:
     explicit Vc3DDimDia(uint32_t color = 0xFFFF, short lineType = 0);
     // The note (aligned at its bottom right), two leaders and the line
     // between the arrow tips.
     Vc3DDimDia(const VS_DIM_DIA_3D* data, const VS_DIM_TXT_3D* text, uint32_t color, short lineType,
                short arrowType);
-    ~Vc3DDimDia() override;
 
-    short GetProperty(VcGL* gl, VcString* text) override;
     // The members, then entity 206 "D_DIA" (centre written as 0, 0).
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const char* status, uint32_t context) override;
 };
 
-class MASSFORM_EXPORT Vc3DDimRad : public VcGroup, public Vc3DDimData<VS_DIM_RAD_3D> {
+class MASSFORM_EXPORT Vc3DDimRad : public Vc3DDimGroup, public Vc3DDimData<VS_DIM_RAD_3D> {
 public:
     explicit Vc3DDimRad(uint32_t color = 0xFFFF, short lineType = 0);
     // The note (aligned at its bottom right), one leader and the line from
     // the centre to the arrow tip.
     Vc3DDimRad(const VS_DIM_RAD_3D* data, const VS_DIM_TXT_3D* text, uint32_t color, short lineType,
                short arrowType);
-    ~Vc3DDimRad() override;
 
-    short GetProperty(VcGL* gl, VcString* text) override;
     // The members, then entity 222 "D_RADIUS" over the last leader
     // (centre written as 0, 0).
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
                           const char* status, uint32_t context) override;
 };
 
-class MASSFORM_EXPORT Vc3DDimOrdinate : public VcGroup {
+class MASSFORM_EXPORT Vc3DDimOrdinate : public Vc3DDimGroup {
 public:
     explicit Vc3DDimOrdinate(uint32_t color = 0xFFFF, short lineType = 0);
-    ~Vc3DDimOrdinate() override;
 
-    short GetProperty(VcGL* gl, VcString* text) override;
     // The members, then entity 218 "D_ORD" over the note and the last
     // leader (else the last witness group).
     uint32_t ExportToIges(FILE* dir, FILE* param, uint32_t& dirSeq, uint32_t& paramSeq,
