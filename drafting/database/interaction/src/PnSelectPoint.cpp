@@ -572,8 +572,8 @@ short PnPickList::_GlobalPickPart(int flags, PnDbPart* part, PnDbPart* container
         return 0;
     // The instances below part before part itself, depth first in list
     // order, on a stack of their own: the first one under the point is
-    // taken (with the two-point bit every one is asked). Each level keeps the instance's placement and occurrence and
-    // what holds it.
+    // taken (with the two-point bit every one is asked). Each level keeps the instance's placement
+    // and occurrence and what holds it.
     struct Level {
         PnDbPart* part;
         PnDbPart* container;

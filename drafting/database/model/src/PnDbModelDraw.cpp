@@ -541,8 +541,7 @@ void PnDbPartData::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* g
         return;
     if (!skipOwn)
         DrawOwnByStyle(*this, record, kinds, gl, newRecord);
-    ForEachPart(*this,
-                [&](PnDbPart* part) { part->DrawByStyle(record, kinds, gl, newRecord); });
+    ForEachPart(*this, [&](PnDbPart* part) { part->DrawByStyle(record, kinds, gl, newRecord); });
 }
 
 void GfRedrawTextByStyle(PnDbEntity* entity, PnDbSymbolTableRecord* newStyle, PnGL* gl) {

@@ -13,8 +13,8 @@
 #include "pnstore/PnModelPickLink.h"
 #include "pnstore/PnSystem.h"
 
-using pnstore::detail::kPartListOrder;
 using pnstore::detail::Descend;
+using pnstore::detail::kPartListOrder;
 using pnstore::detail::MapInto;
 using pnstore::detail::WalkParts;
 
