@@ -59,6 +59,14 @@ void CountHiddenVisits(const PnGL& gl, const PnDbPart* part) {
 class PnPartTreeDraw {
 public:
     PnPartTreeDraw(PnGL& gl, bool in3D) : m_gl(gl), m_in3D(in3D) {}
+    // A walk ended early (the user's Escape) gives the surface back level
+    // by level, the innermost first.
+    ~PnPartTreeDraw() {
+        while (!m_levels.empty())
+            Leave();
+    }
+    PnPartTreeDraw(const PnPartTreeDraw&) = delete;
+    PnPartTreeDraw& operator=(const PnPartTreeDraw&) = delete;
 
     // The instance, reached through a list (or the first one drawn):
     // Into when its content is drawn.
@@ -209,7 +217,6 @@ short DrawInstance(PnDbPart* part, PnGL* gl, bool in3D, bool plotted) {
     if (d != Descend::Into)
         return plotted ? 0 : 1;
     walk.Below(*part->PartData(), part);
-    walk.Leave();
     return 1;
 }
 

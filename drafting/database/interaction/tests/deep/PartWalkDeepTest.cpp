@@ -227,6 +227,15 @@ const Walk kWalks[] = {
              w.Drawn([&](PnGL& g) { w.t.model.MergeLayer(&g, w.zero, other); });
          return drawn + (w.line->Layer() == other ? ", moved" : ", stayed");
      }},
+    {"PartsToLayer",
+     [](Scene& w) {
+         auto* other = new PnDbLayerTableRecord(nullptr, "other");
+         w.t.model.LayerTable()->AddLayer(other);
+         const PnDbEntList* parts = w.t.Top()->EntList(13);
+         for (POSITION p = parts->GetHeadPosition(); p;)
+             other->AddEntity(static_cast<PnDbPart*>(parts->GetNext(p)));
+         return std::string(w.line->Layer() == other ? "moved" : "stayed");
+     }},
 };
 
 // The walk on the one-part tree, then on the deep and the wide one.
