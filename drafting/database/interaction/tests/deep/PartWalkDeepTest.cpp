@@ -17,6 +17,9 @@
 #include "pnstore/PnDbLine.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnDbText.h"
+#include "pnstore/PnDbTextStyleTable.h"
+#include "pnstore/PnDisplaySettings.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnPickList.h"
 #include "pnstore/PnSnap.h"
@@ -226,6 +229,27 @@ const Walk kWalks[] = {
          const std::string drawn =
              w.Drawn([&](PnGL& g) { w.t.model.MergeLayer(&g, w.zero, other); });
          return drawn + (w.line->Layer() == other ? ", moved" : ", stayed");
+     }},
+    {"StyleRedraw",
+     [](Scene& w) {
+         // Texts this small on screen draw as their boxes: no face is needed.
+         gvDisplay.m_nTextBoxPixels = 1000;
+         auto* style = new PnDbTextStyleTableRecord(nullptr, "FACE", "", "DejaVu Sans", 4.0, 4.0,
+                                                    0, 0.0, 0.0, 0.5, 1, 0);
+         w.t.model.TextStyleTable()->Add(style);
+         auto* text = new PnDbText(nullptr, 3, nullptr, 0, 1, w.zero, "HHHHHH", style, 4.0, 1.0, 0,
+                                   0.0, 0.0, 0.0, 1, 0, 0.0, 0, P(20, 120));
+         w.holder->PartData()->AddEntity(text);
+         const double savedAngle = gp->m_dStyleOldAngle;
+         gp->m_dStyleOldAngle = 0.0;
+         const std::string drawn = w.Drawn([&](PnGL& g) {
+             w.t.model.Draw(&g);
+             text->SetAngle(90.0, 0);
+             text->SetMBox();
+             w.t.model.DrawByStyle(style, 2, style, &g);
+         });
+         gp->m_dStyleOldAngle = savedAngle;
+         return drawn;
      }},
     {"PartsToLayer",
      [](Scene& w) {
