@@ -234,8 +234,8 @@ const Walk kWalks[] = {
      [](Scene& w) {
          // Texts this small on screen draw as their boxes: no face is needed.
          gvDisplay.m_nTextBoxPixels = 1000;
-         auto* style = new PnDbTextStyleTableRecord(nullptr, "FACE", "", "DejaVu Sans", 4.0, 4.0,
-                                                    0, 0.0, 0.0, 0.5, 1, 0);
+         auto* style = new PnDbTextStyleTableRecord(nullptr, "FACE", "", "DejaVu Sans", 4.0, 4.0, 0,
+                                                    0.0, 0.0, 0.5, 1, 0);
          w.t.model.TextStyleTable()->Add(style);
          auto* text = new PnDbText(nullptr, 3, nullptr, 0, 1, w.zero, "HHHHHH", style, 4.0, 1.0, 0,
                                    0.0, 0.0, 0.0, 1, 0, 0.0, 0, P(20, 120));
