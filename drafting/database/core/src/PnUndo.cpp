@@ -1,6 +1,8 @@
 #include "pnstore/PnUndo.h"
 
+#include <exception>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "dvplatform/DvBytes.h"
@@ -125,6 +127,17 @@ PnMemFile* PnUndo::RecordFile() const {
     return nullptr;
 }
 
+// The change stands; what came before it can no longer be undone, and the
+// user is told so.
+void PnUndo::Unrecorded(const std::string& why) {
+    ResetUndo();
+    if (gpMessage)
+        gpMessage->Message(("The undo history is cleared: the change could not be recorded" +
+                            (why.empty() ? std::string() : " (" + why + ")"))
+                               .c_str(),
+                           1);
+}
+
 short PnUndo::WriteInstruction(std::uint8_t op, std::int16_t kind, std::int32_t handle,
                                std::int32_t part, void (*write)(PnArchive&, void*), void* what) {
     PnMemFile* file = RecordFile();
@@ -152,8 +165,11 @@ short PnUndo::WriteInstruction(std::uint8_t op, std::int16_t kind, std::int32_t 
         file->Seek(static_cast<std::int64_t>(at + 11), PnFile::begin);
         file->Write(patch, 4);
         file->Seek(static_cast<std::int64_t>(end), PnFile::begin);
+    } catch (const std::exception& e) {
+        Unrecorded(e.what());
+        return 0;
     } catch (...) {
-        ResetUndo();
+        Unrecorded("");
         return 0;
     }
     ++m_nInstructions;

@@ -171,20 +171,36 @@ short PnDbEntList::Draw(PnGL* gl) {
     return DrawWalk(*this, gl, [gl](PnDbEntity* e) { return e->Draw(gl) != 0; });
 }
 
-short PnDbEntList::Draw3D(PnGL* gl) {
-    if (!gl)
-        return 0;
-    if (!gl->m_bHiddenLine)
-        return DrawWalk(*this, gl, [gl](PnDbEntity* e) { return e->Draw3D(gl) != 0; });
+bool PnDbEntList::DrawsMember(const PnDbEntity* e) {
+    return PassesDisplayFilter(e);
+}
+
+bool PnDbEntList::StopForUser(long n, const PnGL* gl) {
+    return ::StopForUser(n, gl);
+}
+
+PnDbEntList::OutlinePass::OutlinePass(PnGL& gl)
+    : m_gl(gl), m_override(gl.m_nColorOverride), m_pass(gl.m_nPass), m_fill(gl.m_bPolygonFill) {
+    gl.SetPolygonFill(false);
+    gl.m_nPass = PnGL::kPassOutline;
+}
+
+PnDbEntList::OutlinePass::~OutlinePass() {
+    m_gl.m_nColorOverride = m_override;
+    m_gl.m_nPass = m_pass;
+    m_gl.SetPolygonFill(m_fill);
+}
+
+void PnDbEntList::DrawMember3D(PnGL* gl, PnDbEntity* e) {
+    if (!gl->m_bHiddenLine) {
+        e->Draw3D(gl);
+        return;
+    }
     PnDbModelLink* link = GfModelLink();
-    return DrawWalk(*this, gl, [gl, link](PnDbEntity* e) {
-        const std::int16_t savedOverride = gl->m_nColorOverride;
-        const std::int16_t savedPass = gl->m_nPass;
-        const bool savedFill = gl->m_bPolygonFill;
-        // The current model's background colour (10 without a model).
-        const std::int16_t savedBk = link ? link->BkColor() : 10;
-        gl->SetPolygonFill(false);
-        gl->m_nPass = PnGL::kPassOutline;
+    // The current model's background colour (10 without a model).
+    const std::int16_t savedBk = link ? link->BkColor() : 10;
+    {
+        OutlinePass outline(*gl);
         e->Draw3D(gl);
         const int k = e->EntType();
         const bool curve = k == 1 || k == 2 || k == 4 || k == 15;
@@ -204,11 +220,18 @@ short PnDbEntList::Draw3D(PnGL* gl) {
             }
             e->Draw3D(gl);
         }
-        gl->m_nColorOverride = savedOverride;
-        gl->m_nPass = savedPass;
-        gl->SetPolygonFill(savedFill);
-        if (link)
-            link->SetBkColor(savedBk);
+    }
+    if (link)
+        link->SetBkColor(savedBk);
+}
+
+short PnDbEntList::Draw3D(PnGL* gl) {
+    if (!gl)
+        return 0;
+    return DrawWalk(*this, gl, [gl](PnDbEntity* e) {
+        if (!gl->m_bHiddenLine)
+            return e->Draw3D(gl) != 0;
+        DrawMember3D(gl, e);
         return true;
     });
 }

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "dvplatform/DvStack.h"
 #include "PnPickDraw.h"
 #include "pnshape/PnGeLine.h"
 #include "pnstore/Pn3DGL.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnPickList.h"
 #include "pnstore/PnRubberband.h"
 #include "pnstore/PnSystem.h"
@@ -568,33 +568,48 @@ short PnPickList::GlobalPickPart(int flags, PnGePoint* point, PnGePoint*, double
 
 short PnPickList::_GlobalPickPart(int flags, PnDbPart* part, PnDbPart* container, PnGeMatrix m,
                                   PnGePoint* point, double aperture) {
-    // Parts nested deeper than the stack holds are not picked below it.
-    if (!part || !point || !dvp::StackHasRoom())
+    if (!part || !point)
         return 0;
-    const PnGeMatrix placed = m * part->Matrix();
-    part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
-    const std::int16_t occurrence = part->VisitCount();
-    bool below = false;
-    PnDbEntList* subs = part->PartData() ? part->PartData()->EntList(13) : nullptr;
-    for (POSITION pos = subs ? subs->GetHeadPosition() : nullptr; pos;) {
-        auto* sub = static_cast<PnDbPart*>(subs->GetNext(pos));
-        if (!sub || !sub->Disp())
-            continue;
-        if (_GlobalPickPart(flags, sub, part, placed, point, aperture)) {
-            if (!(flags & kTwoPoint))
-                return 1;
-            below = true;
-        }
-    }
-    // The top part itself is no instance to pick.
-    if (!container)
-        return below ? 1 : 0;
-    PnGePoint p = *point;
-    double ap = aperture;
-    GfToSharedPartPoint(part, const_cast<PnGeMatrix*>(&placed), &p, &ap);
-    if (_OnePointPickLocalPart(flags, part, container, occurrence, m, &p, ap))
-        return 1;
-    return below ? 1 : 0;
+    // The instances below part before part itself, depth first in list
+    // order, on a stack of their own: the first one under the point is
+    // taken (with the two-point bit every one is asked). Each level keeps the instance's placement
+    // and occurrence and what holds it.
+    struct Level {
+        PnDbPart* part;
+        PnDbPart* container;
+        PnGeMatrix outer;
+        PnGeMatrix placed;
+        std::int16_t occurrence;
+    };
+    std::vector<Level> levels;
+    const bool first = !(flags & kTwoPoint);
+    bool taken = false;
+    pnstore::detail::WalkParts(
+        part,
+        [&](PnDbPart* at) {
+            if (first && taken)
+                return pnstore::detail::Descend::Stop;
+            if (at != part && (!at || !at->Disp()))
+                return pnstore::detail::Descend::Over;
+            PnDbPart* holder = levels.empty() ? container : levels.back().part;
+            const PnGeMatrix outer = levels.empty() ? m : levels.back().placed;
+            at->SetVisitCount(static_cast<std::int16_t>(at->VisitCount() + 1));
+            levels.push_back({at, holder, outer, outer * at->Matrix(), at->VisitCount()});
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart*) {
+            Level l = levels.back();
+            levels.pop_back();
+            // The top part itself is no instance to pick.
+            if ((first && taken) || !l.container)
+                return;
+            PnGePoint p = *point;
+            double ap = aperture;
+            GfToSharedPartPoint(l.part, &l.placed, &p, &ap);
+            if (_OnePointPickLocalPart(flags, l.part, l.container, l.occurrence, l.outer, &p, ap))
+                taken = true;
+        });
+    return taken ? 1 : 0;
 }
 
 short PnPickList::_OnePointPickLocalPart(int flags, PnDbPart* part, PnDbPart* container,

@@ -1,9 +1,9 @@
 // The snap engine's state, the search for candidates near the cursor and
 // the entry points the host calls with a device point.
-#include "dvplatform/DvStack.h"
 #include "pnstore/PnSnap.h"
 
 #include <cmath>
+#include <vector>
 
 #include "PnSnapCommon.h"
 #include "pnshape/PnGePolyline.h"
@@ -11,6 +11,7 @@
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbPosition.h"
 #include "pnstore/PnDbSurf.h"
 #include "pnstore/PnDbSymDef.h"
@@ -230,122 +231,141 @@ short PnSnap::_FindSnapDent(PnDbPart* part, int visit, const PnGeMatrix& m, PnDb
     return 1;
 }
 
-int PnSnap::_FindSnapEntity(PnDbPart* part, const PnGeMatrix& m, PnGePoint& p, short mode,
+int PnSnap::_FindSnapEntity(PnDbPart* top, const PnGeMatrix& placedTop, PnGePoint& p, short mode,
                             double aperture) {
-    if (!part || !part->Disp())
+    if (!top || !top->Disp())
         return 0;
-    // Parts nested deeper than the stack holds are not searched below it.
-    if (!dvp::StackHasRoom())
-        return m_nCand;
-    part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
-    const int visit = part->VisitCount();
-    PnGePoint local = p;
-    double ap = aperture;
-    if (!pnsnap::Localise(m, local, ap))
-        return 0;
+    // What one instance holds, m placing it: the answer, and whether the
+    // search goes on into the parts it places.
+    struct Own {
+        int found;
+        bool descend;
+    };
+    auto own = [&](PnDbPart* part, const PnGeMatrix& m) {
+        part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
+        const int visit = part->VisitCount();
+        PnGePoint local = p;
+        double ap = aperture;
+        if (!pnsnap::Localise(m, local, ap))
+            return Own{0, false};
 
-    // A point entity under the cursor ends the search at once.
-    short caught = 0;
-    pnsnap::ForEach(part, 0, [&](PnDbEntity* e) {
-        auto* point = dynamic_cast<PnDbPosition*>(e);
-        PnGePoint at = local;
-        if (point && _FindSnapGent(part, visit, m, point, at, ap) == 1) {
-            p = at;
-            caught = 1;
-            return false;
-        }
-        return true;
-    });
-    if (caught)
-        return 1;
-
-    if (mode != kSearchOnly) {
-        pnsnap::ForEach(part, 100, [&](PnDbEntity* e) {
-            if (auto* curve = dynamic_cast<PnDbCurve*>(e)) {
-                PnGePoint at = local;
-                if (_FindSnapGent(part, visit, m, curve, at, ap) == 1)
-                    p = at;
-            }
-            return m_nCand < kMaxCand;
-        });
-        if (m_nCand >= kMaxCand)
-            return m_nCand;
-        pnsnap::ForEach(part, 16, [&](PnDbEntity* e) {
+        // A point entity under the cursor ends the search at once.
+        short caught = 0;
+        pnsnap::ForEach(part, 0, [&](PnDbEntity* e) {
+            auto* point = dynamic_cast<PnDbPosition*>(e);
             PnGePoint at = local;
-            if (_FindSnapSurf(part, visit, m, e, at, ap)) {
+            if (point && _FindSnapGent(part, visit, m, point, at, ap) == 1) {
                 p = at;
-                m_pLastEnt = e;
+                caught = 1;
+                return false;
             }
             return true;
         });
-    }
-    // Symbol instances: their definitions' curves, or in a search only
-    // the instance's origin (nothing collected).
-    pnsnap::ForEach(part, 10, [&](PnDbEntity* e) {
-        const int before = m_nCand;
-        PnGePoint at = local;
-        if (_FindSnapSent(part, visit, m, e, at, ap) != 1)
-            return m_nCand < kMaxCand;
-        if (mode == kSearchOnly) {
-            m_nCand = before;
-            p = static_cast<PnDbSymEnt*>(e)->Origin();
-            m_nKind = kKindOrigin;
-            m_pLastEnt = e;
-            caught = 1;
-            return false;
-        }
-        p = at;
-        m_pLastEnt = e;
-        return m_nCand < kMaxCand;
-    });
-    if (caught)
-        return 1;
-    if (m_nCand >= kMaxCand)
-        return m_nCand;
-    // Texts answer their insertion point.
-    if (mode == kSearchOnly || m_bTextSnap == 1) {
-        pnsnap::ForEach(part, 6, [&](PnDbEntity* e) {
-            PnGePoint pts[2] = {local, PnGePoint()};
-            double dist = 1e7;
-            int kind = kKindNone;
-            if (!e->Osnap(m, pts, 0x40, ap, dist, kind))
+        if (caught)
+            return Own{1, false};
+
+        if (mode != kSearchOnly) {
+            pnsnap::ForEach(part, 100, [&](PnDbEntity* e) {
+                if (auto* curve = dynamic_cast<PnDbCurve*>(e)) {
+                    PnGePoint at = local;
+                    if (_FindSnapGent(part, visit, m, curve, at, ap) == 1)
+                        p = at;
+                }
+                return m_nCand < kMaxCand;
+            });
+            if (m_nCand >= kMaxCand)
+                return Own{m_nCand, false};
+            pnsnap::ForEach(part, 16, [&](PnDbEntity* e) {
+                PnGePoint at = local;
+                if (_FindSnapSurf(part, visit, m, e, at, ap)) {
+                    p = at;
+                    m_pLastEnt = e;
+                }
                 return true;
-            p = m * pts[0];
-            m_nKind = static_cast<short>(kind);
-            m_matCand[0] = m;
-            m_pCandPart[0] = part;
-            m_nCandVisit[0] = visit;
-            m_ptCand[0] = p;
-            m_ptDim[0] = p;
-            m_nDim = 1;
+            });
+        }
+        // Symbol instances: their definitions' curves, or in a search only
+        // the instance's origin (nothing collected).
+        pnsnap::ForEach(part, 10, [&](PnDbEntity* e) {
+            const int before = m_nCand;
+            PnGePoint at = local;
+            if (_FindSnapSent(part, visit, m, e, at, ap) != 1)
+                return m_nCand < kMaxCand;
+            if (mode == kSearchOnly) {
+                m_nCand = before;
+                p = static_cast<PnDbSymEnt*>(e)->Origin();
+                m_nKind = kKindOrigin;
+                m_pLastEnt = e;
+                caught = 1;
+                return false;
+            }
+            p = at;
             m_pLastEnt = e;
-            caught = 1;
-            return false;
+            return m_nCand < kMaxCand;
         });
         if (caught)
-            return 1;
-    }
-    if (mode != kSearchOnly && gp && gp->m_bDimSnap) {
-        pnsnap::ForEach(part, 7, [&](PnDbEntity* e) {
-            PnGePoint at = local;
-            if (_FindSnapDent(part, visit, m, e, at, ap))
-                p = at;
-            return m_nDim < kMaxDim;
-        });
-        if (m_nDim >= kMaxDim)
-            return m_nDim;
-    }
-    PnDbPartData* data = part->PartData();
-    PnDbEntList* parts = data ? data->EntList(13) : nullptr;
-    for (POSITION pos = parts ? parts->GetHeadPosition() : nullptr; pos;) {
-        auto* sub = dynamic_cast<PnDbPart*>(static_cast<PnDbEntity*>(parts->GetNext(pos)));
-        if (!sub)
-            continue;
-        _FindSnapEntity(sub, m * sub->Matrix(), p, mode, aperture);
+            return Own{1, false};
         if (m_nCand >= kMaxCand)
-            break;
-    }
-    return m_nCand;
+            return Own{m_nCand, false};
+        // Texts answer their insertion point.
+        if (mode == kSearchOnly || m_bTextSnap == 1) {
+            pnsnap::ForEach(part, 6, [&](PnDbEntity* e) {
+                PnGePoint pts[2] = {local, PnGePoint()};
+                double dist = 1e7;
+                int kind = kKindNone;
+                if (!e->Osnap(m, pts, 0x40, ap, dist, kind))
+                    return true;
+                p = m * pts[0];
+                m_nKind = static_cast<short>(kind);
+                m_matCand[0] = m;
+                m_pCandPart[0] = part;
+                m_nCandVisit[0] = visit;
+                m_ptCand[0] = p;
+                m_ptDim[0] = p;
+                m_nDim = 1;
+                m_pLastEnt = e;
+                caught = 1;
+                return false;
+            });
+            if (caught)
+                return Own{1, false};
+        }
+        if (mode != kSearchOnly && gp && gp->m_bDimSnap) {
+            pnsnap::ForEach(part, 7, [&](PnDbEntity* e) {
+                PnGePoint at = local;
+                if (_FindSnapDent(part, visit, m, e, at, ap))
+                    p = at;
+                return m_nDim < kMaxDim;
+            });
+            if (m_nDim >= kMaxDim)
+                return Own{m_nDim, false};
+        }
+        return Own{0, true};
+    };
+    // Down the tree on a stack of its own, each part's own content before
+    // the parts it places; the search ends once the candidates are full.
+    std::vector<PnGeMatrix> placed;
+    int first = 0;
+    bool below = true;
+    pnstore::detail::WalkParts(
+        top,
+        [&](PnDbPart* part) {
+            if (part != top && (!part->Disp() || m_nCand >= kMaxCand))
+                return m_nCand >= kMaxCand ? pnstore::detail::Descend::Stop
+                                           : pnstore::detail::Descend::Over;
+            const PnGeMatrix m = part == top ? placedTop : placed.back() * part->Matrix();
+            const Own r = own(part, m);
+            if (part == top) {
+                first = r.found;
+                below = r.descend;
+            }
+            if (!r.descend)
+                return pnstore::detail::Descend::Over;
+            placed.push_back(m);
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart*) { placed.pop_back(); });
+    return below ? m_nCand : first;
 }
 
 PnDbPart* PnSnap::SearchPart(PnGeMatrix& m) const {

@@ -5,8 +5,8 @@
 // coordinates) is brought to display coordinates first.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
-#include "dvplatform/DvStack.h"
 #include "PnSnapCommon.h"
 #include "pnshape/PnGeArc.h"
 #include "pnshape/PnGeLine.h"
@@ -17,6 +17,7 @@
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbObjList.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnGL.h"
 #include "pnstore/PnSnap.h"
 #include "pnstore/PnSystem.h"
@@ -444,84 +445,102 @@ short PnSnap::_OsnapInput(PnGePoint* points, double aperture, PnGePoint& result)
     return n;
 }
 
-short PnSnap::_FindOsnapEntity(PnDbPart* part, const PnGeMatrix& m, PnGePoint* points,
+short PnSnap::_FindOsnapEntity(PnDbPart* top, const PnGeMatrix& placedTop, PnGePoint* points,
                                double aperture, PnGePoint& result) {
-    if (!part || part->Disp() != 1 || !m_osnapDist)
+    if (!top || top->Disp() != 1 || !m_osnapDist)
         return 0;
-    // Parts nested deeper than the stack holds are not searched below it.
-    if (!dvp::StackHasRoom())
-        return static_cast<short>(m_nCand + m_nDim);
-    double& dist = *m_osnapDist;
-    part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
-    const int visit = part->VisitCount();
-    PnGePoint cursor = points[0];
-    double ap = aperture;
-    if (!pnsnap::Localise(m, cursor, ap))
-        return 0;
-    PnGeMatrix inv;
-    m.Inverse(inv);
-    // The previous point is measured in the same frame as the cursor.
-    const PnGePoint last = inv * points[1];
-    const auto answered = [&](PnDbEntity* e, const PnGePoint& at, int kind, bool curve) {
-        result = m * at;
-        m_nKind = static_cast<short>(kind);
-        m_matCand[0] = m;
-        m_pCandPart[0] = part;
-        m_nCandVisit[0] = visit;
-        m_ptCand[0] = result;
-        m_pLastEnt = e;
-        if (curve) {
-            m_pCandEnt[0] = e;
-            m_nCand = 1;
-        } else {
-            m_ptDim[0] = result;
-            m_nDim = 1;
-        }
-    };
-    for (std::int16_t list : {100, 0, 16, 10, 6, 7, 14, 1000}) {
-        pnsnap::ForEach(part, list, [&](PnDbEntity* e) {
-            PnGePoint pts[2] = {cursor, last};
-            int kind = 0;
-            if (!e->Osnap(m, pts, m_nOsnap, ap, dist, kind))
-                return true;
-            if (list == 10) {
-                // The instance answers in this part's frame, for the
-                // definition's entity it found.
-                answered(e, pts[0], kind, true);
-                return true;
+    // What one instance holds, m placing it; false when its frame cannot
+    // be had (nothing below it is searched).
+    auto own = [&](PnDbPart* part, const PnGeMatrix& m) {
+        double& dist = *m_osnapDist;
+        part->SetVisitCount(static_cast<std::int16_t>(part->VisitCount() + 1));
+        const int visit = part->VisitCount();
+        PnGePoint cursor = points[0];
+        double ap = aperture;
+        if (!pnsnap::Localise(m, cursor, ap))
+            return false;
+        PnGeMatrix inv;
+        m.Inverse(inv);
+        // The previous point is measured in the same frame as the cursor.
+        const PnGePoint last = inv * points[1];
+        const auto answered = [&](PnDbEntity* e, const PnGePoint& at, int kind, bool curve) {
+            result = m * at;
+            m_nKind = static_cast<short>(kind);
+            m_matCand[0] = m;
+            m_pCandPart[0] = part;
+            m_nCandVisit[0] = visit;
+            m_ptCand[0] = result;
+            m_pLastEnt = e;
+            if (curve) {
+                m_pCandEnt[0] = e;
+                m_nCand = 1;
+            } else {
+                m_ptDim[0] = result;
+                m_nDim = 1;
             }
-            const bool curve = list == 100;
-            if (curve && (m_nOsnap & kOsnapIntersect)) {
-                if (!m_pOsnapFirst) {
-                    m_pOsnapFirst = GeOf(e);
-                } else if (m_nCand >= 1 && m_pCandEnt[0] && m_pCandEnt[0] != e) {
-                    m_pCandEnt[1] = e;
-                    m_nCand = 2;
-                    PnGePoint x = points[0];
-                    // Both candidates are placed in display coordinates.
-                    m_matCand[1] = m;
-                    if (SnapIntersect(x, aperture)) {
-                        m_nCand = 1;
-                        answered(m_pCandEnt[0], inv * x, kKindIntersect, true);
-                        dist = 0.0;
-                        m_pOsnapFirst = nullptr;
-                        return true;
-                    }
-                    m_nCand = 1;
+        };
+        for (std::int16_t list : {100, 0, 16, 10, 6, 7, 14, 1000}) {
+            pnsnap::ForEach(part, list, [&](PnDbEntity* e) {
+                PnGePoint pts[2] = {cursor, last};
+                int kind = 0;
+                if (!e->Osnap(m, pts, m_nOsnap, ap, dist, kind))
+                    return true;
+                if (list == 10) {
+                    // The instance answers in this part's frame, for the
+                    // definition's entity it found.
+                    answered(e, pts[0], kind, true);
+                    return true;
                 }
+                const bool curve = list == 100;
+                if (curve && (m_nOsnap & kOsnapIntersect)) {
+                    if (!m_pOsnapFirst) {
+                        m_pOsnapFirst = GeOf(e);
+                    } else if (m_nCand >= 1 && m_pCandEnt[0] && m_pCandEnt[0] != e) {
+                        m_pCandEnt[1] = e;
+                        m_nCand = 2;
+                        PnGePoint x = points[0];
+                        // Both candidates are placed in display coordinates.
+                        m_matCand[1] = m;
+                        if (SnapIntersect(x, aperture)) {
+                            m_nCand = 1;
+                            answered(m_pCandEnt[0], inv * x, kKindIntersect, true);
+                            dist = 0.0;
+                            m_pOsnapFirst = nullptr;
+                            return true;
+                        }
+                        m_nCand = 1;
+                    }
+                }
+                answered(e, pts[0], kind, curve);
+                return true;
+            });
+        }
+        return true;
+    };
+    // Down the tree on a stack of its own, each part's own content before
+    // the parts it places, until the candidates are full.
+    std::vector<PnGeMatrix> placed;
+    bool framed = true;
+    pnstore::detail::WalkParts(
+        top,
+        [&](PnDbPart* part) {
+            if (part != top) {
+                if (m_nCand + m_nDim >= kMaxCand)
+                    return pnstore::detail::Descend::Stop;
+                if (part->Disp() != 1)
+                    return pnstore::detail::Descend::Over;
             }
-            answered(e, pts[0], kind, curve);
-            return true;
-        });
-    }
-    PnDbPartData* data = part->PartData();
-    PnDbEntList* parts = data ? data->EntList(13) : nullptr;
-    for (POSITION pos = parts ? parts->GetHeadPosition() : nullptr; pos;) {
-        if (m_nCand + m_nDim >= kMaxCand)
-            break;
-        auto* sub = dynamic_cast<PnDbPart*>(static_cast<PnDbEntity*>(parts->GetNext(pos)));
-        if (sub)
-            _FindOsnapEntity(sub, m * sub->Matrix(), points, aperture, result);
-    }
+            const PnGeMatrix m = part == top ? placedTop : placed.back() * part->Matrix();
+            const bool ok = own(part, m);
+            if (part == top)
+                framed = ok;
+            if (!ok)
+                return pnstore::detail::Descend::Over;
+            placed.push_back(m);
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart*) { placed.pop_back(); });
+    if (!framed)
+        return 0;
     return static_cast<short>(m_nCand + m_nDim);
 }

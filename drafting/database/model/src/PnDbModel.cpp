@@ -22,6 +22,7 @@
 #include "pnstore/PnDbLayerTable.h"
 #include "pnstore/PnDbLinetypeTable.h"
 #include "pnstore/PnDbPart.h"
+#include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbStubManager.h"
 #include "pnstore/PnDbSystem.h"
 #include "pnstore/PnUndo.h"
@@ -470,9 +471,45 @@ short PnDbModel::SubtractEntity(PnDbEntity* entity, PnDbPart* part) {
     return from->PartData()->SubtractEntity(entity);
 }
 
+namespace {
+
+// A removed part goes into the journal whole, in the form a drawing file
+// holds, which nests only so deep: a deeper content is journalled in
+// pieces this many levels apart, the deepest first, so that undo puts back
+// the outer piece and then each one below into the part that held it.
+constexpr int kJournalPieceDepth = 256;
+
+// The parts of part's own content (through content no other part places)
+// that begin a piece, the deepest first, each with the part holding it.
+std::vector<std::pair<PnDbPart*, PnDbPart*>> JournalPieces(PnDbPart* part) {
+    std::vector<std::pair<PnDbPart*, PnDbPart*>> pieces;
+    std::vector<PnDbPart*> path;
+    pnstore::detail::WalkParts(
+        part,
+        [&](PnDbPart* sub) {
+            if (sub != part && (!sub->PartData() || sub->IsShared() || sub->IsExternal()))
+                return pnstore::detail::Descend::Over;
+            path.push_back(sub);
+            return pnstore::detail::Descend::Into;
+        },
+        [&](PnDbPart* sub) {
+            path.pop_back();
+            const std::size_t depth = path.size();
+            if (depth > 0 && depth % kJournalPieceDepth == 0)
+                pieces.emplace_back(sub, path.back());
+        });
+    return pieces;
+}
+
+} // namespace
+
 short PnDbModel::SubFreeEntity(PnDbEntity* entity, PnDbPart* part) {
     if (!entity)
         return 0;
+    if (m_pUndo && m_pUndo->UndoDataWriteFlag() && entity->EntType() == 13 &&
+        GfPartTreeDepth(static_cast<PnDbPart*>(entity)) >= kJournalPieceDepth)
+        for (auto [piece, holder] : JournalPieces(static_cast<PnDbPart*>(entity)))
+            SubFreeEntity(piece, holder);
     PnDbPartData* data = part ? part->PartData() : dynamic_cast<PnDbPartData*>(entity->Owner());
     if (!data && m_pCurPart)
         data = m_pCurPart->PartData();

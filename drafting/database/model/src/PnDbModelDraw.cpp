@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "dvplatform/DvStack.h"
 #include "pnstore/PnPartLists.h"
 #include "pnstore/PnDbModel.h"
 #include "pnstore/PnDbPart.h"
@@ -22,6 +23,7 @@
 #include "pnstore/PnDbViewTables.h"
 
 using pnstore::detail::Descend;
+using pnstore::detail::ForEachPart;
 using pnstore::detail::WalkParts;
 using pnstore::detail::WalkPartsBelow;
 
@@ -50,30 +52,182 @@ void CountHiddenVisits(const PnGL& gl, const PnDbPart* part) {
 
 } // namespace
 
-short PnDbPartData::DrawLists(PnGL* gl, short skipOwn, short (PnDbEntList::*draw)(PnGL*)) {
-    PnDbEntList* parts = EntList(13);
-    if (skipOwn)
-        return (parts->*draw)(gl);
-    if (!gp || gp->m_bGdiEntityPass != 1) {
-        (m_pOrder->*draw)(gl);
-        return 1;
+// The walk that draws a part tree: at each instance the matrix and colour
+// handed down are set, at its end the surface is given back; members are
+// drawn through their lists as the lists draw them. The levels are kept
+// here, not on the machine's stack.
+class PnPartTreeDraw {
+public:
+    PnPartTreeDraw(PnGL& gl, bool in3D) : m_gl(gl), m_in3D(in3D) {}
+    // A walk ended early (the user's Escape) gives the surface back level
+    // by level, the innermost first.
+    ~PnPartTreeDraw() {
+        while (!m_levels.empty())
+            Leave();
     }
-    // The pass of what OpenGL does not draw, over its picture: images, OLE
-    // items and metafiles; on the painting layer also hatches, multi-lines,
-    // symbol instances and texts.
-    (EntList(101)->*draw)(gl);
-    if (gvDisplay.m_nGLMode == 0)
-        for (const std::int16_t kind : {8, 14, 10, 6})
-            (EntList(kind)->*draw)(gl);
-    return (parts->*draw)(gl);
+    PnPartTreeDraw(const PnPartTreeDraw&) = delete;
+    PnPartTreeDraw& operator=(const PnPartTreeDraw&) = delete;
+
+    // The instance, reached through a list (or the first one drawn):
+    // Into when its content is drawn.
+    Descend Enter(PnDbPart* part, bool viaList) {
+        Level& l = m_levels.emplace_back();
+        if (m_in3D) {
+            if (viaList && m_gl.m_bHiddenLine)
+                l.outline.emplace(m_gl);
+            l.word = gp ? gp->m_bGLSelectName : 0;
+            if (l.word == 1) {
+                glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(part)));
+                gp->m_bGLSelectName = 0;
+            } else if (l.word == 2) {
+                // The level below names itself.
+                gp->m_bGLSelectName = 1;
+            }
+        }
+        bool current = false;
+        short skipOwn = 0;
+        if (!part->CountVisit(m_gl, current, skipOwn)) {
+            Leave();
+            return Descend::Over;
+        }
+        const short c = part->ContentColour(m_gl, current, false);
+        if (!part->m_nDisp || !part->m_pPartData) {
+            CountHiddenVisits(m_gl, part);
+            Leave();
+            return Descend::Over;
+        }
+        l.saved.emplace(m_gl);
+        Place(part->m_matrix, c);
+        m_skipOwn = skipOwn;
+        return Descend::Into;
+    }
+
+    // The plotter's first instance: the entities' own colours, whether
+    // shown or not and whichever instance is current.
+    Descend EnterPlotted(PnDbPart* part) {
+        if (!part->m_pPartData)
+            return Descend::Over;
+        if (m_gl.m_bCountPartVisits)
+            ++part->m_nVisit;
+        Level& l = m_levels.emplace_back();
+        l.saved.emplace(m_gl);
+        Place(part->m_matrix, -9);
+        m_skipOwn = 0;
+        return Descend::Into;
+    }
+
+    void Leave() {
+        Level& l = m_levels.back();
+        l.saved.reset();
+        if (m_in3D) {
+            if (l.word == 1)
+                glPopName();
+            // Siblings drawn after this part see the word the caller set.
+            if (gp)
+                gp->m_bGLSelectName = l.word;
+        }
+        m_levels.pop_back();
+    }
+
+    // The lists a level is drawn through: the drawing order; or, on the
+    // pass of what OpenGL does not draw, over its picture, images, OLE
+    // items and metafiles (on the painting layer also hatches, multi-lines,
+    // symbol instances and texts) and the parts; or the parts alone where
+    // the instance's own content is left out.
+    void Lists(const PnDbPartData& data, pnstore::detail::LevelLists& out) const {
+        if (m_skipOwn) {
+            out.Add(data.EntList(13));
+            return;
+        }
+        if (!gp || gp->m_bGdiEntityPass != 1) {
+            out.Add(data.OrderList());
+            return;
+        }
+        out.Add(data.EntList(101));
+        if (gvDisplay.m_nGLMode == 0)
+            for (const std::int16_t kind : {8, 14, 10, 6})
+                out.Add(data.EntList(kind));
+        out.Add(data.EntList(13));
+    }
+
+    Descend Member(PnDbEntity* e) {
+        if (PnDbEntList::StopForUser(m_members++, &m_gl))
+            return Descend::Stop;
+        if (!PnDbEntList::DrawsMember(e))
+            return Descend::Over;
+        if (e->EntType() == 13)
+            return Enter(static_cast<PnDbPart*>(e), true);
+        if (m_in3D)
+            PnDbEntList::DrawMember3D(&m_gl, e);
+        else
+            e->Draw(&m_gl);
+        return Descend::Over;
+    }
+
+    // The content of `data` (its own lists as skipOwn asks), the parts in
+    // it drawn through this walk; `via` the instance entered for it, or
+    // null.
+    void Below(const PnDbPartData& data, PnDbPart* via) {
+        pnstore::detail::WalkMembersBelow(
+            data, via,
+            [this](const PnDbPartData& level, PnDbPart*, pnstore::detail::LevelLists& out) {
+                Lists(level, out);
+            },
+            [this](PnDbEntity* e) { return Member(e); }, [this](PnDbPart*) { Leave(); });
+    }
+
+    void SkipOwn(short on) { m_skipOwn = on; }
+
+private:
+    struct Level {
+        std::optional<PnDbEntList::OutlinePass> outline;
+        std::optional<PnGL::SavedState> saved;
+        std::int16_t word = 0;
+    };
+
+    void Place(const PnGeMatrix& m, short colour) {
+        m_gl.SetMatrixColorByDepend(m, colour);
+        if (m_gl.m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
+            m_gl.m_nFlag = static_cast<std::int16_t>(m_gl.m_nFlag & ~PnGL::kMatrixOn);
+    }
+
+    PnGL& m_gl;
+    const bool m_in3D;
+    short m_skipOwn = 0;
+    long m_members = 0;
+    std::deque<Level> m_levels;
+};
+
+namespace {
+
+short DrawData(PnDbPartData& data, PnGL* gl, short skipOwn, bool in3D) {
+    if (!gl)
+        return 0;
+    PnPartTreeDraw walk(*gl, in3D);
+    walk.SkipOwn(skipOwn);
+    walk.Below(data, nullptr);
+    return 1;
 }
 
+short DrawInstance(PnDbPart* part, PnGL* gl, bool in3D, bool plotted) {
+    if (!gl)
+        return 0;
+    PnPartTreeDraw walk(*gl, in3D);
+    const Descend d = plotted ? walk.EnterPlotted(part) : walk.Enter(part, false);
+    if (d != Descend::Into)
+        return plotted ? 0 : 1;
+    walk.Below(*part->PartData(), part);
+    return 1;
+}
+
+} // namespace
+
 short PnDbPartData::Draw(PnGL* gl, short skipOwn) {
-    return DrawLists(gl, skipOwn, &PnDbEntList::Draw);
+    return DrawData(*this, gl, skipOwn, false);
 }
 
 short PnDbPartData::Draw3D(PnGL* gl, short skipOwn) {
-    return DrawLists(gl, skipOwn, &PnDbEntList::Draw3D);
+    return DrawData(*this, gl, skipOwn, true);
 }
 
 void PnDbPart::SetVisitCountToPart(std::int16_t n, PnDbPart* target) {
@@ -122,62 +276,17 @@ bool PnDbPart::CountVisit(const PnGL& gl, bool& current, short& skipOwn, bool ev
     return everyMode || !(mode == 3 && !current);
 }
 
-short PnDbPart::DrawPlaced(PnGL* gl, bool in3D) {
-    // Parts nested deeper than the stack holds are not drawn below that
-    // depth.
-    if (!gl || !dvp::StackHasRoom())
-        return 0;
-    bool current = false;
-    short skipOwn = 0;
-    if (!CountVisit(*gl, current, skipOwn))
-        return 1;
-    const short c = ContentColour(*gl, current, false);
-    if (!m_nDisp || !m_pPartData) {
-        CountHiddenVisits(*gl, this);
-        return 1;
-    }
-    PnGL::SavedState saved(*gl);
-    gl->SetMatrixColorByDepend(m_matrix, c);
-    if (gl->m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
-        gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag & ~PnGL::kMatrixOn);
-    return in3D ? m_pPartData->Draw3D(gl, skipOwn) : m_pPartData->Draw(gl, skipOwn);
-}
-
 short PnDbPart::Draw(PnGL* gl) {
-    return DrawPlaced(gl, false);
+    return DrawInstance(this, gl, false, false);
 }
 
 short PnDbPart::Draw3D(PnGL* gl) {
-    const std::int16_t word = gp ? gp->m_bGLSelectName : 0;
-    if (word == 1) {
-        glPushName(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(this)));
-        gp->m_bGLSelectName = 0;
-    } else if (word == 2) {
-        // The level below names itself.
-        gp->m_bGLSelectName = 1;
-    }
-    const short drawn = DrawPlaced(gl, true);
-    if (word == 1)
-        glPopName();
-    // Siblings drawn after this part see the word the caller set.
-    if (gp)
-        gp->m_bGLSelectName = word;
-    return drawn;
+    return DrawInstance(this, gl, true, false);
 }
 
-// The redraws below go down the tree through each part: parts nested
-// deeper than the stack holds are not drawn below that depth (what they
-// change is changed whatever the depth).
+// Below the plotter's instance the parts draw as Draw draws them.
 short PnDbPart::HPGLDraw(PnGL* gl) {
-    if (!gl || !m_pPartData || !dvp::StackHasRoom())
-        return 0;
-    if (gl->m_bCountPartVisits)
-        ++m_nVisit;
-    PnGL::SavedState saved(*gl);
-    gl->SetMatrixColorByDepend(m_matrix, -9);
-    if (gl->m_matrix.IsEqualTo(PnGeMatrix(), 0.0))
-        gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag & ~PnGL::kMatrixOn);
-    return m_pPartData->Draw(gl, 0);
+    return DrawInstance(this, gl, false, true);
 }
 
 short PnDbPart::_DrawPart(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, short colour) {
@@ -249,150 +358,197 @@ short PnDbPart::_DrawEntity(PnGL* gl, PnDbPart* target, const PnGeMatrix& m, PnD
     return 1;
 }
 
+namespace {
+
+// The redraws' walk from an instance: enter(part, saved) answers as a walk
+// of the part tree does, and for Into leaves the surface it set up to
+// `saved`, which gives it back when what the part places is done.
+template <class Enter> void RedrawWalk(PnDbPart* top, Enter enter) {
+    std::deque<std::optional<PnGL::SavedState>> saved;
+    WalkParts(
+        top,
+        [&](PnDbPart* part) {
+            std::optional<PnGL::SavedState>& s = saved.emplace_back();
+            const Descend d = enter(part, s);
+            if (d != Descend::Into)
+                saved.pop_back();
+            return d;
+        },
+        [&](PnDbPart*) { saved.pop_back(); });
+}
+
+void DrawOwnByStyle(PnDbPartData& data, PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
+                    PnDbSymbolTableRecord* newRecord) {
+    if (kinds & 2) {
+        PnDbEntList* texts = data.EntList(6);
+        for (POSITION p = texts->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(texts->GetNext(p));
+            if (e->EntType() == 6 && e->StyleOf(6) == record)
+                GfRedrawTextByStyle(e, newRecord, gl);
+        }
+    }
+    if (kinds & 4) {
+        PnDbEntList* dims = data.EntList(7);
+        for (POSITION p = dims->GetHeadPosition(); p;) {
+            auto* e = static_cast<PnDbEntity*>(dims->GetNext(p));
+            if (GfStyleOf(e, 7) == record)
+                e->Draw(gl);
+        }
+    }
+    auto* to = dynamic_cast<PnDbSymDefTableRecord*>(record);
+    auto* from = dynamic_cast<PnDbSymDefTableRecord*>(newRecord);
+    if ((kinds & 0x20) && to && from) {
+        PnDbEntList* insts = data.EntList(10);
+        for (POSITION p = insts->GetHeadPosition(); p;) {
+            auto* e = dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(insts->GetNext(p)));
+            if (!e || e->SymDef() != from)
+                continue;
+            // The old look erased, the new one drawn; the instance keeps
+            // its definition until the caller replaces it.
+            const std::int16_t flag = gl->m_nFlag;
+            const short owner = gl->m_nOwnerColor;
+            gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag | PnGL::kDependentColor);
+            gl->m_nOwnerColor = -8;
+            e->Draw(gl);
+            e->SetSymDef(to, 0);
+            e->SetMBox();
+            gl->m_nOwnerColor = -9;
+            e->Draw(gl);
+            gl->m_nFlag = flag;
+            gl->m_nOwnerColor = owner;
+            e->SetSymDef(from, 0);
+            e->SetMBox();
+        }
+    }
+}
+
+void UpdateOwnLayer(PnDbPartData& data, PnGL* gl, PnDbLayerTableRecord* layer) {
+    for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
+        data.EntList(kind)->UpdateLayer(gl, layer);
+}
+
+void DrawOwnOnLayer(PnDbPartData& data, PnDbLayerTableRecord* layer, PnGL* gl) {
+    for (const std::int16_t kind : {100, 0, 16, 8, 6, 7, 11, 10, 14, 101, 1000, 102})
+        data.EntList(kind)->DrawEntityOnLayer(layer, gl);
+}
+
+} // namespace
+
+// The redraws below go down the tree from the instance, each instance
+// through the colours and visits Draw gives it.
 void PnDbPart::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl,
                            PnDbSymbolTableRecord* newRecord) {
-    if (!gl || !dvp::StackHasRoom())
+    if (!gl)
         return;
-    bool current = false;
-    short skipOwn = 0;
-    if (!CountVisit(*gl, current, skipOwn))
-        return;
-    const short c = ContentColour(*gl, current, true);
-    if (!m_nDisp || !m_pPartData) {
-        CountHiddenVisits(*gl, this);
-        return;
-    }
-    PnGL::SavedState saved(*gl);
-    gl->SetMatrixColorByDepend(m_matrix, c);
-    m_pPartData->DrawByStyle(record, kinds, gl, skipOwn, newRecord);
+    RedrawWalk(this, [&](PnDbPart* part, std::optional<PnGL::SavedState>& saved) {
+        bool current = false;
+        short skipOwn = 0;
+        if (!part->CountVisit(*gl, current, skipOwn))
+            return Descend::Over;
+        const short c = part->ContentColour(*gl, current, true);
+        if (!part->m_nDisp || !part->m_pPartData) {
+            CountHiddenVisits(*gl, part);
+            return Descend::Over;
+        }
+        saved.emplace(*gl);
+        gl->SetMatrixColorByDepend(part->m_matrix, c);
+        if (!skipOwn)
+            DrawOwnByStyle(*part->m_pPartData, record, kinds, gl, newRecord);
+        return Descend::Into;
+    });
 }
 
 void PnDbPart::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer) {
-    if (!gl || !dvp::StackHasRoom())
+    if (!gl)
         return;
-    bool current = false;
-    short skipOwn = 0;
-    if (!CountVisit(*gl, current, skipOwn))
-        return;
-    const short c = ContentColour(*gl, current, true, false);
-    if (!m_nDisp || !m_pPartData) {
-        CountHiddenVisits(*gl, this);
-        return;
-    }
-    PnGL::SavedState saved(*gl);
-    gl->SetMatrixColorByDepend(m_matrix, c);
-    m_pPartData->UpdateLayer(gl, layer, skipOwn);
+    RedrawWalk(this, [&](PnDbPart* part, std::optional<PnGL::SavedState>& saved) {
+        bool current = false;
+        short skipOwn = 0;
+        if (!part->CountVisit(*gl, current, skipOwn))
+            return Descend::Over;
+        const short c = part->ContentColour(*gl, current, true, false);
+        if (!part->m_nDisp || !part->m_pPartData) {
+            CountHiddenVisits(*gl, part);
+            return Descend::Over;
+        }
+        saved.emplace(*gl);
+        gl->SetMatrixColorByDepend(part->m_matrix, c);
+        if (!skipOwn && layer)
+            UpdateOwnLayer(*part->m_pPartData, gl, layer);
+        return Descend::Into;
+    });
 }
 
 void PnDbPart::MergeLayer(PnGL* gl, PnDbLayerTableRecord* from, PnDbLayerTableRecord* to) {
-    // Hidden content, content without a surface, or content deeper than
-    // the stack holds changes its layer too: only the redraw is left out.
-    if (!gl || !m_nDisp || !dvp::StackHasRoom()) {
-        if (gl) {
-            if (gl->m_bCountPartVisits)
-                ++m_nVisit;
-            CountHiddenVisits(*gl, this);
-        }
+    if (!gl) {
         if (m_pPartData)
             m_pPartData->MergeLayer(nullptr, from, to, 0);
         return;
     }
-    bool current = false;
-    short skipOwn = 0;
-    CountVisit(*gl, current, skipOwn, true);
-    const short c = ContentColour(*gl, current, true);
-    if (!m_pPartData)
-        return;
-    PnGL::SavedState saved(*gl);
-    gl->SetMatrixColorByDepend(m_matrix, c);
-    m_pPartData->MergeLayer(gl, from, to, 0);
+    RedrawWalk(this, [&](PnDbPart* part, std::optional<PnGL::SavedState>& saved) {
+        // Hidden content, or content without a surface, changes its layer
+        // too: only the redraw is left out.
+        if (!part->m_nDisp) {
+            if (gl->m_bCountPartVisits)
+                ++part->m_nVisit;
+            CountHiddenVisits(*gl, part);
+            if (part->m_pPartData)
+                part->m_pPartData->MergeLayer(nullptr, from, to, 0);
+            return Descend::Over;
+        }
+        bool current = false;
+        short skipOwn = 0;
+        part->CountVisit(*gl, current, skipOwn, true);
+        const short c = part->ContentColour(*gl, current, true);
+        if (!part->m_pPartData)
+            return Descend::Over;
+        saved.emplace(*gl);
+        gl->SetMatrixColorByDepend(part->m_matrix, c);
+        for (std::int16_t kind : pnstore::detail::kPartListOrder)
+            if (kind != 13)
+                part->m_pPartData->EntList(kind)->MergeLayer(gl, from, to);
+        return Descend::Into;
+    });
 }
 
 void PnDbPartData::UpdateLayer(PnGL* gl, PnDbLayerTableRecord* layer, short skipOwn) {
     if (!gl || !layer)
         return;
     if (!skipOwn)
-        for (const std::int16_t kind : {100, 0, 16, 6, 8, 7, 11, 10, 14, 101, 1000, 102})
-            EntList(kind)->UpdateLayer(gl, layer);
-    PnDbEntList* parts = EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<PnDbPart*>(parts->GetNext(p))->UpdateLayer(gl, layer);
+        UpdateOwnLayer(*this, gl, layer);
+    ForEachPart(*this, [&](PnDbPart* part) { part->UpdateLayer(gl, layer); });
 }
 
 void PnDbPart::DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl) {
-    if (!gl || !m_pPartData || !dvp::StackHasRoom())
+    if (!gl)
         return;
-    const PnGeMatrix matrix = gl->m_matrix;
-    const std::int16_t flag = gl->m_nFlag;
-    if (gl->m_nFlag & PnGL::kMatrixOn) {
-        gl->m_matrix = gl->m_matrix * m_matrix;
-    } else if (!m_matrix.IsEqualTo(PnGeMatrix(), 0.0)) {
-        gl->m_matrix = m_matrix;
-        gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag | PnGL::kMatrixOn);
-    }
-    m_pPartData->DrawEntityOnLayer(layer, gl);
-    gl->m_matrix = matrix;
-    gl->m_nFlag = flag;
+    RedrawWalk(this, [&](PnDbPart* part, std::optional<PnGL::SavedState>& saved) {
+        if (!part->m_pPartData)
+            return Descend::Over;
+        saved.emplace(*gl);
+        if (gl->m_nFlag & PnGL::kMatrixOn) {
+            gl->m_matrix = gl->m_matrix * part->m_matrix;
+        } else if (!part->m_matrix.IsEqualTo(PnGeMatrix(), 0.0)) {
+            gl->m_matrix = part->m_matrix;
+            gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag | PnGL::kMatrixOn);
+        }
+        DrawOwnOnLayer(*part->m_pPartData, layer, gl);
+        return Descend::Into;
+    });
 }
 
 void PnDbPartData::DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl) {
-    for (const std::int16_t kind : {100, 0, 16, 8, 6, 7, 11, 10, 14, 101, 1000, 102})
-        EntList(kind)->DrawEntityOnLayer(layer, gl);
-    PnDbEntList* parts = EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<PnDbPart*>(parts->GetNext(p))->DrawEntityOnLayer(layer, gl);
+    DrawOwnOnLayer(*this, layer, gl);
+    ForEachPart(*this, [&](PnDbPart* part) { part->DrawEntityOnLayer(layer, gl); });
 }
 
 void PnDbPartData::DrawByStyle(PnDbSymbolTableRecord* record, int kinds, PnGL* gl, short skipOwn,
                                PnDbSymbolTableRecord* newRecord) {
     if (!gl)
         return;
-    if (!skipOwn) {
-        if (kinds & 2) {
-            PnDbEntList* texts = EntList(6);
-            for (POSITION p = texts->GetHeadPosition(); p;) {
-                auto* e = static_cast<PnDbEntity*>(texts->GetNext(p));
-                if (e->EntType() == 6 && e->StyleOf(6) == record)
-                    GfRedrawTextByStyle(e, newRecord, gl);
-            }
-        }
-        if (kinds & 4) {
-            PnDbEntList* dims = EntList(7);
-            for (POSITION p = dims->GetHeadPosition(); p;) {
-                auto* e = static_cast<PnDbEntity*>(dims->GetNext(p));
-                if (GfStyleOf(e, 7) == record)
-                    e->Draw(gl);
-            }
-        }
-        auto* to = dynamic_cast<PnDbSymDefTableRecord*>(record);
-        auto* from = dynamic_cast<PnDbSymDefTableRecord*>(newRecord);
-        if ((kinds & 0x20) && to && from) {
-            PnDbEntList* insts = EntList(10);
-            for (POSITION p = insts->GetHeadPosition(); p;) {
-                auto* e = dynamic_cast<PnDbSymEnt*>(static_cast<PnDbEntity*>(insts->GetNext(p)));
-                if (!e || e->SymDef() != from)
-                    continue;
-                // The old look erased, the new one drawn; the instance keeps
-                // its definition until the caller replaces it.
-                const std::int16_t flag = gl->m_nFlag;
-                const short owner = gl->m_nOwnerColor;
-                gl->m_nFlag = static_cast<std::int16_t>(gl->m_nFlag | PnGL::kDependentColor);
-                gl->m_nOwnerColor = -8;
-                e->Draw(gl);
-                e->SetSymDef(to, 0);
-                e->SetMBox();
-                gl->m_nOwnerColor = -9;
-                e->Draw(gl);
-                gl->m_nFlag = flag;
-                gl->m_nOwnerColor = owner;
-                e->SetSymDef(from, 0);
-                e->SetMBox();
-            }
-        }
-    }
-    PnDbEntList* parts = EntList(13);
-    for (POSITION p = parts->GetHeadPosition(); p;)
-        static_cast<PnDbPart*>(parts->GetNext(p))->DrawByStyle(record, kinds, gl, newRecord);
+    if (!skipOwn)
+        DrawOwnByStyle(*this, record, kinds, gl, newRecord);
+    ForEachPart(*this, [&](PnDbPart* part) { part->DrawByStyle(record, kinds, gl, newRecord); });
 }
 
 void GfRedrawTextByStyle(PnDbEntity* entity, PnDbSymbolTableRecord* newStyle, PnGL* gl) {

@@ -139,3 +139,36 @@ TEST_F(PartDraw, SelectionNamesTheRightLevel) {
 }
 
 } // namespace
+
+// The user's Escape, asked every 100 members of the whole walk, ends the
+// draw of a tree there, however deep it has gone: the surface and the
+// selection names come back as they were, level by level.
+TEST_F(PartDraw, EscapeEndsTheTreeAndGivesTheSurfaceBack) {
+    PnDbPart* parent = part;
+    for (int level = 0; level < 3; ++level) {
+        auto* inner = new PnDbPart(nullptr, "inner", PnGeMatrix::Translation(PnGeVector(1, 0, 0)));
+        parent->PartData()->AddEntity(inner);
+        for (int i = 0; i < 60; ++i)
+            inner->PartData()->AddEntity(new Noter(t.Layer0(), seen));
+        parent = inner;
+    }
+    PnGL gl;
+    gl.m_nPartDrawMode = 0;
+    gl.m_bCountPartVisits = 0;
+    gl.m_nOwnerColor = 2;
+    gp->m_bGLSelectName = 2;
+    t.window.escapeAt = 2;
+    EXPECT_EQ(part->Draw3D(&gl), 1);
+    t.window.escapeAt = 0;
+    // Asked before members 0 and 100: the second answer ends the walk in
+    // the second level below the part, where its placement is three steps.
+    EXPECT_EQ(t.window.escapeAsked, 2);
+    ASSERT_EQ(seen.size(), 98u);
+    EXPECT_EQ(seen.back().dx, 7);
+    EXPECT_EQ(gl.m_nOwnerColor, 2);
+    EXPECT_EQ(gl.m_nFlag & PnGL::kMatrixOn, 0);
+    EXPECT_EQ(gp->m_bGLSelectName, 2);
+    seen.clear();
+    part->Draw3D(&gl);
+    EXPECT_EQ(seen.size(), 181u) << "drawn whole once Escape is not pressed";
+}

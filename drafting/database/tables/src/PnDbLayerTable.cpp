@@ -107,13 +107,19 @@ void PnDbLayerTableRecord::AddEntity(PnDbPart* part) {
     PnTableModelLink* link = GfTableModelLink();
     if (!part || !link)
         return;
-    std::vector<PnDbEntity*> entities;
-    std::vector<PnDbPart*> parts;
-    link->PartMembers(part, entities, parts);
-    for (PnDbEntity* e : entities)
-        AddEntity(e);
-    for (PnDbPart* inner : parts)
-        AddEntity(inner);
+    // What the part places at every depth, each part's own members before
+    // the parts it places, on a stack of its own.
+    std::vector<PnDbPart*> pending{part};
+    while (!pending.empty()) {
+        PnDbPart* at = pending.back();
+        pending.pop_back();
+        std::vector<PnDbEntity*> entities;
+        std::vector<PnDbPart*> parts;
+        link->PartMembers(at, entities, parts);
+        for (PnDbEntity* e : entities)
+            AddEntity(e);
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    }
 }
 
 void PnDbLayerTableRecord::AddEntity(PnGL* gl, PnPickList* picks) {

@@ -14,6 +14,7 @@
 // fails on the way, what the step already did is taken back. A step that
 // cannot be applied leaves the model and the history as they were.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pnstore/PnFile.h"
@@ -119,6 +120,8 @@ private:
     PNSTORE_NO_EXPORT short Record(char op, std::int16_t kind, void* what, void* extra);
     short WriteInstruction(std::uint8_t op, std::int16_t kind, std::int32_t handle,
                            std::int32_t part, void (*write)(PnArchive&, void*), void* what);
+    // A change the journal could not take: the history goes, saying so.
+    void Unrecorded(const std::string& why);
     void WriteIndex(std::uint32_t i, const IndexEntry& e);
     bool ReadIndex(std::uint32_t i, IndexEntry& e) const;
     bool ReadInstructions(PnMemFile* file, std::uint32_t pos, std::uint32_t bytes,

@@ -38,6 +38,29 @@ public:
     short Draw(PnGL* gl);
     short Draw(std::int16_t mode);
     short Draw3D(PnGL* gl);
+    // The pieces of those walks for the walks of part trees, which go
+    // through the lists themselves: whether the display filter lets a
+    // member be drawn; after every 100 members, whether the user's Escape
+    // ends the walk (a long redraw shows its progress); one member drawn
+    // through its 3D form as Draw3D draws it.
+    static bool DrawsMember(const PnDbEntity* e);
+    static bool StopForUser(long n, const PnGL* gl);
+    static void DrawMember3D(PnGL* gl, PnDbEntity* e);
+    // A hidden-line surface draws a part's content in the outline pass
+    // without fill: what the surface was comes back when this ends.
+    class OutlinePass {
+    public:
+        explicit OutlinePass(PnGL& gl);
+        ~OutlinePass();
+        OutlinePass(const OutlinePass&) = delete;
+        OutlinePass& operator=(const OutlinePass&) = delete;
+
+    private:
+        PnGL& m_gl;
+        std::int16_t m_override;
+        std::int16_t m_pass;
+        bool m_fill;
+    };
     void DrawEntityOnLayer(PnDbLayerTableRecord* layer, PnGL* gl);
 
     void SetMBox();

@@ -332,7 +332,6 @@ public:
     std::vector<std::pair<std::string, int>> DropUnusable();
 
 private:
-    short DrawLists(PnGL* gl, short skipOwn, short (PnDbEntList::*draw)(PnGL*));
     // The drawing order from stored handles when they name every listed
     // entity once, else the default order (objects beneath, parts on top).
     void RebuildOrder(const std::vector<std::int32_t>& handles);
@@ -620,7 +619,8 @@ public:
     void SetOffset(std::int32_t at) { m_nOffset = at; }
 
 private:
-    short DrawPlaced(PnGL* gl, bool in3D);
+    // The draws of the tree below an instance, on a stack of their own.
+    friend class PnPartTreeDraw;
     // The colour handed to the content; keepCurrent: the current instance
     // keeps its own colours even when the rest is erased.
     // ownColour: the part's colour index stands first (a layer's redraw

@@ -23,42 +23,93 @@ template <class F> void ForEachPart(const PnDbPartData& data, F f) {
 // places, pass that by, or end the walk.
 enum class Descend { Into, Over, Stop };
 
-// The part instances below `data` (not data itself), depth first in list
-// order as a recursion over the part lists goes, with a stack of its own in
-// place of the machine's: a tree as deep as memory holds is walked.
-// enter(part) comes before what the part's data places and decides whether
-// the walk goes there; leave(part) after all of that, for a part entered
-// with Into. A part data placed by several parts is walked once for each
-// (the caller's marks keep it to once). false when a part stopped the walk.
-template <class Enter, class Leave>
-bool WalkPartsBelow(const PnDbPartData& data, Enter enter, Leave leave) {
+// The lists one level of a member walk goes through, in order.
+struct LevelLists {
+    const PnDbEntList* list[PnDbPartData::kListCount + 1] = {};
+    int count = 0;
+    void Add(const PnDbEntList* l) {
+        if (l && count < PnDbPartData::kListCount + 1)
+            list[count++] = l;
+    }
+};
+
+// The members of the part tree below `data` (not data itself), depth first
+// as a recursion over the lists goes, with a stack of its own in place of
+// the machine's: a tree as deep as memory holds is walked. Each level goes
+// through the lists lists(level's part data, the part placing it or null
+// for data, out) names. member(entity) answers for every member; for a
+// part whether the walk goes into what it places (Into), passes it by
+// (Over) or ends (Stop; Stop ends the walk at any member). leave(part)
+// comes after what a part entered with Into places. A part data placed by
+// several parts is walked once for each. false when a member stopped it.
+template <class Lists, class Member, class Leave>
+bool WalkMembersBelow(const PnDbPartData& data, PnDbPart* via, Lists lists, Member member,
+                      Leave leave) {
     struct Frame {
         PnDbPart* part;
-        const PnDbEntList* parts;
+        LevelLists lists;
+        int at;
         POSITION next;
     };
     std::vector<Frame> stack;
-    stack.push_back({nullptr, data.EntList(13), data.EntList(13)->GetHeadPosition()});
+    auto push = [&](const PnDbPartData* level, PnDbPart* part) {
+        Frame& f = stack.emplace_back(Frame{part, {}, 0, nullptr});
+        if (level)
+            lists(*level, part, f.lists);
+        f.next = f.lists.count ? f.lists.list[0]->GetHeadPosition() : nullptr;
+    };
+    push(&data, via);
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (!f.next) {
+            if (f.at + 1 < f.lists.count) {
+                f.next = f.lists.list[++f.at]->GetHeadPosition();
+                continue;
+            }
             PnDbPart* done = f.part;
+            const bool first = stack.size() == 1;
             stack.pop_back();
-            if (done)
+            if (!first)
                 leave(done);
             continue;
         }
-        auto* part = static_cast<PnDbPart*>(f.parts->GetNext(f.next));
-        const Descend d = enter(part);
+        auto* e = static_cast<PnDbEntity*>(f.lists.list[f.at]->GetNext(f.next));
+        const Descend d = member(e);
         if (d == Descend::Stop)
             return false;
-        if (d == Descend::Over)
+        if (d == Descend::Over || e->EntType() != 13)
             continue;
-        const PnDbPartData* inner = part->PartData();
-        const PnDbEntList* parts = inner ? inner->EntList(13) : nullptr;
-        stack.push_back({part, parts, parts ? parts->GetHeadPosition() : nullptr});
+        auto* part = static_cast<PnDbPart*>(e);
+        push(part->PartData(), part);
     }
     return true;
+}
+
+// The same from a part: the part itself first (member), then what it
+// places, then leave(top) when it was entered.
+template <class Lists, class Member, class Leave>
+bool WalkMembers(PnDbPart* top, Lists lists, Member member, Leave leave) {
+    const Descend d = member(top);
+    if (d == Descend::Stop)
+        return false;
+    if (d == Descend::Over)
+        return true;
+    if (top->PartData() && !WalkMembersBelow(*top->PartData(), top, lists, member, leave))
+        return false;
+    leave(top);
+    return true;
+}
+
+// The part instances below `data` (not data itself), depth first in list
+// order: the member walk over the parts lists alone. enter(part) comes
+// before what the part's data places and decides whether the walk goes
+// there; leave(part) after all of that, for a part entered with Into.
+template <class Enter, class Leave>
+bool WalkPartsBelow(const PnDbPartData& data, Enter enter, Leave leave) {
+    return WalkMembersBelow(
+        data, nullptr,
+        [](const PnDbPartData& level, PnDbPart*, LevelLists& out) { out.Add(level.EntList(13)); },
+        [&enter](PnDbEntity* e) { return enter(static_cast<PnDbPart*>(e)); }, leave);
 }
 
 template <class Enter> bool WalkPartsBelow(const PnDbPartData& data, Enter enter) {

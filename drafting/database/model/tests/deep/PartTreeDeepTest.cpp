@@ -1,8 +1,9 @@
 // Part trees as deep as the model lets them be built, 12,000 and 100,000
 // parts each inside the one before: boxed, counted, walked to their
-// innermost instance, copied, moved, saved as MDB and MDW and read back
-// whole (or the save refused, saying why, with the message a read of such
-// a file gives), and freed, in every build without running out of stack.
+// innermost instance, copied, moved, freed under undo and put back whole,
+// saved as MDB and MDW and read back whole (or the save refused, saying
+// why, with the message a read of such a file gives), and freed, in every
+// build without running out of stack.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,18 +96,30 @@ TEST_P(DeepPartTree, IsBoxedWalkedSavedReadAndFreed) {
     t.model.Xform(PnGeMatrix::Translation(PnGeVector(-5, 0, 0)));
     ExpectBox(t.model);
 
-    // Freed with the journal recording: too deep to journal, the edit
-    // stands and the history goes; then put back.
+    // Freed with the journal recording: undone, the whole tree is back
+    // with its line and the history stands; redone and undone again alike.
     {
         pntest::TestModel u(true);
-        PnDbPart* inner = Chain(u.model, depth);
-        (void)inner;
+        Chain(u.model, depth);
         auto* first = static_cast<PnDbPart*>(u.Top()->EntList(13)->GetHead());
         u.model.Undo()->StartUndoWrite();
         u.model.SubFreeEntity(first, u.model.TopPart());
         u.model.Undo()->EndUndoWrite();
         EXPECT_TRUE(u.Top()->EntList(13)->IsEmpty());
         EXPECT_EQ(u.model.GetPartNum(), 1);
+        EXPECT_EQ(u.model.Undo()->Current(), 1u);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_EQ(u.model.Undo()->PelorUndo(1), 1);
+            bool line = false;
+            EXPECT_EQ(Depth(u.model, &line), depth);
+            EXPECT_TRUE(line);
+            EXPECT_EQ(u.model.GetPartNum(), depth + 1);
+            ExpectBox(u.model);
+            ASSERT_EQ(u.model.Undo()->PelorRedo(1), 1);
+            EXPECT_TRUE(u.Top()->EntList(13)->IsEmpty());
+        }
+        EXPECT_TRUE(u.messages.shown.empty()) << u.messages.shown.front();
     }
 
     for (const char* form : {"mdb", "mdw"}) {
@@ -170,4 +183,27 @@ TEST(DeepPartTree, AFileHoldsAsManyLevelsAsItsReadersFollow) {
         EXPECT_TRUE(line);
         ExpectBox(back.model);
     }
+}
+
+// Shared content deeper than the journal's form holds cannot be journalled
+// in pieces (another part may place the pieces): the delete stands, and the
+// user is told that the history it cleared is gone.
+TEST(DeepPartTree, AnUnjournalledDeleteSaysTheHistoryIsGone) {
+    pntest::TestModel u(true);
+    u.model.Undo()->StartUndoWrite();
+    u.model.AddEntity(
+        new PnDbLine(nullptr, 1, nullptr, 0, 1, nullptr, PnGePoint(5, 5, 0), PnGePoint(6, 6, 0)));
+    u.model.Undo()->EndUndoWrite();
+    ASSERT_EQ(u.model.Undo()->Current(), 1u);
+    Chain(u.model, kPnMaxFilePartDepth + 10);
+    auto* first = static_cast<PnDbPart*>(u.Top()->EntList(13)->GetHead());
+    first->DeclareShare();
+    u.model.Undo()->StartUndoWrite();
+    u.model.SubFreeEntity(first, u.model.TopPart());
+    u.model.Undo()->EndUndoWrite();
+    EXPECT_EQ(u.model.GetPartNum(), 1);
+    EXPECT_EQ(u.model.Undo()->Current(), 0u);
+    ASSERT_EQ(u.messages.shown.size(), 1u);
+    EXPECT_NE(u.messages.shown[0].find("The undo history is cleared"), std::string::npos)
+        << u.messages.shown[0];
 }
