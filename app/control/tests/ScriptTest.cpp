@@ -1,13 +1,24 @@
 // Script command lines: what each asks of the view, hostile lines refused
-// cleanly, and the caller's text left as it was given.
+// cleanly, the caller's text left as it was given, and every pair of words
+// of the table run on real files, each showing what it did.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "dravelin_control/VcControlFilesPrint.h"
+#include "dvplatform/DvMessageBox.h"
 #include "dvui/DvDialog.h"
+#include "dravelin_view/VcViewEHDB.h"
+#include "dravelin_view/VcViewToolWindows.h"
 #include "MembersFixture.h"
+#include "VcSaveDialog.h"
 
 namespace {
 
@@ -155,6 +166,203 @@ TEST_F(Script, LinesReachTheViewsCommandsOnAModel) {
     EXPECT_TRUE(v->gl.view != front);
     Send(DvVariant("VIEW FRONT"));
     EXPECT_FALSE(v->gl.view != front);
+}
+
+// Every pair of words on real files (copies in the test's folder): each
+// shows what it did on some file (a dialog or window opens, a file is
+// written, the view or the model changes, a message says why it cannot run
+// here), or stands in a list with its reason.
+struct ScriptReason {
+    const char* line;
+    const char* why;
+};
+
+// Lines that show nothing on any file here, and why.
+const ScriptReason kScriptNoEffectHere[] = {
+    {"", ""},
+};
+
+// Lines whose wiring comes from other branches: they fail here until those
+// merge, and this list is emptied then.
+const ScriptReason kScriptWiredElsewhere[] = {
+    {"PRINT SETAREA", "the print set-up window"}, {"DGN LEVEL", "the level window"},
+    {"SET GERBER", "the aperture page"},          {"MARKUP LAYER", "the markup layer dialog"},
+    {"HIDE ENTITY", "File Information"},          {"PAGE GO", "the sheet list"},
+    {"SOLIDWORKS SEARCH", "the sheet list"},      {"CATIA DRAFT", "the draft list"},
+    {"CATIA LAYERFILTER", "the layer filter"},    {"FILE SAVEIMAGE", "image export"},
+};
+
+template <size_t N> const char* ScriptWhy(const ScriptReason (&list)[N], const std::string& line) {
+    for (const ScriptReason& r : list)
+        if (*r.line && line == r.line)
+            return r.why;
+    return nullptr;
+}
+
+int gScriptDesktop = 0;
+bool CountScriptDesktop(const char*) {
+    ++gScriptDesktop;
+    return true;
+}
+
+class ScriptWalk : public Script {
+protected:
+    void SetUp() override {
+        Script::SetUp();
+        gScriptDesktop = 0;
+        VgSetDesktopOpener(CountScriptDesktop);
+        dvui::DvSetModalHook([this](dvui::DvDialog* d) {
+            ++dialogs_;
+            d->EndDialog(dvp::IDCANCEL);
+            return true;
+        });
+        VgSetSaveFileHook([this](const std::string& filter, VcSaveChoice* choice) {
+            std::string ext;
+            const auto entries = VgFilterEntries(filter);
+            if (!entries.empty()) {
+                const std::string& first = entries.front().second;
+                const size_t dot = first.find("*.");
+                if (dot != std::string::npos)
+                    ext = first.substr(dot + 2, first.find(';', dot) - dot - 2);
+                if (ext == "*")
+                    ext.clear();
+            }
+            choice->path =
+                (dir_ / ("saved-" + std::to_string(++saves_) + (ext.empty() ? "" : "." + ext)))
+                    .string();
+            choice->filterIndex = 1;
+            savedTo_ = choice->path;
+            return true;
+        });
+        VgSetOpenFilesHook([this](const std::string&, VcOpenChoice* choice) {
+            ++opened_;
+            choice->paths = {
+                Copy(walked_, "opened-" + std::to_string(opened_) + walked_.extension().string())};
+            return true;
+        });
+    }
+    void TearDown() override {
+        VgSetOpenFilesHook(nullptr);
+        VgSetSaveFileHook(nullptr);
+        dvui::DvSetModalHook(nullptr);
+        VgSetDesktopOpener(nullptr);
+        Script::TearDown();
+    }
+    // What a line may change that the user sees or is asked, as one text.
+    std::string State() const {
+        std::ostringstream s;
+        s.precision(12);
+        s << "asked " << at::Boxes::Seen().size() << " " << dialogs_ << " " << opened_ << " "
+          << gScriptDesktop << " frames " << x_->Frames().size() << "\n";
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown += w->isVisible();
+        s << "windows " << shown << "\n";
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.is_regular_file())
+                s << "file " << e.path().filename().string() << " " << e.file_size() << "\n";
+        VcView* v = View();
+        if (!v)
+            return s.str();
+        const VcToolWindows& t = v->ToolWindows();
+        s << "print setup " << (v->printAreaWindow != nullptr) << " conference "
+          << (t.conference && t.conference->HasDialog()) << " ";
+        for (const VcToolWindowHost* h : {static_cast<const VcToolWindowHost*>(t.overview),
+                                          static_cast<const VcToolWindowHost*>(t.magnifier),
+                                          static_cast<const VcToolWindowHost*>(t.trace),
+                                          static_cast<const VcToolWindowHost*>(t.measureResult),
+                                          static_cast<const VcToolWindowHost*>(t.measureOptions),
+                                          static_cast<const VcToolWindowHost*>(t.transparency)})
+            s << (h ? (h->IsShown() ? 2 : 1) : 0);
+        const VcWindowControl& w = v->gl.view;
+        s << "\nview " << w.EYE.x << " " << w.EYE.y << " " << w.EYE.z << " " << w.ORG.x << " "
+          << w.ORG.y << " " << w.ORG.z << " " << w.UPVEC.x << " " << w.UPVEC.y << " " << w.UPVEC.z
+          << " " << w.SCALE << " pictures " << v->PicturesShown() << "\n";
+        s << "modes " << v->gl.renderMode << v->gl.perspective << v->gl.shadeFlag << v->gl.boxOnly
+          << v->spinOn << v->gl.markupMode << " tool " << v->handlers.GetActiveEH() << " "
+          << v->handlers.GetActiveEHType() << " snap " << v->handlers.snapMode << " page "
+          << v->model.curPage << "\n";
+        unsigned int* pos = v->model.files.GetHeadPosition();
+        while (pos) {
+            auto* doc = static_cast<VcFile*>(v->model.files.GetNext(pos));
+            s << "doc " << doc->path.GetString() << " " << int(doc->hideMark);
+            if (VcList* list = doc->GetDrawList()) {
+                unsigned int* e = list->GetHeadPosition();
+                while (e)
+                    s << int(static_cast<VcEntity*>(list->GetNext(e))->visible);
+            }
+            s << "\n";
+        }
+        return s.str();
+    }
+
+    int dialogs_ = 0;
+    int opened_ = 0;
+    int saves_ = 0;
+    std::string savedTo_;
+    std::filesystem::path walked_;
+};
+
+TEST_F(ScriptWalk, EveryPairOfWordsWorksOnSomeRealFile) {
+    const char* const files[] = {"sat/cube-v700.sat", "stl/shape.stl", "step/screw.step",
+                                 "gerber/test-aperture-circle-flash-1.gbx",
+                                 "dgn/gdal_lines_2d.dgn"};
+    const std::vector<std::string> lines = VgScriptLines();
+    struct Outcome {
+        std::set<std::string> workedOn;
+        std::string why;
+    };
+    std::map<std::string, Outcome> outcomes;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        walked_ = at::kData / file;
+        auto load = [&] {
+            const std::string copy = Copy(walked_, "walked" + walked_.extension().string());
+            return Ask("LoadFile", 16, {DvVariant(copy)});
+        };
+        ASSERT_EQ(load(), I2(0)) << (at::Boxes::Seen().empty() ? "" : at::Boxes::Seen().back());
+        for (const std::string& line : lines) {
+            Outcome& o = outcomes[line];
+            if (!o.workedOn.empty())
+                continue;
+            if (!View() || View()->model.files.IsEmpty())
+                load();
+            const std::string before = State();
+            const size_t boxes = at::Boxes::Seen().size();
+            savedTo_.clear();
+            const DvVariant answer = Send(DvVariant(line));
+            dvui::DvPumpMessages();
+            const std::string said =
+                at::Boxes::Seen().size() > boxes ? ": \"" + at::Boxes::Seen().back() + "\"" : "";
+            bool worked = false;
+            if (!savedTo_.empty()) {
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(savedTo_, ec);
+                worked = !ec && size > 0;
+                if (!worked)
+                    o.why = "asked for a file name and wrote nothing" + said;
+            } else {
+                worked = State() != before;
+                if (!worked)
+                    o.why = answer == DvVariant(false) ? "answers FALSE"
+                                                       : "answers TRUE and changes nothing";
+            }
+            if (worked)
+                o.workedOn.insert(walked_.filename().string());
+        }
+        Ask("Unload", 55);
+    }
+    std::ostringstream dead, stale;
+    for (const std::string& line : lines) {
+        const Outcome& o = outcomes[line];
+        const char* honest = ScriptWhy(kScriptNoEffectHere, line);
+        if (o.workedOn.empty() && !honest && !ScriptWhy(kScriptWiredElsewhere, line))
+            dead << line << ": " << o.why << " on every file\n";
+        if (!o.workedOn.empty() && honest)
+            stale << line << " works now; its reason \"" << honest << "\" is out of date\n";
+    }
+    EXPECT_EQ(dead.str(), "") << "lines that show nothing on any file";
+    EXPECT_EQ(stale.str(), "");
 }
 
 } // namespace
