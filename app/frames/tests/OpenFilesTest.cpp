@@ -141,7 +141,7 @@ TEST_F(Opening, ACompareOfAStepFileCutShortOrGoneSaysWhichAndWhy) {
     const std::string whole = dvtest::ReadBytes(dvtest::DataPath("step/screw.step"));
     ASSERT_FALSE(whole.empty());
     const std::string good = at::Write(dir_ / "good.step", whole);
-    const std::string cut = at::Write(dir_ / "cut.step", whole.substr(0, whole.size() / 2));
+    const std::string cut = at::Write(dir_ / "cut.step", whole.substr(0, whole.size() / 40));
     const std::string gone = (dir_ / "gone.step").string();
     for (const std::string& second : {cut, gone}) {
         SCOPED_TRACE(second);

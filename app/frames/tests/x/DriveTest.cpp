@@ -11,6 +11,9 @@
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
@@ -54,7 +57,19 @@ namespace {
 
 [[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new xt::XDisplay);
 
+const at::fs::path kData = DV_DATA_DIR;
+
 const char* const k3D = "line -50 -30 -10 50 30 10\nline -50 30 0 50 -30 0\n";
+
+// A message after the user's yes that says the work failed is no effect.
+const char* FailureIn(const std::vector<std::string>& boxes, size_t from) {
+    for (size_t i = from; i < boxes.size(); ++i)
+        for (const char* words : {"cannot be created", "lacks the export entry point",
+                                  "Cannot load the plug-in library", "cannot be written"})
+            if (boxes[i].find(words) != std::string::npos)
+                return boxes[i].c_str();
+    return nullptr;
+}
 
 // What the user was shown instead of a change: boxes, dialogs, files handed
 // to the desktop.
@@ -81,9 +96,12 @@ protected:
         gAsked = 0;
         gDesktop = 0;
         VgSetDesktopOpener(CountDesktop);
+        // Our dialogs are accepted as they come, as a user who presses OK
+        // does: what follows (a file name asked, a file written) must come.
+        // One that refuses its defaults ends cancelled.
         dvui::DvSetModalHook([](dvui::DvDialog* d) {
             ++gAsked;
-            d->EndDialog(dvp::IDCANCEL);
+            d->OnOK(); // a dialog that refuses stays cancelled
             return true;
         });
         // Dialogs of Qt's own (file choosers) are dismissed as they open.
@@ -235,8 +253,9 @@ protected:
     // The state changes the next time round: the child in front becomes
     // one with a document that is not the recent file first in the list,
     // its view, modes and tool change, an entity hides, and the other
-    // children become icons out of their place.
-    void Perturb(const std::string& modelText) {
+    // children become icons out of their place, and a markup line is drawn.
+    // The other document is a copy of `other`.
+    void Perturb(const at::fs::path& other) {
         auto pick = [this]() -> VcChildFrame* {
             const auto& recent = app_->m_pRecentFileList->Entries();
             for (VcChildFrame* c : Children()) {
@@ -248,7 +267,7 @@ protected:
         };
         VcChildFrame* target = pick();
         if (!target) {
-            app_->OpenDocumentFile(Model("other.igs", modelText).c_str());
+            app_->OpenDocumentFile(CopyOf(other, "other").c_str());
             Settle();
             target = pick();
         }
@@ -277,6 +296,18 @@ protected:
         if (auto* doc = static_cast<VcFile*>(v->model.files.GetHead()))
             if (VcList* list = doc->GetDrawList(); list && !list->IsEmpty())
                 static_cast<VcEntity*>(list->GetHead())->visible = 0;
+        Settle();
+        // A document of several pages shows one in the middle.
+        if (v->model.pageCount > 2 &&
+            (v->model.curPage == 1 || v->model.curPage == v->model.pageCount))
+            v->SendCommand(v->model.curPage == 1 ? ID_NEXT_PAGE : ID_PREVIOUS_PAGE);
+        // A markup line across the middle of the view.
+        v->SendCommand(ID_MARKUP_LINE);
+        if (QWidget* surface = dvui::DvClientWidget(v)) {
+            const QPoint middle = surface->rect().center();
+            QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, middle - QPoint(30, 10));
+            QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, middle + QPoint(30, 10));
+        }
         Settle();
         EXPECT_EQ(Active(), target) << "the perturbed child is in front";
     }
@@ -451,18 +482,27 @@ protected:
         std::vector<Entry> entries = MenuEntries();
         for (std::vector<Entry> more : {ToolBarEntries(), ButtonEntries(), ContextEntries()})
             entries.insert(entries.end(), more.begin(), more.end());
-        for (const Entry& e : entries) {
+        // The entries still greyed get a second pass after the state was
+        // moved on once (a middle page, a markup drawn).
+        bool movedOn = false;
+        for (size_t i = 0; i < 2 * entries.size(); ++i) {
+            const Entry& e = entries[i % entries.size()];
+            if (i == entries.size()) {
+                ensure();
+                Perturb(kData / "sat" / "cylinder24-v700.sat");
+                movedOn = true;
+            }
             ensure();
             Outcome& o = outcomes[e.id];
             if (o.where.empty())
                 o.where = e.where;
-            if (!o.workedOn.empty() || !e.enabled())
+            if (!o.workedOn.empty() || (movedOn && o.enabledOn.count(name)) || !e.enabled())
                 continue;
             o.enabledOn.insert(name);
             bool worked = false;
             for (int round = 0; round < 2 && !worked; ++round) {
                 if (round == 1) {
-                    Perturb(k3D);
+                    Perturb(kData / "sat" / "cylinder24-v700.sat");
                     ensure();
                     if (!e.enabled())
                         break;
@@ -481,6 +521,8 @@ protected:
                     worked = !ec && size > 0;
                     if (!worked)
                         o.why = "asked for a file name and wrote nothing" + said;
+                } else if (const char* failed = FailureIn(at::Boxes::Seen(), boxes)) {
+                    o.why = std::string("says it failed: \"") + failed + "\"";
                 } else {
                     worked = State() != before;
                     if (!worked)
@@ -498,12 +540,15 @@ protected:
     at::fs::path cwd_;
 };
 
-const at::fs::path kData = DV_DATA_DIR;
-
-// Real files of other programs: a solid, a mesh, a photoplot and a design
-// file, each with the menus and bars of its kind.
-const char* const kWalked[] = {"sat/cube-v700.sat", "stl/shape.stl",
-                               "gerber/test-aperture-circle-flash-1.gbx", "dgn/gdal_lines_2d.dgn"};
+// Real files of other programs: a solid, a mesh, two models, a photoplot and
+// a design file, each with the menus and bars of its kind; a picture and a
+// page Qt's own writers make join them.
+const char* const kWalked[] = {"sat/cube-v700.sat",
+                               "stl/shape.stl",
+                               "step/screw.step",
+                               "iges/hammer.iges",
+                               "gerber/test-aperture-circle-flash-1.gbx",
+                               "dgn/gdal_lines_2d.dgn"};
 
 struct Reason {
     unsigned id;
@@ -512,7 +557,34 @@ struct Reason {
 
 // Commands that show nothing on any document here, and why.
 const Reason kNoEffectHere[] = {
-    {0, ""},
+    {32853, "CATIA V4 models only, read through an access library this system lacks"},
+    {32854, "CATIA V4 models only, read through an access library this system lacks"},
+    {32857, "CATIA V4 models only, read through an access library this system lacks"},
+    {32904, "CATIA V4 models only, read through an access library this system lacks"},
+    {32958, "CATIA V4 models only, read through an access library this system lacks"},
+    {32959, "CATIA V4 models only, read through an access library this system lacks"},
+    {32976, "SolidWorks drawings only; the shared data holds none"},
+    {33016, "HGN documents only, whose plug-in lies outside this system"},
+    {33017, "HGN documents only, whose plug-in lies outside this system"},
+    {32940, "only while a conference runs (the conference tests start one)"},
+    {32965, "a compare view's context menu (the compare tests use it)"},
+    {32966, "a compare view's context menu (the compare tests use it)"},
+    {32968, "a compare view's context menu (the compare tests use it)"},
+    {32897, "the FTP command's transfer does nothing by its design; the FTP tab of the "
+            "explorer bar is the FTP pane"},
+    {32915, "enabled once Find Text has found a word; the walk cancels its dialog"},
+    {32916, "enabled once Find Text has found a word; the walk cancels its dialog"},
+    {32922, "the DXF and DWG writer (acadport) lies outside this system: the command says its "
+            "library cannot be loaded"},
+    {33005, "the DWF writer (netsheet) lies outside this system: the command says its library "
+            "cannot be loaded"},
+    {32883, "the raster document has no image edits yet: Invert changes nothing (Rotate, "
+            "Adjust, Median and Anti-Alias show only their dialogs)"},
+    {33001, "enabled after an image edit, which the raster document lacks"},
+    {33008, "enabled after an image edit, which the raster document lacks"},
+    {33009, "enabled after an image edit, which the raster document lacks"},
+    {32972, "a PDF's text is not written: the paged document has no text export (the office "
+            "filter that has one lies outside this system)"},
 };
 
 // Commands whose wiring comes from other branches: they fail here until
@@ -539,12 +611,36 @@ template <size_t N> const char* Why(const Reason (&list)[N], unsigned id) {
 }
 
 TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
-    ASSERT_TRUE(Start());
+    // The program's own readers serve every kind, the tests' reader none.
+    ASSERT_TRUE(Start({"--test-plugin=11=neutralis.dll", "--test-plugin=15=partcourier.dll",
+                       "--test-plugin=14=aerofold.dll"}));
     Settle(100);
+    std::vector<at::fs::path> walked;
+    for (const char* file : kWalked)
+        walked.push_back(kData / file);
+    // A picture and a page of text, written by Qt into a folder of their own.
+    const at::fs::path made = dir_ / "made";
+    at::fs::create_directories(made);
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 20; x < 300; ++x)
+        picture.setPixel(x, 100, qRgb(200, 0, 0));
+    ASSERT_TRUE(picture.save(QString::fromStdString((made / "picture.bmp").string()), "BMP"));
+    walked.push_back(made / "picture.bmp");
+    {
+        QPdfWriter pdf(QString::fromStdString((made / "pages.pdf").string()));
+        QPainter paint(&pdf);
+        paint.drawText(QPointF(200, 400), QStringLiteral("first page of the walk"));
+        pdf.newPage();
+        paint.drawText(QPointF(200, 400), QStringLiteral("second page of the walk"));
+        pdf.newPage();
+        paint.drawText(QPointF(200, 400), QStringLiteral("third page of the walk"));
+    }
+    walked.push_back(made / "pages.pdf");
     std::map<unsigned, Outcome> outcomes;
-    for (const char* file : kWalked) {
-        SCOPED_TRACE(file);
-        WalkDocument(kData / file, outcomes);
+    for (const at::fs::path& file : walked) {
+        SCOPED_TRACE(file.string());
+        WalkDocument(file, outcomes);
     }
     std::ostringstream dead, stale;
     for (const auto& [id, o] : outcomes) {
@@ -562,6 +658,11 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
             }
             dead << "\n";
         }
+        // What the commands wired elsewhere do here, for the merge.
+        if (elsewhere)
+            std::printf("wired elsewhere: %s %u: %s\n", o.where.c_str(), id,
+                        o.workedOn.empty() ? (o.enabledOn.empty() ? "greyed" : o.why.c_str())
+                                           : "works");
         if (!o.workedOn.empty() && honest)
             stale << o.where << " " << id << " works now; its reason \"" << honest
                   << "\" is out of date\n";
