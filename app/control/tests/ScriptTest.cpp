@@ -7,10 +7,12 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -20,7 +22,12 @@
 #include "dravelin_control/VcControlFilesPrint.h"
 #include "dvui/DvDialog.h"
 #include "dvplatform/DvMessageBox.h"
+#include "dvplatform/DvResource.h"
+#include "dvui/DvBars.h"
+#include "dvui/DvDraw.h"
 #include "dvui/DvPrint.h"
+#include "dvui/DvQt.h"
+#include "dravelin_docframe/VcToolItem.h"
 #include "dravelin_view/VcViewEHDB.h"
 #include "dravelin_view/VcViewToolWindows.h"
 #include "MembersFixture.h"
@@ -457,6 +464,189 @@ TEST_F(ScriptWalk, EveryPairOfWordsWorksOnSomeRealFile) {
     }
     EXPECT_EQ(dead.str(), "") << "lines that show nothing on any file";
     EXPECT_EQ(stale.str(), "");
+}
+
+// The control's own tool bar, its frame's buttons and the view's context
+// menu on real files: each command shows what it did on some file, or
+// stands in a list with its reason.
+struct BarReason {
+    unsigned id;
+    const char* why;
+};
+
+// Commands that show nothing on any file here, and why.
+const BarReason kBarsNoEffectHere[] = {
+    {32965, "a compare view's context menu (the compare tests use it)"},
+    {32966, "a compare view's context menu (the compare tests use it)"},
+    {32968, "a compare view's context menu (the compare tests use it)"},
+};
+
+// Commands whose wiring comes from other branches: they fail here until
+// those merge, and this list is emptied then.
+const BarReason kBarsWiredElsewhere[] = {
+    {32980, "File Information"}, {33013, "view tabs"},      {32906, "markup layers"},
+    {32855, "draft list"},       {32856, "layer filter"},   {32886, "sheet list"},
+    {32893, "print set-up"},     {32994, "DGN levels"},     {32963, "apertures"},
+    {32921, "image export"},     {32996, "scanner source"}, {32997, "scanner acquire"},
+};
+
+template <size_t N> const char* BarWhy(const BarReason (&list)[N], unsigned id) {
+    for (const BarReason& r : list)
+        if (r.id == id && id != 0)
+            return r.why;
+    return nullptr;
+}
+
+TEST_F(ScriptWalk, EveryEntryOfTheControlsBarButtonsAndContextMenuWorksOnSomeRealFile) {
+    std::vector<std::filesystem::path> files;
+    for (const char* file :
+         {"sat/cube-v700.sat", "stl/shape.stl", "step/screw.step", "iges/hammer.iges",
+          "gerber/test-aperture-circle-flash-1.gbx", "dgn/gdal_lines_2d.dgn"})
+        files.push_back(at::kData / file);
+    x_->EnableToolBar(true);
+    struct Entry {
+        std::string where;
+        unsigned id;
+        std::function<bool()> enabled;
+        std::function<void()> use;
+    };
+    struct Outcome {
+        std::string where;
+        std::set<std::string> enabledOn, workedOn;
+        std::string why;
+    };
+    std::map<unsigned, Outcome> outcomes;
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        walked_ = file;
+        const std::string name = file.filename().string();
+        auto load = [&] {
+            const std::string copy = Copy(walked_, "walked" + walked_.extension().string());
+            return Ask("LoadFile", 16, {DvVariant(copy)});
+        };
+        ASSERT_EQ(load(), I2(0)) << (at::Boxes::Seen().empty() ? "" : at::Boxes::Seen().back());
+        std::vector<Entry> entries;
+        dvui::DvToolBar& bar = x_->ToolBar();
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            if (bar.IsSeparator(i))
+                continue;
+            const unsigned id = bar.GetItemID(i);
+            entries.push_back({"tool bar", id,
+                               [this, id] {
+                                   dvui::DvToolBar& b = x_->ToolBar();
+                                   b.OnUpdateCmdUI(x_->CurrentFrame(), true);
+                                   const int at = b.CommandToIndex(id);
+                                   return at >= 0 && b.IsButtonEnabled(at);
+                               },
+                               [this, id] {
+                                   dvui::DvToolBar& b = x_->ToolBar();
+                                   b.PressButton(b.CommandToIndex(id));
+                               }});
+        }
+        for (VcList* list :
+             {&x_->CurrentFrame()->bottomButtons, &x_->CurrentFrame()->rightButtons}) {
+            unsigned int* pos = list->GetHeadPosition();
+            while (pos) {
+                auto* item = static_cast<VcToolItem*>(list->GetNext(pos));
+                const unsigned id = item->commandId;
+                const short kind = item->kind;
+                auto find = [this, id, kind]() -> VcToolItem* {
+                    VcToolItem* found = nullptr;
+                    if (x_->CurrentFrame())
+                        x_->CurrentFrame()->FindToolButton(id, &found, 0);
+                    return found && found->kind == kind ? found : nullptr;
+                };
+                entries.push_back(
+                    {"button kind " + std::to_string(kind), id,
+                     [find] {
+                         VcToolItem* it = find();
+                         if (!it || !it->target)
+                             return false;
+                         dvui::DvCmdUI ui(it->commandId);
+                         return it->target->OnCmdMsg(it->commandId, &ui) && ui.enabled;
+                     },
+                     [find] {
+                         if (VcToolItem* it = find(); it && it->Window())
+                             QTest::mouseClick(dvui::DvClientWidget(it->Window()), Qt::LeftButton,
+                                               Qt::NoModifier, QPoint(4, 4));
+                     }});
+            }
+        }
+        for (const dvp::MenuResource& r : VcView::ContextMenuRows(
+                 dvp::LoadMenu(dvui::DvGetResourceModule(), 228), false, false)) {
+            if (!r.text || r.command == 0)
+                continue;
+            const unsigned id = r.command;
+            entries.push_back({"context menu", id,
+                               [this, id] {
+                                   dvui::DvCmdUI ui(id);
+                                   return View() && View()->OnCmdMsg(id, &ui) && ui.enabled;
+                               },
+                               [this, id] {
+                                   if (View())
+                                       View()->SendCommand(id);
+                               }});
+        }
+        for (const Entry& e : entries) {
+            if (!View() || View()->model.files.IsEmpty())
+                load();
+            Outcome& o = outcomes[e.id];
+            if (o.where.empty())
+                o.where = e.where;
+            if (!o.workedOn.empty() || !e.enabled())
+                continue;
+            o.enabledOn.insert(name);
+            const std::string before = State();
+            const size_t boxes = at::Boxes::Seen().size();
+            savedTo_.clear();
+            e.use();
+            dvui::DvPumpMessages();
+            bool worked = false;
+            if (!savedTo_.empty()) {
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(savedTo_, ec);
+                worked = !ec && size > 0;
+                if (!worked)
+                    o.why = "asked for a file name and wrote nothing";
+            } else if (const char* failed = FailureIn(at::Boxes::Seen(), boxes)) {
+                o.why = std::string("says it failed: \"") + failed + "\"";
+            } else {
+                worked = State() != before;
+                if (!worked)
+                    o.why = "is enabled and changes nothing";
+            }
+            if (worked)
+                o.workedOn.insert(name);
+        }
+        Ask("Unload", 55);
+    }
+    std::ostringstream dead, stale;
+    for (const auto& [id, o] : outcomes) {
+        const char* honest = BarWhy(kBarsNoEffectHere, id);
+        const bool elsewhere = BarWhy(kBarsWiredElsewhere, id) != nullptr;
+        if (elsewhere)
+            std::printf("wired elsewhere: %s %u: %s\n", o.where.c_str(), id,
+                        o.workedOn.empty() ? (o.enabledOn.empty() ? "greyed" : o.why.c_str())
+                                           : "works");
+        if (o.workedOn.empty() && !honest && !elsewhere) {
+            dead << o.where << " " << id << ": ";
+            if (o.enabledOn.empty()) {
+                dead << "greyed on every file";
+            } else {
+                dead << o.why << " (on";
+                for (const std::string& d : o.enabledOn)
+                    dead << " " << d;
+                dead << ")";
+            }
+            dead << "\n";
+        }
+        if (!o.workedOn.empty() && honest)
+            stale << o.where << " " << id << " works now; its reason \"" << honest
+                  << "\" is out of date\n";
+    }
+    EXPECT_EQ(dead.str(), "") << "commands that show nothing on any file";
+    EXPECT_EQ(stale.str(), "");
+    EXPECT_GT(outcomes.size(), 20u) << "the walk reached the bar, the buttons and the menu";
 }
 
 } // namespace
