@@ -359,11 +359,20 @@ dvp::DvModule FindModule(short pluginId) {
 short NoReader(short pluginId, const char* path) {
     const std::string library = LibraryName(pluginId);
     const char* kind = KindName(pluginId);
+    // Drill files (their header opens with M48) pass the pen plot's test.
+    if (pluginId == VD_PLUGIN_PENPLOT)
+        if (std::FILE* f = std::fopen(path, "rb")) {
+            char head[8] = {};
+            const size_t n = std::fread(head, 1, sizeof head - 1, f);
+            std::fclose(f);
+            if (n >= 3 && std::strncmp(head, "M48", 3) == 0)
+                kind = "Excellon drill file, taken for an HP-GL pen plot";
+        }
     Tell("%s cannot be shown: this build of the program has no reader for files of its kind "
-         "(%s)%s%s%s. Open it in a program that reads it, or convert it to a kind the Open "
+         "(%s%s%s%s). Open it in a program that reads it, or convert it to a kind the Open "
          "dialog lists.",
-         path, kind, library.empty() ? "" : " (its plug-in library ", library.c_str(),
-         library.empty() ? "" : " is not installed with the program)");
+         path, kind, library.empty() ? "" : "; its plug-in library, ", library.c_str(),
+         library.empty() ? "" : ", is not part of this build");
     return VD_LOAD_NO_PLUGIN;
 }
 

@@ -155,7 +155,8 @@ TEST_F(Model, FailedLoadsLeaveTheOpenDocumentsAlone) {
     const FailureRoad roads[] = {
         {"no library", "a.dwg", "box 0 0 0 1 1 1\n", 31, 6,
          "a.dwg cannot be shown: this build of the program has no reader for files of its kind "
-         "(AutoCAD drawing (DWG or DXF)) (its plug-in library acadport.dll is not installed"},
+         "(AutoCAD drawing (DWG or DXF); its plug-in library, acadport.dll, is not part of this "
+         "build). Open it"},
         {"unknown id", "a.mdv", "box 0 0 0 1 1 1\n", 39, 6,
          "has no reader for files of its kind (vector image). Open it"},
         {"no entry point", "a.stl", "box 0 0 0 1 1 1\n", 13, 6,
@@ -211,10 +212,11 @@ TEST_F(Model, AFileOfAKindThisBuildCannotReadNamesItsKind) {
     const Case cases[] = {
         {"RoundHoles.drl",
          dvtest::ReadBytes(dvtest::DataPath("gerber/LimeSDR-QPCIe_1v2-RoundHoles.drl")),
-         "(HP-GL pen plot)"},
+         "(Excellon drill file, taken for an HP-GL pen plot; its plug-in library, penplot.dll,"},
         {"repeat.exc", dvtest::ReadBytes(dvtest::DataPath("gerber/test-drill-repeat-1.exc")),
-         "(HP-GL pen plot)"},
-        {"plot.plt", "IN;SP1;PU0,0;PD100,100;\n", "(HP-GL pen plot)"},
+         "(Excellon drill file, taken for an HP-GL pen plot; its plug-in library, penplot.dll,"},
+        {"plot.plt", "IN;SP1;PU0,0;PD100,100;\n",
+         "(HP-GL pen plot; its plug-in library, penplot.dll,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
