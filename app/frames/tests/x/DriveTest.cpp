@@ -64,8 +64,9 @@ const char* const k3D = "line -50 -30 -10 50 30 10\nline -50 30 0 50 -30 0\n";
 // A message after the user's yes that says the work failed is no effect.
 const char* FailureIn(const std::vector<std::string>& boxes, size_t from) {
     for (size_t i = from; i < boxes.size(); ++i)
-        for (const char* words : {"cannot be created", "lacks the export entry point",
-                                  "Cannot load the plug-in library", "cannot be written"})
+        for (const char* words :
+             {"cannot be created", "lacks the export entry point",
+              "Cannot load the plug-in library", "cannot be written", "cannot be found"})
             if (boxes[i].find(words) != std::string::npos)
                 return boxes[i].c_str();
     return nullptr;
@@ -253,7 +254,8 @@ protected:
     // The state changes the next time round: the child in front becomes
     // one with a document that is not the recent file first in the list,
     // its view, modes and tool change, an entity hides, and the other
-    // children become icons out of their place, and a markup line is drawn.
+    // children become icons out of their place, a second model joins a view of
+    // one, and a markup line is drawn.
     // The other document is a copy of `other`.
     void Perturb(const at::fs::path& other) {
         auto pick = [this]() -> VcChildFrame* {
@@ -297,6 +299,9 @@ protected:
             if (VcList* list = doc->GetDrawList(); list && !list->IsEmpty())
                 static_cast<VcEntity*>(list->GetHead())->visible = 0;
         Settle();
+        // A model joins a view of one model.
+        if (v->model.Is3DFile() && v->model.files.GetSize() == 1 && other.extension() == ".sat")
+            target->LoadFile(VcString(CopyOf(other, "added").c_str()), 0, 0);
         // A document of several pages shows one in the middle.
         if (v->model.pageCount > 2 &&
             (v->model.curPage == 1 || v->model.curPage == v->model.pageCount))
@@ -507,30 +512,62 @@ protected:
                     if (!e.enabled())
                         break;
                 }
-                const std::string before = State();
-                const size_t boxes = at::Boxes::Seen().size();
-                gSavedTo.clear();
-                e.use();
-                Settle();
-                const std::string said = at::Boxes::Seen().size() > boxes
-                                             ? ": \"" + at::Boxes::Seen().back() + "\""
-                                             : "";
-                if (!gSavedTo.empty()) {
-                    std::error_code ec;
-                    const auto size = at::fs::file_size(gSavedTo, ec);
-                    worked = !ec && size > 0;
-                    if (!worked)
-                        o.why = "asked for a file name and wrote nothing" + said;
-                } else if (const char* failed = FailureIn(at::Boxes::Seen(), boxes)) {
-                    o.why = std::string("says it failed: \"") + failed + "\"";
-                } else {
-                    worked = State() != before;
-                    if (!worked)
-                        o.why = "is enabled and changes nothing";
-                }
+                worked = UseOnce(e, o);
             }
             if (worked)
                 o.workedOn.insert(name);
+        }
+    }
+
+    // One use of the entry: whether it showed its effect; why not in o.
+    bool UseOnce(const Entry& e, Outcome& o) {
+        bool worked = false;
+        Settle(); // what the last entry left to draw is drawn first
+        const std::string before = State();
+        const size_t boxes = at::Boxes::Seen().size();
+        gSavedTo.clear();
+        e.use();
+        Settle();
+        const std::string said =
+            at::Boxes::Seen().size() > boxes ? ": \"" + at::Boxes::Seen().back() + "\"" : "";
+        if (!gSavedTo.empty()) {
+            std::error_code ec;
+            const auto size = at::fs::file_size(gSavedTo, ec);
+            worked = !ec && size > 0;
+            if (!worked)
+                o.why = "asked for a file name and wrote nothing" + said;
+        } else if (const char* failed = FailureIn(at::Boxes::Seen(), boxes)) {
+            o.why = std::string("says it failed: \"") + failed + "\"";
+        } else {
+            worked = State() != before;
+            if (!worked)
+                o.why = "is enabled and changes nothing";
+        }
+
+        return worked;
+    }
+
+    // The frame with no document: its own menu and the tool bar.
+    void WalkEmptyFrame(std::map<unsigned, Outcome>& outcomes) {
+        opening_ = kData / "sat" / "cube-v700.sat"; // what the open dialogs answer
+        app_->OnCloseAll();
+        Settle(50);
+        std::vector<Entry> entries = MenuEntries();
+        for (const Entry& e : ToolBarEntries())
+            entries.push_back(e);
+        for (const Entry& e : entries) {
+            if (!Children().empty()) {
+                app_->OnCloseAll();
+                Settle(50);
+            }
+            Outcome& o = outcomes[e.id];
+            if (o.where.empty())
+                o.where = e.where;
+            if (!o.workedOn.empty() || !e.enabled())
+                continue;
+            o.enabledOn.insert("no document");
+            if (UseOnce(e, o))
+                o.workedOn.insert("no document");
         }
     }
 
@@ -593,14 +630,11 @@ const Reason kWiredElsewhere[] = {
     {32980, "View > File Information"},
     {32996, "Scan > Select Source"},
     {32997, "Scan > Acquire"},
-    {32906, "Markup > Layer"},
-    {33013, "View tabs"},
     {32855, "Draft List"},
     {32856, "Layer Filter"},
     {32886, "Sheet list"},
     {32920, "Help Topics"},
     {ID_SAVE_AS_IMAGE, "File > Save as Image"},
-    {dvui::ID_FILE_PRINT_DIRECT, "File > Print Without Asking"},
 };
 
 template <size_t N> const char* Why(const Reason (&list)[N], unsigned id) {
@@ -638,6 +672,7 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
     }
     walked.push_back(made / "pages.pdf");
     std::map<unsigned, Outcome> outcomes;
+    WalkEmptyFrame(outcomes);
     for (const at::fs::path& file : walked) {
         SCOPED_TRACE(file.string());
         WalkDocument(file, outcomes);
