@@ -293,6 +293,89 @@ std::string LibraryName(short pluginId) {
     return name.GetString() ? name.GetString() : "";
 }
 
+// The kinds of file each plug-in reads, in the words a user knows them by.
+struct KindEntry {
+    short id;
+    const char* kind;
+};
+
+constexpr KindEntry kKinds[] = {
+    {VD_PLUGIN_REDPEN, "redline markup file"},
+    {VD_PLUGIN_BREPSCAN, "ACIS SAT model"},
+    {VD_PLUGIN_NEUTRALIS, "IGES model"},
+    {VD_PLUGIN_NORMPORT, "ISO NC program"},
+    {VD_PLUGIN_STEREOPORT, "STL mesh"},
+    {VD_PLUGIN_AEROFOLD, "CATIA V4 model"},
+    {VD_PLUGIN_PARTCOURIER, "STEP model"},
+    {VD_PLUGIN_SWIFTPART, "SolidWorks file"},
+    {VD_PLUGIN_KERNPORT_UG, "Unigraphics part"},
+    {VD_PLUGIN_KERNPORT_PARASOLID, "Parasolid model"},
+    {VD_PLUGIN_DVMPORT, "dvm model file"},
+    {VD_PLUGIN_PENPLOT, "HP-GL pen plot"},
+    {VD_PLUGIN_ACADPORT, "AutoCAD drawing (DWG or DXF)"},
+    {VD_PLUGIN_NETSHEET, "DWF drawing"},
+    {VD_PLUGIN_MODELPORT, "MDL drawing"},
+    {VD_PLUGIN_TARNELPORT, "drafting file"},
+    {VD_PLUGIN_CELLPLAN, "DGN design file"},
+    {VD_PLUGIN_PHOTOPLOT, "Gerber photoplot"},
+    {VD_PLUGIN_DRAFTPORT, "ME10 drawing"},
+    {VD_PLUGIN_VECTOR_IMAGE, "vector image"},
+    {VD_PLUGIN_STAMPPORT, "watermark file"},
+    {VD_PLUGIN_HANGULPORT, "Hangul word processor document"},
+    {VD_PLUGIN_QUILLPORT, "HGN document"},
+    {VD_PLUGIN_PAGEFILTER, "paged document"},
+    {VD_PLUGIN_PICTPORT, "raster image"},
+    {VD_PLUGIN_MOVIEPORT, "video file (AVI)"},
+    {VD_PLUGIN_WORLDSCAN, "VRML world"},
+    {VD_PLUGIN_TRISPORT, "triangle mesh"},
+    {VD_PLUGIN_AUTOSURFPORT, "VDA-FS surface file"},
+    {VD_PLUGIN_PARAMPORT, "Pro/ENGINEER model"},
+    {VD_PLUGIN_HWPCONV, "HWPML document"},
+    {VD_PLUGIN_WEBLET, "web page"},
+    {VD_PLUGIN_SCRIPTPORT, "PostScript file"},
+    {VD_PLUGIN_ASSEMBLO, "Inventor model"},
+    {VD_PLUGIN_RAVELPORT, "I-DEAS drawing"},
+    {VD_PLUGIN_METAPORT, "CGM metafile"},
+    {VD_PLUGIN_RAVELPORT_3D, "I-DEAS model"},
+};
+
+const char* KindName(short pluginId) {
+    for (const KindEntry& k : kKinds)
+        if (k.id == pluginId)
+            return k.kind;
+    return "unknown";
+}
+
+// The module of the id's library, loaded without a word when it cannot be.
+dvp::DvModule FindModule(short pluginId) {
+    if (pluginId == VD_PLUGIN_NONE || pluginId == VD_PLUGIN_MRK)
+        pluginId = VD_PLUGIN_PAGEFILTER;
+    VcDLL* dll = vgGVariable.library.FindDLL(pluginId);
+    return dll ? dll->GetInstance() : nullptr;
+}
+
+// A file of a kind this build has no plug-in for: the user is told its
+// kind and that nothing here reads it, not which library failed to load.
+short NoReader(short pluginId, const char* path) {
+    const std::string library = LibraryName(pluginId);
+    const char* kind = KindName(pluginId);
+    // Drill files (their header opens with M48) pass the pen plot's test.
+    if (pluginId == VD_PLUGIN_PENPLOT)
+        if (std::FILE* f = std::fopen(path, "rb")) {
+            char head[8] = {};
+            const size_t n = std::fread(head, 1, sizeof head - 1, f);
+            std::fclose(f);
+            if (n >= 3 && std::strncmp(head, "M48", 3) == 0)
+                kind = "Excellon drill file, taken for an HP-GL pen plot";
+        }
+    Tell("%s cannot be shown: this build of the program has no reader for files of its kind "
+         "(%s%s%s%s). Open it in a program that reads it, or convert it to a kind the Open "
+         "dialog lists.",
+         path, kind, library.empty() ? "" : "; its plug-in library, ", library.c_str(),
+         library.empty() ? "" : ", is not part of this build");
+    return VD_LOAD_NO_PLUGIN;
+}
+
 // A load that cannot go on: the user is told why, with the library's name.
 short Refuse(short pluginId, const char* path, const char* why) {
     Tell("%s cannot be read by the plug-in library [%s]: %s", path, LibraryName(pluginId).c_str(),
@@ -638,9 +721,9 @@ short VcModel::LoadFile(VcString& pathText, short type, short pluginId, VcFile**
     if (struct stat st{}; stat(path, &st) == 0 && !S_ISREG(st.st_mode))
         return VD_LOAD_CANNOT_OPEN;
 
-    dvp::DvModule module = vgGVariable.library.GetInstance(pluginId, 0);
+    dvp::DvModule module = FindModule(pluginId);
     if (!module)
-        return VD_LOAD_NO_PLUGIN;
+        return NoReader(pluginId, path);
     vgGVariable.nextEntityId = 1;
 
     LoadCall call;

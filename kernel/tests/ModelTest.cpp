@@ -13,6 +13,7 @@
 #include "corvane/VgFileType.h"
 #include "corvane/VgGVariable.h"
 #include "corvane/VgMessage.h"
+#include "dvtestkit/DataFiles.h"
 #include "KernelTestSupport.h"
 #include "TestEntities.h"
 
@@ -153,8 +154,11 @@ struct FailureRoad {
 TEST_F(Model, FailedLoadsLeaveTheOpenDocumentsAlone) {
     const FailureRoad roads[] = {
         {"no library", "a.dwg", "box 0 0 0 1 1 1\n", 31, 6,
-         "Cannot load the plug-in library [acadport.dll]"},
-        {"unknown id", "a.mdv", "box 0 0 0 1 1 1\n", 39, 6, "Cannot load the plug-in library []"},
+         "a.dwg cannot be shown: this build of the program has no reader for files of its kind "
+         "(AutoCAD drawing (DWG or DXF); its plug-in library, acadport.dll, is not part of this "
+         "build). Open it"},
+        {"unknown id", "a.mdv", "box 0 0 0 1 1 1\n", 39, 6,
+         "has no reader for files of its kind (vector image). Open it"},
         {"no entry point", "a.stl", "box 0 0 0 1 1 1\n", 13, 6,
          "dvtest_noentry.dll] has no entry point LoadSTL"},
         {"error with a document", "a.stp", "result 17\nbox 0 0 0 9 9 9\n", 15, 17, nullptr},
@@ -193,6 +197,48 @@ TEST_F(Model, FailedLoadsLeaveTheOpenDocumentsAlone) {
         } else {
             EXPECT_TRUE(Shown().empty());
         }
+    }
+}
+
+// Files of a kind whose reader this build has not (drill files that read as
+// pen plots, HP-GL itself) are refused in words that name the file and its
+// kind, never as a library that failed to load.
+TEST_F(Model, AFileOfAKindThisBuildCannotReadNamesItsKind) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"RoundHoles.drl",
+         dvtest::ReadBytes(dvtest::DataPath("gerber/LimeSDR-QPCIe_1v2-RoundHoles.drl")),
+         "(Excellon drill file, taken for an HP-GL pen plot; its plug-in library, penplot.dll,"},
+        {"repeat.exc", dvtest::ReadBytes(dvtest::DataPath("gerber/test-drill-repeat-1.exc")),
+         "(Excellon drill file, taken for an HP-GL pen plot; its plug-in library, penplot.dll,"},
+        {"plot.plt", "IN;SP1;PU0,0;PD100,100;\n",
+         "(HP-GL pen plot; its plug-in library, penplot.dll,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const fs::path path = dir_ / c.name;
+        dvtest::WriteBytes(path, c.bytes);
+        VcString text(path.c_str());
+        short plugin = 0;
+        const short type = VgGetFileType(text, &plugin, 0);
+        kt::MessageLog::Entries().clear();
+        VcModel model;
+        EXPECT_EQ(Load(model, path.string(), type, plugin), VD_LOAD_NO_PLUGIN);
+        EXPECT_EQ(model.files.GetSize(), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        const std::string said = Shown()[0];
+        EXPECT_EQ(said.rfind(path.string() + " cannot be shown: this build of the program has no "
+                                             "reader for files of its kind ",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find(c.kind), std::string::npos) << said;
+        EXPECT_EQ(said.find("Cannot load"), std::string::npos) << said;
     }
 }
 

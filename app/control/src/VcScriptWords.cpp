@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dravelin_control/VcControlFilesPrint.h"
 
@@ -169,6 +170,14 @@ std::string NextWord(std::string_view line, size_t& at) {
 }
 
 } // namespace
+
+std::vector<std::string> VgScriptLines() {
+    std::vector<std::string> lines;
+    for (const Group& g : kGroups)
+        for (const Word& w : g.words)
+            lines.push_back(g.alone ? std::string(g.first) : std::string(g.first) + " " + w.word);
+    return lines;
+}
 
 VcScriptCommand VgParseScriptCommand(const std::string& line) {
     // The words are copies: the caller's text stays as it was given.

@@ -325,9 +325,14 @@ void VcChildFrame::ShowLoadResult(short result, const std::string& path,
     case 16:
         VgMessageBox(62834);
         break;
-    case 17:
-        VgMessageBox(62735);
+    case 17: {
+        // The STEP reader's failure: its own reason, with the file's name.
+        std::string text =
+            reasons.empty() ? "The file " + path + " cannot be opened: " + dvui::DvLoadString(62735)
+                            : VgLoadFailureText(path, reasons);
+        VgMessageBox(text.data());
         break;
+    }
     case 18:
         VgMessageBox(62887);
         break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -118,6 +119,24 @@ std::string Fixed(double v, int decimals) {
     return std::string(buf, end);
 }
 
+std::string UserNumber(double v, int decimals) {
+    if (!std::isfinite(v))
+        v = 0.0;
+    QLocale user;
+    user.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = user.toString(v, 'f', decimals);
+    const QString point = user.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(user.zeroDigit()))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    if (text == QStringLiteral("-") + user.zeroDigit())
+        text = user.zeroDigit();
+    return text.toStdString();
+}
+
 namespace {
 
 const char* NumberStart(const std::string& text) {
@@ -131,10 +150,12 @@ const char* NumberStart(const std::string& text) {
 
 } // namespace
 
-double Atof(const std::string& text) {
-    // Typed by the user: the user's decimal separator, or a point.
+bool Atof(const std::string& text, double& value) {
     double v = 0.0;
-    return dvui::DvParseUserNumber(text, v) ? v : 0.0;
+    if (!dvui::DvParseUserNumber(text, v))
+        return false;
+    value = v;
+    return true;
 }
 
 int Atoi(const std::string& text) {

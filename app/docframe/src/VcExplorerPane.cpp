@@ -1,5 +1,6 @@
 #include "dravelin_docframe/VcExplorerPane.h"
 
+#include <QtCore/QCollator>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,10 +28,21 @@ namespace {
 
 // File systems that hold no user's files.
 const std::set<std::string> kPseudo = {
-    "proc",       "sysfs",      "devtmpfs",  "devpts",  "cgroup",      "cgroup2",
-    "securityfs", "pstore",     "bpf",       "debugfs", "tracefs",     "configfs",
-    "fusectl",    "mqueue",     "hugetlbfs", "autofs",  "binfmt_misc", "efivarfs",
-    "nsfs",       "rpc_pipefs", "selinuxfs", "tracefs"};
+    "proc",       "sysfs",      "devtmpfs",  "devpts",  "cgroup",          "cgroup2",
+    "securityfs", "pstore",     "bpf",       "debugfs", "tracefs",         "configfs",
+    "fusectl",    "mqueue",     "hugetlbfs", "autofs",  "binfmt_misc",     "efivarfs",
+    "nsfs",       "rpc_pipefs", "selinuxfs", "tracefs", "fuse.gvfsd-fuse", "fuse.portal"};
+
+// The system's own folders: what is mounted under them is no user's drive,
+// but the removable media under /run/media.
+bool SystemFolder(const std::string& point) {
+    if (point.rfind("/run/media/", 0) == 0)
+        return false;
+    for (const char* system : {"/proc/", "/sys/", "/dev/", "/run/", "/snap/", "/boot/efi/"})
+        if (point.rfind(system, 0) == 0)
+            return true;
+    return false;
+}
 
 // "\040" and the like of the mount table.
 std::string Unescape(const std::string& s) {
@@ -70,7 +83,10 @@ QTreeWidgetItem* SortedInsert(QTreeWidget* tree, QTreeWidgetItem* parent, const 
     auto* item = new QTreeWidgetItem(QStringList(text));
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
     int at = 0;
-    while (at < count && (parent ? parent->child(at) : tree->topLevelItem(at))->text(0) < text)
+    const std::string name = text.toStdString();
+    while (at < count &&
+           VgNameBefore(
+               (parent ? parent->child(at) : tree->topLevelItem(at))->text(0).toStdString(), name))
         ++at;
     if (parent)
         parent->insertChild(at, item);
@@ -104,9 +120,62 @@ std::vector<std::string> SubFolders(const std::string& path, bool first) {
 
 } // namespace
 
-std::vector<VcMountedDrive> VgMountedDrives(const std::string& mounts) {
+bool VgNameBefore(const std::string& a, const std::string& b) {
+    // One collator of the user's locale, made again when the locale changes.
+    thread_local QCollator order;
+    thread_local QString madeFor;
+    const QLocale user;
+    if (madeFor.isEmpty() || madeFor != user.name()) {
+        order = QCollator(user);
+        order.setCaseSensitivity(Qt::CaseInsensitive);
+        madeFor = user.name();
+    }
+    // Runs of digits by their value (not every collator can), the words
+    // between them by the collator.
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool numberA = digit(a[i]), numberB = digit(b[j]);
+        size_t ei = i, ej = j;
+        while (ei < a.size() && digit(a[ei]) == numberA)
+            ++ei;
+        while (ej < b.size() && digit(b[ej]) == numberB)
+            ++ej;
+        int c = 0;
+        if (numberA && numberB) {
+            size_t si = i, sj = j;
+            while (si + 1 < ei && a[si] == '0')
+                ++si;
+            while (sj + 1 < ej && b[sj] == '0')
+                ++sj;
+            c = ei - si != ej - sj ? (ei - si < ej - sj ? -1 : 1)
+                                   : a.compare(si, ei - si, b, sj, ej - sj);
+        } else {
+            c = order.compare(QString::fromStdString(a.substr(i, ei - i)),
+                              QString::fromStdString(b.substr(j, ej - j)));
+        }
+        if (c != 0)
+            return c < 0;
+        i = ei;
+        j = ej;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return i >= a.size();
+    return a < b;
+}
+
+std::vector<VcMountedDrive> VgMountedDrives(const std::string& mounts, const std::string& home) {
     std::vector<VcMountedDrive> out;
     std::set<std::string> seen;
+    bool homeFirst = false;
+    if (!home.empty() && home[0] == '/') {
+        const std::string root = home.back() == '/' ? home : home + "/";
+        if (root != "/") {
+            out.push_back({root, VdDriveKind::Fixed});
+            seen.insert(root);
+            homeFirst = true;
+        }
+    }
     std::istringstream in(mounts);
     std::string line;
     while (std::getline(in, line)) {
@@ -119,10 +188,17 @@ std::vector<VcMountedDrive> VgMountedDrives(const std::string& mounts) {
             continue;
         if (point.back() != '/')
             point += '/';
-        if (!seen.insert(point).second)
+        if (SystemFolder(point) || !seen.insert(point).second)
             continue;
         out.push_back({point, KindOf(type, point)});
     }
+    // The home folder, the root, then the rest by name.
+    const auto rest = out.begin() + (homeFirst ? 1 : 0);
+    std::stable_sort(rest, out.end(), [](const VcMountedDrive& a, const VcMountedDrive& b) {
+        if ((a.root == "/") != (b.root == "/"))
+            return a.root == "/";
+        return VgNameBefore(a.root, b.root);
+    });
     return out;
 }
 
@@ -143,14 +219,17 @@ void VcFolderTree::FillDrives() {
     std::ifstream in("/proc/self/mounts");
     std::stringstream text;
     text << in.rdbuf();
-    for (const VcMountedDrive& d : VgMountedDrives(text.str()))
+    const char* home = std::getenv("HOME");
+    for (const VcMountedDrive& d : VgMountedDrives(text.str(), home ? home : ""))
         AddDrive(d);
 }
 
 void VcFolderTree::AddDrive(const VcMountedDrive& drive) {
     if (!tree)
         return;
-    QTreeWidgetItem* item = SortedInsert(tree, nullptr, QString::fromStdString(drive.root));
+    // In the order given: the home folder and the root come first.
+    auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(drive.root)));
+    tree->addTopLevelItem(item);
     item->setData(0, Qt::UserRole, ImageOf(drive.kind));
     auto* placeholder = new QTreeWidgetItem(QStringList(QStringLiteral("temp")));
     placeholder->setData(0, Qt::UserRole, 3);
@@ -312,7 +391,7 @@ void VcExplorerView::FillFileList(const std::string& path) {
     DIR* dir = opendir(path.c_str());
     if (!dir)
         return;
-    int position = 0;
+    std::vector<VcExplorerItem> found;
     while (dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         struct stat st {};
@@ -323,10 +402,18 @@ void VcExplorerView::FillFileList(const std::string& path) {
         item.name = name;
         item.size = std::uint64_t(st.st_size);
         item.lastWrite = std::int64_t(st.st_mtime);
-        if (!AddFileItem(position++, item))
-            break;
+        found.push_back(std::move(item));
     }
     closedir(dir);
+    // By name as the user reads them, not in the file system's order.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const VcExplorerItem& a, const VcExplorerItem& b) {
+                         return VgNameBefore(a.name, b.name);
+                     });
+    int position = 0;
+    for (const VcExplorerItem& item : found)
+        if (!AddFileItem(position++, item))
+            break;
 }
 
 bool VcExplorerView::AddFileItem(int position, const VcExplorerItem& item) {

@@ -847,10 +847,31 @@ int VcFtpView::SelectedRow() const {
 
 void VcFtpView::UpdateMenu(unsigned id, dvui::DvCmdUI& ui) const {
     const VcFtpSite* site = SelectedSite();
-    if (!site)
+    if (!site || id == ID_FTP_NEW_SITE)
         return;
     const bool on = ConnectedTo(*site);
     ui.Enable(id == ID_FTP_DISCONNECT ? on : !on);
+}
+
+std::vector<VcFtpView::MenuRow> VcFtpView::SiteMenu(QTreeWidgetItem* item) const {
+    std::vector<MenuRow> rows;
+    auto add = [&](unsigned id, const char* text) {
+        dvui::DvCmdUI ui(id);
+        UpdateMenu(id, ui);
+        rows.push_back({id, text, ui.enabled});
+    };
+    if (!item)
+        return rows;
+    if (item->parent()) {
+        add(ID_FTP_CONNECT, "Connect");
+        add(ID_FTP_DISCONNECT, "Disconnect");
+        add(ID_FTP_DELETE_SITE, "Delete");
+        add(ID_FTP_PROPERTIES, "Properties...");
+        rows.push_back({0, "", false});
+    }
+    // Once one site stands in the tree a user right-clicks it, not the root.
+    add(ID_FTP_NEW_SITE, "New Site...");
+    return rows;
 }
 
 void VcFtpView::OnSiteTreeNotify(QTreeWidgetItem* item, unsigned code) {
@@ -859,20 +880,15 @@ void VcFtpView::OnSiteTreeNotify(QTreeWidgetItem* item, unsigned code) {
     const bool root = item->text(0) == QStringLiteral("Ftp") && !item->parent();
     if (code == 1325) {
         QMenu menu;
-        auto add = [&](unsigned id, const char* text) {
-            dvui::DvCmdUI ui(id);
-            UpdateMenu(id, ui);
-            QAction* a = menu.addAction(QString::fromUtf8(text));
-            a->setEnabled(ui.enabled);
+        for (const MenuRow& row : SiteMenu(item)) {
+            if (row.id == 0) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* a = menu.addAction(QString::fromUtf8(row.text));
+            a->setEnabled(row.enabled);
+            const unsigned id = row.id;
             QObject::connect(a, &QAction::triggered, [this, id] { SendCommand(id); });
-        };
-        if (root) {
-            add(ID_FTP_NEW_SITE, "New Site...");
-        } else {
-            add(ID_FTP_CONNECT, "Connect");
-            add(ID_FTP_DISCONNECT, "Disconnect");
-            add(ID_FTP_DELETE_SITE, "Delete");
-            add(ID_FTP_PROPERTIES, "Properties...");
         }
         if (!dvui::DvIsHeadless())
             menu.exec(QCursor::pos());

@@ -81,7 +81,8 @@ bool InRange(const VcNumberField& f, double lo, double hi) {
 }
 
 QLineEdit* NumberEdit(QWidget* parent, unsigned id, double value) {
-    auto* e = vk::Edit(parent, id, vk::Fixed(value, 6));
+    // In the user's locale, as it is read back: "1,1" in German, not "1.100000".
+    auto* e = vk::Edit(parent, id, vk::UserNumber(value, 6));
     e->setMaxLength(63);
     return e;
 }

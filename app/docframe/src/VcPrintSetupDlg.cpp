@@ -298,9 +298,10 @@ void VcCoordDlg::ApplySettings() {
         areaMode = 2;
     } else {
         areaMode = 1;
-        double v[6];
+        // CheckScale has refused corners that are no numbers.
+        double v[6] = {corner1.x, corner1.y, corner1.z, corner2.x, corner2.y, corner2.z};
         for (int i = 0; i < 6; ++i)
-            v[i] = vk::Atof(vk::Text(In<QLineEdit>(widget, 1041 + i), 64));
+            vk::Atof(vk::Text(In<QLineEdit>(widget, 1041 + i), 64), v[i]);
         corner1 = VcPoint3D(v[0], v[1], v[2]);
         corner2 = VcPoint3D(v[3], v[4], v[5]);
     }
@@ -596,8 +597,9 @@ void VcPenWidthPage::ReadRows() {
         return;
     for (int r = 0; r < list->rowCount(); ++r) {
         const int pen = list->item(r, 0)->text().toInt();
-        if (pen >= 0 && pen <= 255)
-            widths[size_t(pen)] = std::max(0.0, vk::Atof(list->item(r, 2)->text().toStdString()));
+        double w = 0.0;
+        if (pen >= 0 && pen <= 255 && vk::Atof(list->item(r, 2)->text().toStdString(), w))
+            widths[size_t(pen)] = std::max(0.0, w);
     }
 }
 
@@ -606,15 +608,25 @@ void VcPenWidthPage::CellEdited(int row) {
     if (!item)
         return;
     const std::string text = item->text().trimmed().toStdString();
-    double v = text.empty() ? 0.0 : vk::Atof(text);
+    const int pen = list->item(row, 0)->text().toInt();
+    double v = 0.0;
+    if (!text.empty() && !vk::Atof(text, v)) {
+        // Refused: the pen keeps the width it had.
+        std::string why = "\"" + text + "\" is not a number: the pen keeps its width.";
+        VgMessageBox(why.data());
+        filling_ = true;
+        item->setText(QString::fromStdString(
+            vk::Fixed(pen >= 0 && pen <= 255 ? widths[size_t(pen)] : 0.0, 2)));
+        filling_ = false;
+        return;
+    }
     if (!(v > 0.0) || !std::isfinite(v))
         v = 0.0;
     filling_ = true;
     item->setText(QString::fromStdString(vk::Fixed(v, 2)));
     filling_ = false;
-    const int pen = list->item(row, 0)->text().toInt();
     if (pen >= 0 && pen <= 255)
-        widths[size_t(pen)] = vk::Atof(vk::Fixed(v, 2));
+        widths[size_t(pen)] = std::round(v * 100.0) / 100.0;
     changed = 1;
 }
 
@@ -842,6 +854,17 @@ bool VcPrintSetupDlg::CheckScale() {
     if (document)
         return true;
     coords.ReadEdits();
+    if (coords.widget && !Checked(coords.widget, 1038) && !Checked(coords.widget, 1039))
+        for (int i = 0; i < 6; ++i) {
+            const std::string text = vk::Text(In<QLineEdit>(coords.widget, 1041 + i), 64);
+            double v = 0.0;
+            if (!vk::Atof(text, v)) {
+                std::string why =
+                    "The corners of the print area must be numbers: \"" + text + "\" is none.";
+                VgMessageBox(why.data());
+                return false;
+            }
+        }
     if (coords.scaleMode == 1 || Checked(coords.widget, 1048)) {
         if (coords.scaleInvalid == 1 || !(coords.scale >= 0.1 && coords.scale <= 10.0)) {
             VgMessageBox(62847);

@@ -99,7 +99,8 @@ void VcColorSettingDlg::CheckWidth(int pen) {
     auto* e = vk::Item<QLineEdit>(this, EditId(pen));
     if (!e)
         return;
-    const double v = vk::Atof(vk::Text(e, 63));
+    double v = -1.0; // text that is no number is refused as out of range
+    vk::Atof(vk::Text(e, 63), v);
     if (v >= 0.0 && v <= 10.0) {
         widths[pen] = v;
         return;
@@ -484,13 +485,21 @@ bool VcApertureDlg::OnInitDialog() {
     return true;
 }
 
-void VcApertureDlg::ReadControls() {
+bool VcApertureDlg::ReadControls() {
     auto text = [this](unsigned id) { return vk::Text(vk::Item<QLineEdit>(this, id), 63); };
     code = vk::Atoi(text(1164));
-    inch = vk::Atof(text(1165));
-    mm = vk::Atof(text(1166));
     integers = vk::Atoi(text(1170));
     decimals = vk::Atoi(text(1171));
+    // A size that is no number is refused, never taken for 0.
+    if (!vk::Atof(text(1165), inch)) {
+        VgMessageBox(62843);
+        return false;
+    }
+    if (!vk::Atof(text(1166), mm)) {
+        VgMessageBox(62844);
+        return false;
+    }
+    return true;
 }
 
 void VcApertureDlg::ShowFields() {
@@ -509,9 +518,10 @@ bool VcApertureDlg::RowValues(int row, int* c, double* i, double* m) const {
     if (!list || row < 0 || row >= list->rowCount() || !list->item(row, 0))
         return false;
     *c = vk::Atoi(list->item(row, 0)->text().mid(1).toStdString());
-    *i = vk::Atof(list->item(row, 1)->text().toStdString());
-    *m = vk::Atof(list->item(row, 2)->text().toStdString());
-    return true;
+    *i = 0.0;
+    *m = 0.0;
+    return vk::Atof(list->item(row, 1)->text().toStdString(), *i) &&
+           vk::Atof(list->item(row, 2)->text().toStdString(), *m);
 }
 
 int VcApertureDlg::RowOf(int c) const {
@@ -547,7 +557,8 @@ void VcApertureDlg::UpdateRow(int c, double i, double m, bool remove) {
 }
 
 void VcApertureDlg::OnAdd() {
-    ReadControls();
+    if (!ReadControls())
+        return;
     bool ok = true;
     if (code < 10 || code > 999) {
         VgMessageBox(62842);
@@ -573,7 +584,8 @@ void VcApertureDlg::OnAdd() {
 }
 
 void VcApertureDlg::OnSetRow() {
-    ReadControls();
+    if (!ReadControls())
+        return;
     if (code < 10 || code > 999) {
         VgMessageBox(62842);
         return;
@@ -582,7 +594,8 @@ void VcApertureDlg::OnSetRow() {
 }
 
 void VcApertureDlg::OnRemoveRow() {
-    ReadControls();
+    if (!ReadControls())
+        return;
     UpdateRow(code, inch, mm, true);
 }
 
@@ -598,14 +611,16 @@ double VcApertureDlg::Round5(double v) {
 }
 
 void VcApertureDlg::InchToMm() {
-    ReadControls();
+    if (!ReadControls())
+        return;
     mm = Round5(inch * 25.4);
     inch = Round5(inch);
     ShowFields();
 }
 
 void VcApertureDlg::MmToInch() {
-    ReadControls();
+    if (!ReadControls())
+        return;
     inch = Round5(mm * 0.03937);
     mm = Round5(mm);
     ShowFields();
@@ -658,7 +673,8 @@ bool VcApertureDlg::ImportFile(const std::string& path) {
 }
 
 void VcApertureDlg::OnOK() {
-    ReadControls();
+    if (!ReadControls())
+        return;
     bool ok = true;
     if (integers < 0 || integers > 1000000) {
         VgMessageBox(62845);

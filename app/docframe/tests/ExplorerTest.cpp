@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,27 +199,68 @@ TEST(ExplorerTexts, SizesAndTimesAsTheListShowsThem) {
     tzset();
 }
 
-TEST(ExplorerTexts, TheDrivesAreTheMountedFileSystems) {
+TEST(ExplorerTexts, TheDrivesAreTheHomeFolderThenTheRootThenTheRealMountsByName) {
     const std::string mounts = "proc /proc proc rw 0 0\n"
                                "/dev/sda1 / ext4 rw 0 0\n"
                                "tmpfs /dev/shm tmpfs rw 0 0\n"
                                "sysfs /sys sysfs rw 0 0\n"
+                               "tmpfs /sys/fs/cgroup tmpfs rw 0 0\n"
                                "cgroup /sys/fs/cgroup/cpu cgroup rw 0 0\n"
+                               "tmpfs /run/user/1000 tmpfs rw 0 0\n"
                                "server:/export /mnt/share nfs4 rw 0 0\n"
                                "/dev/sr0 /media/cd\\040disc iso9660 ro 0 0\n"
                                "/dev/sdb1 /media/stick vfat rw 0 0\n"
+                               "/dev/sdc1 /run/media/ann/USB vfat rw 0 0\n"
+                               "tmpfs /tmp tmpfs rw 0 0\n"
                                "/dev/sda1 / ext4 rw 0 0\n";
-    const std::vector<VcMountedDrive> drives = VgMountedDrives(mounts);
+    const std::vector<VcMountedDrive> drives = VgMountedDrives(mounts, "/home/ann");
     std::vector<std::string> roots;
     for (const VcMountedDrive& d : drives)
         roots.push_back(d.root);
-    EXPECT_EQ(roots, (std::vector<std::string>{"/", "/dev/shm/", "/mnt/share/", "/media/cd disc/",
-                                               "/media/stick/"}));
-    ASSERT_EQ(drives.size(), 5u);
-    EXPECT_EQ(drives[1].kind, VdDriveKind::Ram);
-    EXPECT_EQ(drives[2].kind, VdDriveKind::Remote);
-    EXPECT_EQ(drives[3].kind, VdDriveKind::Cdrom);
-    EXPECT_EQ(drives[4].kind, VdDriveKind::Removable);
+    EXPECT_EQ(roots,
+              (std::vector<std::string>{"/home/ann/", "/", "/media/cd disc/", "/media/stick/",
+                                        "/mnt/share/", "/run/media/ann/USB/", "/tmp/"}));
+    ASSERT_EQ(drives.size(), 7u);
+    EXPECT_EQ(drives[2].kind, VdDriveKind::Cdrom);
+    EXPECT_EQ(drives[3].kind, VdDriveKind::Removable);
+    EXPECT_EQ(drives[4].kind, VdDriveKind::Remote);
+    EXPECT_EQ(drives[5].kind, VdDriveKind::Removable);
+    EXPECT_EQ(drives[6].kind, VdDriveKind::Ram);
+    // This machine's own table: no system folder is a drive.
+    std::ifstream table("/proc/self/mounts");
+    const std::string here((std::istreambuf_iterator<char>(table)),
+                           std::istreambuf_iterator<char>());
+    for (const VcMountedDrive& d : VgMountedDrives(here, "/root"))
+        for (const char* system : {"/proc/", "/sys/", "/dev/"})
+            EXPECT_NE(d.root.rfind(system, 0), 0u) << d.root;
+}
+
+// Names as a user reads them: letter case aside, numbers by their value,
+// in the folder tree and in the file list alike.
+TEST_F(Explorer, FoldersAndFilesAreListedByNameAsAUserReadsThem) {
+    const fs::path folder = dir_ / "sorted";
+    for (const char* name : {"b", "A", "part10", "part2", "Zeta"})
+        fs::create_directories(folder / (std::string("dir-") + name));
+    for (const char* name : {"b.stp", "A.stp", "part10.stp", "part2.stp", "Zeta.stp"})
+        std::ofstream(folder / name) << "x\n";
+    VcExplorerView* pane = Pane();
+    ASSERT_TRUE(pane);
+    QTreeWidgetItem* item = Choose(pane, folder);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Names(pane),
+              (std::vector<std::string>{"A.stp", "b.stp", "part2.stp", "part10.stp", "Zeta.stp"}));
+    pane->folderTree.tree->expandItem(item);
+    std::vector<std::string> folders;
+    for (int i = 0; i < item->childCount(); ++i)
+        folders.push_back(item->child(i)->text(0).toStdString());
+    EXPECT_EQ(folders,
+              (std::vector<std::string>{"dir-A", "dir-b", "dir-part2", "dir-part10", "dir-Zeta"}));
+    // The home folder is the first drive.
+    const char* home = std::getenv("HOME");
+    ASSERT_GT(pane->folderTree.tree->topLevelItemCount(), 0);
+    if (home && std::string(home) != "/")
+        EXPECT_EQ(pane->folderTree.tree->topLevelItem(0)->text(0).toStdString(),
+                  (fs::path(home) / "").string());
 }
 
 } // namespace

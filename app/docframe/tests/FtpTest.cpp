@@ -246,6 +246,49 @@ TEST_P(FtpLogins, ListSortEnterFoldersDownloadAndOpen) {
 INSTANTIATE_TEST_SUITE_P(Modes, FtpLogins, ::testing::Values("plain", "tls"),
                          [](const auto& info) { return std::string(info.param); });
 
+// With one site in the tree, the site's own menu makes a second one, which
+// connects to the same server.
+TEST_F(FtpPane, ASitesMenuMakesASecondSite) {
+    ASSERT_TRUE(Start());
+    const int port = Serve("plain");
+    DV_NEED_PEER(port > 0, "pyftpdlib (python3-pyftpdlib)");
+    ASSERT_EQ(NewSite(port, false, true), 1) << at::Boxes::Seen().back();
+    VcFtpView* p = Pane();
+    auto itemOf = [p](const char* name) -> QTreeWidgetItem* {
+        QTreeWidgetItem* root = p->SiteTree()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0).toStdString() == name)
+                return root->child(i);
+        return nullptr;
+    };
+    QTreeWidgetItem* first = itemOf("test");
+    ASSERT_NE(first, nullptr);
+    p->SiteTree()->setCurrentItem(first);
+    unsigned newSite = 0;
+    for (const VcFtpView::MenuRow& row : p->SiteMenu(first))
+        if (row.id == ID_FTP_NEW_SITE && row.enabled)
+            newSite = row.id;
+    ASSERT_EQ(newSite, unsigned(ID_FTP_NEW_SITE)) << "the connected site's menu offers a new site";
+    {
+        dd::Drive<VcFtpSiteDlg> drive([&](VcFtpSiteDlg* d) {
+            dd::Type(Child<QLineEdit>(d, 1002), "second");
+            dd::Type(Child<QLineEdit>(d, 1003), "127.0.0.1");
+            Child<QCheckBox>(d, 1004)->click();
+            dd::Type(Child<QLineEdit>(d, 1280), std::to_string(port));
+            Child<QCheckBox>(d, 1009)->click();
+            dd::Click(Child<QPushButton>(d, 1));
+            return true;
+        });
+        p->SendCommand(newSite);
+    }
+    EXPECT_EQ(vgGVariable.ftpSessions.GetSize(), 2);
+    EXPECT_NE(itemOf("test"), nullptr);
+    ASSERT_NE(itemOf("second"), nullptr);
+    ASSERT_TRUE(p->wrapper && p->wrapper->IsConnected());
+    EXPECT_EQ(p->wrapper->siteName, "second");
+    EXPECT_GE(RowOf("part.stp"), 0) << "the second site lists the server's files";
+}
+
 // A site that asks for TLS of a server that offers none is told so, with
 // the server's address and what to do.
 TEST_F(FtpPane, EncryptionAskedOfAPlainServerSaysWhatIsMissing) {

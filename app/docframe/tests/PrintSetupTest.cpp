@@ -130,6 +130,40 @@ TEST_F(PrintSetup, CancelDropsWhatChangedAndOkChecksTheScale) {
     d->OnCancel();
 }
 
+// Text that is no number is refused with a word where the set-up takes a
+// number: a corner of the window and a pen's width; neither becomes 0.
+TEST_F(PrintSetup, TextThatIsNoNumberIsRefusedNotTakenForZero) {
+    VcView* v = OpenView("line 0 0 0 10 10 0\n", "z.igs");
+    ASSERT_NE(v, nullptr);
+    VcPrintSetupDlg* d = Open(v);
+    ASSERT_NE(d, nullptr);
+    QWidget* coords = d->coords.widget;
+    dd::Click(Child<QRadioButton>(coords, 1040));
+    for (int i = 0; i < 6; ++i)
+        dd::Type(Child<QLineEdit>(coords, 1041 + i), i == 4 ? "nine" : "3");
+    dd::Click(Child<QPushButton>(d, 1053));
+    ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_EQ(at::Boxes::Seen()[0],
+              "The corners of the print area must be numbers: \"nine\" is none.");
+    EXPECT_NE(d->areaMode, 1) << "nothing was applied";
+    dd::Click(Child<QPushButton>(d, 1));
+    EXPECT_TRUE(d->IsWindowVisible()) << "OK is refused as well";
+
+    at::Boxes::Seen().clear();
+    QTableWidget* pens = d->pens.list;
+    ASSERT_NE(pens, nullptr);
+    ASSERT_GT(pens->rowCount(), 0);
+    const int pen = pens->item(0, 0)->text().toInt();
+    const double width = d->pens.widths[size_t(pen)];
+    const QString shown = pens->item(0, 2)->text();
+    pens->item(0, 2)->setText(QStringLiteral("thick"));
+    EXPECT_EQ(d->pens.widths[size_t(pen)], width);
+    EXPECT_EQ(pens->item(0, 2)->text(), shown) << "the width shown is put back";
+    ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+    EXPECT_EQ(at::Boxes::Seen()[0], "\"thick\" is not a number: the pen keeps its width.");
+    d->OnCancel();
+}
+
 TEST_F(PrintSetup, ACompareViewIsNotPrinted) {
     VcView* v = OpenView("line 0 0 0 10 10 0\n", "p.igs");
     ASSERT_NE(v, nullptr);

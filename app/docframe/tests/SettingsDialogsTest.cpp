@@ -185,6 +185,55 @@ INSTANTIATE_TEST_SUITE_P(Locales, TypedNumbers,
                                            Typed{"EnglishComma", QLocale::English, "2,5", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stored numbers are shown in the user's locale without trailing zeros, and
+// OK with nothing typed reads them back unchanged.
+struct Shown {
+    const char* name;
+    QLocale::Language language;
+    const char* zoom;
+    const char* tolerance;
+    const char* acis;
+};
+
+class ShownNumbers : public SettingsDialogs, public ::testing::WithParamInterface<Shown> {
+protected:
+    void TearDown() override {
+        QLocale::setDefault(QLocale::c());
+        SettingsDialogs::TearDown();
+    }
+};
+
+TEST_P(ShownNumbers, InTheUsersLocaleAndReadBackUnchanged) {
+    const Shown& t = GetParam();
+    QLocale::setDefault(QLocale(t.language));
+    ASSERT_TRUE(Start());
+    vgGVariable.zoomRatio[0] = 1.1;
+    vgGVariable.tolerance = 0.000001;
+    vgGVariable.acisScale = 12.5;
+    std::string zoom, tolerance, acis;
+    Options([&](VcOptionDlg* d) {
+        zoom = Child<QLineEdit>(d->general.widget, 1176)->text().toStdString();
+        tolerance = Child<QLineEdit>(d->languagePage.widget, 1196)->text().toStdString();
+        acis = Child<QLineEdit>(d->languagePage.widget, 1197)->text().toStdString();
+        dd::Click(Child<QPushButton>(d, 1));
+        if (d->IsWindowVisible())
+            dd::Click(Child<QPushButton>(d, 2));
+    });
+    EXPECT_EQ(zoom, t.zoom);
+    EXPECT_EQ(tolerance, t.tolerance);
+    EXPECT_EQ(acis, t.acis);
+    EXPECT_TRUE(at::Boxes::Seen().empty()) << at::Boxes::Seen().front();
+    EXPECT_DOUBLE_EQ(vgGVariable.zoomRatio[0], 1.1);
+    EXPECT_DOUBLE_EQ(vgGVariable.tolerance, 0.000001);
+    EXPECT_DOUBLE_EQ(vgGVariable.acisScale, 12.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ShownNumbers,
+    ::testing::Values(Shown{"German", QLocale::German, "1,1", "0,000001", "12,5"},
+                      Shown{"English", QLocale::English, "1.1", "0.000001", "12.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsDialogs, OptionPagesKeepTheirRules) {
     ASSERT_TRUE(Start());
     vgGVariable.charSet = 4006; // a code the list does not have
@@ -447,6 +496,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "3 without a number", 1},
         Hostile{"HundredThousandCodes", ManyCodes(), "99010 with a D code outside", 990}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A size or a pen width that is no number is refused with its message,
+// never taken for 0.
+TEST_F(Apertures, SizesAndWidthsThatAreNoNumbersAreRefused) {
+    ASSERT_TRUE(Start());
+    Run(
+        [&](VcApertureDlg* d) {
+            const int rows = d->RowCount();
+            dd::Type(Child<QLineEdit>(d, 1164), "20");
+            dd::Type(Child<QLineEdit>(d, 1165), "wide");
+            dd::Type(Child<QLineEdit>(d, 1166), "1");
+            dd::Click(Child<QPushButton>(d, 1167));
+            EXPECT_EQ(d->RowCount(), rows);
+            EXPECT_TRUE(Saw(62843));
+            at::Boxes::Seen().clear();
+            dd::Type(Child<QLineEdit>(d, 1165), "1");
+            dd::Type(Child<QLineEdit>(d, 1166), "1..5");
+            d->MmToInch();
+            EXPECT_TRUE(Saw(62844));
+            EXPECT_EQ(Child<QLineEdit>(d, 1165)->text().toStdString(), "1") << "nothing converted";
+        },
+        false);
+    at::Boxes::Seen().clear();
+    dd::Drive<VcColorSettingDlg> drive([](VcColorSettingDlg* d) {
+        dd::Click(Child<QCheckBox>(d, 1156));
+        dd::Type(Child<QLineEdit>(d, VcColorSettingDlg::EditId(2)), "thin");
+        d->CheckWidth(2);
+        dd::Click(Child<QPushButton>(d, 2));
+        return true;
+    });
+    Frame()->SendCommand(ID_PEN_COLORS);
+    EXPECT_TRUE(Saw(62841));
+}
 
 TEST_F(Apertures, AFileOfAnotherKindIsRefused) {
     ASSERT_TRUE(Start());

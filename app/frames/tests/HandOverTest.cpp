@@ -197,7 +197,7 @@ TEST_F(HandOver, ManyRequestsWhileBoxesShowAreDoneOneAtATime) {
     EXPECT_EQ(UserBoxes::deepest, 1) << "a request was done inside another's box";
     size_t missing = 0;
     for (const std::string& text : UserBoxes::seen)
-        missing += text.find("Cannot load the plug-in library") != std::string::npos;
+        missing += text.find("has no reader for files of its kind (STL mesh;") != std::string::npos;
     EXPECT_GE(missing, size_t(kRequests - kRequests / 10));
     EXPECT_EQ(Children().size(), 2u + kRequests / 10);
     // Still taking requests.

@@ -12,6 +12,7 @@
 #include "dvplatform/DvPaths.h"
 
 #include "AppFixture.h"
+#include "dvtestkit/DataFiles.h"
 #include "AssemblyListText.h"
 #include "DialogDrive.h"
 #include "dravelin_view/VcCompareDlg.h"
@@ -131,6 +132,35 @@ TEST_F(Opening, AFailedLoadNamesTheFileAndTheReadersReason) {
     EXPECT_EQ(at::Boxes::Seen(),
               (std::vector<std::string>{"The file " + silent +
                                         " cannot be opened: its reader gave no reason."}));
+}
+
+// A STEP file cut short, or gone, in the compare: the message names the file
+// and the STEP reader's own reason, not a schema it never reached.
+TEST_F(Opening, ACompareOfAStepFileCutShortOrGoneSaysWhichAndWhy) {
+    ASSERT_TRUE(Start({"--test-plugin=15=partcourier.dll"}));
+    const std::string whole = dvtest::ReadBytes(dvtest::DataPath("step/screw.step"));
+    ASSERT_FALSE(whole.empty());
+    const std::string good = at::Write(dir_ / "good.step", whole);
+    const std::string cut = at::Write(dir_ / "cut.step", whole.substr(0, whole.size() / 40));
+    const std::string gone = (dir_ / "gone.step").string();
+    for (const std::string& second : {cut, gone}) {
+        SCOPED_TRACE(second);
+        at::Boxes::Seen().clear();
+        {
+            dd::Drive<VcCompareDlg> drive([&](VcCompareDlg* d) {
+                d->SetFields(good, second);
+                d->OnOK();
+                return true;
+            });
+            Frame()->SendMessage(dvui::WM_COMMAND, ID_COMPARE, 0);
+        }
+        dvui::DvPumpMessages();
+        ASSERT_EQ(at::Boxes::Seen().size(), 1u);
+        const std::string& said = at::Boxes::Seen()[0];
+        EXPECT_NE(said.find(second), std::string::npos) << said;
+        EXPECT_EQ(said.find("schema that cannot be read"), std::string::npos) << said;
+        EXPECT_TRUE(Children().empty()) << "no compare frame is left";
+    }
 }
 
 TEST_F(Opening, ChosenFilesJoinTheActiveViewWhenTheyShareItsKind) {

@@ -61,7 +61,9 @@ void VcView::OnUpdateSaveAssemblyList(dvui::DvCmdUI& ui) {
 
 void VcView::OnSaveAssemblyList() {
     if (model.files.GetSize() < 2 || model.compareMode != 0 || !model.Is3DFile()) {
-        VgMessageBox(62707u);
+        // Not the export entry's message: nothing here is missing.
+        VgMessageBox(const_cast<char*>("An assembly list is saved from a view of two or more 3D "
+                                       "models (not a compare); add a model to the view first."));
         return;
     }
     VcSaveChoice choice;

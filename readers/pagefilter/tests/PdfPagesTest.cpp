@@ -12,8 +12,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "corvane/VgGVariable.h"
+#include "corvane/VgMessage.h"
 #include "dvpaint/DvPaint.h"
 
 #include "corvane/VcPluginContract.h"
@@ -158,6 +160,52 @@ TEST_F(PdfPages, TextSearchFindsWhatPdftotextReads) {
     // The occurrence shown is marked on its page.
     std::unique_ptr<dvp::DvImage> marked = doc->RenderPart(3, 1.0, 0, 0, 60, 60);
     ASSERT_NE(marked, nullptr);
+}
+
+std::vector<std::string> gShown;
+int Keep(const char* text, unsigned, unsigned) {
+    gShown.emplace_back(text ? text : "");
+    return 0;
+}
+
+// A file the type tests could not place is refused for what it is: its kind
+// is not known; an office document sent here says why the office suite did
+// not take it.
+TEST_F(PdfPages, AFileOfNoKnownKindIsRefusedAsSuch) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool officeMode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"notes.xyz", dvtest::ReadBytes(dvtest::DataPath("README.md")), false,
+         " cannot be shown: the kind of this file is not known"},
+        {"script.abc", dvtest::ReadBytes(dvtest::DataPath("big/gen/gen.tcl")), false,
+         " cannot be shown: the kind of this file is not known"},
+        {"letter.doc", "words\n", true, " cannot be shown: it is an office document"},
+    };
+    const auto saved = VgAfxMessageBoxFunc;
+    const short savedMode = vgGVariable.messageMode;
+    VgAfxMessageBoxFunc = Keep;
+    vgGVariable.messageMode = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const fs::path path = dir_ / c.name;
+        dvtest::WriteBytes(path, c.bytes);
+        gShown.clear();
+        vgGVariable.officeMode = c.officeMode ? 1 : 0;
+        dvtest::Loaded l = dvtest::LoadFile(path.string());
+        vgGVariable.officeMode = 0;
+        EXPECT_EQ(l.result, 6);
+        EXPECT_EQ(l.Documents(), 0);
+        ASSERT_EQ(gShown.size(), 1u);
+        EXPECT_EQ(gShown[0].rfind(path.string() + c.said, 0), 0u) << gShown[0];
+        EXPECT_EQ(gShown[0].find("not installed or"), std::string::npos) << gShown[0];
+    }
+    VgAfxMessageBoxFunc = saved;
+    vgGVariable.messageMode = savedMode;
 }
 
 TEST_F(PdfPages, DamagedAndForeignFilesAreRefusedCleanly) {

@@ -55,6 +55,9 @@ struct VcScriptCommand {
 // The command of a line such as "ZOOM FIT": the first two words, matched
 // without regard to case; the rest of the line is ignored.
 DRAVELIN_CONTROL_EXPORT VcScriptCommand VgParseScriptCommand(const std::string& line);
+// One line of every pair of words the table knows ("ZOOM FIT", "MAGNIFY"),
+// in the table's order.
+DRAVELIN_CONTROL_EXPORT std::vector<std::string> VgScriptLines();
 
 // The paper-size number of a paper name ("A4" 9), without regard to case;
 // 0 for a name it does not know.

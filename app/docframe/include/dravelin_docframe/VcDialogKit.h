@@ -74,8 +74,14 @@ void SetText(QLineEdit* edit, const std::string& text);
 
 // "%.<decimals>f" with a decimal point.
 std::string Fixed(double v, int decimals);
-// atof with a decimal point: the number the text begins with, else 0.
-double Atof(const std::string& text);
+// A number shown to the user: in the user's locale (its decimal separator,
+// no grouping), at most `decimals` places, no trailing zeros; Atof reads it
+// back.
+std::string UserNumber(double v, int decimals);
+// A number the user typed: in the user's locale, or with a decimal point.
+// False, `value` untouched, when the text is no number: the dialog refuses
+// it with a word, never takes it for 0.
+bool Atof(const std::string& text, double& value);
 // atoi the same way.
 int Atoi(const std::string& text);
 

@@ -34,8 +34,15 @@ struct VcMountedDrive {
     VdDriveKind kind = VdDriveKind::Fixed;
 };
 // The drives of a mount table's text (the format of /proc/self/mounts):
-// pseudo file systems are left out, each mount point once, escapes read.
-std::vector<VcMountedDrive> VgMountedDrives(const std::string& mounts);
+// the user's home folder first (when given), then the root, then the other
+// mounts by name; pseudo file systems and the system's own folders (/proc,
+// /sys, /dev, /run but its removable media) are left out, each mount point
+// once, escapes read.
+std::vector<VcMountedDrive> VgMountedDrives(const std::string& mounts,
+                                            const std::string& home = {});
+// Names in the order a user expects: by the user's locale, letter case
+// aside, digits by their value ("part2" before "part10").
+bool VgNameBefore(const std::string& a, const std::string& b);
 
 class VcFolderTree {
 public:

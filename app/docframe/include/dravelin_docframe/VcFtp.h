@@ -212,6 +212,14 @@ public:
     // menu about to show) and the list's (1375 double click, 1377 right
     // button), as the controls send them.
     void OnSiteTreeNotify(QTreeWidgetItem* item, unsigned code);
+    // The rows of the site tree's context menu at the item: its command,
+    // text and whether it is enabled. A site's menu offers a new site too.
+    struct MenuRow {
+        unsigned id;
+        const char* text;
+        bool enabled;
+    };
+    std::vector<MenuRow> SiteMenu(QTreeWidgetItem* item) const;
     void OnFileListNotify(int row, unsigned code);
 
     VcFtpSite* FindSite(const std::string& name) const;

@@ -144,6 +144,7 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    void ReadControls();
+    // False after a message when a size is no number.
+    bool ReadControls();
     void ShowFields();
 };

@@ -1,13 +1,19 @@
 // The program driven as a user drives it, on a virtual X display: the
 // drop-down palettes of the child frame, the keys of the view, and every
-// entry of the menu bar, the main tool bar, the child frame's buttons and
-// the view's context menu. An entry that is enabled must do something.
+// leaf entry of the menu bar, the main tool bar, the child frame's buttons
+// and the view's context menu, run on real files of other programs (copies
+// in the test's folder). Each command shows what it did on some document:
+// a dialog, a file written, the view or the model changed, a message that
+// says why it cannot run here; or it stands in a short list with a reason.
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
@@ -17,6 +23,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,6 +43,7 @@
 #include "dravelin_docframe/VcToolItem.h"
 #include "dravelin_view/VcView.h"
 #include "dravelin_view/VcViewEHDB.h"
+#include "VcSaveDialog.h"
 #include "XDisplay.h"
 
 // Sanitizer builds: fontconfig and D-Bus keep their caches until the process
@@ -49,13 +57,29 @@ namespace {
 
 [[maybe_unused]] auto* gEnv = ::testing::AddGlobalTestEnvironment(new xt::XDisplay);
 
+const at::fs::path kData = DV_DATA_DIR;
+
 const char* const k3D = "line -50 -30 -10 50 30 10\nline -50 30 0 50 -30 0\n";
-const char* const k2D = "type 9\ngdi\nline -50 -20 0 50 20 0\nline 0 -20 0 10 20 0\n";
+
+// A message after the user's yes that says the work failed is no effect.
+const char* FailureIn(const std::vector<std::string>& boxes, size_t from) {
+    for (size_t i = from; i < boxes.size(); ++i)
+        for (const char* words :
+             {"cannot be created", "lacks the export entry point",
+              "Cannot load the plug-in library", "cannot be written", "cannot be found"})
+            if (boxes[i].find(words) != std::string::npos)
+                return boxes[i].c_str();
+    return nullptr;
+}
 
 // What the user was shown instead of a change: boxes, dialogs, files handed
 // to the desktop.
 int gAsked = 0;
 int gDesktop = 0;
+// The last file name the save dialog was answered with, and how often the
+// open dialogs were answered.
+std::string gSavedTo;
+int gOpened = 0;
 bool CountDesktop(const char*) {
     ++gDesktop;
     return true;
@@ -73,9 +97,12 @@ protected:
         gAsked = 0;
         gDesktop = 0;
         VgSetDesktopOpener(CountDesktop);
+        // Our dialogs are accepted as they come, as a user who presses OK
+        // does: what follows (a file name asked, a file written) must come.
+        // One that refuses its defaults ends cancelled.
         dvui::DvSetModalHook([](dvui::DvDialog* d) {
             ++gAsked;
-            d->EndDialog(dvp::IDCANCEL);
+            d->OnOK(); // a dialog that refuses stays cancelled
             return true;
         });
         // Dialogs of Qt's own (file choosers) are dismissed as they open.
@@ -90,10 +117,51 @@ protected:
             }
         });
         closer_->start(20);
+        // A save dialog is answered with a new name in the test's folder,
+        // with the first extension it offers: the command must write there.
+        gSavedTo.clear();
+        gOpened = 0;
+        VgSetSaveFileHook([this](const std::string& filter, VcSaveChoice* choice) {
+            std::string ext;
+            const auto entries = VgFilterEntries(filter);
+            if (!entries.empty()) {
+                const std::string& first = entries.front().second;
+                const size_t dot = first.find("*.");
+                if (dot != std::string::npos) {
+                    ext = first.substr(dot + 2, first.find(';', dot) - dot - 2);
+                    if (ext == "*")
+                        ext.clear();
+                }
+            }
+            static int n = 0;
+            choice->path =
+                (dir_ / ("saved-" + std::to_string(++n) + (ext.empty() ? "" : "." + ext))).string();
+            choice->filterIndex = 1;
+            gSavedTo = choice->path;
+            return true;
+        });
+        // An open dialog is answered with a copy of the document walked.
+        VgSetOpenFilesHook([this](const std::string&, VcOpenChoice* choice) {
+            if (opening_.empty())
+                return false;
+            ++gOpened;
+            choice->paths = {CopyOf(opening_, "opened")};
+            return true;
+        });
+        dvui::DvSetOpenFileHook([this](const std::string&, std::string* path) {
+            if (opening_.empty())
+                return false;
+            ++gOpened;
+            *path = CopyOf(opening_, "chosen");
+            return true;
+        });
     }
     void TearDown() override {
         delete closer_;
         closer_ = nullptr;
+        VgSetSaveFileHook(nullptr);
+        VgSetOpenFilesHook(nullptr);
+        dvui::DvSetOpenFileHook(nullptr);
         dvui::DvSetModalHook(nullptr);
         VgSetDesktopOpener(nullptr);
         if (!cwd_.empty())
@@ -103,6 +171,15 @@ protected:
     }
 
     VcChildFrame* Active() const { return Frame() ? Frame()->ActiveChild() : nullptr; }
+    // A fresh copy of a file in the test's folder: nothing the walk does
+    // writes beside the shared data.
+    std::string CopyOf(const at::fs::path& from, const std::string& stem) {
+        static int n = 0;
+        const at::fs::path to =
+            dir_ / (stem + "-" + std::to_string(++n) + from.extension().string());
+        at::fs::copy_file(from, to, at::fs::copy_options::overwrite_existing);
+        return to.string();
+    }
     static void Settle(int ms = 30) {
         at::PumpUntil([] { return false; }, ms);
     }
@@ -118,7 +195,8 @@ protected:
         s << "bars " << f->mainToolBar.IsVisible() << f->statusBar.IsVisible()
           << f->explorerBar.IsVisible() << f->outputBar.IsVisible() << f->colorToolBar.IsVisible()
           << " menu " << f->GetMenuId() << "\n";
-        s << "asked " << at::Boxes::Seen().size() << " " << gAsked << " " << gDesktop << "\n";
+        s << "asked " << at::Boxes::Seen().size() << " " << gAsked << " " << gDesktop << " "
+          << gOpened << "\n";
         // Files written (a print without a printer writes one).
         for (const auto& e : at::fs::directory_iterator(dir_))
             if (e.is_regular_file())
@@ -177,8 +255,10 @@ protected:
     // The state changes the next time round: the child in front becomes
     // one with a document that is not the recent file first in the list,
     // its view, modes and tool change, an entity hides, and the other
-    // children become icons out of their place.
-    void Perturb(const std::string& modelText) {
+    // children become icons out of their place, a second model joins a view of
+    // one, and a markup line is drawn.
+    // The other document is a copy of `other`.
+    void Perturb(const at::fs::path& other) {
         auto pick = [this]() -> VcChildFrame* {
             const auto& recent = app_->m_pRecentFileList->Entries();
             for (VcChildFrame* c : Children()) {
@@ -190,7 +270,7 @@ protected:
         };
         VcChildFrame* target = pick();
         if (!target) {
-            app_->OpenDocumentFile(Model("other.igs", modelText).c_str());
+            app_->OpenDocumentFile(CopyOf(other, "other").c_str());
             Settle();
             target = pick();
         }
@@ -219,6 +299,21 @@ protected:
         if (auto* doc = static_cast<VcFile*>(v->model.files.GetHead()))
             if (VcList* list = doc->GetDrawList(); list && !list->IsEmpty())
                 static_cast<VcEntity*>(list->GetHead())->visible = 0;
+        Settle();
+        // A model joins a view of one model.
+        if (v->model.Is3DFile() && v->model.files.GetSize() == 1 && other.extension() == ".sat")
+            target->LoadFile(VcString(CopyOf(other, "added").c_str()), 0, 0);
+        // A document of several pages shows one in the middle.
+        if (v->model.pageCount > 2 &&
+            (v->model.curPage == 1 || v->model.curPage == v->model.pageCount))
+            v->SendCommand(v->model.curPage == 1 ? ID_NEXT_PAGE : ID_PREVIOUS_PAGE);
+        // A markup line across the middle of the view.
+        v->SendCommand(ID_MARKUP_LINE);
+        if (QWidget* surface = dvui::DvClientWidget(v)) {
+            const QPoint middle = surface->rect().center();
+            QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, middle - QPoint(30, 10));
+            QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, middle + QPoint(30, 10));
+        }
         Settle();
         EXPECT_EQ(Active(), target) << "the perturbed child is in front";
     }
@@ -362,60 +457,240 @@ protected:
         return out;
     }
 
-    // Every entry that is enabled does something: the state the user sees
-    // changes, or the user is asked; an entry that changes nothing gets a
-    // second chance after the state was moved on.
-    void WalkEverything(const std::string& modelText, const char* name) {
-        const std::string path = Model(name, modelText);
-        // The web engine does not start inside this process: the help's
-        // page, which the shipped program's test sees drawn, is asked of
-        // a page plug-in that is missing here, and says so.
-        ASSERT_TRUE(Start({"--test-plugin=59=nosuch.dll", path}));
+    // What one command did on the documents walked.
+    struct Outcome {
+        std::string where;
+        std::set<std::string> enabledOn, workedOn;
+        std::string why; // what its last use without an effect left
+    };
+
+    // Every entry of the menus and bars the document shows, used where it is
+    // enabled: the state the user sees changes, the user is asked, or a file
+    // name asked for is written; an entry that shows nothing gets a second
+    // chance after the state was moved on. An entry that showed its effect on
+    // an earlier document is not used again.
+    void WalkDocument(const at::fs::path& data, std::map<unsigned, Outcome>& outcomes) {
+        opening_ = data;
+        const std::string name = data.filename().string();
+        app_->OnCloseAll();
+        Settle(50);
+        app_->OpenDocumentFile(CopyOf(data, "walked").c_str());
         Settle(200);
+        ASSERT_FALSE(Children().empty())
+            << name
+            << " does not open: " << (at::Boxes::Seen().empty() ? "" : at::Boxes::Seen().back());
         auto ensure = [&] {
             if (Children().empty()) {
-                app_->OpenDocumentFile(path.c_str());
+                app_->OpenDocumentFile(CopyOf(data, "walked").c_str());
                 Settle(100);
             }
         };
         std::vector<Entry> entries = MenuEntries();
         for (std::vector<Entry> more : {ToolBarEntries(), ButtonEntries(), ContextEntries()})
             entries.insert(entries.end(), more.begin(), more.end());
-        int used = 0;
-        for (const Entry& e : entries) {
+        // The entries still greyed get a second pass after the state was
+        // moved on once (a middle page, a markup drawn).
+        bool movedOn = false;
+        for (size_t i = 0; i < 2 * entries.size(); ++i) {
+            const Entry& e = entries[i % entries.size()];
+            if (i == entries.size()) {
+                ensure();
+                Perturb(kData / "sat" / "cylinder24-v700.sat");
+                movedOn = true;
+            }
             ensure();
-            if (!e.enabled())
+            Outcome& o = outcomes[e.id];
+            if (o.where.empty())
+                o.where = e.where;
+            if (!o.workedOn.empty() || (movedOn && o.enabledOn.count(name)) || !e.enabled())
                 continue;
-            ++used;
-            bool changed = false;
-            for (int round = 0; round < 2 && !changed; ++round) {
+            o.enabledOn.insert(name);
+            bool worked = false;
+            for (int round = 0; round < 2 && !worked; ++round) {
                 if (round == 1) {
-                    Perturb(modelText);
+                    Perturb(kData / "sat" / "cylinder24-v700.sat");
                     ensure();
                     if (!e.enabled())
                         break;
                 }
-                const std::string before = State();
-                e.use();
-                Settle();
-                changed = State() != before;
+                worked = UseOnce(e, o);
             }
-            EXPECT_TRUE(changed) << name << ": " << e.where << " " << e.id
-                                 << " is enabled and changes nothing";
+            if (worked)
+                o.workedOn.insert(name);
         }
-        EXPECT_GT(used, 30) << "the walk reached the entries";
+    }
+
+    // One use of the entry: whether it showed its effect; why not in o.
+    bool UseOnce(const Entry& e, Outcome& o) {
+        bool worked = false;
+        Settle(); // what the last entry left to draw is drawn first
+        const std::string before = State();
+        const size_t boxes = at::Boxes::Seen().size();
+        gSavedTo.clear();
+        e.use();
+        Settle();
+        const std::string said =
+            at::Boxes::Seen().size() > boxes ? ": \"" + at::Boxes::Seen().back() + "\"" : "";
+        if (!gSavedTo.empty()) {
+            std::error_code ec;
+            const auto size = at::fs::file_size(gSavedTo, ec);
+            worked = !ec && size > 0;
+            if (!worked)
+                o.why = "asked for a file name and wrote nothing" + said;
+        } else if (const char* failed = FailureIn(at::Boxes::Seen(), boxes)) {
+            o.why = std::string("says it failed: \"") + failed + "\"";
+        } else {
+            worked = State() != before;
+            if (!worked)
+                o.why = "is enabled and changes nothing";
+        }
+
+        return worked;
+    }
+
+    // The frame with no document: its own menu and the tool bar.
+    void WalkEmptyFrame(std::map<unsigned, Outcome>& outcomes) {
+        opening_ = kData / "sat" / "cube-v700.sat"; // what the open dialogs answer
+        app_->OnCloseAll();
+        Settle(50);
+        std::vector<Entry> entries = MenuEntries();
+        for (const Entry& e : ToolBarEntries())
+            entries.push_back(e);
+        for (const Entry& e : entries) {
+            if (!Children().empty()) {
+                app_->OnCloseAll();
+                Settle(50);
+            }
+            Outcome& o = outcomes[e.id];
+            if (o.where.empty())
+                o.where = e.where;
+            if (!o.workedOn.empty() || !e.enabled())
+                continue;
+            o.enabledOn.insert("no document");
+            if (UseOnce(e, o))
+                o.workedOn.insert("no document");
+        }
     }
 
     QTimer* closer_ = nullptr;
+    at::fs::path opening_;
+
     at::fs::path cwd_;
 };
 
-TEST_F(Driven, EveryEnabledEntryOfAThreeDimensionalModelDoesSomething) {
-    WalkEverything(k3D, "model.igs");
+// Real files of other programs: a solid, a mesh, two models, a photoplot and
+// a design file, each with the menus and bars of its kind; a picture and a
+// page Qt's own writers make join them.
+const char* const kWalked[] = {"sat/cube-v700.sat",
+                               "stl/shape.stl",
+                               "step/screw.step",
+                               "iges/hammer.iges",
+                               "gerber/test-aperture-circle-flash-1.gbx",
+                               "dgn/gdal_lines_2d.dgn"};
+
+struct Reason {
+    unsigned id;
+    const char* why;
+};
+
+// Commands that show nothing on any document here, and why.
+const Reason kNoEffectHere[] = {
+    {32853, "CATIA V4 models only, read through an access library this system lacks"},
+    {32854, "CATIA V4 models only, read through an access library this system lacks"},
+    {32857, "CATIA V4 models only, read through an access library this system lacks"},
+    {32904, "CATIA V4 models only, read through an access library this system lacks"},
+    {32958, "CATIA V4 models only, read through an access library this system lacks"},
+    {32959, "CATIA V4 models only, read through an access library this system lacks"},
+    {32976, "SolidWorks drawings only; the shared data holds none"},
+    {33016, "HGN documents only, whose plug-in lies outside this system"},
+    {33017, "HGN documents only, whose plug-in lies outside this system"},
+    {32940, "only while a conference runs (the conference tests start one)"},
+    {32965, "a compare view's context menu (the compare tests use it)"},
+    {32966, "a compare view's context menu (the compare tests use it)"},
+    {32968, "a compare view's context menu (the compare tests use it)"},
+    {32897, "the FTP command's transfer does nothing by its design; the FTP tab of the "
+            "explorer bar is the FTP pane"},
+    {32915, "enabled once Find Text has found a word; the walk cancels its dialog"},
+    {32916, "enabled once Find Text has found a word; the walk cancels its dialog"},
+    {32922, "the DXF and DWG writer (acadport) lies outside this system: the command says its "
+            "library cannot be loaded"},
+    {33005, "the DWF writer (netsheet) lies outside this system: the command says its library "
+            "cannot be loaded"},
+    {32883, "the raster document has no image edits yet: Invert changes nothing (Rotate, "
+            "Adjust, Median and Anti-Alias show only their dialogs)"},
+    {33001, "enabled after an image edit, which the raster document lacks"},
+    {33008, "enabled after an image edit, which the raster document lacks"},
+    {33009, "enabled after an image edit, which the raster document lacks"},
+    {32972, "a PDF's text is not written: the paged document has no text export (the office "
+            "filter that has one lies outside this system)"},
+    {32920, "the web engine does not start inside a test process: the help's page is asked of "
+            "a page plug-in withheld here (the shipped program's test sees the page drawn)"},
+};
+
+template <size_t N> const char* Why(const Reason (&list)[N], unsigned id) {
+    for (const Reason& r : list)
+        if (r.id == id && id != 0)
+            return r.why;
+    return nullptr;
 }
 
-TEST_F(Driven, EveryEnabledEntryOfADrawingDoesSomething) {
-    WalkEverything(k2D, "drawing.igs");
+TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
+    // The program's own readers serve every kind, the tests' reader none.
+    // The web engine does not start inside this process: pages are asked of
+    // a page plug-in that is missing here, and say so.
+    ASSERT_TRUE(Start({"--test-plugin=11=neutralis.dll", "--test-plugin=15=partcourier.dll",
+                       "--test-plugin=14=aerofold.dll", "--test-plugin=59=nosuch.dll"}));
+    Settle(100);
+    std::vector<at::fs::path> walked;
+    for (const char* file : kWalked)
+        walked.push_back(kData / file);
+    // A picture and a page of text, written by Qt into a folder of their own.
+    const at::fs::path made = dir_ / "made";
+    at::fs::create_directories(made);
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 20; x < 300; ++x)
+        picture.setPixel(x, 100, qRgb(200, 0, 0));
+    ASSERT_TRUE(picture.save(QString::fromStdString((made / "picture.bmp").string()), "BMP"));
+    walked.push_back(made / "picture.bmp");
+    {
+        QPdfWriter pdf(QString::fromStdString((made / "pages.pdf").string()));
+        QPainter paint(&pdf);
+        paint.drawText(QPointF(200, 400), QStringLiteral("first page of the walk"));
+        pdf.newPage();
+        paint.drawText(QPointF(200, 400), QStringLiteral("second page of the walk"));
+        pdf.newPage();
+        paint.drawText(QPointF(200, 400), QStringLiteral("third page of the walk"));
+    }
+    walked.push_back(made / "pages.pdf");
+    std::map<unsigned, Outcome> outcomes;
+    WalkEmptyFrame(outcomes);
+    for (const at::fs::path& file : walked) {
+        SCOPED_TRACE(file.string());
+        WalkDocument(file, outcomes);
+    }
+    std::ostringstream dead, stale;
+    for (const auto& [id, o] : outcomes) {
+        const char* honest = Why(kNoEffectHere, id);
+        if (o.workedOn.empty() && !honest) {
+            dead << o.where << " " << id << ": ";
+            if (o.enabledOn.empty()) {
+                dead << "greyed on every document";
+            } else {
+                dead << o.why << " (on";
+                for (const std::string& d : o.enabledOn)
+                    dead << " " << d;
+                dead << ")";
+            }
+            dead << "\n";
+        }
+        if (!o.workedOn.empty() && honest)
+            stale << o.where << " " << id << " works now; its reason \"" << honest
+                  << "\" is out of date\n";
+    }
+    EXPECT_EQ(dead.str(), "") << "commands that show nothing on any document";
+    EXPECT_EQ(stale.str(), "");
+    EXPECT_GT(outcomes.size(), 100u) << "the walk reached the menus and bars";
 }
 
 // A palette's nested loop repaints the drop-down button that opened it

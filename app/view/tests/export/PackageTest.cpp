@@ -71,7 +71,9 @@ TEST_F(Packages, AnAssemblyListNeedsTwoDocumentsAndKeepsATypedExtension) {
     ASSERT_TRUE(one);
     EXPECT_FALSE(Enabled(one, ID_SAVE_ASSEMBLY_LIST));
     Run(one, ID_SAVE_ASSEMBLY_LIST, (dir_ / "x").string());
-    EXPECT_TRUE(Answers::Saw(62707));
+    // Why, not a missing export entry.
+    EXPECT_TRUE(Answers::SawPart("saved from a view of two or more 3D models"));
+    EXPECT_FALSE(Answers::Saw(62707));
     EXPECT_EQ(asked, 0);
 
     VcView* two = OpenTogether({Instructions("b.igs", "line 0 0 0 1 1 1\n"), a});
