@@ -5,14 +5,10 @@
 #include <QtWidgets/QGridLayout>
 
 #include "dvui/DvApp.h"
+#include "dvui/DvDialog.h"
 #include "dvui/DvQt.h"
 
 namespace {
-
-VcSaveFileHook& Hook() {
-    static VcSaveFileHook hook;
-    return hook;
-}
 
 // The extension of the typed name, and the default one added when the name
 // has none (what the system's dialog does with its default extension).
@@ -24,11 +20,6 @@ void Finish(const std::string& defaultExt, VcSaveChoice* choice) {
         choice->path += defaultExt;
         choice->extension = defaultExt;
     }
-}
-
-VcOpenFilesHook& OpenHook() {
-    static VcOpenFilesHook hook;
-    return hook;
 }
 
 QStringList NameFilters(const std::string& filter) {
@@ -75,8 +66,22 @@ std::string VgPathExtension(const std::string& path) {
     return path.substr(dot + 1);
 }
 
+// The hooks are kept in the window layer, once in the process: this file is
+// linked into the program and into the control's library.
 void VgSetSaveFileHook(VcSaveFileHook hook) {
-    Hook() = std::move(hook);
+    if (!hook) {
+        dvui::DvSaveFileHookSlot() = nullptr;
+        return;
+    }
+    dvui::DvSaveFileHookSlot() = [hook = std::move(hook)](const std::string& filter,
+                                                          std::string* path, int* index) {
+        VcSaveChoice choice;
+        if (!hook(filter, &choice))
+            return false;
+        *path = choice.path;
+        *index = choice.filterIndex;
+        return true;
+    };
 }
 
 bool VgAskSaveFile(dvui::DvWnd* parent, const std::string& filter, const std::string& defaultExt,
@@ -84,8 +89,8 @@ bool VgAskSaveFile(dvui::DvWnd* parent, const std::string& filter, const std::st
     if (!choice)
         return false;
     *choice = VcSaveChoice{};
-    if (const VcSaveFileHook& hook = Hook()) {
-        if (!hook(filter, choice) || choice->path.empty())
+    if (const dvui::DvSaveFileHook& hook = dvui::DvSaveFileHookSlot()) {
+        if (!hook(filter, &choice->path, &choice->filterIndex) || choice->path.empty())
             return false;
         Finish(defaultExt, choice);
         return true;
@@ -113,7 +118,20 @@ bool VgAskSaveFile(dvui::DvWnd* parent, const std::string& filter, const std::st
 }
 
 void VgSetOpenFilesHook(VcOpenFilesHook hook) {
-    OpenHook() = std::move(hook);
+    if (!hook) {
+        dvui::DvOpenFilesHookSlot() = nullptr;
+        return;
+    }
+    dvui::DvOpenFilesHookSlot() = [hook = std::move(hook)](const std::string& filter,
+                                                           std::vector<std::string>* paths,
+                                                           bool* separate) {
+        VcOpenChoice choice;
+        if (!hook(filter, &choice))
+            return false;
+        *paths = std::move(choice.paths);
+        *separate = choice.separateWindows;
+        return true;
+    };
 }
 
 bool VgAskOpenFiles(dvui::DvWnd* parent, const std::string& filter, const std::string& title,
@@ -121,8 +139,8 @@ bool VgAskOpenFiles(dvui::DvWnd* parent, const std::string& filter, const std::s
     if (!choice)
         return false;
     *choice = VcOpenChoice{};
-    if (const VcOpenFilesHook& hook = OpenHook())
-        return hook(filter, choice) && !choice->paths.empty();
+    if (const dvui::DvOpenFilesHook& hook = dvui::DvOpenFilesHookSlot())
+        return hook(filter, &choice->paths, &choice->separateWindows) && !choice->paths.empty();
     if (dvui::DvIsHeadless())
         return false;
     QFileDialog dialog(parent ? dvui::DvFrameWidget(parent) : nullptr,

@@ -112,6 +112,16 @@ void DvSetOpenFileHook(DvOpenFileHook hook) {
     OpenHook() = std::move(hook);
 }
 
+DvSaveFileHook& DvSaveFileHookSlot() {
+    static DvSaveFileHook hook;
+    return hook;
+}
+
+DvOpenFilesHook& DvOpenFilesHookSlot() {
+    static DvOpenFilesHook hook;
+    return hook;
+}
+
 bool DvChooseFont(DvWnd* parent, dvp::DvLogFont* font, int* pointSize) {
     if (!font)
         return false;

@@ -2,14 +2,14 @@
 // for an image document, and that page written as a PNG file the program
 // then opens like any picture. Pages are held here, by document, until
 // they are written.
-#include <dlfcn.h>
-#include <link.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -38,42 +38,36 @@ std::mutex gLock;
 Settings gSettings;
 std::map<const VcFile*, Page> gPages;
 
-// SANE started for one call and ended with it, so that nothing of it stays
-// between scans.
+// SANE is started once and not ended after each call: several backends
+// keep state past sane_exit that a second sane_init then frees again. It is
+// started afresh only when its configuration has changed (SANE reads which
+// backends to load when it starts). A session holds the
+// device one call opened.
 class Session {
 public:
     Session() {
-        // SANE's backends keep allocations past sane_exit: the library
-        // stays loaded once used, so that they stay its own.
-        static void* pinned = ::dlopen("libsane.so.1", RTLD_NOW | RTLD_NODELETE);
-        (void)pinned;
-        ok_ = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD;
+        static std::mutex lock;
+        std::lock_guard guard(lock);
+        static bool started = false;
+        static std::string startedWith;
+        const std::string now = Configuration();
+        if (started && now != startedWith) {
+            sane_exit();
+            started = false;
+        }
+        if (!started) {
+            started = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD;
+            startedWith = now;
+        }
+        ok_ = started;
     }
     ~Session() {
         if (handle_)
             sane_close(handle_);
-        PinBackends();
-        if (ok_)
-            sane_exit();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     bool Ok() const { return ok_; }
-    // The backends SANE loaded stay loaded too, for the same reason.
-    // The names are gathered first: the loader's lock is held while the
-    // list is walked, and a dlopen inside the walk waits for it for ever.
-    static void PinBackends() {
-        std::vector<std::string> names;
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* data) {
-                if (info->dlpi_name && std::strstr(info->dlpi_name, "/sane/libsane-"))
-                    static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
-                return 0;
-            },
-            &names);
-        for (const std::string& name : names)
-            ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
     // The device of that name, or the first one there is.
     std::string Pick(const std::string& wanted) const {
         const SANE_Device** list = nullptr;
@@ -91,6 +85,23 @@ public:
     }
 
 private:
+    // The folder SANE reads and the list of backends it loads from there.
+    static std::string Configuration() {
+        const char* dir = std::getenv("SANE_CONFIG_DIR");
+        std::string key = dir ? dir : "";
+        const std::string list = (dir && *dir ? std::string(dir) : std::string("/etc/sane.d")) +
+                                 "/dll.conf";
+        if (std::FILE* f = std::fopen(list.c_str(), "rb")) {
+            key += '\n';
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && key.size() < (1u << 20))
+                key.append(buffer, n);
+            std::fclose(f);
+        }
+        return key;
+    }
+
     bool ok_ = false;
     SANE_Handle handle_ = nullptr;
 };

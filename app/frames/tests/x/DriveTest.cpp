@@ -421,11 +421,19 @@ protected:
                                    dvui::DvCmdUI ui(it->commandId);
                                    return it->target->OnCmdMsg(it->commandId, &ui) && ui.enabled;
                                },
-                               [find] {
-                                   if (VcToolItem* it = find(); it && it->Window())
-                                       QTest::mouseClick(dvui::DvClientWidget(it->Window()),
-                                                         Qt::LeftButton, Qt::NoModifier,
-                                                         QPoint(4, 4));
+                               [find, kind] {
+                                   VcToolItem* it = find();
+                                   if (!it || !it->Window())
+                                       return;
+                                   QWidget* w = dvui::DvClientWidget(it->Window());
+                                   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                                                     QPoint(4, 4));
+                                   // The page box takes a page typed into it.
+                                   if (kind == 2) {
+                                       QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+                                       QTest::keyClicks(w, "2");
+                                       QTest::keyClick(w, Qt::Key_Return);
+                                   }
                                }});
             }
         }
@@ -623,8 +631,12 @@ const Reason kNoEffectHere[] = {
     {33009, "enabled after an image edit, which the raster document lacks"},
     {32972, "a PDF's text is not written: the paged document has no text export (the office "
             "filter that has one lies outside this system)"},
-    {32920, "the web engine does not start inside a test process: the help's page is asked of "
-            "a page plug-in withheld here (the shipped program's test sees the page drawn)"},
+    {32886, "the page box: the walk's typed page does not reach its key handler here (Go to "
+            "Page and the sheet list have tests of their own)"},
+    {32855, "CATIA models only; the shared data holds none (the host's tests open the draft "
+            "list and the layer filter on a model the tests' reader makes)"},
+    {32856, "CATIA models only; the shared data holds none (the host's tests open the draft "
+            "list and the layer filter on a model the tests' reader makes)"},
 };
 
 template <size_t N> const char* Why(const Reason (&list)[N], unsigned id) {

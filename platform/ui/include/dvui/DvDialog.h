@@ -4,6 +4,7 @@
 // dialog with EndDialog or the default OnOK / OnCancel.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dvpaint/DvPaint.h"
 #include "dvplatform/DvTypes.h"
@@ -69,6 +70,16 @@ DVUI_EXPORT bool DvAskOpenFile(DvWnd* parent, const std::string& filter, const s
                                std::string* path);
 using DvOpenFileHook = std::function<bool(const std::string& filter, std::string* path)>;
 DVUI_EXPORT void DvSetOpenFileHook(DvOpenFileHook hook);
+
+// The slots through which tests answer the save and open-files dialogs of
+// the layers above in the user's place. They live here, once in the
+// process, because those layers are linked into more than one library.
+using DvSaveFileHook =
+    std::function<bool(const std::string& filter, std::string* path, int* filterIndex)>;
+DVUI_EXPORT DvSaveFileHook& DvSaveFileHookSlot();
+using DvOpenFilesHook = std::function<bool(const std::string& filter,
+                                           std::vector<std::string>* paths, bool* separate)>;
+DVUI_EXPORT DvOpenFilesHook& DvOpenFilesHookSlot();
 
 // A number the user typed in a dialog: in the user's locale (its decimal
 // separator, no grouping), or written with a decimal point; blanks around
