@@ -36,8 +36,11 @@ public:
     DvGLContext& operator=(const DvGLContext&) = delete;
 
     // Current on the calling thread; false when it is current elsewhere.
+    // A context of the window system current here (a web page's) is set
+    // aside meanwhile.
     bool MakeCurrent();
-    // Nothing current on the calling thread.
+    // None of ours current on the calling thread; what was set aside is
+    // current again.
     static void Release();
     bool IsCurrent() const;
 
@@ -55,6 +58,10 @@ public:
 
 private:
     DvGLContext() = default;
+    // A window-system context current on this thread, set aside while one
+    // of ours is current and taken back when it is released.
+    static void SetAsideForeign();
+    static void TakeBackForeign();
     void* context_ = nullptr;
     std::vector<std::uint8_t> rows_;
 };
