@@ -257,8 +257,12 @@ public:
     // the window size on the screen, a third of it on printers and images.
     void PrintBegin(dvp::DvDC* dc);
     // Draws the model into that bitmap and copies it to dc (option 1 leaves
-    // it in the bitmap); option 0 prints on white.
-    void Print(dvp::DvDC* dc, short option);
+    // it in the bitmap); option 0 prints on white. False when the picture
+    // could not be drawn (no OpenGL context or target, a failed read-back,
+    // or one colour alone where the model has something to draw): why is
+    // then in printProblem, and nothing is copied to dc.
+    bool Print(dvp::DvDC* dc, short option);
+    const char* printProblem = nullptr;
     void PrintEnd();
     // The current picture of hdc copied into a new bitmap (dibBitmap) of
     // width x height; 1 when hdc has no picture to copy.
@@ -471,6 +475,7 @@ private:
     // whole picture (markup included) is drawn, on whichever thread drew it.
     friend uint32_t VgDrawPassProc(void* model);
     bool passPresents_ = false;
+    bool readFailed_ = false; // a read-back of the picture failed since the flag was cleared
     // Ends the layers still open and frees their stack.
     void DropLayers();
     VcGLLayers* layers_ = nullptr; // owned

@@ -249,12 +249,19 @@ void DvGLContext::Delete(DvGLTarget*& target) {
 bool DvGLContext::ReadPixels(const DvGLTarget* target, DvImage* image) {
     if (!target || !image || image->Width() != target->width || image->Height() != target->height)
         return false;
+    if (!IsCurrent())
+        return false;
     const int w = target->width, h = target->height;
     rows_.resize(std::size_t(w) * h * 4);
+    // Errors of the drawing before are not the read's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     // BGRA bytes are the bitmap's native 0xAARRGGBB words on this machine.
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows_.data());
+    if (glGetError() != GL_NO_ERROR)
+        return false;
     auto* bits = reinterpret_cast<std::uint8_t*>(image->Bits());
     const int stride = image->BytesPerLine();
     for (int y = 0; y < h; ++y) {

@@ -50,7 +50,8 @@ public:
     bool Bind(DvGLTarget*& target, int width, int height);
     // Frees a target made by Bind; null does nothing.
     void Delete(DvGLTarget*& target);
-    // The bound target's pixels into the image, which must have its size.
+    // The bound target's pixels into the image, which must have its size;
+    // false when the context is not current here or OpenGL refuses the read.
     bool ReadPixels(const DvGLTarget* target, DvImage* image);
 
     DvGLTarget* screen = nullptr; // the window's picture
