@@ -358,6 +358,8 @@ short VcGL::KillDrawThread() {
 }
 
 bool VcGL::DrawAborted() const {
+    if (loadPoll && loadPoll(loadPollData))
+        return true;
     return abortEvent && dvp::DvWaitForEvent(abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
 }
 

@@ -227,8 +227,13 @@ public:
     short KillDrawThread();
     // Waits for done, clears abort.
     short WaitUntilDrawThread();
-    // Abort is set: the pass, and any mesh made for it, should stop.
+    // Abort is set: the pass, and any mesh made for it, should stop; or
+    // the load poll says the load that polls should stop.
     bool DrawAborted() const;
+    // Set by a host while a load runs on its user-interface thread (and no
+    // pass runs): DrawAborted asks it first, so the user can stop the load.
+    bool (*loadPoll)(void* data) = nullptr;
+    void* loadPollData = nullptr;
 
     short SetTransValue(float value);
     float GetTransValue() const { return transValue; }

@@ -132,6 +132,19 @@ protected:
     void TearDown() override {
         if (program_) {
             if (program_->state() != QProcess::NotRunning) {
+                // A message left open is answered first, as the user would.
+                for (int i = 0; i < 3; ++i) {
+                    std::vector<xs::Node> boxes;
+                    a11y_->Walk(
+                        App(),
+                        [&](const xs::Node& n) { return a11y_->Role(n) == "alert message"; },
+                        boxes);
+                    const xs::Node ok = boxes.empty()
+                                            ? xs::Node{}
+                                            : a11y_->Find(boxes.front(), "push button", "OK");
+                    if (!ok.Valid() || !a11y_->Act(ok))
+                        break;
+                }
                 const xs::Node exit = a11y_->Find(App(), "menu item", "Exit");
                 if (exit.Valid())
                     a11y_->Act(exit);
@@ -166,13 +179,15 @@ protected:
         env.insert("CUPS_SERVER", QString::fromStdString((dir_ / "no-cups.sock").string()));
         return env;
     }
-    void Start(const fs::path& file) {
+    void Start(const fs::path& file = {}) {
         program_ = new QProcess;
         program_->setProcessEnvironment(Environment());
         program_->setWorkingDirectory(QString::fromStdString(dir_.string()));
         program_->setProcessChannelMode(QProcess::MergedChannels);
-        program_->start(QString::fromUtf8(DV_APP_DIR "/dravelin"),
-                        {QString::fromStdString(file.string())});
+        QStringList args;
+        if (!file.empty())
+            args << QString::fromStdString(file.string());
+        program_->start(QString::fromUtf8(DV_APP_DIR "/dravelin"), args);
         ASSERT_TRUE(program_->waitForStarted(30000));
         ASSERT_TRUE(Until([this] { return a11y_->Find(App(), "frame", "Dravelin").Valid(); },
                           60000))
@@ -182,15 +197,18 @@ protected:
     // The file handed to the running program by a second start of it.
     void HandOver(const fs::path& file) {
         QProcess second;
+        StartSecond(second, file);
+        ASSERT_TRUE(Until([&] { return second.state() == QProcess::NotRunning; }, 120000))
+            << "the second start did not hand the file over";
+        EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+    }
+    void StartSecond(QProcess& second, const fs::path& file) {
         second.setProcessEnvironment(Environment());
         second.setWorkingDirectory(QString::fromStdString(dir_.string()));
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QString::fromUtf8(DV_APP_DIR "/dravelin"),
                      {QString::fromStdString(file.string())});
         ASSERT_TRUE(second.waitForStarted(30000));
-        ASSERT_TRUE(Until([&] { return second.state() == QProcess::NotRunning; }, 120000))
-            << "the second start did not hand the file over";
-        EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
     }
     xs::Node App() { return a11y_->Application("dravelin"); }
     std::string Output() {
@@ -220,7 +238,7 @@ protected:
     }
     std::string Boxes() {
         std::string out;
-        for (const QString role : {"alert", "dialog"}) {
+        for (const QString role : {"alert message", "alert", "dialog"}) {
             std::vector<xs::Node> boxes;
             a11y_->Walk(
                 App(), [&](const xs::Node& n) { return a11y_->Role(n) == role; }, boxes);
@@ -358,11 +376,63 @@ TEST_F(ShippedViews, ModelsBeforeAndAfterAPageAreDrawnAndPrinted) {
         },
         120000);
     ASSERT_FALSE(pdf.empty()) << "no PDF written; boxes:\n" << Boxes() << Output();
-    // Written beside its place and renamed when whole: its size holds.
-    Until([&] { return Boxes().empty(); }, 2000);
     std::string why;
     const double ink = MiddleInk(pdf, &why);
     EXPECT_GT(ink, 0.01) << pdf << " holds no picture of the part; " << why;
+}
+
+// A world whose every level uses the one below twice, side by side: 2^levels
+// boxes, which take a while to mesh.
+void WriteLevelledWorld(const fs::path& path, int levels) {
+    std::ofstream out(path);
+    out << "#VRML V2.0 utf8\nDEF L0 Shape { geometry Box { size 1 1 1 } }\n";
+    for (int k = 1; k <= levels; ++k) {
+        const int d = 1 << ((k + 1) / 2);
+        out << "DEF L" << k << " Group { children [ USE L" << k - 1
+            << " Transform { translation " << (k % 2 ? d : 0) << " " << (k % 2 ? 0 : d)
+            << " 0 children USE L" << k - 1 << " } ] }\n";
+    }
+}
+
+TEST_F(ShippedViews, EscStopsALongLoadAndTheLoadSaysWhatItLeftOut) {
+    const fs::path world = dir_ / "files" / "levels.wrl";
+    WriteLevelledWorld(world, 18);
+    Start();
+    QProcess second;
+    StartSecond(second, world);
+
+    // The progress window with its Cancel shows while the world loads; Esc
+    // then. The program answers between steps of the load: few questions.
+    auto loading = [&] {
+        for (const xs::Node& w : a11y_->Children(App()))
+            if (a11y_->Role(w) == "dialog") {
+                const xs::Node cancel = a11y_->Find(w, "push button", "Cancel");
+                if (cancel.Valid() && a11y_->Extents(cancel).width() > 0)
+                    return true;
+            }
+        return false;
+    };
+    const bool seen = Until(loading, 120000);
+    ASSERT_TRUE(seen) << "no progress window while the world loaded; windows and boxes:\n"
+                      << a11y_->Dump(App()) << Boxes() << Output();
+    ASSERT_TRUE(a11y_->Key(0xff1b));
+
+    std::string said;
+    ASSERT_TRUE(Until(
+        [&] {
+            said = Boxes();
+            return said.find("stopped") != std::string::npos;
+        },
+        120000))
+        << "the load was not stopped, or did not say so; boxes:\n"
+        << said << Output();
+    EXPECT_NE(said.find("left out"), std::string::npos) << said;
+    EXPECT_NE(said.find("levels.wrl"), std::string::npos) << said;
+    const xs::Node ok = a11y_->Find(App(), "push button", "OK");
+    ASSERT_TRUE(ok.Valid()) << a11y_->Dump(App());
+    ASSERT_TRUE(a11y_->Act(ok));
+    EXPECT_FALSE(loading()) << "the progress window stays after the load";
+    Until([&] { return second.state() == QProcess::NotRunning; }, 60000);
 }
 
 } // namespace
