@@ -1,4 +1,5 @@
 #pragma once
+#include "VcDocFramePrivate.h"
 // Lets the user stop a load that runs on the user-interface thread. While
 // one lives, the reader's stop checks turn the event loop now and then, so
 // the progress window shows and Esc or its Cancel is seen; the user's other
