@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 // gdbus printed.
 std::string Invoke(const std::string& bus, const char* member, const std::string& args) {
     QProcess p;
-    p.start("gdbus", {"call", "--address", QString::fromStdString(bus), "--timeout", "150",
-                      "--dest", kControlBusService, "--object-path", kControlBusPath, "--method",
-                      QString(kControlBusInterface) + ".Invoke", member, "1",
-                      QString::fromStdString(args)});
+    p.start("gdbus",
+            {"call", "--address", QString::fromStdString(bus), "--timeout", "150", "--dest",
+             kControlBusService, "--object-path", kControlBusPath, "--method",
+             QString(kControlBusInterface) + ".Invoke", member, "1", QString::fromStdString(args)});
     if (!p.waitForStarted(30000) || !p.waitForFinished(180000))
         return "gdbus did not answer";
     return (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();

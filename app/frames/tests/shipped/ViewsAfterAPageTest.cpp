@@ -136,8 +136,7 @@ protected:
                 for (int i = 0; i < 3; ++i) {
                     std::vector<xs::Node> boxes;
                     a11y_->Walk(
-                        App(),
-                        [&](const xs::Node& n) { return a11y_->Role(n) == "alert message"; },
+                        App(), [&](const xs::Node& n) { return a11y_->Role(n) == "alert message"; },
                         boxes);
                     const xs::Node ok = boxes.empty()
                                             ? xs::Node{}
@@ -189,8 +188,8 @@ protected:
             args << QString::fromStdString(file.string());
         program_->start(QString::fromUtf8(DV_APP_DIR "/dravelin"), args);
         ASSERT_TRUE(program_->waitForStarted(30000));
-        ASSERT_TRUE(Until([this] { return a11y_->Find(App(), "frame", "Dravelin").Valid(); },
-                          60000))
+        ASSERT_TRUE(
+            Until([this] { return a11y_->Find(App(), "frame", "Dravelin").Valid(); }, 60000))
             << "the main window never showed; the program said:\n"
             << Output();
     }
@@ -388,9 +387,9 @@ void WriteLevelledWorld(const fs::path& path, int levels) {
     out << "#VRML V2.0 utf8\nDEF L0 Shape { geometry Box { size 1 1 1 } }\n";
     for (int k = 1; k <= levels; ++k) {
         const int d = 1 << ((k + 1) / 2);
-        out << "DEF L" << k << " Group { children [ USE L" << k - 1
-            << " Transform { translation " << (k % 2 ? d : 0) << " " << (k % 2 ? 0 : d)
-            << " 0 children USE L" << k - 1 << " } ] }\n";
+        out << "DEF L" << k << " Group { children [ USE L" << k - 1 << " Transform { translation "
+            << (k % 2 ? d : 0) << " " << (k % 2 ? 0 : d) << " 0 children USE L" << k - 1
+            << " } ] }\n";
     }
 }
 
