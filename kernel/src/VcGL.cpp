@@ -538,11 +538,16 @@ void VcGL::PrintBegin(dvp::DvDC* dc) {
 
 namespace {
 
-// A picture of one colour alone: nothing of the model reached it.
-bool OneColour(const dvp::DvImage& image) {
+// A picture of the ground alone, or still the black of a new bitmap: nothing
+// of the model reached it. (One face filling the picture is not blank.)
+bool Blank(const dvp::DvImage& image, dvp::DvColorRef ground) {
     const int w = image.Width(), h = image.Height();
     const auto* bits = reinterpret_cast<const std::uint8_t*>(image.Bits());
     const std::uint32_t first = image.Bits()[0] | 0xFF000000u;
+    const std::uint32_t groundPixel = 0xFF000000u | (dvp::DvRed(ground) << 16) |
+                                      (dvp::DvGreen(ground) << 8) | dvp::DvBlue(ground);
+    if (first != groundPixel && first != 0xFF000000u)
+        return false;
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(bits + std::size_t(y) * image.BytesPerLine());
@@ -594,7 +599,7 @@ bool VcGL::Print(dvp::DvDC* dc, short option) {
                            "current";
         else if (readFailed_)
             printProblem = "the 3D picture cannot be drawn: OpenGL refused to read it back";
-        else if (something && OneColour(*dibBitmap))
+        else if (something && Blank(*dibBitmap, backColor))
             printProblem = "the 3D picture came out blank: nothing of the model was drawn";
         return printProblem == nullptr;
     };

@@ -413,7 +413,7 @@ protected:
         EXPECT_TRUE(s.gl.memDC);
         EXPECT_EQ(s.gl.dibBitmap->Width(), dc->Width() / 3);
         dvp::DvDC* own = s.gl.GetHDC();
-        EXPECT_TRUE(s.gl.Print(dc.get(), option)) << s.gl.printProblem;
+        EXPECT_TRUE(s.gl.Print(dc.get(), option)) << (s.gl.printProblem ? s.gl.printProblem : "");
         EXPECT_EQ(s.gl.GetHDC(), own); // never left on the printing DC
         s.gl.PrintEnd();
         EXPECT_EQ(s.gl.memDC, nullptr);
@@ -445,14 +445,16 @@ TEST_F(PrintTest, ThePdfPageShowsTheShadedDrawingOnWhite) {
 }
 
 // A picture that could not be drawn is no page: the print says why and
-// puts nothing on the paper, whatever kept the model off the picture.
+// puts nothing on the paper, whatever kept the model off the picture. A
+// face that fills the picture is a picture.
 TEST_F(PrintTest, APictureThatCouldNotBeDrawnFailsWithItsReason) {
     struct Case {
         const char* name;
-        const char* reason; // a word of the reason given
+        const char* reason; // a word of the reason given; null: it prints
     };
     for (const Case& c : {Case{"context current on another thread", "current"},
-                          Case{"model beside the picture", "blank"}}) {
+                          Case{"model beside the picture", "blank"},
+                          Case{"one face filling the picture", nullptr}}) {
         SCOPED_TRACE(c.name);
         std::string pdf = (dir_ / "failed.pdf").string();
         std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreatePdf(pdf.c_str(), 100.0, 100.0, 90));
@@ -467,6 +469,9 @@ TEST_F(PrintTest, APictureThatCouldNotBeDrawnFailsWithItsReason) {
         bool printed = true;
         if (std::string(c.name) == "model beside the picture") {
             s.gl.view.Translate(100 * dc->Width(), 0);
+            printed = s.gl.Print(dc.get(), 0);
+        } else if (!c.reason) {
+            s.gl.view.SCALE *= 0.01;
             printed = s.gl.Print(dc.get(), 0);
         } else {
             std::atomic<int> step{0};
@@ -483,10 +488,6 @@ TEST_F(PrintTest, APictureThatCouldNotBeDrawnFailsWithItsReason) {
             step = 2;
             holder.join();
         }
-        EXPECT_FALSE(printed);
-        ASSERT_TRUE(s.gl.printProblem);
-        EXPECT_NE(std::string(s.gl.printProblem).find(c.reason), std::string::npos)
-            << s.gl.printProblem;
         s.gl.PrintEnd();
         s.gl.view = s.gl.savedView;
         s.gl.outputKind = 1;
@@ -496,8 +497,17 @@ TEST_F(PrintTest, APictureThatCouldNotBeDrawnFailsWithItsReason) {
         std::unique_ptr<dvp::DvImage> page(
             dvp::DvImage::LoadPng((dir_ / "failed.png").string().c_str()));
         ASSERT_TRUE(page);
-        EXPECT_EQ(page->Pixel(page->Width() / 2, page->Height() / 2), kWhite)
-            << "a failed picture went on the paper";
+        const dvp::DvColorRef middle = page->Pixel(page->Width() / 2, page->Height() / 2);
+        if (!c.reason) {
+            EXPECT_TRUE(printed) << (s.gl.printProblem ? s.gl.printProblem : "");
+            EXPECT_GT(dvp::DvRed(middle), 70u) << std::hex << middle;
+            continue;
+        }
+        EXPECT_FALSE(printed);
+        ASSERT_TRUE(s.gl.printProblem);
+        EXPECT_NE(std::string(s.gl.printProblem).find(c.reason), std::string::npos)
+            << s.gl.printProblem;
+        EXPECT_EQ(middle, kWhite) << "a failed picture went on the paper";
     }
 }
 

@@ -264,7 +264,7 @@ public:
     // Draws the model into that bitmap and copies it to dc (option 1 leaves
     // it in the bitmap); option 0 prints on white. False when the picture
     // could not be drawn (no OpenGL context or target, a failed read-back,
-    // or one colour alone where the model has something to draw): why is
+    // or the ground alone where the model has something to draw): why is
     // then in printProblem, and nothing is copied to dc.
     bool Print(dvp::DvDC* dc, short option);
     const char* printProblem = nullptr;
