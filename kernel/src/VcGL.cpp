@@ -11,6 +11,7 @@
 
 #include "corvane/VcEntity.h"
 #include "corvane/VcFile.h"
+#include "corvane/VcListWalk.h"
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcModel.h"
 #include "corvane/VcPluginContract.h"
@@ -288,11 +289,14 @@ void VcGL::Present() {
     dvp::DvGLTarget* target = hglrc->bound;
     dvp::DvImage* bitmap = dc->GetBitmap();
     if (bitmap && bitmap->Width() == target->width && bitmap->Height() == target->height) {
-        hglrc->ReadPixels(target, bitmap);
+        if (!hglrc->ReadPixels(target, bitmap))
+            readFailed_ = true;
     } else {
         dvp::DvImage picture(target->width, target->height);
-        hglrc->ReadPixels(target, &picture);
-        dc->DrawImage(0, 0, &picture);
+        if (hglrc->ReadPixels(target, &picture))
+            dc->DrawImage(0, 0, &picture);
+        else
+            readFailed_ = true;
     }
     if (!passPresents_)
         dc->Present();
@@ -354,6 +358,8 @@ short VcGL::KillDrawThread() {
 }
 
 bool VcGL::DrawAborted() const {
+    if (loadPoll && loadPoll(loadPollData))
+        return true;
     return abortEvent && dvp::DvWaitForEvent(abortEvent, 0) == dvp::DV_WAIT_OBJECT_0;
 }
 
@@ -530,9 +536,50 @@ void VcGL::PrintBegin(dvp::DvDC* dc) {
     }
 }
 
-void VcGL::Print(dvp::DvDC* dc, short option) {
-    if (!memDC || !printRC || !dc)
-        return;
+namespace {
+
+// A picture of the ground alone, or still the black of a new bitmap: nothing
+// of the model reached it. (One face filling the picture is not blank.)
+bool Blank(const dvp::DvImage& image, dvp::DvColorRef ground) {
+    const int w = image.Width(), h = image.Height();
+    const auto* bits = reinterpret_cast<const std::uint8_t*>(image.Bits());
+    const std::uint32_t first = image.Bits()[0] | 0xFF000000u;
+    const std::uint32_t groundPixel = 0xFF000000u | (dvp::DvRed(ground) << 16) |
+                                      (dvp::DvGreen(ground) << 8) | dvp::DvBlue(ground);
+    if (first != groundPixel && first != 0xFF000000u)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(bits + std::size_t(y) * image.BytesPerLine());
+        for (int x = 0; x < w; ++x)
+            if ((row[x] | 0xFF000000u) != first)
+                return false;
+    }
+    return true;
+}
+
+// A shown document of the model has a box: its picture holds something.
+bool SomethingToDraw(VcModel* model) {
+    bool any = false;
+    if (model)
+        VgForEach<VcFile>(model->files, [&](VcFile* doc) {
+            VcMinMax b;
+            if (doc->shown != 0 && doc->GetMBox(&b) == 0 && b.min.x <= b.max.x)
+                any = true;
+        });
+    return any;
+}
+
+} // namespace
+
+bool VcGL::Print(dvp::DvDC* dc, short option) {
+    printProblem = nullptr;
+    if (!dc)
+        return false;
+    if (!memDC || !printRC) {
+        printProblem = "the 3D picture cannot be drawn: no off-screen OpenGL target could be made";
+        return false;
+    }
     const short savedBuffer = drawBuffer;
     const short savedAxes = showAxes;
     const dvp::DvColorRef savedBack = backColor;
@@ -540,8 +587,22 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
     drawBuffer = VD_GL_FRONT;
     showAxes = 0;
     const bool current = MakeCurrent();
+    readFailed_ = false;
     if (option == 0)
         backColor = 0xFFFFFF;
+    // The picture counts as drawn only when the model had something to draw
+    // and the read-back shows more than its ground.
+    const bool something = SomethingToDraw(model);
+    auto drawn = [&] {
+        if (!current)
+            printProblem = "the 3D picture cannot be drawn: its OpenGL context cannot be made "
+                           "current";
+        else if (readFailed_)
+            printProblem = "the 3D picture cannot be drawn: OpenGL refused to read it back";
+        else if (something && Blank(*dibBitmap, backColor))
+            printProblem = "the 3D picture came out blank: nothing of the model was drawn";
+        return printProblem == nullptr;
+    };
     dc->SetStretchBltMode(dvp::DV_BLACKONWHITE);
     // Everything of the pass goes to the print target: the model and then
     // the markup, into the bitmap with option 1 (hdc must not keep pointing
@@ -549,21 +610,24 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
     // left alone.
     dvp::DvDC* own = hdc;
     dvp::DvDC* target = option == 1 ? memDC : dc;
+    bool ok = true;
     if (option == 1) {
         hdc = memDC;
         if (current)
             DrawOwnModel();
+        ok = drawn();
     } else {
         if (current)
             DrawOwnModel();
-        if (outputKind == 2 || outputKind == 3)
+        ok = drawn();
+        if (ok && (outputKind == 2 || outputKind == 3))
             dc->StretchImage(0, 0, view.WIDTH, view.HEIGHT, dibBitmap, 0, 0, dibBitmap->Width(),
                              dibBitmap->Height());
-        else
+        else if (ok)
             dc->BitBlt(0, 0, dibBitmap->Width(), dibBitmap->Height(), memDC, 0, 0);
     }
     ReleaseCurrent();
-    if (model && model->markup) {
+    if (ok && model && model->markup) {
         // The bitmap of a printer or an image is a third of the page: the
         // markup is drawn to its scale there.
         const int bw = dibBitmap->Width(), bh = dibBitmap->Height();
@@ -580,6 +644,7 @@ void VcGL::Print(dvp::DvDC* dc, short option) {
     drawBuffer = savedBuffer;
     showAxes = savedAxes;
     backColor = savedBack;
+    return ok;
 }
 
 void VcGL::PrintEnd() {

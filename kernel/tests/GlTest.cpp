@@ -2,6 +2,7 @@
 // events, the OpenGL back end headless, and printing through a bitmap.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "corvane/VcMarkupDB.h"
 #include "corvane/VcMarkupFile.h"
 #include "corvane/VcMarkupLayer.h"
+#include "dvgl/DvGLContext.h"
 #include "dvtestkit/DrawScene.h"
 #include "dvtestkit/Poppler.h"
 
@@ -411,7 +413,7 @@ protected:
         EXPECT_TRUE(s.gl.memDC);
         EXPECT_EQ(s.gl.dibBitmap->Width(), dc->Width() / 3);
         dvp::DvDC* own = s.gl.GetHDC();
-        s.gl.Print(dc.get(), option);
+        EXPECT_TRUE(s.gl.Print(dc.get(), option)) << (s.gl.printProblem ? s.gl.printProblem : "");
         EXPECT_EQ(s.gl.GetHDC(), own); // never left on the printing DC
         s.gl.PrintEnd();
         EXPECT_EQ(s.gl.memDC, nullptr);
@@ -440,6 +442,73 @@ TEST_F(PrintTest, ThePdfPageShowsTheShadedDrawingOnWhite) {
     EXPECT_EQ(page->Pixel(3, 3), kWhite);
     // The screen's background comes back after printing.
     EXPECT_EQ(s.gl.backColor, kBlack);
+}
+
+// A picture that could not be drawn is no page: the print says why and
+// puts nothing on the paper, whatever kept the model off the picture. A
+// face that fills the picture is a picture.
+TEST_F(PrintTest, APictureThatCouldNotBeDrawnFailsWithItsReason) {
+    struct Case {
+        const char* name;
+        const char* reason; // a word of the reason given; null: it prints
+    };
+    for (const Case& c : {Case{"context current on another thread", "current"},
+                          Case{"model beside the picture", "blank"},
+                          Case{"one face filling the picture", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        std::string pdf = (dir_ / "failed.pdf").string();
+        std::unique_ptr<dvp::DvDC> dc(dvp::DvDC::CreatePdf(pdf.c_str(), 100.0, 100.0, 90));
+        ASSERT_TRUE(dc);
+        s.gl.outputKind = 2;
+        s.gl.savedView = s.gl.view;
+        VcPoint3D centre = s.gl.view.BOXCENTER;
+        s.gl.view.SetForPrinting(centre, dc->Width() / 2, dc->Height() / 2, 1.0, dc->Width(),
+                                 dc->Height());
+        s.gl.PrintBegin(dc.get());
+        ASSERT_TRUE(s.gl.printRC);
+        bool printed = true;
+        if (std::string(c.name) == "model beside the picture") {
+            s.gl.view.Translate(100 * dc->Width(), 0);
+            printed = s.gl.Print(dc.get(), 0);
+        } else if (!c.reason) {
+            s.gl.view.SCALE *= 0.01;
+            printed = s.gl.Print(dc.get(), 0);
+        } else {
+            std::atomic<int> step{0};
+            std::thread holder([&] {
+                s.gl.hglrc->MakeCurrent();
+                step = 1;
+                while (step != 2)
+                    std::this_thread::yield();
+                dvp::DvGLContext::Release();
+            });
+            while (step != 1)
+                std::this_thread::yield();
+            printed = s.gl.Print(dc.get(), 0);
+            step = 2;
+            holder.join();
+        }
+        s.gl.PrintEnd();
+        s.gl.view = s.gl.savedView;
+        s.gl.outputKind = 1;
+        EXPECT_EQ(dc->EndDoc(), 0);
+        dc.reset();
+        ASSERT_TRUE(dvtest::PdfPageToPng(pdf, (dir_ / "failed").string(), 30));
+        std::unique_ptr<dvp::DvImage> page(
+            dvp::DvImage::LoadPng((dir_ / "failed.png").string().c_str()));
+        ASSERT_TRUE(page);
+        const dvp::DvColorRef middle = page->Pixel(page->Width() / 2, page->Height() / 2);
+        if (!c.reason) {
+            EXPECT_TRUE(printed) << (s.gl.printProblem ? s.gl.printProblem : "");
+            EXPECT_GT(dvp::DvRed(middle), 70u) << std::hex << middle;
+            continue;
+        }
+        EXPECT_FALSE(printed);
+        ASSERT_TRUE(s.gl.printProblem);
+        EXPECT_NE(std::string(s.gl.printProblem).find(c.reason), std::string::npos)
+            << s.gl.printProblem;
+        EXPECT_EQ(middle, kWhite) << "a failed picture went on the paper";
+    }
 }
 
 // The markup of a shaded model is drawn on the page with the model, not on

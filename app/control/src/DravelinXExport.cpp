@@ -261,7 +261,7 @@ short WriteImage(DravelinX& x, VcView* view, const std::string& path, int format
     VcExportTarget target(path, view->model);
     if (!target.Ready())
         return 0;
-    if (view->RenderToImageFile(target.WriterPath(), format, width, height, resolution) == 0)
+    if (view->RenderToImageFile(target.WriterPath(), format, width, height, resolution) <= 0)
         return 0;
     return target.Commit() ? 1 : 0;
 }

@@ -30,6 +30,7 @@
 #include "dravelin_docframe/VcPanes.h"
 #include "dravelin_docframe/VcProgressWnd.h"
 #include "dravelin_view/VcViewToolWindows.h"
+#include "VcLoadStop.h"
 
 namespace {
 
@@ -217,16 +218,24 @@ short VcChildFrame::LoadFile(VcString path, short replace, short noButtons) {
     unsigned char appended = 0;
     std::vector<std::string> reasons;
     short result = 0;
+    bool stopped = false;
     {
         VcLoadReasons heard(path.GetString(), &reasons);
+        VcFrameHost* host = Host();
+        VcLoadStop stop(view->gl, dvui::DvClientWidget(view),
+                        host ? host->MakeProgressWindow() : nullptr, path.GetString());
         result = model.LoadFile(path, type, plugin, &doc, &appended, 0);
+        stopped = stop.Stopped();
     }
     if (result == 0) {
         view->CopyPrintSettingsFromApp();
         // The first click on a large drawing finds its index ready.
         VgForEach<VcFile>(model.files, [](VcFile* d) { d->BuildPickIndex(); });
     }
-    ShowLoadResult(result, path.GetString(), reasons);
+    if (stopped)
+        ShowStoppedLoad(result, path.GetString(), reasons);
+    else
+        ShowLoadResult(result, path.GetString(), reasons);
     QApplication::restoreOverrideCursor();
 
     if (appended) {
@@ -300,6 +309,21 @@ std::string VgLoadFailureText(const std::string& path, const std::vector<std::st
     if (reasons.size() > kShown)
         text += "; and " + std::to_string(reasons.size() - kShown) + " further reasons";
     return text + ".";
+}
+
+// A load the user stopped says so, and what its reader left out.
+void VcChildFrame::ShowStoppedLoad(short result, const std::string& path,
+                                   const std::vector<std::string>& reasons) {
+    std::string text = "Loading " + path + " was stopped; " +
+                       (result == 0 ? "the window shows what was read until then"
+                                    : "nothing of it could be shown");
+    constexpr size_t kShown = 3;
+    for (size_t i = 0; i < reasons.size() && i < kShown; ++i)
+        text += (i == 0 ? ": " : "; ") + reasons[i];
+    if (reasons.size() > kShown)
+        text += "; and " + std::to_string(reasons.size() - kShown) + " further reasons";
+    text += ".";
+    VgMessageBox(text.data());
 }
 
 // The message of a failed load; the plug-in table has spoken for 5 and 6.

@@ -4,10 +4,12 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "corvane/VcGL.h"
 #include "corvane/VgGVariable.h"
@@ -180,8 +182,21 @@ bool VcProgressWnd::OnInitDialog() {
     layout->addWidget(dvui::DvFrameWidget(&totalBar));
     currentBar.SetShowText(1);
     totalBar.SetShowText(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), w);
+    cancel_->hide();
+    QObject::connect(cancel_, &QPushButton::clicked, [this] {
+        if (stop_)
+            stop_();
+    });
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
     ShowWindow(dvui::SW_HIDE);
     return true;
+}
+
+void VcProgressWnd::OfferCancel(std::function<void()> stop) {
+    stop_ = std::move(stop);
+    if (cancel_)
+        cancel_->setVisible(bool(stop_));
 }
 
 void VcProgressWnd::SetTitle(const VcString& text, int32_t kind) {

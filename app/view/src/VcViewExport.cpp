@@ -461,6 +461,8 @@ void VcView::OnSaveAsImage() {
         written = RenderToImageFile(target.WriterPath(), dialog.format, dialog.width, dialog.height,
                                     dialog.resolution * 254);
     }
+    if (written == -1) // it said why
+        return;
     if (written != 1) {
         target.Discard();
         VgMessageBox(62706u);
@@ -492,11 +494,13 @@ short VcView::RenderToImageFile(const char* path, int format, int width, int hei
     // it to a page.
     gl.SetHDC(dc.get());
     gl.ReSize(width, height);
+    const char* problem = nullptr;
     if ((gl.renderMode == 3 || gl.renderMode == 5) && model.Is3DFile()) {
         VcPoint3D centre = gl.view.BOXCENTER;
         gl.view.SetForPrinting(centre, width / 2, height / 2, 1.0, width, height);
         gl.PrintBegin(dc.get());
-        gl.Print(dc.get(), 0);
+        if (!gl.Print(dc.get(), 0))
+            problem = gl.printProblem ? gl.printProblem : "the 3D picture cannot be drawn";
         gl.PrintEnd();
     } else {
         gl.ZoomFit(1);
@@ -508,6 +512,11 @@ short VcView::RenderToImageFile(const char* path, int format, int width, int hei
     gl.ReSize(screen.WIDTH, screen.HEIGHT);
     Invalidate();
     dc.reset();
+    if (problem) {
+        std::string text = std::string("The image was not written: ") + problem + ".";
+        VgMessageBox(text.data());
+        return -1;
+    }
     const VS_BITMAP bitmap{picture.Width(), picture.Height(), picture.BytesPerLine(),
                            picture.Bits()};
     return save(&bitmap, path, format, width, height, resolution);

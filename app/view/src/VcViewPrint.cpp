@@ -170,6 +170,10 @@ void VcView::OnPrintPreview() {
                                      dc->GetDeviceCaps(dvp::DV_VERTRES)};
                     OnPrepareDC(dc.get(), &info);
                     OnPrint(dc.get(), &info);
+                    if (!info.problem.empty()) {
+                        Say("The preview cannot show the page: " + info.problem + ".");
+                        break;
+                    }
                     if (dc->EndPage() <= 0)
                         break;
                 }
@@ -302,6 +306,10 @@ short VcView::DoFilePrint(bool direct) {
         }
         OnPrepareDC(dc, &info);
         OnPrint(dc, &info);
+        if (!info.problem.empty()) {
+            why = info.problem;
+            break;
+        }
         if (dc->EndPage() <= 0) {
             why = dc->JobError();
             break;
@@ -619,9 +627,12 @@ void VcView::OnPrint(dvp::DvDC* dc, VcPrintInfo* info) {
         PrintOverlayArcs(dc);
     };
     if ((gl.renderMode == 3 || gl.renderMode == 5) && model.Is3DFile()) {
-        gl.Print(dc, 0);
-        PrintHeaderFooter(dc);
-        overlays();
+        if (!gl.Print(dc, 0)) {
+            info->problem = gl.printProblem ? gl.printProblem : "the 3D picture cannot be drawn";
+        } else {
+            PrintHeaderFooter(dc);
+            overlays();
+        }
     } else if (model.fileType == VD_DOC_RASTER || model.fileType == VD_DOC_PAGES) {
         PrintHeaderFooter(dc);
         overlays();

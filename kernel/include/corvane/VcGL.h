@@ -227,8 +227,13 @@ public:
     short KillDrawThread();
     // Waits for done, clears abort.
     short WaitUntilDrawThread();
-    // Abort is set: the pass, and any mesh made for it, should stop.
+    // Abort is set: the pass, and any mesh made for it, should stop; or
+    // the load poll says the load that polls should stop.
     bool DrawAborted() const;
+    // Set by a host while a load runs on its user-interface thread (and no
+    // pass runs): DrawAborted asks it first, so the user can stop the load.
+    bool (*loadPoll)(void* data) = nullptr;
+    void* loadPollData = nullptr;
 
     short SetTransValue(float value);
     float GetTransValue() const { return transValue; }
@@ -257,8 +262,12 @@ public:
     // the window size on the screen, a third of it on printers and images.
     void PrintBegin(dvp::DvDC* dc);
     // Draws the model into that bitmap and copies it to dc (option 1 leaves
-    // it in the bitmap); option 0 prints on white.
-    void Print(dvp::DvDC* dc, short option);
+    // it in the bitmap); option 0 prints on white. False when the picture
+    // could not be drawn (no OpenGL context or target, a failed read-back,
+    // or the ground alone where the model has something to draw): why is
+    // then in printProblem, and nothing is copied to dc.
+    bool Print(dvp::DvDC* dc, short option);
+    const char* printProblem = nullptr;
     void PrintEnd();
     // The current picture of hdc copied into a new bitmap (dibBitmap) of
     // width x height; 1 when hdc has no picture to copy.
@@ -471,6 +480,7 @@ private:
     // whole picture (markup included) is drawn, on whichever thread drew it.
     friend uint32_t VgDrawPassProc(void* model);
     bool passPresents_ = false;
+    bool readFailed_ = false; // a read-back of the picture failed since the flag was cleared
     // Ends the layers still open and frees their stack.
     void DropLayers();
     VcGLLayers* layers_ = nullptr; // owned

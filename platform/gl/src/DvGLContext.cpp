@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glx.h>
 
 #include <mutex>
 
@@ -13,7 +14,7 @@ namespace dvp {
 
 namespace {
 
-struct Display {
+struct EglDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     bool ok = false;
@@ -37,8 +38,8 @@ template <typename T> bool Load(T& f, const char* name) {
 }
 
 // The process's one EGL display, initialised on first use and kept.
-Display& TheDisplay() {
-    static Display d;
+EglDisplay& TheDisplay() {
+    static EglDisplay d;
     static std::once_flag once;
     std::call_once(once, [] {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -83,10 +84,72 @@ void Tell(std::string* problem, const char* text) {
         *problem = text;
 }
 
+// A context of the window system's own (the web engine's, or the toolkit's
+// share context behind it) left current on this thread. The GL dispatch
+// lets one window-system API at a time own a thread, so ours cannot be made
+// current over it: it is set aside and made current again when ours is
+// released, as its owner left it.
+struct Foreign {
+    bool held = false;
+    ::Display* glxDisplay = nullptr;
+    GLXDrawable draw = 0;
+    GLXDrawable read = 0;
+    GLXContext glx = nullptr;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLSurface eglDraw = EGL_NO_SURFACE;
+    EGLSurface eglRead = EGL_NO_SURFACE;
+    EGLContext egl = EGL_NO_CONTEXT;
+    EGLenum api = EGL_OPENGL_API;
+};
+thread_local Foreign tForeign;
+
 } // namespace
 
+void DvGLContext::SetAsideForeign() {
+    Foreign& f = tForeign;
+    if (f.held)
+        return;
+    if (GLXContext glx = glXGetCurrentContext()) {
+        f.glxDisplay = glXGetCurrentDisplay();
+        f.draw = glXGetCurrentDrawable();
+        f.read = glXGetCurrentReadDrawable();
+        f.glx = glx;
+        f.held = f.glxDisplay != nullptr;
+        if (f.held)
+            glXMakeContextCurrent(f.glxDisplay, None, None, nullptr);
+        return;
+    }
+    const EGLContext egl = eglGetCurrentContext();
+    const EGLDisplay display = eglGetCurrentDisplay();
+    // Another context of ours is simply replaced.
+    if (egl == EGL_NO_CONTEXT || display == TheDisplay().display)
+        return;
+    f.eglDisplay = display;
+    f.eglDraw = eglGetCurrentSurface(EGL_DRAW);
+    f.eglRead = eglGetCurrentSurface(EGL_READ);
+    f.egl = egl;
+    f.api = eglQueryAPI();
+    f.held = true;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglBindAPI(EGL_OPENGL_API);
+}
+
+void DvGLContext::TakeBackForeign() {
+    Foreign& f = tForeign;
+    if (!f.held)
+        return;
+    if (f.glx) {
+        glXMakeContextCurrent(f.glxDisplay, f.draw, f.read, f.glx);
+    } else {
+        eglBindAPI(f.api);
+        eglMakeCurrent(f.eglDisplay, f.eglDraw, f.eglRead, f.egl);
+        eglBindAPI(EGL_OPENGL_API);
+    }
+    f = Foreign{};
+}
+
 DvGLContext* DvGLContext::Create(std::string* problem) {
-    Display& d = TheDisplay();
+    EglDisplay& d = TheDisplay();
     if (!d.ok || !eglBindAPI(EGL_OPENGL_API)) {
         Tell(problem, "OpenGL: no EGL display on the surfaceless platform\n");
         return nullptr;
@@ -112,14 +175,19 @@ DvGLContext::~DvGLContext() {
 }
 
 bool DvGLContext::MakeCurrent() {
-    return eglMakeCurrent(TheDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE,
-                          static_cast<EGLContext>(context_)) == EGL_TRUE;
+    SetAsideForeign();
+    if (eglMakeCurrent(TheDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       static_cast<EGLContext>(context_)) == EGL_TRUE)
+        return true;
+    TakeBackForeign();
+    return false;
 }
 
 void DvGLContext::Release() {
-    Display& d = TheDisplay();
-    if (d.ok)
+    EglDisplay& d = TheDisplay();
+    if (d.ok && eglGetCurrentContext() != EGL_NO_CONTEXT)
         eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    TakeBackForeign();
 }
 
 bool DvGLContext::IsCurrent() const {
@@ -181,12 +249,19 @@ void DvGLContext::Delete(DvGLTarget*& target) {
 bool DvGLContext::ReadPixels(const DvGLTarget* target, DvImage* image) {
     if (!target || !image || image->Width() != target->width || image->Height() != target->height)
         return false;
+    if (!IsCurrent())
+        return false;
     const int w = target->width, h = target->height;
     rows_.resize(std::size_t(w) * h * 4);
+    // Errors of the drawing before are not the read's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     // BGRA bytes are the bitmap's native 0xAARRGGBB words on this machine.
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows_.data());
+    if (glGetError() != GL_NO_ERROR)
+        return false;
     auto* bits = reinterpret_cast<std::uint8_t*>(image->Bits());
     const int stride = image->BytesPerLine();
     for (int y = 0; y < h; ++y) {

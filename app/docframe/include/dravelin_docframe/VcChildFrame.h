@@ -145,6 +145,10 @@ protected:
     // The message of a load result (none for 0).
     void ShowLoadResult(short result, const std::string& path,
                         const std::vector<std::string>& reasons);
+    // The message of a load the user stopped: that it was, and what was
+    // left out.
+    void ShowStoppedLoad(short result, const std::string& path,
+                         const std::vector<std::string>& reasons);
     // A document the model took: the bars and buttons for the first one,
     // its entry in the file pane, the view fitted.
     void ShowLoadedDocument(VcFile* doc, short noButtons);

@@ -6,6 +6,7 @@
 #include "VcDocFrameOnly.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dvplatform/DvTypes.h"
@@ -14,6 +15,7 @@
 
 #include "dvui/DvDialog.h"
 
+class QPushButton;
 class VcGL;
 
 // A bar that draws its own text centred over it: the text, or the
@@ -66,12 +68,18 @@ public:
     void SetTitle(const VcString& text, int32_t kind);
     // a of b: the current item's progress; c of d: the item (1-based).
     void Step(short mode, int32_t a, int32_t b, int32_t c, int32_t d);
+    // A Cancel button that calls stop; none while stop is empty.
+    void OfferCancel(std::function<void()> stop);
 
     VcTextProgressCtrl currentBar; // control 1023
     VcTextProgressCtrl totalBar;   // control 1022
 
 protected:
     bool OnInitDialog() override;
+
+private:
+    QPushButton* cancel_ = nullptr;
+    std::function<void()> stop_;
 };
 
 // The report functions into the context's callbacks.

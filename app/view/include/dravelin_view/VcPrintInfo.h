@@ -53,6 +53,8 @@ public:
     unsigned numPreviewPages = 0;
     dvui::DvRect rectDraw;
     std::string pageDesc;
+    // Why the page could not be drawn; the job stops there.
+    std::string problem;
 };
 
 // What the view's print set-up window offers the print routine: the area

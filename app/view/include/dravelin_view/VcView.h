@@ -422,7 +422,8 @@ public:
     // 1.
     short PrepareMeshForExport(VcFile* document);
     // The model drawn off screen at width x height pixels, handed to the
-    // image plug-in; its result (1 written).
+    // image plug-in; its result (1 written), or -1 when the picture could
+    // not be drawn (the user was told why; nothing was written).
     short RenderToImageFile(const char* path, int format, int width, int height, int resolution);
     // The first document is a CATIA model showing its 2D side.
     bool IsCatia2D() const;

@@ -36,8 +36,11 @@ public:
     DvGLContext& operator=(const DvGLContext&) = delete;
 
     // Current on the calling thread; false when it is current elsewhere.
+    // A context of the window system current here (a web page's) is set
+    // aside meanwhile.
     bool MakeCurrent();
-    // Nothing current on the calling thread.
+    // None of ours current on the calling thread; what was set aside is
+    // current again.
     static void Release();
     bool IsCurrent() const;
 
@@ -47,7 +50,8 @@ public:
     bool Bind(DvGLTarget*& target, int width, int height);
     // Frees a target made by Bind; null does nothing.
     void Delete(DvGLTarget*& target);
-    // The bound target's pixels into the image, which must have its size.
+    // The bound target's pixels into the image, which must have its size;
+    // false when the context is not current here or OpenGL refuses the read.
     bool ReadPixels(const DvGLTarget* target, DvImage* image);
 
     DvGLTarget* screen = nullptr; // the window's picture
@@ -55,6 +59,10 @@ public:
 
 private:
     DvGLContext() = default;
+    // A window-system context current on this thread, set aside while one
+    // of ours is current and taken back when it is released.
+    static void SetAsideForeign();
+    static void TakeBackForeign();
     void* context_ = nullptr;
     std::vector<std::uint8_t> rows_;
 };
