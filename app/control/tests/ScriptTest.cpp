@@ -307,7 +307,6 @@ const ScriptReason kScriptNoEffectHere[] = {
                       "office filter that has one lies outside this system)"},
 };
 
-
 template <size_t N> const char* ScriptWhy(const ScriptReason (&list)[N], const std::string& line) {
     for (const ScriptReason& r : list)
         if (*r.line && line == r.line)
@@ -582,7 +581,6 @@ const BarReason kBarsNoEffectHere[] = {
     {32966, "a compare view's context menu (the compare tests use it)"},
     {32968, "a compare view's context menu (the compare tests use it)"},
 };
-
 
 template <size_t N> const char* BarWhy(const BarReason (&list)[N], unsigned id) {
     for (const BarReason& r : list)
