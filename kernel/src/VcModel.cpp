@@ -218,17 +218,19 @@ bool LeaveOutBeyondTheViewBound(VcFile* doc, const std::vector<VcEntity*>& leave
     if (std::fmax(size.x, std::fmax(size.y, size.z)) > VD_FIT_LIMIT) {
         const VcPoint3D middle = MiddleOf(boxes);
         const double reach = VD_FIT_LIMIT / 2.0;
-        bound.min = VcPoint3D(std::fmax(-limit, middle.x - reach), std::fmax(-limit, middle.y - reach),
-                              std::fmax(-limit, middle.z - reach));
-        bound.max = VcPoint3D(std::fmin(limit, middle.x + reach), std::fmin(limit, middle.y + reach),
-                              std::fmin(limit, middle.z + reach));
+        bound.min =
+            VcPoint3D(std::fmax(-limit, middle.x - reach), std::fmax(-limit, middle.y - reach),
+                      std::fmax(-limit, middle.z - reach));
+        bound.max =
+            VcPoint3D(std::fmin(limit, middle.x + reach), std::fmin(limit, middle.y + reach),
+                      std::fmin(limit, middle.z + reach));
     }
     std::vector<VcEntity*> beyond;
     for (size_t i = 0; i < leaves.size(); ++i) {
         const VcMinMax& b = boxes[i];
-        if (IsEmpty(b) || (b.min.x >= bound.min.x && b.min.y >= bound.min.y &&
-                           b.min.z >= bound.min.z && b.max.x <= bound.max.x &&
-                           b.max.y <= bound.max.y && b.max.z <= bound.max.z))
+        if (IsEmpty(b) ||
+            (b.min.x >= bound.min.x && b.min.y >= bound.min.y && b.min.z >= bound.min.z &&
+             b.max.x <= bound.max.x && b.max.y <= bound.max.y && b.max.z <= bound.max.z))
             continue;
         beyond.push_back(leaves[i]);
         AddName(out.names, ++out.beyond, leaves[i]);

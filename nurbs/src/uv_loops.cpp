@@ -298,8 +298,8 @@ void addPolePasses(const VK_CURVE* cv, const VK_SURFACE* sf, double tol, double 
     const double at[4][2] = {{mu, R.v0}, {R.u1, mv}, {mu, R.v1}, {R.u0, mv}};
     for (int s = 0; s < 4; ++s) {
         VK_POINT Q, foot;
-        if (R.flags[s] != 1 || VK_NURB_CalcPtNurbSf(sf, at[s][0], at[s][1], s == 1 ? 2 : 1,
-                                                    s == 2 ? 2 : 1, &Q) != 0) {
+        if (R.flags[s] != 1 ||
+            VK_NURB_CalcPtNurbSf(sf, at[s][0], at[s][1], s == 1 ? 2 : 1, s == 2 ? 2 : 1, &Q) != 0) {
             continue;
         }
         double t = t0;
@@ -325,8 +325,7 @@ void addPolePasses(const VK_CURVE* cv, const VK_SURFACE* sf, double tol, double 
             return distance(samples[k], Q) + distance(Q, samples[m]) -
                    distance(samples[k], samples[m]);
         };
-        const bool before =
-            m > 0 && (m + 1 == samples.size() || detour(m - 1) < detour(m + 1));
+        const bool before = m > 0 && (m + 1 == samples.size() || detour(m - 1) < detour(m + 1));
         samples.insert(samples.begin() + long(before ? m : m + 1), Q);
     }
 }

@@ -142,9 +142,8 @@ TEST_P(StepFarPoint, FacesBeyondTheViewBoundAreLeftOut) {
         {"timeout", "60", std::string(DV_APP_DIR) + "/dvhost", "draw", copy.string(), png, "--gdi"},
         options);
     ASSERT_EQ(run.exitCode, 0) << "124: still drawing after a minute\n" << run.text;
-    EXPECT_NE(
-        run.text.find("2 entities of " + copy.string() + kBeyondView + "Toroidal Surface ["),
-        std::string::npos)
+    EXPECT_NE(run.text.find("2 entities of " + copy.string() + kBeyondView + "Toroidal Surface ["),
+              std::string::npos)
         << run.text;
     const std::string whole = (copy.parent_path() / "whole.png").string();
     ASSERT_EQ(

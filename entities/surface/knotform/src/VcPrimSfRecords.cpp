@@ -295,16 +295,20 @@ namespace {
 bool ClearMeridian(WorkSurface& facetter, const VK_POINT& centre, VK_POINT& out) {
     constexpr int kLongitudes = 72, kLatitudes = 15;
     std::vector<int> covered(kLongitudes, 0);
-    auto longitude = [&](int k) { return facetter.uMin + (facetter.uMax - facetter.uMin) * k / kLongitudes; };
+    auto longitude = [&](int k) {
+        return facetter.uMin + (facetter.uMax - facetter.uMin) * k / kLongitudes;
+    };
     for (int k = 0; k < kLongitudes; ++k)
         for (int j = 1; j <= kLatitudes; ++j)
-            covered[size_t(k)] += facetter.Covers(
-                longitude(k), facetter.vMin + (facetter.vMax - facetter.vMin) * j / (kLatitudes + 1));
+            covered[size_t(k)] +=
+                facetter.Covers(longitude(k), facetter.vMin + (facetter.vMax - facetter.vMin) * j /
+                                                                  (kLatitudes + 1));
     const int fewest = *std::min_element(covered.begin(), covered.end());
     // The widest run of the fewest, round the circle.
     int bestStart = 0, bestLength = 0;
     for (int k = 0; k < kLongitudes; ++k) {
-        if (covered[size_t(k)] != fewest || covered[size_t((k + kLongitudes - 1) % kLongitudes)] == fewest)
+        if (covered[size_t(k)] != fewest ||
+            covered[size_t((k + kLongitudes - 1) % kLongitudes)] == fewest)
             continue;
         int length = 0;
         while (length < kLongitudes && covered[size_t((k + length) % kLongitudes)] == fewest)
@@ -326,8 +330,8 @@ bool ClearMeridian(WorkSurface& facetter, const VK_POINT& centre, VK_POINT& out)
 // d turned about the unit axis z by angle a.
 VK_POINT Turned(const VK_POINT& d, const VK_POINT& z, double a) {
     const VK_POINT w{z.y * d.z - z.z * d.y, z.z * d.x - z.x * d.z, z.x * d.y - z.y * d.x};
-    return Unit(Along(VK_POINT{d.x * std::cos(a), d.y * std::cos(a), d.z * std::cos(a)}, w,
-                      std::sin(a)));
+    return Unit(
+        Along(VK_POINT{d.x * std::cos(a), d.y * std::cos(a), d.z * std::cos(a)}, w, std::sin(a)));
 }
 
 } // namespace
@@ -353,7 +357,8 @@ VK_SURFACE* VcPrimSf::ToNurbSphere() {
     VK_SURFACE* out = bsp_sfgen_sphere(&place, sphere->radius);
     if (!out || !out->knotsU || !out->knotsV || !out->net)
         return out;
-    const double u0 = out->knotsU->data[out->degreeU], u1 = out->knotsU->data[out->net->lastRow + 1];
+    const double u0 = out->knotsU->data[out->degreeU],
+                 u1 = out->knotsU->data[out->net->lastRow + 1];
     const double vm =
         0.5 * (out->knotsV->data[out->degreeV] + out->knotsV->data[out->net->lastCol + 1]);
     VK_POINT p{}, du{}, dv{}, n{};
