@@ -1,6 +1,7 @@
 // (u, v) curves of a trimming loop from its model-space curves, model-space
 // curves from (u, v) curves, and the surface inquiry grid.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -300,6 +301,18 @@ void addPolePasses(const VK_CURVE* cv, const VK_SURFACE* sf, double tol, double 
         VK_POINT Q, foot;
         if (R.flags[s] != 1 ||
             VK_NURB_CalcPtNurbSf(sf, at[s][0], at[s][1], s == 1 ? 2 : 1, s == 2 ? 2 : 1, &Q) != 0) {
+            continue;
+        }
+        // Only a curve that comes within a step of its samples of the pole
+        // can pass over it between them.
+        double nearest = DBL_MAX, step = 0.0;
+        for (size_t k = 0; k < samples.size(); ++k) {
+            nearest = std::min(nearest, distance(samples[k], Q));
+            if (k > 0) {
+                step = std::max(step, distance(samples[k], samples[k - 1]));
+            }
+        }
+        if (nearest > step + tol) {
             continue;
         }
         double t = t0;

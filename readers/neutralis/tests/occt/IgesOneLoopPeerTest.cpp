@@ -5,10 +5,11 @@
 // B-splines (rational quadratic or polynomial cubic arcs) running half the
 // way round with one side on the seam, from the apex or from the base,
 // either way round, on either half; and a sphere revolved from a half
-// circle, far from the origin, bounded by a great circle through both poles
-// (two meridians, one on the seam), either way round, on either half. Each
-// is held against Open CASCADE's reading of the same file: the faces, the
-// box, the area of the face and the silhouette of its shaded picture.
+// circle, centred and far from the origin, bounded by a great circle through
+// both poles (two meridians off the seam), either way round: the face is
+// the half its loop's sense gives, also across the seam. Each is held
+// against Open CASCADE's reading of the same file: the faces, the box, the
+// area of the face and the silhouette of its shaded picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -425,6 +426,12 @@ const Revolved kRevolved[] = {
      .axis = kTilt,
      .axisBack = true,
      .lineBack = true,
+     .sphere = 10,
+     .turn = M_PI / 2},
+    {.name = "sphere_far_great_circle_reversed",
+     .origin = kFar,
+     .axis = kTilt,
+     .reversed = true,
      .sphere = 10,
      .turn = M_PI / 2},
     {.name = "sphere_far_great_circle_run_the_other_way",
