@@ -61,7 +61,7 @@ short appendStraight(VK_CURVE* cv, VK_POINT P) {
 }
 
 // The pole side (0 v0, 1 u1, 2 v1, 3 u0) the point lies on, or -1.
-int poleSideAt(const Uv& p, const UvRect& R) {
+int PoleSideAt(const Uv& p, const UvRect& R) {
     for (int s = 0; s < 4; ++s) {
         if (R.flags[s] == 1 && R.beyond(p, s)) {
             return s;
@@ -75,14 +75,14 @@ int poleSideAt(const Uv& p, const UvRect& R) {
 // pole side and leaves at another: the point at the pole is doubled, the
 // second at the place the curve leaves by, and the index of the first of
 // each such pair is given back. The curve runs along the side between them.
-std::vector<size_t> poleTurns(CurveUv& c, const UvRect& R) {
+std::vector<size_t> PoleTurns(CurveUv& c, const UvRect& R) {
     std::vector<size_t> turns;
     if (c.poleSide >= 0) {
         return turns;
     }
     for (size_t i = 1; i + 1 < c.kept.size(); ++i) {
-        const int side = poleSideAt(c.kept[i], R);
-        if (side < 0 || poleSideAt(c.kept[i + 1], R) == side) {
+        const int side = PoleSideAt(c.kept[i], R);
+        if (side < 0 || PoleSideAt(c.kept[i + 1], R) == side) {
             continue;
         }
         const bool uSide = side == 1 || side == 3;
@@ -100,7 +100,7 @@ std::vector<size_t> poleTurns(CurveUv& c, const UvRect& R) {
 
 // The (u, v) curve through the points first..last of the kept ones: a line
 // for one or two of them, else the local cubic.
-VK_CURVE* buildUvPiece(const CurveUv& c, size_t first, size_t last) {
+VK_CURVE* BuildUvPiece(const CurveUv& c, size_t first, size_t last) {
     VK_CURVE* cv = AllocCvStruct(nullptr);
     if (!cv) {
         return nullptr;
@@ -125,9 +125,9 @@ VK_CURVE* buildUvPiece(const CurveUv& c, size_t first, size_t last) {
 // The (u, v) curve through the kept points; where it turns along a pole
 // side, the pieces before, along and after the side joined at corners (one
 // cubic through the corner would swing out of the parameter range).
-VK_CURVE* buildUvCurve(const CurveUv& c, const std::vector<size_t>& turns) {
+VK_CURVE* BuildUvCurve(const CurveUv& c, const std::vector<size_t>& turns) {
     if (turns.empty()) {
-        return buildUvPiece(c, 0, c.kept.size() - 1);
+        return BuildUvPiece(c, 0, c.kept.size() - 1);
     }
     std::vector<VK_CURVE*> pieces;
     auto release = [&] {
@@ -139,10 +139,10 @@ VK_CURVE* buildUvCurve(const CurveUv& c, const std::vector<size_t>& turns) {
     for (size_t k = 0; k <= turns.size(); ++k) {
         const size_t to = k < turns.size() ? turns[k] : c.kept.size() - 1;
         if (to > from) {
-            pieces.push_back(buildUvPiece(c, from, to));
+            pieces.push_back(BuildUvPiece(c, from, to));
         }
         if (k < turns.size()) {
-            pieces.push_back(buildUvPiece(c, turns[k], turns[k] + 1));
+            pieces.push_back(BuildUvPiece(c, turns[k], turns[k] + 1));
             from = turns[k] + 1;
         }
         if (!pieces.back()) {
@@ -288,7 +288,7 @@ void refineNearPoles(const VK_CURVE* cv, const VK_SURFACE* sf, const GridView& g
 // circle through both poles of a sphere sampled on either side of each),
 // the pole point is put between them: its (u, v) image turns there along
 // the pole side, which samples on either side alone do not tell.
-void addPolePasses(const VK_CURVE* cv, const VK_SURFACE* sf, double tol, double eps,
+void AddPolePasses(const VK_CURVE* cv, const VK_SURFACE* sf, double tol, double eps,
                    const UvRect& R, std::vector<VK_POINT>& samples) {
     if (samples.size() < 2 || !curveSizesOk(cv) || !(tol > 0.0)) {
         return;
@@ -432,7 +432,7 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
             return 1;
         }
         refineNearPoles(curves[k], sf, grid, tols[k], eps, R, samples);
-        addPolePasses(curves[k], sf, tols[k], eps, R, samples);
+        AddPolePasses(curves[k], sf, tols[k], eps, R, samples);
         for (const VK_POINT& P : samples) {
             Uv q;
             // A projection that does not converge gives no point.
@@ -465,7 +465,7 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
         result[k] = nullptr;
     }
     for (int k = 0; k <= n; ++k) {
-        result[k] = buildUvCurve(loop[k], poleTurns(loop[k], R));
+        result[k] = BuildUvCurve(loop[k], PoleTurns(loop[k], R));
         if (!result[k]) {
             freeLoop(result, n);
             return 1;
