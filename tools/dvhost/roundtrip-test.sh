@@ -25,7 +25,8 @@ status=0
 # within 1e-6 of the first one's diagonal and 5e-6 of each coordinate; with
 # faces, the face counts agree too.
 agree() {
-    printf '%s\n%s\n' "$1" "$2" | awk -v faces="$3" '
+    # The numbers are read the one way whatever the user's locale.
+    printf '%s\n%s\n' "$1" "$2" | LC_ALL=C awk -v faces="$3" '
         { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "box") b = i }
           for (k = 0; k < 6; k++) v[NR, k] = $(b + k) + 0
           if (b) { split($(b), kv, "="); v[NR, 0] = kv[2] + 0 }
