@@ -52,20 +52,19 @@ void Tell(const char* format, ...) {
 }
 
 // Entities whose coordinates are not all finite numbers (an overflow in a
-// reader, "inf" or "nan" in a file) or lie beyond VD_COORDINATE_LIMIT (a
-// flipped byte) would make the box, and with it the camera and every pass,
-// useless; so would one entity far off beside the rest, which no view can be
-// fitted to with them. Whatever reader made them, they are left out of the
-// document's box and of drawing: a document's own entity by VcFile, a member
-// of a group by being hidden (its group's box is made again). The user is
-// told how many, and which lie too far.
+// reader, "inf" or "nan" in a file) would make the box, and with it the
+// camera and every pass, useless; so would an entity beyond what a view can
+// be fitted to: a flipped byte that put a point past VD_COORDINATE_LIMIT, or
+// one entity far off beside the rest. Whatever reader or kind made them,
+// they are left out of the document's box and of drawing: a document's own
+// entity by VcFile (not finite) or by being hidden, a member of a group by
+// being hidden (its group's box is made again). The user is told how many,
+// and which lie too far.
 struct OutOfView {
     int notFinite = 0;
-    int tooFar = 0;
     int tooDeep = 0;   // groups nested deeper than the stack holds a walk
-    std::string names; // of the first entities too far
-    int beyondBound = 0;
-    std::string boundNames; // of the first entities beyond the view's bound
+    int beyond = 0;    // entities beyond the view's bound
+    std::string names; // of the first of those
 };
 
 // A group's box again from its shown members' boxes, which are up to date
@@ -101,8 +100,9 @@ void AddName(std::string& names, int count, VcEntity* e) {
         names += (names.empty() ? "" : ", ") + TreeName(e);
 }
 
-// Hides the members of list that lie out of view; true when one was.
-// Shown entities that are no groups are gathered in leaves.
+// Hides the members of list whose coordinates are not finite (and groups
+// nested too deeply); true when one was. Shown entities with a finite box
+// that are no groups are gathered in leaves.
 bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out,
                      std::vector<VcEntity*>& leaves) {
     bool hidden = false;
@@ -126,15 +126,12 @@ bool LeaveOutMembers(const VcList* list, bool nested, OutOfView& out,
         }
         VcMinMax box;
         e->GetMBox(&box);
-        if (!box.IsFinite()) {
-            ++out.notFinite;
-        } else if (!box.IsWithinLimit()) {
-            AddName(out.names, ++out.tooFar, e);
-        } else {
+        if (box.IsFinite()) {
             leaves.push_back(e);
             return;
         }
-        if (nested || box.IsFinite()) {
+        ++out.notFinite;
+        if (nested) {
             e->visible = 0;
             hidden = true;
         }
@@ -164,17 +161,26 @@ bool HideMembers(const VcList* list, const std::vector<VcEntity*>& beyond) {
     return hidden;
 }
 
+bool IsEmpty(const VcMinMax& box) {
+    return box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z;
+}
+
 // The middle of the entities' boxes, coordinate by coordinate: the median
 // of their centres (of two middle ones, the nearer the origin), so that a
-// few far entities do not move it off the many.
+// few far entities do not move it off the many. Empty boxes have none.
 VcPoint3D MiddleOf(const std::vector<VcMinMax>& boxes) {
     double at[3] = {0.0, 0.0, 0.0};
-    std::vector<double> v(boxes.size());
+    std::vector<double> v;
     for (int axis = 0; axis < 3; ++axis) {
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const VcPoint3D c = boxes[i].GetCenter();
-            v[i] = axis == 0 ? c.x : axis == 1 ? c.y : c.z;
+        v.clear();
+        for (const VcMinMax& box : boxes) {
+            if (IsEmpty(box))
+                continue;
+            const VcPoint3D c = box.GetCenter();
+            v.push_back(axis == 0 ? c.x : axis == 1 ? c.y : c.z);
         }
+        if (v.empty())
+            break;
         const size_t n = v.size(), k = n / 2;
         std::nth_element(v.begin(), v.begin() + long(k), v.end());
         double m = v[k];
@@ -188,37 +194,51 @@ VcPoint3D MiddleOf(const std::vector<VcMinMax>& boxes) {
     return VcPoint3D(at[0], at[1], at[2]);
 }
 
-// When the shown entities span more than a view can be fitted to, those
-// that lie beyond half of that about their middle are left out.
+// The bound a view of the entities can be fitted to: within
+// VD_COORDINATE_LIMIT of the origin and, when they span more than
+// VD_FIT_LIMIT, within half of that about their middle. Those beyond it are
+// left out and the bound is kept for the document's meshes.
 bool LeaveOutBeyondTheViewBound(VcFile* doc, const std::vector<VcEntity*>& leaves, OutOfView& out) {
-    const VcMinMax& all = doc->mbox;
-    if (all.min.x > all.max.x || leaves.empty())
-        return false;
-    const VcPoint3D size = all.max - all.min;
-    if (!(std::fmax(size.x, std::fmax(size.y, size.z)) > VD_FIT_LIMIT))
+    if (leaves.empty())
         return false;
     std::vector<VcMinMax> boxes(leaves.size());
-    for (size_t i = 0; i < leaves.size(); ++i)
+    VcMinMax all;
+    for (size_t i = 0; i < leaves.size(); ++i) {
         leaves[i]->GetMBox(&boxes[i]);
-    const VcPoint3D middle = MiddleOf(boxes);
-    const double reach = VD_FIT_LIMIT / 2.0;
+        if (!IsEmpty(boxes[i]))
+            all.AddToMinMax(&boxes[i]);
+    }
+    if (IsEmpty(all))
+        return false;
+    const double limit = VD_COORDINATE_LIMIT;
+    VcMinMax bound;
+    bound.min = VcPoint3D(-limit, -limit, -limit);
+    bound.max = VcPoint3D(limit, limit, limit);
+    const VcPoint3D size = all.max - all.min;
+    if (std::fmax(size.x, std::fmax(size.y, size.z)) > VD_FIT_LIMIT) {
+        const VcPoint3D middle = MiddleOf(boxes);
+        const double reach = VD_FIT_LIMIT / 2.0;
+        bound.min =
+            VcPoint3D(std::fmax(-limit, middle.x - reach), std::fmax(-limit, middle.y - reach),
+                      std::fmax(-limit, middle.z - reach));
+        bound.max =
+            VcPoint3D(std::fmin(limit, middle.x + reach), std::fmin(limit, middle.y + reach),
+                      std::fmin(limit, middle.z + reach));
+    }
     std::vector<VcEntity*> beyond;
     for (size_t i = 0; i < leaves.size(); ++i) {
-        const VcPoint3D lo = boxes[i].min - middle, hi = boxes[i].max - middle;
-        if (std::fmax(std::fmax(-lo.x, -lo.y), -lo.z) <= reach &&
-            std::fmax(std::fmax(hi.x, hi.y), hi.z) <= reach)
+        const VcMinMax& b = boxes[i];
+        if (IsEmpty(b) ||
+            (b.min.x >= bound.min.x && b.min.y >= bound.min.y && b.min.z >= bound.min.z &&
+             b.max.x <= bound.max.x && b.max.y <= bound.max.y && b.max.z <= bound.max.z))
             continue;
         beyond.push_back(leaves[i]);
-        AddName(out.boundNames, ++out.beyondBound, leaves[i]);
+        AddName(out.names, ++out.beyond, leaves[i]);
     }
     std::sort(beyond.begin(), beyond.end());
     if (beyond.empty() || !HideMembers(doc->entList, beyond))
         return false;
-    VcMinMax bound;
-    bound.AddToMinMax(middle.x - reach, middle.y - reach, middle.z - reach);
-    bound.AddToMinMax(middle.x + reach, middle.y + reach, middle.z + reach);
     corvane::detail::SetViewBound(doc, &bound);
-    doc->GetMBox(nullptr);
     return true;
 }
 
@@ -227,11 +247,11 @@ bool LeaveOutOfView(VcFile* doc) {
     OutOfView out;
     std::vector<VcEntity*> leaves;
     const bool hidden = LeaveOutMembers(doc->entList, false, out, leaves);
-    if (hidden || !doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
+    const bool beyond = LeaveOutBeyondTheViewBound(doc, leaves, out);
+    if (hidden || beyond || !doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
         doc->GetMBox(nullptr);
     if (!doc->mbox.IsFinite() || !doc->mbox.IsWithinLimit())
         doc->mbox.InitValue();
-    const bool beyond = LeaveOutBeyondTheViewBound(doc, leaves, out);
     const char* name = doc->path.GetString() ? doc->path.GetString() : "the document";
     if (out.notFinite == 1)
         Tell("1 entity of %s has coordinates that are not finite numbers; it is left out of the "
@@ -245,22 +265,14 @@ bool LeaveOutOfView(VcFile* doc) {
         Tell("%d %s of %s %s too deeply for the stack; what %s is left out of the view.",
              out.tooDeep, out.tooDeep == 1 ? "group" : "groups", name,
              out.tooDeep == 1 ? "nests" : "nest", out.tooDeep == 1 ? "it holds" : "they hold");
-    if (out.tooFar > 0) {
-        VgCLocaleScope numbers;
-        Tell("%d %s of %s %s coordinates or sizes beyond %g; %s left out of the view (%s%s).",
-             out.tooFar, out.tooFar == 1 ? "entity" : "entities", name,
-             out.tooFar == 1 ? "has" : "have", VD_COORDINATE_LIMIT,
-             out.tooFar == 1 ? "it is" : "they are", out.names.c_str(),
-             out.tooFar > 5 ? ", ..." : "");
-    }
-    if (out.beyondBound > 0) {
+    if (out.beyond > 0) {
         VgCLocaleScope numbers;
         Tell("%d %s of %s %s beyond what a view can be fitted to (%g across about the middle of "
-             "the rest); %s left out of the view: %s%s.",
-             out.beyondBound, out.beyondBound == 1 ? "entity" : "entities", name,
-             out.beyondBound == 1 ? "lies" : "lie", VD_FIT_LIMIT,
-             out.beyondBound == 1 ? "it is" : "they are", out.boundNames.c_str(),
-             out.beyondBound > 5 ? ", ..." : "");
+             "the rest, within %g of the origin); %s left out of the view: %s%s.",
+             out.beyond, out.beyond == 1 ? "entity" : "entities", name,
+             out.beyond == 1 ? "lies" : "lie", VD_FIT_LIMIT, VD_COORDINATE_LIMIT,
+             out.beyond == 1 ? "it is" : "they are", out.names.c_str(),
+             out.beyond > 5 ? ", ..." : "");
     }
     return hidden || beyond;
 }

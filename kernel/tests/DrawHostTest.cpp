@@ -114,26 +114,10 @@ TEST_F(DrawHost, FailuresSayWhy) {
     EXPECT_NE(dvtest::RunHost({"draw", input_, png}).exitCode, 0);
 }
 
-// A coordinate far past any model's (a flipped byte of an exponent) would
-// make the view's box absurd and the picture empty: whatever reader made
-// the entity, it is left out of the view, by name, and the rest is drawn
-// where it lies.
-TEST_F(DrawHost, EntitiesBeyondTheCoordinateLimitAreLeftOutByName) {
-    std::ofstream(input_) << kDrawing << "line 0 0 -1.85e93 0 ffffff\n"
-                          << "line 0 0 50 2e12 ffffff\n";
-    std::unique_ptr<dvp::DvImage> img = Draw("--gdi", "1");
-    ASSERT_TRUE(img);
-    EXPECT_NE(said_.find("2 entities of"), std::string::npos) << said_;
-    EXPECT_NE(said_.find("beyond 1e+12; they are left out of the view (LINE2D[9], LINE2D[10])"),
-              std::string::npos)
-        << said_;
-    EXPECT_TRUE(Near(*img, 50, 40, 0x0000FF));
-    EXPECT_TRUE(Near(*img, 0, 30, 0xFFFFFF));
-}
-
-// Entities far off the rest, within the coordinate limit but beyond what a
-// view of the rest can be fitted to, are left out by name in the same way,
-// whichever side they lie on, and the rest is drawn where it lies.
+// A coordinate far past any model's (a flipped byte of an exponent), or an
+// entity far off the rest, beyond what a view of the rest can be fitted
+// to: whatever reader made it and wherever it lies, it is left out of the
+// view by one rule, by name, and the rest is drawn where it lies.
 TEST_F(DrawHost, EntitiesBeyondTheViewBoundAreLeftOutByName) {
     const struct {
         const char* far;
@@ -141,10 +125,16 @@ TEST_F(DrawHost, EntitiesBeyondTheViewBoundAreLeftOutByName) {
     } cases[] = {
         {"line 1e9 0 1000000100 0 ffffff\n",
          "1 entity of %s lies beyond what a view can be fitted to (4.29497e+08 across about the "
-         "middle of the rest); it is left out of the view: LINE2D[9]."},
+         "middle of the rest, within 1e+12 of the origin); it is left out of the view: "
+         "LINE2D[9]."},
         {"line 0 0 0 1e10 ffffff\nline -3e9 5 -3e9 6 ffffff\n",
          "2 entities of %s lie beyond what a view can be fitted to (4.29497e+08 across about "
-         "the middle of the rest); they are left out of the view: LINE2D[9], LINE2D[10]."},
+         "the middle of the rest, within 1e+12 of the origin); they are left out of the view: "
+         "LINE2D[9], LINE2D[10]."},
+        {"line 0 0 -1.85e93 0 ffffff\nline 0 0 50 2e12 ffffff\n",
+         "2 entities of %s lie beyond what a view can be fitted to (4.29497e+08 across about "
+         "the middle of the rest, within 1e+12 of the origin); they are left out of the view: "
+         "LINE2D[9], LINE2D[10]."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.far);

@@ -1,6 +1,7 @@
 // (u, v) curves of a trimming loop from its model-space curves, model-space
 // curves from (u, v) curves, and the surface inquiry grid.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -59,16 +60,54 @@ short appendStraight(VK_CURVE* cv, VK_POINT P) {
     return 0;
 }
 
-// The (u, v) curve through the kept points: a line for one or two of them,
-// else the local cubic.
-VK_CURVE* buildUvCurve(const CurveUv& c) {
+// The pole side (0 v0, 1 u1, 2 v1, 3 u0) the point lies on, or -1.
+int PoleSideAt(const Uv& p, const UvRect& R) {
+    for (int s = 0; s < 4; ++s) {
+        if (R.flags[s] == 1 && R.beyond(p, s)) {
+            return s;
+        }
+    }
+    return -1;
+}
+
+// Where a curve passes over a pole between its ends (a great circle through
+// both poles of a sphere), its (u, v) image comes in at one place of the
+// pole side and leaves at another: the point at the pole is doubled, the
+// second at the place the curve leaves by, and the index of the first of
+// each such pair is given back. The curve runs along the side between them.
+std::vector<size_t> PoleTurns(CurveUv& c, const UvRect& R) {
+    std::vector<size_t> turns;
+    if (c.poleSide >= 0) {
+        return turns;
+    }
+    for (size_t i = 1; i + 1 < c.kept.size(); ++i) {
+        const int side = PoleSideAt(c.kept[i], R);
+        if (side < 0 || PoleSideAt(c.kept[i + 1], R) == side) {
+            continue;
+        }
+        const bool uSide = side == 1 || side == 3;
+        Uv leave = c.kept[i];
+        (uSide ? leave.v : leave.u) = uSide ? c.kept[i + 1].v : c.kept[i + 1].u;
+        if (std::fabs(leave.u - c.kept[i].u) < R.eu && std::fabs(leave.v - c.kept[i].v) < R.ev) {
+            continue;
+        }
+        c.kept.insert(c.kept.begin() + long(i) + 1, leave);
+        turns.push_back(i);
+        ++i;
+    }
+    return turns;
+}
+
+// The (u, v) curve through the points first..last of the kept ones: a line
+// for one or two of them, else the local cubic.
+VK_CURVE* BuildUvPiece(const CurveUv& c, size_t first, size_t last) {
     VK_CURVE* cv = AllocCvStruct(nullptr);
     if (!cv) {
         return nullptr;
     }
     std::vector<VK_POINT> pts;
-    for (const Uv& q : c.kept) {
-        pts.push_back({q.u, q.v, 0.0});
+    for (size_t k = first; k <= last; ++k) {
+        pts.push_back({c.kept[k].u, c.kept[k].v, 0.0});
     }
     short status;
     if (pts.size() <= 2) {
@@ -81,6 +120,46 @@ VK_CURVE* buildUvCurve(const CurveUv& c) {
         return nullptr;
     }
     return cv;
+}
+
+// The (u, v) curve through the kept points; where it turns along a pole
+// side, the pieces before, along and after the side joined at corners (one
+// cubic through the corner would swing out of the parameter range).
+VK_CURVE* BuildUvCurve(const CurveUv& c, const std::vector<size_t>& turns) {
+    if (turns.empty()) {
+        return BuildUvPiece(c, 0, c.kept.size() - 1);
+    }
+    std::vector<VK_CURVE*> pieces;
+    auto release = [&] {
+        for (VK_CURVE* p : pieces) {
+            deleteHeapCurve(p);
+        }
+    };
+    size_t from = 0;
+    for (size_t k = 0; k <= turns.size(); ++k) {
+        const size_t to = k < turns.size() ? turns[k] : c.kept.size() - 1;
+        if (to > from) {
+            pieces.push_back(BuildUvPiece(c, from, to));
+        }
+        if (k < turns.size()) {
+            pieces.push_back(BuildUvPiece(c, turns[k], turns[k] + 1));
+            from = turns[k] + 1;
+        }
+        if (!pieces.back()) {
+            pieces.pop_back();
+            release();
+            return nullptr;
+        }
+    }
+    VK_CURVE* joined = AllocCvStruct(nullptr);
+    const bool ok = joined && VK_NURB_MakeCvComposite(static_cast<int>(pieces.size()) - 1,
+                                                      pieces.data(), joined, 0.0, 0.0) == 0;
+    release();
+    if (!ok) {
+        deleteHeapCurve(joined);
+        return nullptr;
+    }
+    return joined;
 }
 
 // Samples of a model-space curve: the two control points of a straight
@@ -205,6 +284,65 @@ void refineNearPoles(const VK_CURVE* cv, const VK_SURFACE* sf, const GridView& g
     samples.swap(out);
 }
 
+// Where a curve passes over a pole between two of its samples (a great
+// circle through both poles of a sphere sampled on either side of each),
+// the pole point is put between them: its (u, v) image turns there along
+// the pole side, which samples on either side alone do not tell.
+void AddPolePasses(const VK_CURVE* cv, const VK_SURFACE* sf, double tol, double eps,
+                   const UvRect& R, std::vector<VK_POINT>& samples) {
+    if (samples.size() < 2 || !curveSizesOk(cv) || !(tol > 0.0)) {
+        return;
+    }
+    const double t0 = cv->knots->data[cv->degree];
+    const double t1 = cv->knots->data[cv->cpts->last + 1];
+    const double mu = 0.5 * (R.u0 + R.u1), mv = 0.5 * (R.v0 + R.v1);
+    const double at[4][2] = {{mu, R.v0}, {R.u1, mv}, {mu, R.v1}, {R.u0, mv}};
+    for (int s = 0; s < 4; ++s) {
+        VK_POINT Q, foot;
+        if (R.flags[s] != 1 ||
+            VK_NURB_CalcPtNurbSf(sf, at[s][0], at[s][1], s == 1 ? 2 : 1, s == 2 ? 2 : 1, &Q) != 0) {
+            continue;
+        }
+        // Only a curve that comes within a step of its samples of the pole
+        // can pass over it between them.
+        double nearest = DBL_MAX, step = 0.0;
+        for (size_t k = 0; k < samples.size(); ++k) {
+            nearest = std::min(nearest, distance(samples[k], Q));
+            if (k > 0) {
+                step = std::max(step, distance(samples[k], samples[k - 1]));
+            }
+        }
+        if (nearest > step + tol) {
+            continue;
+        }
+        double t = t0;
+        short found = 0;
+        if (VK_NURB_ProjectPtCvGlobal(cv, Q, tol, VK_POINT_TOL, eps, nullptr, &t, &foot, &found,
+                                      nullptr) != 0 ||
+            !found || distance(foot, Q) > tol || !(t > t0 + 1e-9 * (t1 - t0)) ||
+            !(t < t1 - 1e-9 * (t1 - t0))) {
+            continue;
+        }
+        // Next to the nearest sample, on the side of the neighbour the pole
+        // lies on the way to.
+        size_t m = 0;
+        for (size_t k = 1; k < samples.size(); ++k) {
+            if (distance(samples[k], Q) < distance(samples[m], Q)) {
+                m = k;
+            }
+        }
+        if (distance(samples[m], Q) <= VK_POINT_TOL) {
+            continue;
+        }
+        auto detour = [&](size_t k) {
+            return distance(samples[k], Q) + distance(Q, samples[m]) -
+                   distance(samples[k], samples[m]);
+        };
+        const bool before = m > 0 && (m + 1 == samples.size() || detour(m - 1) < detour(m + 1));
+        samples.insert(samples.begin() + long(before ? m : m + 1), Q);
+    }
+}
+
 void freeLoop(VK_CURVE** loop, int n) {
     if (!loop) {
         return;
@@ -294,6 +432,7 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
             return 1;
         }
         refineNearPoles(curves[k], sf, grid, tols[k], eps, R, samples);
+        AddPolePasses(curves[k], sf, tols[k], eps, R, samples);
         for (const VK_POINT& P : samples) {
             Uv q;
             // A projection that does not converge gives no point.
@@ -326,7 +465,7 @@ short makeUvLoop(int n, VK_CURVE** curves, VK_SURFACE* sf, VK_CURVE*** out, int*
         result[k] = nullptr;
     }
     for (int k = 0; k <= n; ++k) {
-        result[k] = buildUvCurve(loop[k]);
+        result[k] = BuildUvCurve(loop[k], PoleTurns(loop[k], R));
         if (!result[k]) {
             freeLoop(result, n);
             return 1;

@@ -110,10 +110,19 @@ bool projectFromGrid(const VK_SURFACE* sf, const GridView& grid, const VK_POINT&
         return false;
     }
     const int i = g % grid.nu, j = g / grid.nu;
+    const bool pole = onGridPole(grid, i, j);
     if (projectFrom(sf, grid, i, j, P, eps1, eps2, out)) {
+        // At a pole the surface has no derivative across, and a projection
+        // of a point at it (a curve passing over the pole) stops short: the
+        // pole, where it is the nearer.
+        VK_POINT S;
+        if (pole && VK_NURB_CalcPtNurbSf(sf, out->u, out->v, 1, 1, &S) == 0 &&
+            distance(grid.pts[g], P) <= distance(S, P)) {
+            *out = {grid.u[i], grid.v[j]};
+        }
         return true;
     }
-    if (!onGridPole(grid, i, j)) {
+    if (!pole) {
         return false;
     }
     // Beside a pole the nearest grid point is often the pole, whose u says

@@ -179,7 +179,8 @@ TEST_F(Program, BlankPicturesAreSaidAndFailBatchPrinting) {
          "(lines 5 to 8) holds numbers that are not finite; it is left out."},
         // Every entity placed beyond any view is left out of it, by name.
         {"huge", "1e300 0 0 0\n0 1e300 0 0\n0 0 1 0\n0 0 0 1\n",
-         "coordinates or sizes beyond 1e+12; they are left out of the view"},
+         "lie beyond what a view can be fitted to (4.29497e+08 across about the middle of the "
+         "rest, within 1e+12 of the origin); they are left out of the view: "},
         {"huge", "1e300 0 0 0\n0 1e300 0 0\n0 0 1 0\n0 0 0 1\n",
          "is not printed: it holds nothing to draw"},
     };

@@ -471,10 +471,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, DimensionTable,
                              return name;
                          });
 
-// A linear dimension drawn or, too long for a view or too far from the
-// rest, left out by name with the reason said: beyond what a view can be
-// fitted to, or beyond the coordinate limit. What is left is drawn; a
-// drawing left with nothing is not.
+// A linear dimension drawn or, too long for a view, too far from the rest
+// or beyond the coordinate limit, left out by name with the reason said:
+// beyond what a view can be fitted to. What is left is drawn; a drawing
+// left with nothing is not.
 TEST(DimensionTable, TooLongOrTooFarToDrawSaysWhy) {
     auto linear = [](const char* name, const std::string& x0, const std::string& x1) {
         return std::string("linear name=") + name + " kind=201 p1=" + x0 + ",0 p2=" + x1 +
@@ -483,7 +483,7 @@ TEST(DimensionTable, TooLongOrTooFarToDrawSaysWhy) {
                "box=40,21,60,28\n";
     };
     const std::string beyondView = "beyond what a view can be fitted to (4.29497e+08 across "
-                                   "about the middle of the rest); ";
+                                   "about the middle of the rest, within 1e+12 of the origin); ";
     struct Case {
         const char* name;
         std::string table;
@@ -497,7 +497,9 @@ TEST(DimensionTable, TooLongOrTooFarToDrawSaysWhy) {
              "it is left out of the view: DIM2D[1].",
          false},
         {"1e15", linear("long", "0", "1e15"),
-         "has coordinates or sizes beyond 1e+12; it is left out of the view (DIM2D[1])", false},
+         "1 entity of " + std::string("%s") + " lies " + beyondView +
+             "it is left out of the view: DIM2D[1].",
+         false},
         // One far dimension beside a near one: the near one is drawn.
         {"far", linear("near", "0", "100") + linear("far", "1e9", "1000000100"),
          "1 entity of " + std::string("%s") + " lies " + beyondView +

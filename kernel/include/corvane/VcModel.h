@@ -52,10 +52,11 @@ enum class VdDrawability {
 // the end of a sentence about the model ("lies 3e+10 from the origin ...").
 CORVANE_EXPORT VdDrawability VgBoxDrawability(const VcMinMax& box, std::string* why);
 // Leaves out of the view (hides, out of the document's box) the entities of
-// the document that no view can show: of coordinates that are not finite or
-// beyond VD_COORDINATE_LIMIT, and, where the rest spans more than a view can
-// be fitted to (VD_FIT_LIMIT), those beyond half of it about the middle of
-// the rest; the user is told how many and which. A load does so for every
+// the document that no view can show: of coordinates that are not finite,
+// and those beyond the bound a view can be fitted to (within
+// VD_COORDINATE_LIMIT of the origin and, where the rest spans more than
+// VD_FIT_LIMIT, within half of it about the middle of the rest), by one rule
+// for every kind; the user is told how many and which. A load does so for every
 // document it appends; call it for a document placed or moved since.
 CORVANE_EXPORT void VgLeaveOutOfView(VcFile* doc);
 // Whether a pass of the model on gl for an output of that kind (VcGL's

@@ -111,24 +111,21 @@ TEST(StepRunaway, TheDrawsAbortStopsTheMeshing) {
 
 // One flipped byte put a vertex far out (-1.85e93; 1e13, whose face made a
 // boundary of 230,000 points to clip into triangles for minutes; 1e10,
-// beyond what a view of the rest can be fitted to): the faces built on it
-// are left out of the view by name and never meshed, and the rest is drawn
-// as before, well within the minute.
+// beyond what a view of the rest can be fitted to): by the one rule of
+// every kind, the faces built on it are left out of the view by name and
+// never meshed, and the rest is drawn as before, well within the minute.
 struct FarPoint {
     const char* name;
     const char* coordinate;
-    const char* said; // after "2 entities of FILE", up to the first name
 };
 
-constexpr const char* kBeyondLimit =
-    " have coordinates or sizes beyond 1e+12; they are left out of the view (";
-constexpr const char* kBeyondView = " lie beyond what a view can be fitted to (4.29497e+08 "
-                                    "across about the middle of the rest); they are left out of "
-                                    "the view: ";
+constexpr const char* kBeyondView =
+    " lie beyond what a view can be fitted to (4.29497e+08 across about the middle of the "
+    "rest, within 1e+12 of the origin); they are left out of the view: ";
 
 class StepFarPoint : public testing::TestWithParam<FarPoint> {};
 
-TEST_P(StepFarPoint, FacesBeyondTheCoordinateLimitAreLeftOut) {
+TEST_P(StepFarPoint, FacesBeyondTheViewBoundAreLeftOut) {
     std::string text = ReadData("step/screw.step");
     const std::string point = "#20 = CARTESIAN_POINT('',(-27.8196811084,";
     const size_t at = text.find(point);
@@ -145,9 +142,8 @@ TEST_P(StepFarPoint, FacesBeyondTheCoordinateLimitAreLeftOut) {
         {"timeout", "60", std::string(DV_APP_DIR) + "/dvhost", "draw", copy.string(), png, "--gdi"},
         options);
     ASSERT_EQ(run.exitCode, 0) << "124: still drawing after a minute\n" << run.text;
-    EXPECT_NE(
-        run.text.find("2 entities of " + copy.string() + GetParam().said + "Toroidal Surface ["),
-        std::string::npos)
+    EXPECT_NE(run.text.find("2 entities of " + copy.string() + kBeyondView + "Toroidal Surface ["),
+              std::string::npos)
         << run.text;
     const std::string whole = (copy.parent_path() / "whole.png").string();
     ASSERT_EQ(
@@ -182,7 +178,7 @@ TEST_P(StepFarPoint, FacesBeyondTheCoordinateLimitAreLeftOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coordinates, StepFarPoint,
-                         testing::Values(FarPoint{"far_1e13", "1E13", kBeyondLimit},
-                                         FarPoint{"far_minus_1_85e93", "-1.85E93", kBeyondLimit},
-                                         FarPoint{"far_1e10", "1E10", kBeyondView}),
+                         testing::Values(FarPoint{"far_1e13", "1E13"},
+                                         FarPoint{"far_minus_1_85e93", "-1.85E93"},
+                                         FarPoint{"far_1e10", "1E10"}),
                          [](const testing::TestParamInfo<FarPoint>& i) { return i.param.name; });

@@ -89,10 +89,90 @@ void GiveBack(VcList* list, const std::vector<VK_CURVE*>& records) {
         }
 }
 
+// The direction (0 u, 1 v) in which the surface closes on itself while the
+// two sides of the other direction are poles (a sphere), when the (u, v)
+// loop runs from one pole to the other: -1 otherwise. Such a loop bounds a
+// face on either side alike; only its sense tells which.
+int PoleToPole(const std::vector<VK_CURVE*>& records, VK_SURFACE* surface) {
+    int flags[4] = {0, 0, 0, 0};
+    double tol, tolU, tolV;
+    SfCheckBoundary(surface, tol, tolU, tolV, flags);
+    const VK_SURFACE& s = *surface;
+    const double range[4] = {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1],
+                             s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]};
+    int closed = -1;
+    if ((flags[1] == 3 || flags[3] == 3) && flags[0] == 1 && flags[2] == 1)
+        closed = 0;
+    else if ((flags[0] == 3 || flags[2] == 3) && flags[1] == 1 && flags[3] == 1)
+        closed = 1;
+    if (closed < 0)
+        return -1;
+    const int pole = 1 - closed;
+    const double lo = range[2 * pole], hi = range[2 * pole + 1], near = 1e-9 * (hi - lo);
+    bool low = false, high = false;
+    for (const VK_CURVE* cv : records)
+        for (int i = 0; cv && cv->cpts && i <= cv->cpts->last; ++i) {
+            const VK_CPOINT& p = cv->cpts->data[i];
+            const double t = (pole == 0 ? p.x : p.y) / (p.w == VK_NO_WEIGHT ? 1.0 : p.w);
+            low = low || t <= lo + near;
+            high = high || t >= hi - near;
+        }
+    return low && high ? closed : -1;
+}
+
+// The other side of a loop from pole to pole, on the left of it as it runs:
+// the chain nearer the start of the closed direction moved on by a period,
+// and the runs along each pole stretched from the chain that stays to the
+// one moved (across the seam), so that the loop bounds the face its sense
+// gives, not the one it would enclose turned round.
+void OtherSide(const std::vector<VK_CURVE*>& records, VK_SURFACE* surface, int closed) {
+    const VK_SURFACE& s = *surface;
+    const double range[4] = {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1],
+                             s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]};
+    const int pole = 1 - closed;
+    const double period = range[2 * closed + 1] - range[2 * closed];
+    const double lo = range[2 * pole], hi = range[2 * pole + 1], near = 1e-9 * (hi - lo);
+    auto c = [closed](VK_CPOINT& p) -> double& { return closed == 0 ? p.x : p.y; };
+    auto q = [pole](const VK_CPOINT& p) { return pole == 0 ? p.x : p.y; };
+    auto weight = [](const VK_CPOINT& p) { return p.w == VK_NO_WEIGHT ? 1.0 : p.w; };
+    // The extent of the chains off the poles, and of each pole's run.
+    double cl = 1e300, ch = -1e300, runLo[2] = {1e300, 1e300}, runHi[2] = {-1e300, -1e300};
+    for (VK_CURVE* cv : records)
+        for (int i = 0; cv && cv->cpts && i <= cv->cpts->last; ++i) {
+            VK_CPOINT& p = cv->cpts->data[i];
+            const double t = q(p) / weight(p), value = c(p) / weight(p);
+            const int at = t <= lo + near ? 0 : t >= hi - near ? 1 : -1;
+            if (at < 0) {
+                cl = std::min(cl, value);
+                ch = std::max(ch, value);
+            } else {
+                runLo[at] = std::min(runLo[at], value);
+                runHi[at] = std::max(runHi[at], value);
+            }
+        }
+    const double middle = 0.5 * (cl + ch);
+    for (VK_CURVE* cv : records)
+        for (int i = 0; cv && cv->cpts && i <= cv->cpts->last; ++i) {
+            VK_CPOINT& p = cv->cpts->data[i];
+            const double w = weight(p), t = q(p) / w, value = c(p) / w;
+            const int at = t <= lo + near ? 0 : t >= hi - near ? 1 : -1;
+            double moved = value;
+            if (at < 0) {
+                moved = value < middle ? value + period : value;
+            } else if (runHi[at] > runLo[at]) {
+                // runLo goes to runLo + period, runHi stays.
+                const double a = runLo[at], b = runHi[at];
+                moved = b + (value - b) * (a + period - b) / (a - b);
+            }
+            c(p) = moved * w;
+        }
+}
+
 // The (u, v) loop chained and turned to the sense wanted (0 counter-
 // clockwise, 1 clockwise): when turned, the list runs in reverse chain order
-// with every curve reversed. True when it was turned.
-bool ChainAndOrient(VcList* list, VK_SURFACE* surface, short isInner) {
+// with every curve reversed. True when it was turned. An outer loop from
+// pole to pole with keepSense is not turned: its other side is taken.
+bool ChainAndOrient(VcList* list, VK_SURFACE* surface, short isInner, bool keepSense = false) {
     std::vector<VK_CURVE*> records = Records(list);
     const int n = int(records.size());
     if (n == 0)
@@ -104,6 +184,13 @@ bool ChainAndOrient(VcList* list, VK_SURFACE* surface, short isInner) {
     CheckOrder(n, records.data(), &eye, sense, nullptr);
     if (sense == isInner)
         return false;
+    if (keepSense && isInner == 0) {
+        if (const int closed = PoleToPole(records, surface); closed >= 0) {
+            OtherSide(records, surface, closed);
+            GiveBack(list, records);
+            return false;
+        }
+    }
     std::vector<VK_CURVE*> turned(records.rbegin(), records.rend());
     for (VK_CURVE*& cv : turned)
         bsp_cvreverse(&cv);
@@ -177,7 +264,9 @@ short VcNurbSf::CheckLoop(VcLoop* loop, short isInner) {
     } else if (!hasParam) {
         return 0; // neither list: nothing to work from
     }
-    const bool turned = ChainAndOrient(loop->paramCurves, surface, isInner);
+    // A loop from pole to pole projected from its model-space curves keeps
+    // the sense they run in.
+    const bool turned = ChainAndOrient(loop->paramCurves, surface, isInner, madeParam);
     // Projected curves follow the model-space ones; on a closed surface the
     // model-space sense is the reader's and stays.
     if (turned && madeParam && !closedU && !closedV)
@@ -337,21 +426,39 @@ void VcNurbSf::AddBulge() {
         return;
     // Only a loop that lies inside the surface's range, clear of the seams
     // of its closed directions, encloses the (u, v) region it seems to: one
-    // that runs along or across a seam is drawn by the mesher on a moved
-    // window, and its box is its loops'.
+    // that jumps across a seam is drawn by the mesher on a moved window, and
+    // its box is its loops'. One that runs on past a seam without a jump (the
+    // other side of a loop from pole to pole) encloses its region there, a
+    // period on.
     const VK_SURFACE& s = *surface;
     const double range[4] = {s.knotsU->data[s.degreeU], s.knotsU->data[s.net->lastRow + 1],
                              s.knotsV->data[s.degreeV], s.knotsV->data[s.net->lastCol + 1]};
     const bool closed[2] = {CheckSurfClosed(surface, 1) != 0, CheckSurfClosed(surface, 2) != 0};
     for (const Ring& r : rings)
-        for (const auto& [u, v] : r)
+        for (std::size_t i = 0; i < r.size(); ++i)
             for (int d = 0; d < 2; ++d) {
-                const double t = d == 0 ? u : v, lo = range[2 * d], hi = range[2 * d + 1];
-                const double eps = (closed[d] ? 1e-6 : -1e-9) * (hi - lo);
-                if (t < lo + eps || t > hi - eps)
+                const double t = d == 0 ? r[i].first : r[i].second;
+                const double lo = range[2 * d], hi = range[2 * d + 1];
+                if (!closed[d]) {
+                    if (t < lo - 1e-9 * (hi - lo) || t > hi + 1e-9 * (hi - lo))
+                        return;
+                    continue;
+                }
+                const auto& next = r[(i + 1) % r.size()];
+                const double step = (d == 0 ? next.first : next.second) - t;
+                const bool inside = t > lo + 1e-6 * (hi - lo) && t < hi - 1e-6 * (hi - lo);
+                const double extent = d == 0 ? ub - ua : vb - va;
+                if (std::fabs(step) > 0.5 * (hi - lo) || (!inside && !(extent < hi - lo)))
                     return;
             }
+    // A closed direction's parameter taken back into the range.
+    auto wrap = [&](double t, int d) {
+        const double lo = range[2 * d], period = range[2 * d + 1] - lo;
+        return closed[d] && period > 0 ? t - period * std::floor((t - lo) / period) : t;
+    };
     auto at = [&](double u, double v, VK_POINT& p) {
+        u = std::min(wrap(u, 0), range[1]);
+        v = std::min(wrap(v, 1), range[3]);
         return VK_NURB_CalcPtNurbSf(surface, u, v, u >= range[1] ? 2 : 1, v >= range[3] ? 2 : 1,
                                     &p) == 0 &&
                std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -401,8 +508,10 @@ void VcNurbSf::AddBulge() {
                 bool moved = false;
                 for (int a = -1; a <= 1; ++a)
                     for (int c = -1; c <= 1; ++c) {
-                        const double u = std::clamp(b.u + a * su, range[0], range[1]);
-                        const double v = std::clamp(b.v + c * sv, range[2], range[3]);
+                        const double u = std::clamp(b.u + a * su, std::min(range[0], ua),
+                                                    std::max(range[1], ub));
+                        const double v = std::clamp(b.v + c * sv, std::min(range[2], va),
+                                                    std::max(range[3], vb));
                         VK_POINT p;
                         if ((a || c) && at(u, v, p) &&
                             (side ? coord(p, k) : -coord(p, k)) > b.value && Inside(rings, u, v)) {

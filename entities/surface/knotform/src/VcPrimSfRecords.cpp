@@ -17,6 +17,7 @@
 #include "curvanta/record_exports.h"
 #include "massform/VcLoop.h"
 #include "knotform/VcStepShell.h"
+#include "shapelet/WorkSurface.h"
 
 namespace {
 
@@ -285,10 +286,105 @@ VK_SURFACE* VcPrimSf::ToNurbCone() {
     return out;
 }
 
+namespace {
+
+// The direction from the centre, square to the axis, of the meridian of
+// the sphere face that its loops leave most clear of the face: of those
+// crossing it least, the middle of the widest run. False when the facetter
+// cannot tell (no loops it could set).
+bool ClearMeridian(WorkSurface& facetter, const VK_POINT& centre, VK_POINT& out) {
+    constexpr int kLongitudes = 72, kLatitudes = 15;
+    std::vector<int> covered(kLongitudes, 0);
+    auto longitude = [&](int k) {
+        return facetter.uMin + (facetter.uMax - facetter.uMin) * k / kLongitudes;
+    };
+    for (int k = 0; k < kLongitudes; ++k)
+        for (int j = 1; j <= kLatitudes; ++j)
+            covered[size_t(k)] +=
+                facetter.Covers(longitude(k), facetter.vMin + (facetter.vMax - facetter.vMin) * j /
+                                                                  (kLatitudes + 1));
+    const int fewest = *std::min_element(covered.begin(), covered.end());
+    // The widest run of the fewest, round the circle.
+    int bestStart = 0, bestLength = 0;
+    for (int k = 0; k < kLongitudes; ++k) {
+        if (covered[size_t(k)] != fewest ||
+            covered[size_t((k + kLongitudes - 1) % kLongitudes)] == fewest)
+            continue;
+        int length = 0;
+        while (length < kLongitudes && covered[size_t((k + length) % kLongitudes)] == fewest)
+            ++length;
+        if (length > bestLength) {
+            bestStart = k;
+            bestLength = length;
+        }
+    }
+    if (bestLength == 0) // every longitude alike
+        bestLength = 1;
+    double at[3];
+    facetter.getEdgeXYZ(longitude((bestStart + bestLength / 2) % kLongitudes),
+                        0.5 * (facetter.vMin + facetter.vMax), at);
+    out = Unit({at[0] - centre.x, at[1] - centre.y, at[2] - centre.z});
+    return Dot(out, out) > 0;
+}
+
+// d turned about the unit axis z by angle a.
+VK_POINT Turned(const VK_POINT& d, const VK_POINT& z, double a) {
+    const VK_POINT w{z.y * d.z - z.z * d.y, z.z * d.x - z.x * d.z, z.x * d.y - z.y * d.x};
+    return Unit(
+        Along(VK_POINT{d.x * std::cos(a), d.y * std::cos(a), d.z * std::cos(a)}, w, std::sin(a)));
+}
+
+} // namespace
+
 VK_SURFACE* VcPrimSf::ToNurbSphere() {
     if (kind != VD_PRIM_SPHERE || !sphere || !Finite(*sphere) || !Finite({sphere->radius}))
         return nullptr;
-    return bsp_sfgen_sphere(sphere, sphere->radius);
+    const VK_POINT O = sphere->location, Z = Unit(sphere->axis);
+    if (Dot(Z, Z) == 0 || !(sphere->radius > 0))
+        return bsp_sfgen_sphere(sphere, sphere->radius);
+    // The seam opposite the face: a loop along or across it (a great
+    // circle through both poles on it) leaves a reader two faces to choose
+    // from, the two sides of the seam.
+    VK_SPHERE place = *sphere;
+    VK_POINT seam{};
+    bool placed = false;
+    if (!wholeSurface_ && outerLoop) {
+        std::unique_ptr<WorkSurface> facetter = BoundFacetter(0.005 * sphere->radius);
+        placed = facetter && ClearMeridian(*facetter, O, seam);
+        if (placed)
+            place.refDirection = seam;
+    }
+    VK_SURFACE* out = bsp_sfgen_sphere(&place, sphere->radius);
+    if (!out || !out->knotsU || !out->knotsV || !out->net)
+        return out;
+    const double u0 = out->knotsU->data[out->degreeU],
+                 u1 = out->knotsU->data[out->net->lastRow + 1];
+    const double vm =
+        0.5 * (out->knotsV->data[out->degreeV] + out->knotsV->data[out->net->lastCol + 1]);
+    VK_POINT p{}, du{}, dv{}, n{};
+    // The library's sphere starts its turn where it will: turned again so
+    // that it starts on the seam chosen.
+    if (placed && bsp_sfPtNNorm(out, u0, vm, &p, &du, &dv, &n) == 0) {
+        const VK_POINT d{p.x - O.x, p.y - O.y, p.z - O.z};
+        const VK_POINT w{Z.y * seam.z - Z.z * seam.y, Z.z * seam.x - Z.x * seam.z,
+                         Z.x * seam.y - Z.y * seam.x};
+        const double off = std::atan2(Dot(d, w), Dot(d, seam));
+        if (std::fabs(off) > 1e-12) {
+            place.refDirection = Turned(seam, Z, -off);
+            bsp_sfdel(out);
+            out = bsp_sfgen_sphere(&place, sphere->radius);
+            if (!out || !out->knotsU || !out->knotsV || !out->net)
+                return out;
+        }
+    }
+    // The normal along the face's outside: a reader takes the face on the
+    // left of its loop about the surface's normal.
+    if (bsp_sfPtNNorm(out, 0.5 * (u0 + u1), vm, &p, &du, &dv, &n) == 0) {
+        const bool outward = Dot(n, {p.x - O.x, p.y - O.y, p.z - O.z}) > 0;
+        if (outward != (sphere->sense != 0))
+            SwapUVDir(out, nullptr);
+    }
+    return out;
 }
 
 VK_SURFACE* VcPrimSf::ToNurbTorus() {

@@ -4,9 +4,12 @@
 // from either end), trimmed by a 142 whose only curve is a 102 of 126
 // B-splines (rational quadratic or polynomial cubic arcs) running half the
 // way round with one side on the seam, from the apex or from the base,
-// either way round, on either half. Each is held against Open CASCADE's
-// reading of the same file: the faces, the box, the area of the face and the
-// silhouette of its shaded picture.
+// either way round, on either half; and a sphere revolved from a half
+// circle, centred and far from the origin, bounded by a great circle through
+// both poles (two meridians off the seam), either way round: the face is
+// the half its loop's sense gives, also across the seam. Each is held
+// against Open CASCADE's reading of the same file: the faces, the box, the
+// area of the face and the silhouette of its shaded picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -84,6 +87,11 @@ struct Revolved {
     bool lineBack = false;   // the revolved line written from its far end
     bool arcFirst = false;   // the loop starts on the seam at the base, round the arc first
     bool cubic = false;      // arcs as polynomial cubics, not rational quadratics
+    // A sphere of this radius about the origin instead of the line: a half
+    // circle from pole to pole revolved, bounded by a great circle through
+    // both poles (two meridians half a turn apart).
+    double sphere = 0;
+    double turn = 0; // the loop turned round the axis by this angle
 };
 
 void PrintTo(const Revolved& r, std::ostream* os) {
@@ -179,22 +187,50 @@ std::string RevolvedFile(const Revolved& r) {
         point(d, v);
         return add(126, v, dependent);
     };
+    // The meridian of the sphere at angle round the axis, from the south
+    // pole to the north one or back: a rational quadratic half circle of
+    // two pieces in the plane of the axis.
+    auto meridian = [&](double angle, bool up) {
+        const Vec out = Add(Mul(std::cos(angle), e), Mul(std::sin(angle), f));
+        const double t0 = up ? -M_PI / 2 : M_PI / 2, h = -t0;
+        const double w = std::cos(h / 2);
+        std::vector<std::string> v = {"4",  "2",  "1",   "0",   "0",  "0",  "0.",
+                                      "0.", "0.", "0.5", "0.5", "1.", "1.", "1."};
+        for (int k = 0; k < 5; ++k)
+            v.push_back(Num(k % 2 ? w : 1.0));
+        for (int k = 0; k < 5; ++k) {
+            const double t = t0 + k * h / 2, radius = k % 2 ? r.sphere / w : r.sphere;
+            point(Add(r.origin, Add(Mul(radius * std::cos(t), out), Mul(radius * std::sin(t), d))),
+                  v);
+        }
+        v.push_back("0.");
+        v.push_back("1.");
+        point(Cross(d, out), v);
+        return add(126, v, dependent);
+    };
     const Vec near = r.start > 0 ? around(r.origin, r.start, 0.0) : r.origin;
-    const std::string axis = r.axisBack ? line(base, r.origin) : line(r.origin, base);
-    const std::string generatrix = r.lineBack ? line(around(base, kRadius, 0.0), near)
-                                              : line(near, around(base, kRadius, 0.0));
+    const Vec south = Add(r.origin, Mul(-r.sphere, d)), north = Add(r.origin, Mul(r.sphere, d));
+    const std::string axis = r.sphere > 0 ? (r.axisBack ? line(north, south) : line(south, north))
+                             : r.axisBack ? line(base, r.origin)
+                                          : line(r.origin, base);
+    const std::string generatrix = r.sphere > 0 ? meridian(0.0, !r.lineBack)
+                                   : r.lineBack ? line(around(base, kRadius, 0.0), near)
+                                                : line(near, around(base, kRadius, 0.0));
     const std::string surface = add(120, {axis, generatrix, "0.", Num(2 * M_PI)}, dependent);
     // The half from a0 to a1 round the axis: up the side at a0, round the
     // base, down the side at a1 and, without an apex, back round the start.
-    const double a0 = r.secondHalf ? M_PI : 0.0, a1 = r.secondHalf ? 2 * M_PI : M_PI;
+    const double a0 = (r.secondHalf ? M_PI : 0.0) + r.turn, a1 = a0 + M_PI;
     std::vector<std::string> loop;
     auto side = [&](double angle, bool up) {
+        if (r.sphere > 0)
+            return meridian(angle, up);
         const Vec low = r.start > 0 ? around(r.origin, r.start, angle) : r.origin;
         const Vec high = around(base, kRadius, angle);
         return up ? splineLine(low, high) : splineLine(high, low);
     };
     loop.push_back(side(a0, true));
-    loop.push_back(splineArc(base, kRadius, a0, a1));
+    if (r.sphere == 0)
+        loop.push_back(splineArc(base, kRadius, a0, a1));
     loop.push_back(side(a1, false));
     if (r.start > 0)
         loop.push_back(splineArc(r.origin, r.start, a1, a0));
@@ -205,7 +241,8 @@ std::string RevolvedFile(const Revolved& r) {
         if (r.start > 0)
             loop.push_back(splineArc(r.origin, r.start, a0, a1));
         loop.push_back(side(a1, true));
-        loop.push_back(splineArc(base, kRadius, a1, a0));
+        if (r.sphere == 0)
+            loop.push_back(splineArc(base, kRadius, a1, a0));
         loop.push_back(side(a0, false));
     }
     if (r.arcFirst)
@@ -378,6 +415,32 @@ const Revolved kRevolved[] = {
      .axis = kTilt,
      .start = 4,
      .secondHalf = true},
+    {.name = "sphere_far_great_circle",
+     .origin = kFar,
+     .axis = kTilt,
+     .sphere = 10,
+     .turn = M_PI / 2},
+    {.name = "sphere_centred_great_circle", .origin = kO, .axis = kZ, .sphere = 10, .turn = 1},
+    {.name = "sphere_far_great_circle_axis_and_meridian_written_backwards",
+     .origin = kFar,
+     .axis = kTilt,
+     .axisBack = true,
+     .lineBack = true,
+     .sphere = 10,
+     .turn = M_PI / 2},
+    {.name = "sphere_far_great_circle_reversed",
+     .origin = kFar,
+     .axis = kTilt,
+     .reversed = true,
+     .sphere = 10,
+     .turn = M_PI / 2},
+    {.name = "sphere_far_great_circle_run_the_other_way",
+     .origin = kFar,
+     .axis = kTilt,
+     .secondHalf = true,
+     .reversed = true,
+     .sphere = 10,
+     .turn = M_PI / 2},
     {.name = "frustum_from_the_base_cubic_arcs",
      .origin = kFar,
      .axis = kTilt,
