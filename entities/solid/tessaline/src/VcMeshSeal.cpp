@@ -44,6 +44,7 @@ struct Rim {
 struct Insert {
     double t;
     VcPoint3D p;
+    int vertex = -1; // the set's own vertex at p, if it has one
 };
 
 using Cell = std::int64_t;
@@ -133,7 +134,8 @@ void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert
             lastSide = k;
             const VcPoint3D na = normalOf(c[k]), nb = normalOf(c[(k + 1) % 3]);
             for (const Insert& in : it->second)
-                ring.push_back(vertexAt(in.p, na * (1 - in.t) + nb * in.t));
+                ring.push_back(in.vertex >= 0 ? in.vertex
+                                              : vertexAt(in.p, na * (1 - in.t) + nb * in.t));
         }
         auto emit = [&](int a, int b, int d) {
             corners.insert(corners.end(), {a, b, d});
@@ -177,7 +179,7 @@ void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert
 
 VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     VsSealCount count;
-    if (!(tol > 0.0) || !std::isfinite(tol) || sets.size() < 2)
+    if (!(tol > 0.0) || !std::isfinite(tol) || sets.empty())
         return count;
     // Two points of different faces this near are one: the corners of the
     // faces round a vertex of the file, and the points of faces that sample
@@ -305,20 +307,30 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     }
     std::sort(grid.begin(), grid.end());
 
-    // Every boundary point of a face that lies on a neighbour's side, along
-    // it (the point's own boundary runs the side's way: a point of an edge
-    // that only meets the side at a corner is not on it), goes onto it.
-    std::vector<std::map<std::pair<int, int>, std::vector<Insert>>> on(sets.size());
-    for (const Rim& r : rims) {
-        const VcPoint3D p = at(r.set, r.index);
-        if (!Finite(p))
-            continue;
+    // Whether the boundary of rim point r runs the way of d there (a point
+    // of an edge that only meets a side at a corner does not).
+    auto runsAlong = [&](const Rim& r, const VcPoint3D& p, const VcPoint3D& d, double length) {
+        for (int n : r.next) {
+            if (n < 0)
+                break;
+            const VcPoint3D e = at(r.set, n) - p;
+            const double el = e.GetLength();
+            if (el > 0 && std::fabs((e * d) / (el * length)) >= 0.9)
+                return true;
+        }
+        return false;
+    };
+    // The sides a boundary point lies beside, along them: f(side, t,
+    // length) for each. The neighbours' sides within the tolerance; with
+    // own, the face's own sides that do not end at the point, on which it
+    // lies but for rounding (a joint of the face's cells: a cut through a
+    // hole ends on a side it does not split).
+    auto besideSides = [&](const Rim& r, const VcPoint3D& p, bool own, auto&& f) {
         const Cell here = CellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z));
         const auto first = std::lower_bound(grid.begin(), grid.end(), std::make_pair(here, 0u));
         for (auto g = first; g != grid.end() && g->first == here; ++g) {
-            const size_t i = g->second;
-            const Side& s = sides[i];
-            if (s.set == r.set)
+            const Side& s = sides[g->second];
+            if ((s.set == r.set) != own || (own && (s.a == r.index || s.b == r.index)))
                 continue;
             const VcPoint3D &a = at(s.set, s.a), &b = at(s.set, s.b);
             const VcPoint3D d = b - a;
@@ -326,28 +338,78 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
             if (!(length > 2 * apart))
                 continue;
             const double t = ((p - a) * d) / (length * length);
+            if (t < 0 || t > 1 || (a + d * t - p).GetLength() > (own ? weld : tol) ||
+                !runsAlong(r, p, d, length))
+                continue;
+            f(s, t, length);
+        }
+    };
+    // The points each side of each set takes.
+    std::vector<std::map<std::pair<int, int>, std::vector<Insert>>> on(sets.size());
+    auto putOn = [&](const Rim& r, bool own) {
+        const VcPoint3D p = at(r.set, r.index);
+        if (!Finite(p))
+            return;
+        besideSides(r, p, own, [&](const Side& s, double t, double length) {
             if (t * length <= apart || (1 - t) * length <= apart)
-                continue;
-            if ((a + d * t - p).GetLength() > tol)
-                continue;
-            bool along = false;
-            for (int n : r.next) {
-                if (n < 0)
-                    break;
-                const VcPoint3D e = at(r.set, n) - p;
-                const double el = e.GetLength();
-                along = along || (el > 0 && std::fabs((e * d) / (el * length)) >= 0.9);
-            }
-            if (!along)
-                continue;
+                return;
             auto& list = on[size_t(s.set)][{s.tri, s.side}];
             const bool known = std::any_of(list.begin(), list.end(), [&](const Insert& in) {
                 return (in.p - p).GetLength() <= apart;
             });
             if (!known)
-                list.push_back({t, p});
+                list.push_back({t, p, own ? r.index : -1});
+        });
+    };
+    // The faces' own joints first, while they lie on their sides: the
+    // point keeps its vertex, wherever it moves next.
+    for (const Rim& r : rims)
+        putOn(r, true);
+
+    // Two faces that sample an edge apart may each hold a point just past
+    // the other's along it (a point of one face's chord a hair from the
+    // other's vertex, a chord's sagitta across): put on each other's sides,
+    // the two would run in opposite orders and leave a crack. A point that
+    // near a neighbour's vertex along the way, within the tolerance across,
+    // is that vertex.
+    {
+        const double near = 0.05 * tol;
+        std::set<std::pair<std::pair<int, int>, int>> taken; // (vertex, face) pairs
+        std::set<std::pair<int, int>> targets;               // (face, vertex)
+        for (const Rim& r : rims) {
+            VcPoint3D& p = at(r.set, r.index);
+            if (!Finite(p))
+                continue;
+            const Side* best = nullptr;
+            bool toB = false;
+            double closest = near;
+            besideSides(r, p, false, [&](const Side& s, double t, double length) {
+                // On a side not much longer than that, the point is no
+                // nearer one end than the other.
+                const double along = std::min(t, 1 - t) * length;
+                if (along > apart && along <= closest && along <= 0.25 * length) {
+                    closest = along;
+                    best = &s;
+                    toB = t > 0.5;
+                }
+            });
+            if (!best)
+                continue;
+            const int v = toB ? best->b : best->a;
+            // A point others were moved onto stays where it is: moved on
+            // in turn, the points round a short edge would change places.
+            if (targets.count({r.set, r.index}) || !taken.insert({{best->set, v}, r.set}).second)
+                continue;
+            targets.insert({best->set, v});
+            p = at(best->set, v);
+            ++count.welded;
         }
     }
+
+    // Every boundary point of a face that lies on a neighbour's side, along
+    // it, goes onto it.
+    for (const Rim& r : rims)
+        putOn(r, false);
     for (size_t i = 0; i < sets.size(); ++i) {
         if (on[i].empty())
             continue;
