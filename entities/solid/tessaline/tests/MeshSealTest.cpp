@@ -138,9 +138,8 @@ TEST(MeshSeal, AFaceTakesItsOwnJointsOnTheSidesThatPassThem) {
     const double area = Area(*face);
     std::vector<VcTriSet*> sets{face.get()};
     EXPECT_EQ(VgSealMeshes(sets, 1e-3).inserted, 1);
-    ExpectClosedWhere(sets, [](const Key& k) {
-        return std::get<0>(k) > 0.49 && std::get<0>(k) < 0.51;
-    });
+    ExpectClosedWhere(sets,
+                      [](const Key& k) { return std::get<0>(k) > 0.49 && std::get<0>(k) < 0.51; });
     EXPECT_EQ(face->positions.size(), vertices);
     EXPECT_NEAR(Area(*face), area, 1e-9);
 }
