@@ -5,8 +5,16 @@
 // model's diagonal; before the timed runs the side whose largest distance
 // from the true surface (sampled alike on both sides) is the smaller is
 // kept, and the other is meshed finer until it is as close, so the times
-// compare meshes of equal measured quality. The last lines give the ratio
-// of the two times, each side's setting, triangle count and deviation.
+// compare meshes of equal measured quality. Matching takes many meshings of
+// both sides, so the settings it found are kept in the file beside this
+// program (matched: each file's settings, the deviations they gave and Open
+// CASCADE's version). A run meshes our side once at the kept setting: while
+// our deviation and Open CASCADE's version are as kept, the kept settings
+// still give equal quality and are used; else the file is matched again
+// and the line to keep printed (written into the file when
+// DV_BENCH_STORE_MATCHED is set). A timed run whose deviation is not the
+// one its setting was kept with fails. The last lines give the ratio of the
+// two times, each side's setting, triangle count and deviation.
 //
 // WholeProcess/<file>: the same two jobs at the matched settings, each in a
 // process of its own (this program started again for one job), for each
@@ -18,12 +26,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +49,7 @@
 
 #ifdef PARTCOURIER_BENCH_OCCT
 #include <STEPControl_Reader.hxx>
+#include <Standard_Version.hxx>
 
 #include "dvtestkit/OcctPeerShape.h"
 #endif
@@ -57,12 +69,88 @@ struct Quality {
 };
 std::map<std::string, Quality> gQuality; // "Ours/<file>" and "Occt/<file>"
 
-// Each side's tolerance or deflection as a share of the model's diagonal.
+// Each side's tolerance or deflection as a share of the model's diagonal,
+// and, once matched, the deviations they gave and the peer's version.
 struct Setting {
     double ours = 0.001;
     double occt = 0.001;
+    double oursDeviation = 0;
+    double occtDeviation = 0;
+    std::string peer;
+    bool kept = false; // the settings of the matched file, still holding
 };
 std::map<std::string, Setting> gSetting; // by file
+
+// Two deviations of one mesh at one setting, measured alike, are the same
+// but for the last digits of the sums.
+bool SameDeviation(double a, double b) {
+    return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Numbers of the matched file, the same in any locale.
+std::string Number(double v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+bool ReadNumber(const std::string& word, double& v) {
+    const auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+    return r.ec == std::errc() && r.ptr == word.data() + word.size() && std::isfinite(v);
+}
+
+// The matched file's lines by file name: name, our share and deviation, the
+// peer's share and deviation, the peer's version. Lines it cannot read are
+// left out (the file is matched again).
+std::map<std::string, Setting> ReadMatched(const std::string& path) {
+    std::map<std::string, Setting> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string name, w[4], peer;
+        if (!(words >> name >> w[0] >> w[1] >> w[2] >> w[3] >> peer))
+            continue;
+        Setting s;
+        if (ReadNumber(w[0], s.ours) && ReadNumber(w[1], s.oursDeviation) &&
+            ReadNumber(w[2], s.occt) && ReadNumber(w[3], s.occtDeviation)) {
+            s.peer = peer;
+            out[name] = s;
+        }
+    }
+    return out;
+}
+
+std::string MatchedLine(const std::string& name, const Setting& s) {
+    return name + " " + Number(s.ours) + " " + Number(s.oursDeviation) + " " + Number(s.occt) +
+           " " + Number(s.occtDeviation) + " " + s.peer;
+}
+
+// The matched file with these files' lines put in (others kept as they stand).
+void StoreMatched(const std::string& path, const std::map<std::string, Setting>& matched) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::map<std::string, bool> written;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        const auto it = line.empty() || line[0] == '#' ? matched.end() : matched.find(name);
+        if (it != matched.end()) {
+            line = MatchedLine(name, it->second);
+            written[name] = true;
+        }
+        lines.push_back(line);
+    }
+    in.close();
+    for (const auto& [name, s] : matched)
+        if (!written[name])
+            lines.push_back(MatchedLine(name, s));
+    std::ofstream out(path, std::ios::trunc);
+    for (const std::string& line : lines)
+        out << line << '\n';
+}
 
 std::string BaseName(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
@@ -144,6 +232,10 @@ void OursOpenShaded(benchmark::State& state, const std::string& path) {
             kept->entList, std::max<std::size_t>(1, counts.triangles / kSampled), seen);
         gQuality["Ours/" + BaseName(path)] = {double(counts.triangles), deviation};
         state.counters["deviation"] = deviation;
+        const Setting& s = gSetting[BaseName(path)];
+        if (s.oursDeviation > 0 && !SameDeviation(deviation, s.oursDeviation))
+            state.SkipWithError("the mesh's deviation is not the one its setting was matched "
+                                "with: the sides are not of equal quality");
     }
     state.counters["faces"] = double(counts.faces);
     state.counters["meshed"] = double(counts.meshed);
@@ -179,26 +271,40 @@ void OcctOpenShaded(benchmark::State& state, const std::string& path) {
         occtpeer::Deviation(shape, std::max<std::size_t>(1, counts.triangles / kSampled), seen);
     gQuality["Occt/" + BaseName(path)] = {double(counts.triangles), deviation};
     state.counters["deviation"] = deviation;
+    const Setting& s = gSetting[BaseName(path)];
+    if (s.occtDeviation > 0 && !SameDeviation(deviation, s.occtDeviation))
+        state.SkipWithError("Open CASCADE's deviation is not the one its setting was matched "
+                            "with: the sides are not of equal quality (match the file again)");
     state.counters["faces"] = double(counts.faces);
     state.counters["meshed"] = double(counts.meshed);
     state.counters["triangles"] = double(counts.triangles);
 }
 
 // The settings at which both sides' deviations match, outside the timing.
-void Match(const std::string& name) {
+// Kept settings whose deviation on our side is still the kept one, with the
+// same peer, are taken as they stand (the peer's side is checked as it is
+// timed); else the file is matched again. True when it was.
+bool Match(const std::string& name, const Setting* kept) {
     const std::string path = std::string(DV_DATA_DIR) + "/big/" + name;
     VcFile* loaded = nullptr;
     if (LoadSTEP(path.c_str(), &loaded, nullptr) != 0) {
         delete loaded;
-        return;
+        return false;
     }
     std::unique_ptr<VcFile> doc(loaded);
+    Counts counts;
+    if (kept && kept->peer == OCC_VERSION_COMPLETE &&
+        SameDeviation(OursAt(*doc, kept->ours, counts), kept->oursDeviation)) {
+        gSetting[name] = *kept;
+        gSetting[name].kept = true;
+        return false;
+    }
     STEPControl_Reader reader;
     TopoDS_Shape shape;
     if (!occtpeer::ReadShape(reader, path, shape))
-        return;
+        return false;
     Setting& s = gSetting[name];
-    Counts counts;
+    s = Setting();
     const double ours = OursAt(*doc, s.ours, counts);
     const double diagonal = occtpeer::Diagonal(shape);
     occtpeer::Mesh(shape, s.occt * diagonal);
@@ -208,6 +314,20 @@ void Match(const std::string& name) {
                                         [&](double share) { return OursAt(*doc, share, counts); });
     else
         s.occt = occtpeer::MatchDeflection(shape, s.occt * diagonal, ours, kSampled) / diagonal;
+    // The deviations at the settings found, measured as the timed runs
+    // measure them: our side on the file loaded afresh.
+    doc.reset();
+    if (LoadSTEP(path.c_str(), &loaded, nullptr) != 0) {
+        delete loaded;
+        return false;
+    }
+    doc.reset(loaded);
+    s.oursDeviation = OursAt(*doc, s.ours, counts);
+    BRepTools::Clean(shape);
+    occtpeer::Mesh(shape, s.occt * diagonal);
+    s.occtDeviation = occtpeer::SampledDeviation(shape, kSampled);
+    s.peer = OCC_VERSION_COMPLETE;
+    return true;
 }
 #endif
 
@@ -313,9 +433,19 @@ int main(int argc, char** argv) {
                 return true;
         return false;
     };
+    const std::map<std::string, Setting> kept = ReadMatched(PARTCOURIER_MATCHED_FILE);
+    std::map<std::string, Setting> matched;
     for (const std::string& name : names)
-        if (filter == "all" || asked(name))
-            Match(name);
+        if (filter == "all" || asked(name)) {
+            const auto it = kept.find(name);
+            if (Match(name, it == kept.end() ? nullptr : &it->second))
+                matched[name] = gSetting[name];
+        }
+    for (const auto& [name, s] : matched)
+        std::printf("%s: matched again; its line of %s is\n  %s\n", name.c_str(),
+                    PARTCOURIER_MATCHED_FILE, MatchedLine(name, s).c_str());
+    if (!matched.empty() && std::getenv("DV_BENCH_STORE_MATCHED"))
+        StoreMatched(PARTCOURIER_MATCHED_FILE, matched);
     for (const std::string& name : names)
         benchmark::RegisterBenchmark(("WholeProcess/" + name).c_str(), WholeProcess,
                                      std::string(DV_DATA_DIR) + "/big/" + name)

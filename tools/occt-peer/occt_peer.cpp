@@ -11,7 +11,11 @@
 // with the faces, shells and solids of the transferred shapes and V 1 when
 // Open CASCADE's shape checker finds the whole shape valid, else 0, then
 //   mass=area=A volume=V
-// the area of every face and the volume of every solid (GProp). After it,
+// the area of every face and the volume of every solid (GProp); where the
+// shapes hold faces but no solid (IGES faces), the faces sewn together:
+//   sewn=free=F volume=V
+// with F the free edges of the sewn faces (0: they close) and V the volume
+// their shells enclose. After it,
 // for an IGES file, one line per string of each general note (212) in the
 // order of the file:
 //   note=X Y Z WIDTH HEIGHT ANGLE
@@ -33,6 +37,7 @@
 #endif
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
@@ -59,6 +64,7 @@
 #include <gp_Pnt.hxx>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -115,6 +121,31 @@ void ReportIges(const Handle(Interface_InterfaceModel) & model, XSControl_Reader
         }
     }
     std::printf("loadcheck=fails=%d warnings=%d\n", fails, warnings);
+}
+
+// The faces of the shapes sewn at a millionth of their size: the free
+// edges left and the volume the sewn shells enclose.
+void ReportSewn(XSControl_Reader& reader, int shapes) {
+    Bnd_Box box;
+    for (int s = 1; s <= shapes; ++s)
+        BRepBndLib::Add(reader.Shape(s), box);
+    if (box.IsVoid())
+        return;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const double size = std::hypot(x1 - x0, y1 - y0, z1 - z0);
+    BRepBuilderAPI_Sewing sewing(1e-6 * size);
+    for (int s = 1; s <= shapes; ++s)
+        for (TopExp_Explorer e(reader.Shape(s), TopAbs_FACE); e.More(); e.Next())
+            sewing.Add(e.Current());
+    sewing.Perform();
+    double volume = 0.0;
+    for (TopExp_Explorer e(sewing.SewedShape(), TopAbs_SHELL); e.More(); e.Next()) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(e.Current(), props);
+        volume += std::fabs(props.Mass());
+    }
+    std::printf("sewn=free=%d volume=%.17g\n", sewing.NbFreeEdges(), volume);
 }
 
 int Run(const char* path, bool edgeBox) {
@@ -206,6 +237,8 @@ int Run(const char* path, bool edgeBox) {
         }
     }
     std::printf("mass=area=%.17g volume=%.17g\n", area, volume);
+    if (solids == 0 && faces > 0)
+        ReportSewn(reader, shapes);
     if (!step)
         ReportIges(model, reader, shapes);
     return 0;

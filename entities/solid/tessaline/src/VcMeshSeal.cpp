@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "corvane/VcEntity.h"
@@ -44,6 +45,7 @@ struct Rim {
 struct Insert {
     double t;
     VcPoint3D p;
+    int vertex = -1; // the set's own vertex at p, if it has one
 };
 
 using Cell = std::int64_t;
@@ -133,7 +135,8 @@ void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert
             lastSide = k;
             const VcPoint3D na = normalOf(c[k]), nb = normalOf(c[(k + 1) % 3]);
             for (const Insert& in : it->second)
-                ring.push_back(vertexAt(in.p, na * (1 - in.t) + nb * in.t));
+                ring.push_back(in.vertex >= 0 ? in.vertex
+                                              : vertexAt(in.p, na * (1 - in.t) + nb * in.t));
         }
         auto emit = [&](int a, int b, int d) {
             corners.insert(corners.end(), {a, b, d});
@@ -177,7 +180,7 @@ void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert
 
 VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     VsSealCount count;
-    if (!(tol > 0.0) || !std::isfinite(tol) || sets.size() < 2)
+    if (!(tol > 0.0) || !std::isfinite(tol) || sets.empty())
         return count;
     // Two points of different faces this near are one: the corners of the
     // faces round a vertex of the file, and the points of faces that sample
@@ -214,8 +217,17 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     // takes the position of the first met.
     {
         const double h = 4 * weld;
-        std::unordered_map<Cell, std::vector<size_t>> grid;
-        std::set<std::pair<size_t, int>> taken; // (point, face) pairs welded
+        // Each cell's points as a list through `after`, first to last.
+        constexpr size_t kNone = ~size_t(0);
+        std::unordered_map<Cell, std::pair<size_t, size_t>> grid; // first, last
+        grid.reserve(rims.size());
+        std::vector<size_t> after(rims.size(), kNone);
+        // (point, face) pairs welded, as point * faces + face.
+        std::unordered_set<std::uint64_t> taken;
+        taken.reserve(rims.size());
+        auto pair = [&](size_t q, int face) {
+            return std::uint64_t(q) * std::uint64_t(sets.size()) + std::uint64_t(unsigned(face));
+        };
         for (size_t r = 0; r < rims.size(); ++r) {
             VcPoint3D& p = at(rims[r].set, rims[r].index);
             if (!Finite(p))
@@ -233,11 +245,11 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
                         const auto it = grid.find(CellKey(x + dx, y + dy, z + dz));
                         if (it == grid.end())
                             continue;
-                        for (size_t q : it->second) {
+                        for (size_t q = it->second.first; q != kNone; q = after[q]) {
                             const VcPoint3D& o = at(rims[q].set, rims[q].index);
                             const double d = (o - p).GetLength();
                             if (rims[q].set != rims[r].set && d <= best &&
-                                !taken.count({q, rims[r].set})) {
+                                !taken.count(pair(q, rims[r].set))) {
                                 best = d;
                                 target = q;
                             }
@@ -248,10 +260,14 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
                 // Bit for bit: a zero of either sign is one point as well.
                 count.welded += std::memcmp(&p, &o, sizeof p) != 0 ? 1 : 0;
                 p = o;
-                taken.insert({target, rims[r].set});
+                taken.insert(pair(target, rims[r].set));
                 continue;
             }
-            grid[CellKey(x, y, z)].push_back(r);
+            const auto [it, fresh] = grid.emplace(CellKey(x, y, z), std::make_pair(r, r));
+            if (!fresh) {
+                after[it->second.second] = r;
+                it->second.second = r;
+            }
         }
     }
 
@@ -305,49 +321,128 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     }
     std::sort(grid.begin(), grid.end());
 
-    // Every boundary point of a face that lies on a neighbour's side, along
-    // it (the point's own boundary runs the side's way: a point of an edge
-    // that only meets the side at a corner is not on it), goes onto it.
-    std::vector<std::map<std::pair<int, int>, std::vector<Insert>>> on(sets.size());
-    for (const Rim& r : rims) {
-        const VcPoint3D p = at(r.set, r.index);
+    // Whether the boundary of rim point r runs the way of d there (a point
+    // of an edge that only meets a side at a corner does not).
+    auto runsAlong = [&](const Rim& r, const VcPoint3D& p, const VcPoint3D& d, double length) {
+        for (int n : r.next) {
+            if (n < 0)
+                break;
+            const VcPoint3D e = at(r.set, n) - p;
+            const double el = e.GetLength();
+            if (el > 0 && std::fabs((e * d) / (el * length)) >= 0.9)
+                return true;
+        }
+        return false;
+    };
+    // Where rim point r lies beside side s, along it: its share t of the way
+    // from the side's first corner, and the side's length. A neighbour's
+    // side within the tolerance; the face's own side that does not end at
+    // the point within the weld distance (a joint of the face's cells: a
+    // cut through a hole ends on a side it does not split).
+    auto beside = [&](const Rim& r, const Side& s, double& t, double& length) {
+        const bool own = s.set == r.set;
+        if (own && (s.a == r.index || s.b == r.index))
+            return false;
+        const VcPoint3D& p = at(r.set, r.index);
+        const VcPoint3D &a = at(s.set, s.a), &b = at(s.set, s.b);
+        const VcPoint3D d = b - a;
+        length = d.GetLength();
+        if (!(length > 2 * apart))
+            return false;
+        t = ((p - a) * d) / (length * length);
+        return t >= 0 && t <= 1 && (a + d * t - p).GetLength() <= (own ? weld : tol) &&
+               runsAlong(r, p, d, length);
+    };
+    // The sides each rim point lies beside, in the order of the points: the
+    // point's pairs start at first[r].
+    std::vector<std::uint32_t> near;
+    std::vector<size_t> first(rims.size() + 1, 0);
+    for (size_t ri = 0; ri < rims.size(); ++ri) {
+        first[ri] = near.size();
+        const Rim& r = rims[ri];
+        const VcPoint3D& p = at(r.set, r.index);
         if (!Finite(p))
             continue;
         const Cell here = CellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z));
-        const auto first = std::lower_bound(grid.begin(), grid.end(), std::make_pair(here, 0u));
-        for (auto g = first; g != grid.end() && g->first == here; ++g) {
-            const size_t i = g->second;
-            const Side& s = sides[i];
-            if (s.set == r.set)
-                continue;
-            const VcPoint3D &a = at(s.set, s.a), &b = at(s.set, s.b);
-            const VcPoint3D d = b - a;
-            const double length = d.GetLength();
-            if (!(length > 2 * apart))
-                continue;
-            const double t = ((p - a) * d) / (length * length);
-            if (t * length <= apart || (1 - t) * length <= apart)
-                continue;
-            if ((a + d * t - p).GetLength() > tol)
-                continue;
-            bool along = false;
-            for (int n : r.next) {
-                if (n < 0)
-                    break;
-                const VcPoint3D e = at(r.set, n) - p;
-                const double el = e.GetLength();
-                along = along || (el > 0 && std::fabs((e * d) / (el * length)) >= 0.9);
-            }
-            if (!along)
+        const auto from = std::lower_bound(grid.begin(), grid.end(), std::make_pair(here, 0u));
+        for (auto g = from; g != grid.end() && g->first == here; ++g) {
+            double t = 0, length = 0;
+            if (beside(r, sides[g->second], t, length))
+                near.push_back(g->second);
+        }
+    }
+    first[rims.size()] = near.size();
+
+    // The points each side of each set takes.
+    std::vector<std::map<std::pair<int, int>, std::vector<Insert>>> on(sets.size());
+    auto putOn = [&](size_t ri, bool own) {
+        const Rim& r = rims[ri];
+        const VcPoint3D p = at(r.set, r.index);
+        for (size_t k = first[ri]; k < first[ri + 1]; ++k) {
+            const Side& s = sides[near[k]];
+            double t = 0, length = 0;
+            if ((s.set == r.set) != own || !beside(r, s, t, length) || t * length <= apart ||
+                (1 - t) * length <= apart)
                 continue;
             auto& list = on[size_t(s.set)][{s.tri, s.side}];
             const bool known = std::any_of(list.begin(), list.end(), [&](const Insert& in) {
                 return (in.p - p).GetLength() <= apart;
             });
             if (!known)
-                list.push_back({t, p});
+                list.push_back({t, p, own ? r.index : -1});
+        }
+    };
+    // The faces' own joints first, while they lie on their sides: the
+    // point keeps its vertex, wherever it moves next.
+    for (size_t ri = 0; ri < rims.size(); ++ri)
+        putOn(ri, true);
+
+    // Two faces that sample an edge apart may each hold a point just past
+    // the other's along it (a point of one face's chord a hair from the
+    // other's vertex, a chord's sagitta across): put on each other's sides,
+    // the two would run in opposite orders and leave a crack. A point that
+    // near a neighbour's vertex along the way, within the tolerance across,
+    // is that vertex.
+    {
+        const double hair = 0.05 * tol;
+        std::set<std::pair<std::pair<int, int>, int>> taken; // (vertex, face) pairs
+        std::set<std::pair<int, int>> targets;               // (face, vertex)
+        for (size_t ri = 0; ri < rims.size(); ++ri) {
+            const Rim& r = rims[ri];
+            const Side* best = nullptr;
+            bool toB = false;
+            double closest = hair;
+            for (size_t k = first[ri]; k < first[ri + 1]; ++k) {
+                const Side& s = sides[near[k]];
+                double t = 0, length = 0;
+                if (s.set == r.set || !beside(r, s, t, length))
+                    continue;
+                // On a side not much longer than that, the point is no
+                // nearer one end than the other.
+                const double along = std::min(t, 1 - t) * length;
+                if (along > apart && along <= closest && along <= 0.25 * length) {
+                    closest = along;
+                    best = &s;
+                    toB = t > 0.5;
+                }
+            }
+            if (!best)
+                continue;
+            const int v = toB ? best->b : best->a;
+            // A point others were moved onto stays where it is: moved on
+            // in turn, the points round a short edge would change places.
+            if (targets.count({r.set, r.index}) || !taken.insert({{best->set, v}, r.set}).second)
+                continue;
+            targets.insert({best->set, v});
+            at(r.set, r.index) = at(best->set, v);
+            ++count.welded;
         }
     }
+
+    // Every boundary point of a face that lies on a neighbour's side, along
+    // it, goes onto it.
+    for (size_t ri = 0; ri < rims.size(); ++ri)
+        putOn(ri, false);
     for (size_t i = 0; i < sets.size(); ++i) {
         if (on[i].empty())
             continue;

@@ -3,6 +3,7 @@
 // coordinates, and nothing else changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -107,4 +108,60 @@ TEST(MeshSeal, PointsAcrossASideOrBeyondTheToleranceStayOff) {
     const VsSealCount count = VgSealMeshes(sets, 1e-3);
     EXPECT_EQ(count.inserted, 0);
     EXPECT_EQ(face->triangleCount, 1u);
+}
+
+namespace {
+
+// Every side of the sets whose corners both pass the test is used by two
+// triangles.
+void ExpectClosedWhere(const std::vector<VcTriSet*>& sets, bool (*on)(const Key&)) {
+    for (const auto& [side, uses] : Sides(sets))
+        if (on(side.first) && on(side.second))
+            EXPECT_EQ(uses, 2) << "(" << std::get<0>(side.first) << ", " << std::get<1>(side.first)
+                               << ") to (" << std::get<0>(side.second) << ", "
+                               << std::get<1>(side.second) << ")";
+}
+
+} // namespace
+
+// One face's cells that meet along a cut: the right cell holds a joint on
+// the cut (where a second cut met it) that the left cell's side passes.
+// The left cell takes that vertex, not a copy of it.
+TEST(MeshSeal, AFaceTakesItsOwnJointsOnTheSidesThatPassThem) {
+    const VcPoint3D a(0.5, 0, 0), b(1, 0, 0), c(1, 1, 0), d(0.5, 1, 0), m(0.5 + 1e-12, 0.5, 0);
+    auto face = SetOf({{VcPoint3D(0, 0, 0), a, d},
+                       {VcPoint3D(0, 0, 0), d, VcPoint3D(0, 1, 0)},
+                       {a, b, m},
+                       {b, c, m},
+                       {c, d, m}});
+    const size_t vertices = face->positions.size();
+    const double area = Area(*face);
+    std::vector<VcTriSet*> sets{face.get()};
+    EXPECT_EQ(VgSealMeshes(sets, 1e-3).inserted, 1);
+    ExpectClosedWhere(sets,
+                      [](const Key& k) { return std::get<0>(k) > 0.49 && std::get<0>(k) < 0.51; });
+    EXPECT_EQ(face->positions.size(), vertices);
+    EXPECT_NEAR(Area(*face), area, 1e-9);
+}
+
+// Two faces that sample one edge apart: the lower face's chord along y = 0
+// is split at c by a cut of its own, a hair before the upper face's vertex
+// v, which lies the chord's sagitta above. Put on each other's sides the
+// two points would run in opposite orders (c after v on the upper side, v
+// after c on the lower one); the point that near a neighbour's vertex is
+// taken for it, and the edge is closed.
+TEST(MeshSeal, APointAHairAlongFromANeighboursVertexIsThatVertex) {
+    const VcPoint3D o(0, 0, 0), e(2, 0, 0), c(0.998, 0, 0), v(1, 0.05, 0);
+    auto lower = SetOf({{o, VcPoint3D(0, -1, 0), c},
+                        {c, VcPoint3D(0, -1, 0), VcPoint3D(2, -1, 0)},
+                        {c, VcPoint3D(2, -1, 0), e}});
+    auto upper = SetOf({{o, v, VcPoint3D(0, 1, 0)},
+                        {v, VcPoint3D(2, 1, 0), VcPoint3D(0, 1, 0)},
+                        {v, e, VcPoint3D(2, 1, 0)}});
+    std::vector<VcTriSet*> sets{lower.get(), upper.get()};
+    const VsSealCount count = VgSealMeshes(sets, 0.1);
+    EXPECT_EQ(count.welded, 1);
+    ExpectClosedWhere(sets, [](const Key& k) {
+        return std::fabs(std::get<1>(k)) < 0.06 && std::get<0>(k) >= 0 && std::get<0>(k) <= 2;
+    });
 }

@@ -4,7 +4,8 @@
 # Each file is loaded and written as text STL by dvhost (the shaded meshes,
 # as the view exports them). admesh, checking exact edges only, must find no
 # facet with an edge that no other facet shares, and the volume it measures
-# must lie within 1% of Open CASCADE's volume of the file's solids. Prints
+# must lie within 1% of Open CASCADE's volume of the file's solids (of its
+# faces sewn into closed shells, where it has no solid). Prints
 # one line per file; exits non-zero when a file fails, 77 without a peer.
 set -u
 LC_ALL=C
@@ -37,7 +38,13 @@ for path in "$@"; do
     report=$(admesh --exact "$stl" 2>&1)
     open=$(printf '%s\n' "$report" | sed -n 's/^Total disconnected facets *: *\([0-9]*\).*/\1/p')
     ours=$(printf '%s\n' "$report" | sed -n 's/.*Volume *: *\([-0-9.eE+]*\).*/\1/p')
-    theirs=$("$peer" "$path" 2>/dev/null | sed -n 's/^mass=.* volume=//p')
+    peered=$("$peer" "$path" 2>/dev/null)
+    theirs=$(printf '%s\n' "$peered" | sed -n 's/^mass=.* volume=//p')
+    # Faces without a solid (IGES): the volume of the faces sewn, when
+    # they close.
+    case ${theirs:-0} in 0 | 0.0)
+        theirs=$(printf '%s\n' "$peered" | sed -n 's/^sewn=free=0 volume=//p') ;;
+    esac
     verdict=$(echo "${open:-x} ${ours:-x} ${theirs:-x}" | awk '{
         if ($1 == "x" || $2 == "x" || $3 == "x") { print "FAIL: no reading (admesh " $1 " " $2 ", peer " $3 ")"; exit }
         off = $3 > 0 ? ($2 - $3) / $3 : 1; if (off < 0) off = -off

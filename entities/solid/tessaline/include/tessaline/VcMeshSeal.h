@@ -7,8 +7,9 @@
 // closed (an STL written from it is a solid; the shaded picture has no
 // cracks). Only triangles along the boundaries change: a boundary triangle
 // is split at the points the neighbour holds on its side, which lie on that
-// side within the tolerance; the faces' own cells stay as their meshers made
-// them.
+// side within the tolerance, and at the face's own points that lie on it
+// (the joints of its cells); a point a hair along from a neighbour's vertex
+// is moved onto it. The faces' own cells stay as their meshers made them.
 #include <vector>
 
 #include "tessaline/tessaline_export.h"
