@@ -232,7 +232,8 @@ void Smooth(dvp::DvImage& image, int mode, int level) {
             std::array<int, 3> v{};
             for (int c = 0; c < 3; ++c) {
                 const int smooth = (sum[static_cast<size_t>(c)] + total / 2) / total;
-                v[static_cast<size_t>(c)] = (Channel(own, c) * (100 - level) + smooth * level + 50) / 100;
+                v[static_cast<size_t>(c)] =
+                    (Channel(own, c) * (100 - level) + smooth * level + 50) / 100;
             }
             to[x] = Pixel(v[0], v[1], v[2]);
         }

@@ -272,8 +272,7 @@ short VcRasterPages::OnIPAdjust(VS_RECT* area, double factor, double contrast) {
 
 short VcRasterPages::OnIPMedian(VS_RECT* area, int32_t columns, int32_t rows) {
     dvp::DvImage* picture = Editable();
-    if (!picture || columns < 1 || rows < 1 || columns > kMostMedianSide ||
-        rows > kMostMedianSide)
+    if (!picture || columns < 1 || rows < 1 || columns > kMostMedianSide || rows > kMostMedianSide)
         return 1;
     const PixelArea a = Clip(*picture, AreaOf(area, *picture));
     if (a.Empty())

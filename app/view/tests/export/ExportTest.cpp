@@ -462,8 +462,8 @@ TEST_F(Exports, TheDocumentsOwnFileIsNeverOverwritten) {
 // The drawing writers lie in libraries of their own: a missing one is named
 // before any file name is asked.
 TEST_F(Exports, AMissingDrawingWriterIsNamedBeforeTheFileIsAsked) {
-    ASSERT_TRUE(StartWithStandIns({{VD_PLUGIN_ACADPORT, "no_acad_writer.dll"},
-                                   {VD_PLUGIN_NETSHEET, "no_web_writer.dll"}}));
+    ASSERT_TRUE(StartWithStandIns(
+        {{VD_PLUGIN_ACADPORT, "no_acad_writer.dll"}, {VD_PLUGIN_NETSHEET, "no_web_writer.dll"}}));
     // The drawing's own reader is the writer's library: a drawing of
     // another kind stands in.
     VcView* v = OpenFile(Instructions("m.igs", "line 0 0 0 10 10 0\n"));
