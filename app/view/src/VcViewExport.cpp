@@ -192,6 +192,10 @@ void VcView::ExportThroughPlugin(unsigned command) {
     }
     if (!mesh && !model.Is2DFile() && !IsCatia2D())
         return;
+    // The drawing writers lie in libraries of their own: one that cannot be
+    // loaded is named (by the table's message) before a file name is asked.
+    if (!mesh && !vgGVariable.library.GetInstance(row->plugin, 0))
+        return;
     VcSaveChoice choice;
     if (!VgAskSaveFile(this, row->filter, "", &choice))
         return;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "corvane/VgMessage.h"
 #include "corvane/VgReaderKit.h"
 #include "pictport/VcRasterPages.h"
+#include "PictWrite.h"
 
 namespace {
 
@@ -379,17 +381,9 @@ int KeepTiffError(TIFF*, void*, const char*, const char* format, va_list args) {
     return 1;
 }
 
-bool WriteTiff(const Picture& p, const char* path, int code, std::string* why) {
+// One page of the TIFF file open in tif.
+bool WriteTiffPage(TIFF* tif, const Picture& p, int code) {
     const bool bilevel = code >= kTiffFax1D && code <= kTiffHuffman;
-    tLastTiffError.clear();
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, KeepTiffError, nullptr);
-    TIFF* tif = TIFFOpenExt(path, "w", options);
-    TIFFOpenOptionsFree(options);
-    if (!tif) {
-        *why = tLastTiffError.empty() ? std::strerror(errno) : tLastTiffError;
-        return false;
-    }
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(p.width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(p.height));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
@@ -461,12 +455,47 @@ bool WriteTiff(const Picture& p, const char* path, int code, std::string* why) {
         }
         ok = TIFFWriteScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) == 1;
     }
-    ok = ok && TIFFWriteDirectory(tif) == 1;
+    return ok && TIFFWriteDirectory(tif) == 1;
+}
+
+// The pictures `page` gives (from 1 to count) as the pages of one TIFF file,
+// each in the format of the code `code` gives it.
+bool WriteTiffPages(const char* path, int count, const std::function<bool(int, Picture&)>& page,
+                    const std::function<int(int)>& code, std::string* why) {
+    tLastTiffError.clear();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, KeepTiffError, nullptr);
+    TIFF* tif = TIFFOpenExt(path, "w", options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) {
+        *why = tLastTiffError.empty() ? std::strerror(errno) : tLastTiffError;
+        return false;
+    }
+    bool ok = true;
+    for (int n = 1; ok && n <= count; ++n) {
+        Picture p;
+        if (!page(n, p)) {
+            *why = "page " + std::to_string(n) + " cannot be decoded";
+            TIFFClose(tif);
+            return false;
+        }
+        ok = WriteTiffPage(tif, p, code(n));
+    }
     TIFFClose(tif);
     if (!ok)
         *why = tLastTiffError.empty() ? std::string("the TIFF library could not write it")
                                       : tLastTiffError;
     return ok;
+}
+
+bool WriteTiff(const Picture& p, const char* path, int code, std::string* why) {
+    return WriteTiffPages(
+        path, 1,
+        [&p](int, Picture& out) {
+            out = p;
+            return true;
+        },
+        [code](int) { return code; }, why);
 }
 
 // BMP with eight-bit run-length encoding (the palette as for GIF).
@@ -579,7 +608,56 @@ short Write(const Picture& p, const char* path, int code) {
     return 0;
 }
 
+Picture FromImage(const dvp::DvImage& image, double dpi) {
+    Picture p;
+    p.width = image.Width();
+    p.height = image.Height();
+    p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    CopyRows(p.pixels.data(), static_cast<size_t>(p.width), image.Bits(),
+             static_cast<size_t>(image.BytesPerLine()) / 4, p.width, p.height);
+    p.dpi = dpi > 0 ? static_cast<int>(std::lround(dpi)) : 0;
+    return p;
+}
+
 } // namespace
+
+bool pictport::WritePages(const char* path, const std::string& format,
+                          const std::vector<RasterPage>& sizes,
+                          const std::function<const dvp::DvImage*(int)>& picture,
+                          std::string* why) {
+    const int count = static_cast<int>(sizes.size());
+    auto page = [&](int n, Picture& p) {
+        const dvp::DvImage* image = n >= 1 && n <= count ? picture(n) : nullptr;
+        if (!image)
+            return false;
+        p = FromImage(*image, sizes[static_cast<size_t>(n - 1)].dpiX);
+        return true;
+    };
+    if (format == "TIFF")
+        return WriteTiffPages(
+            path, count, page,
+            [&](int n) {
+                return sizes[static_cast<size_t>(n - 1)].bitsPerPixel == 1 ? kTiffFax4 : kTiffLzw;
+            },
+            why);
+    if (count != 1) {
+        *why = "a " + format + " file holds one page";
+        return false;
+    }
+    Picture p;
+    if (!page(1, p)) {
+        *why = "the page cannot be decoded";
+        return false;
+    }
+    if (format == "JPEG" || format == "BMP" || format == "PNG")
+        return WriteThroughImageLayer(p, path, format.c_str(), why);
+    if (format == "GIF")
+        return WriteGif(p, path, why);
+    if (format == "WMF")
+        return WriteWmf(p, path, why);
+    *why = "the viewer writes no files of this format";
+    return false;
+}
 
 // The view's picture; the resolution counts tenths of dots per inch.
 DV_PLUGIN_ENTRY(SaveBMPAsImage)

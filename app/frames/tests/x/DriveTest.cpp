@@ -624,11 +624,6 @@ const Reason kNoEffectHere[] = {
             "library cannot be loaded"},
     {33005, "the DWF writer (netsheet) lies outside this system: the command says its library "
             "cannot be loaded"},
-    {32883, "the raster document has no image edits yet: Invert changes nothing (Rotate, "
-            "Adjust, Median and Anti-Alias show only their dialogs)"},
-    {33001, "enabled after an image edit, which the raster document lacks"},
-    {33008, "enabled after an image edit, which the raster document lacks"},
-    {33009, "enabled after an image edit, which the raster document lacks"},
     {32972, "a PDF's text is not written: the paged document has no text export (the office "
             "filter that has one lies outside this system)"},
     {32886, "the page box: the walk's typed page does not reach its key handler here (Go to "

@@ -459,6 +459,29 @@ TEST_F(Exports, TheDocumentsOwnFileIsNeverOverwritten) {
     EXPECT_EQ(at::Read(copy), before);
 }
 
+// The drawing writers lie in libraries of their own: a missing one is named
+// before any file name is asked.
+TEST_F(Exports, AMissingDrawingWriterIsNamedBeforeTheFileIsAsked) {
+    ASSERT_TRUE(StartWithStandIns(
+        {{VD_PLUGIN_ACADPORT, "no_acad_writer.dll"}, {VD_PLUGIN_NETSHEET, "no_web_writer.dll"}}));
+    // The drawing's own reader is the writer's library: a drawing of
+    // another kind stands in.
+    VcView* v = OpenFile(Instructions("m.igs", "line 0 0 0 10 10 0\n"));
+    ASSERT_TRUE(v);
+    v->model.fileType = 9;
+    v->model.dimKind = 1;
+    ASSERT_TRUE(Enabled(v, ID_EXPORT_ACAD));
+    for (const auto& [command, library] :
+         {std::pair{ID_EXPORT_ACAD, "no_acad_writer.dll"}, {ID_EXPORT_DWF, "no_web_writer.dll"}}) {
+        Answers::Seen().clear();
+        asked = 0;
+        Run(v, command, (dir_ / "d.out").string());
+        EXPECT_EQ(asked, 0) << library;
+        EXPECT_EQ(Answers::Seen(), std::vector<std::string>{et::Text(61647) + "[" + library + "]"});
+    }
+    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"m.igs"});
+}
+
 TEST_F(Exports, MissingPluginsAndEntriesAndRestrictedModelsSayWhy) {
     // RAW by a library without the entry, VRML by none at all.
     ASSERT_TRUE(StartWithStandIns({{55, "dravelin_test_reader.dll"}, {54, "no_such_library.dll"}}));
