@@ -56,6 +56,10 @@ protected:
         VcLibrary defaults;
         for (short id : servedByTest_) {
             std::string name(static_cast<const char*>(defaults.GetInstanceName(id)));
+            // A renamed entry keeps its loaded module: the test's library
+            // stays loaded, unused, and the program's is loaded on next use.
+            if (VcDLL* dll = vgGVariable.library.FindDLL(id))
+                dll->module = nullptr;
             vgGVariable.library.AddDLL(id, name.data());
         }
         servedByTest_.clear();
