@@ -20,6 +20,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 
 #include <cstdio>
 #include <functional>
@@ -703,6 +704,44 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
     EXPECT_EQ(dead.str(), "") << "commands that show nothing on any document";
     EXPECT_EQ(stale.str(), "");
     EXPECT_GT(outcomes.size(), 100u) << "the walk reached the menus and bars";
+}
+
+// Exit reached past a box that waits for its answer (assistive technology
+// reaches the menus so): the box closes with its escape answer, its caller
+// goes on with the window still there, and the program ends after.
+TEST_F(Driven, ExitWhileABoxIsOpenClosesTheBoxThenTheProgram) {
+    ASSERT_TRUE(Start({Model("exit.igs", k3D)}));
+    Settle(200);
+    closer_->stop();
+    dvui::DvSetMessageBoxHook(nullptr);
+    QMainWindow* main = dvui::DvMainWindow(Frame());
+    ASSERT_TRUE(main);
+    main->activateWindow();
+    at::PumpUntil([main] { return QApplication::activeWindow() == main; });
+    QPointer<QAction> exit;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->data().toUInt() == dvui::ID_APP_EXIT)
+                    exit = a;
+    ASSERT_TRUE(exit);
+    bool triggered = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!triggered && exit && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            triggered = true;
+            exit->trigger();
+        }
+    });
+    user.start(20);
+    const int answer = dvui::DvMessageBox("a question the user leaves open",
+                                          dvp::MB_YESNOCANCEL | dvp::MB_ICONQUESTION);
+    user.stop();
+    EXPECT_TRUE(triggered);
+    EXPECT_EQ(answer, dvp::IDCANCEL);
+    EXPECT_NE(Frame(), nullptr) << "the window stays while the box's caller goes on";
+    at::PumpUntil([this] { return Frame() == nullptr; });
+    EXPECT_EQ(Frame(), nullptr) << "the program ends once the box is gone";
 }
 
 // A palette's nested loop repaints the drop-down button that opened it
