@@ -451,6 +451,11 @@ VcControlFrame* DravelinX::FrameForOpen(short newWindow, short level, short& fai
         failed = 1;
         return nullptr;
     }
+    // A page or a movie has the view to itself: what opens next takes its
+    // place instead of joining it, and is what the view prints.
+    if (VdTypeIn(frame->view->model.fileType, {VD_DOC_HTML, VD_DOC_MEDIA}) &&
+        !frame->view->model.files.IsEmpty())
+        frame->CloseAllFiles();
     frame->protectionLevel = FrameLevel(level, frame->protectionLevel, readOption);
     protectionLevel = frame->protectionLevel;
     if (protectionLevel == 3)

@@ -170,6 +170,9 @@ public:
     // and the reason of a failure.
     short lastDownloadResult = 0;
     std::string lastDownloadMessage;
+    // What the last DirectPrint had to say: it shows no box (its caller
+    // cannot see one), and a failure answers false and is logged "PF".
+    std::string lastPrintNotices;
     std::size_t downloadLimit = 256u << 20;
     std::string documentURL;
     // Mode 1 of the markup fetch: the name the host gave, then the local
