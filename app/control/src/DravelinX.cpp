@@ -338,6 +338,11 @@ dvui::LRESULT DravelinX::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPA
     return DvFrameWnd::WindowProc(msg, wParam, lParam);
 }
 
+bool DravelinX::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return (current_ && current_->IsCreated() && current_->OnCmdMsg(id, ui)) ||
+           DvFrameWnd::OnCmdMsg(id, ui);
+}
+
 void DravelinX::OnTabSelChange() {
     VcControlFrame* frame = GetTabFrame(tabs_->GetCurSel());
     if (!frame)

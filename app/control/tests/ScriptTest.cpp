@@ -276,8 +276,6 @@ struct ScriptReason {
 const ScriptReason kScriptNoEffectHere[] = {
     {"CATIA DRAFT", "CATIA models only; the shared data holds none"},
     {"CATIA LAYERFILTER", "CATIA models only; the shared data holds none"},
-    {"FILE OPEN", "FALSE: the line goes to the view, which has no open command of its own (the "
-                  "LoadFile member and the control's open dialog open files; a defect left open)"},
     {"MEASURE SURFACE", "FALSE: the surface measure has no tool of its own"},
     {"CATIA 2D", "CATIA V4 models only, read through an access library this system lacks"},
     {"CATIADATA CHECK", "CATIA V4 models only, read through an access library this system lacks"},
@@ -571,12 +569,6 @@ struct BarReason {
 
 // Commands that show nothing on any file here, and why.
 const BarReason kBarsNoEffectHere[] = {
-    // Defects left open: the bar's buttons reach nothing, though the same
-    // commands work from the script and the members.
-    {57601, "the control's bar's Open reaches no open dialog (FILE OPEN's dialog and the "
-            "LoadFile member open)"},
-    {57607, "the control's bar's Print reaches no view (the script's PRINT FILE and the Print "
-            "member print)"},
     {32965, "a compare view's context menu (the compare tests use it)"},
     {32966, "a compare view's context menu (the compare tests use it)"},
     {32968, "a compare view's context menu (the compare tests use it)"},
