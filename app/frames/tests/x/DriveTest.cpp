@@ -706,6 +706,40 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
     EXPECT_GT(outcomes.size(), 100u) << "the walk reached the menus and bars";
 }
 
+// A page typed into the child frame's page box, as a user types it, is the
+// page shown.
+TEST_F(Driven, APageTypedIntoThePageBoxIsShown) {
+    const at::fs::path pdf = dir_ / "three.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        QPainter paint(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            paint.drawText(QPointF(200, 400), QStringLiteral("page %1").arg(page));
+        }
+    }
+    ASSERT_TRUE(Start({pdf.string()}));
+    Settle(200);
+    VcChildFrame* c = Active();
+    ASSERT_TRUE(c);
+    VcView* v = c->view;
+    ASSERT_EQ(v->model.pageCount, 3u);
+    VcToolItem* item = nullptr;
+    ASSERT_EQ(c->FindToolButton(ID_PAGE_TEXT, &item, 0), 0);
+    ASSERT_TRUE(item && item->Window());
+    QWidget* box = dvui::DvClientWidget(item->Window());
+    for (const int page : {2, 3, 1}) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(page));
+        QTest::keyClick(box, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(v->model.curPage, static_cast<unsigned>(page));
+        EXPECT_EQ(item->PageEdit()->GetText(), std::to_string(page) + "/3");
+    }
+}
+
 // Exit reached past a box that waits for its answer (assistive technology
 // reaches the menus so): the box closes with its escape answer, its caller
 // goes on with the window still there, and the program ends after.
