@@ -422,17 +422,21 @@ protected:
                                    dvui::DvCmdUI ui(it->commandId);
                                    return it->target->OnCmdMsg(it->commandId, &ui) && ui.enabled;
                                },
-                               [find, kind] {
+                               [this, find, kind] {
                                    VcToolItem* it = find();
                                    if (!it || !it->Window())
                                        return;
                                    QWidget* w = dvui::DvClientWidget(it->Window());
                                    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
                                                      QPoint(4, 4));
-                                   // The page box takes a page typed into it.
+                                   // The page box takes a page typed into it: one
+                                   // in the middle other than the page shown, so
+                                   // that the page buttons stay enabled.
                                    if (kind == 2) {
+                                       const VcChildFrame* now = Active();
+                                       const bool third = now && now->view->model.curPage == 3;
                                        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-                                       QTest::keyClicks(w, "2");
+                                       QTest::keyClicks(w, third ? "2" : "3");
                                        QTest::keyClick(w, Qt::Key_Return);
                                    }
                                }});
@@ -632,8 +636,6 @@ const Reason kNoEffectHere[] = {
     {33009, "enabled after an image edit, which the raster document lacks"},
     {32972, "a PDF's text is not written: the paged document has no text export (the office "
             "filter that has one lies outside this system)"},
-    {32886, "the page box: the walk's typed page does not reach its key handler here (Go to "
-            "Page and the sheet list have tests of their own)"},
     {32855, "CATIA models only; the shared data holds none (the host's tests open the draft "
             "list and the layer filter on a model the tests' reader makes)"},
     {32856, "CATIA models only; the shared data holds none (the host's tests open the draft "
@@ -674,6 +676,8 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
         paint.drawText(QPointF(200, 400), QStringLiteral("second page of the walk"));
         pdf.newPage();
         paint.drawText(QPointF(200, 400), QStringLiteral("third page of the walk"));
+        pdf.newPage();
+        paint.drawText(QPointF(200, 400), QStringLiteral("fourth page of the walk"));
     }
     walked.push_back(made / "pages.pdf");
     std::map<unsigned, Outcome> outcomes;
