@@ -338,6 +338,11 @@ dvui::LRESULT DravelinX::WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPA
     return DvFrameWnd::WindowProc(msg, wParam, lParam);
 }
 
+bool DravelinX::OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) {
+    return (current_ && current_->IsCreated() && current_->OnCmdMsg(id, ui)) ||
+           DvFrameWnd::OnCmdMsg(id, ui);
+}
+
 void DravelinX::OnTabSelChange() {
     VcControlFrame* frame = GetTabFrame(tabs_->GetCurSel());
     if (!frame)
@@ -451,6 +456,11 @@ VcControlFrame* DravelinX::FrameForOpen(short newWindow, short level, short& fai
         failed = 1;
         return nullptr;
     }
+    // A page or a movie has the view to itself: what opens next takes its
+    // place instead of joining it, and is what the view prints.
+    if (VdTypeIn(frame->view->model.fileType, {VD_DOC_HTML, VD_DOC_MEDIA}) &&
+        !frame->view->model.files.IsEmpty())
+        frame->CloseAllFiles();
     frame->protectionLevel = FrameLevel(level, frame->protectionLevel, readOption);
     protectionLevel = frame->protectionLevel;
     if (protectionLevel == 3)

@@ -26,7 +26,7 @@ VcControlFrame::VcControlFrame() {
     // File Open waits while the control is kept in step with its peers.
     OnCommand(dvui::ID_FILE_OPEN, [this] {
         if (control)
-            control->SendMessage(dvui::WM_COMMAND, dvui::ID_FILE_OPEN, 0);
+            control->OnFileOpen();
     });
     OnUpdate(dvui::ID_FILE_OPEN, [this](dvui::DvCmdUI& ui) { ui.Enable(control && !Syncing()); });
     OnCommand(ID_COMPARE, [this] {

@@ -1,5 +1,8 @@
 #include "dravelin_control/VcControlModule.h"
 
+#include <cstdio>
+#include <string>
+
 #include "corvane/VcPluginContract.h"
 #include "corvane/VcString.h"
 #include "corvane/VgDrawThread.h"
@@ -18,6 +21,9 @@
 #include "dravelin_docframe/VcProgressWnd.h"
 
 namespace {
+
+// Where the notices of a quiet call go; none outside one.
+std::string* gNotices = nullptr;
 
 // The control writes no trace.
 void IgnoreTrace(char*) {}
@@ -41,7 +47,22 @@ int VgControlMessageBox(const char* text, unsigned int resourceId, unsigned int 
         shown = text;
     else if (!shown.LoadStringA(resourceId))
         shown.Format("Resource ID[%u] not registered.!!!", resourceId);
+    if (gNotices && (type & 0xF) == dvp::MB_OK && dvui::DvIsUiThread()) {
+        const char* text = shown.GetString() ? shown.GetString() : "";
+        std::fprintf(stderr, "%s\n", text);
+        *gNotices += text;
+        *gNotices += "\n";
+        return dvp::IDOK;
+    }
     return dvui::DvMessageBox(shown.GetString(), type);
+}
+
+VcQuietNotices::VcQuietNotices(std::string* notices) : outer_(gNotices) {
+    gNotices = notices;
+}
+
+VcQuietNotices::~VcQuietNotices() {
+    gNotices = outer_;
 }
 
 VcControlModule& VcControlModule::Instance() {

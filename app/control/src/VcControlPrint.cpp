@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dravelin_control/DravelinX.h"
 #include "dravelin_control/VcControlFilesPrint.h"
+#include "dravelin_control/VcControlModule.h"
+#include "corvane/VgMessage.h"
 #include "dravelin_view/VcHeaderFooter.h"
 #include "dravelin_view/VcPrinter.h"
 #include "dvpaint/DvPrinter.h"
@@ -112,7 +115,7 @@ bool MayWrite(const DravelinX& x, const std::string& path) {
     if (x.filesAndPrint.IsApproved(path))
         return true;
     std::string text = "The file " + path + " lies outside the folders this page may write to.";
-    dvui::DvMessageBox(text.c_str(), dvp::MB_OK | dvp::MB_ICONERROR);
+    VgAfxMessageBox(text.c_str(), dvp::MB_OK | dvp::MB_ICONERROR);
     return false;
 }
 
@@ -124,6 +127,25 @@ bool MayReplace(const std::string& path) {
         return true;
     const std::string question = path + " already exists.\nDo you want to replace it?";
     return dvui::DvMessageBox(question.c_str(), dvp::MB_YESNO | dvui::MB_DEFBUTTON2) == dvp::IDYES;
+}
+
+// The view's print without its dialog into the file or printer the
+// members named; false when nothing or not all was printed.
+bool DirectPrint(DravelinX& x, VcView* view) {
+    const std::string out = OutputFile(view);
+    if (!out.empty() && (!MayWrite(x, out) || !MayReplace(out)))
+        return false;
+    // A file nobody named never replaces one that is there.
+    std::error_code ec;
+    if (const std::string file = out.empty() ? DefaultOutputFile(view) : std::string();
+        !file.empty() && std::filesystem::exists(file, ec)) {
+        const std::string text = "The print would be written to " + file +
+                                 ", which already exists; it is not replaced. Name the "
+                                 "file to print to (SetDPrintAsFile) to print.";
+        VgAfxMessageBox(text.c_str(), dvp::MB_OK | dvp::MB_ICONERROR);
+        return false;
+    }
+    return view->PrintDocument(true) == 0;
 }
 
 template <typename T> T* Push(T*& head, T* record) {
@@ -214,23 +236,18 @@ bool VcFilesAndPrint::PrinterMembers(DravelinX& x, const VcDispatchMember& membe
         *result = DvVariant(true);
         if (!view)
             return true;
-        const std::string out = OutputFile(view);
-        if (!out.empty() && (!MayWrite(x, out) || !MayReplace(out))) {
-            *result = DvVariant(false);
-            return true;
-        }
-        // A file nobody named never replaces one that is there.
-        std::error_code ec;
-        if (const std::string file = out.empty() ? DefaultOutputFile(view) : std::string();
-            !file.empty() && std::filesystem::exists(file, ec)) {
-            const std::string text = "The print would be written to " + file +
-                                     ", which already exists; it is not replaced. Name the "
-                                     "file to print to (SetDPrintAsFile) to print.";
-            dvui::DvMessageBox(text.c_str(), dvp::MB_OK | dvp::MB_ICONERROR);
-            *result = DvVariant(false);
-            return true;
-        }
-        *result = DvVariant(view->PrintDocument(true) == 0);
+        x.lastPrintNotices.clear();
+        // The failure is logged once: by the view where it logs one.
+        const std::string logged = std::exchange(x.props.failLogName, std::string());
+        const bool printed = [&] {
+            VcQuietNotices quiet(&x.lastPrintNotices);
+            return DirectPrint(x, view);
+        }();
+        if (!printed && x.current_ && x.props.failLogName != "PF")
+            x.current_->FailLog("PF");
+        else if (x.props.failLogName.empty())
+            x.props.failLogName = logged;
+        *result = DvVariant(printed);
         return true;
     }
     case VD_MEMBER_SET_D_PRINT_AS_FILE:

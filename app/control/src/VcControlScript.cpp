@@ -34,10 +34,20 @@ bool VcFilesAndPrint::Script(DravelinX& x, const VcDispatchMember& member,
         // A command the view has no handler for, or greys now (its
         // document has no such thing, or its window is missing here),
         // would do nothing: the caller hears so.
+        // The frame's own (File Open) after the view's.
         VcView* view = frame->view;
-        if (!view || !view->IsCreated() || !view->OnCmdMsg(c.command, &state) || !state.enabled)
+        if (!view || !view->IsCreated())
             return true;
-        view->SendCommand(c.command);
+        dvui::DvWnd* target = view;
+        if (!view->OnCmdMsg(c.command, &state)) {
+            state = dvui::DvCmdUI(c.command);
+            if (!frame->OnCmdMsg(c.command, &state))
+                return true;
+            target = frame;
+        }
+        if (!state.enabled)
+            return true;
+        target->SendCommand(c.command);
         break;
     }
     }

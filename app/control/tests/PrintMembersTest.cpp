@@ -13,6 +13,7 @@
 #include "dravelin_control/VcControlFilesPrint.h"
 #include "dvplatform/DvMessageBox.h"
 #include "dvplatform/DvModule.h"
+#include "dvtestkit/ReaderHarness.h"
 #include "dvui/DvMessageBox.h"
 #include "MembersFixture.h"
 #include "PrintTestSupport.h"
@@ -227,7 +228,55 @@ TEST_F(PrintMembers, HostileNumbersStillPrintOnePage) {
          DvVariant("tall")});
     at::Boxes::Seen().clear();
     ASSERT_EQ(PrintTo(dir_ / "nan.pdf"), DvVariant(true));
-    EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{"TTF Creation failed !"});
+    EXPECT_EQ(x_->lastPrintNotices, "TTF Creation failed !\n");
+    EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{}) << "the caller sees no box";
+}
+
+// A host's call waits on no box its caller cannot see: a failed print
+// answers false, tells why in its notices and logs "PF".
+TEST_F(PrintMembers, AFailedDirectPrintAnswersFalseWithoutABox) {
+    std::vector<std::string> logged;
+    x_->Advise([&](int dispid, const std::vector<DvVariant>&) {
+        if (dispid == 10)
+            logged.push_back(x_->props.failLogName);
+    });
+    x_->filesAndPrint.ApproveFolder(dir_.string());
+    // A folder the print cannot be written into; then a default file that
+    // is there already.
+    const fs::path missing = dir_ / "no-such-folder" / "out.pdf";
+    at::Boxes::Seen().clear();
+    EXPECT_EQ(PrintTo(missing), DvVariant(false));
+    EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{});
+    EXPECT_NE(x_->lastPrintNotices.find("no-such-folder"), std::string::npos)
+        << x_->lastPrintNotices;
+    EXPECT_EQ(logged, (std::vector<std::string>{"P", "PF"}));
+    EXPECT_FALSE(fs::exists(missing));
+    // A print that works clears them.
+    EXPECT_EQ(PrintTo(dir_ / "fine.pdf"), DvVariant(true));
+    EXPECT_EQ(x_->lastPrintNotices, "");
+    EXPECT_EQ(x_->props.failLogName, "P");
+}
+
+// A model loaded while a page shows is what the next print takes, not the
+// page before it.
+TEST_F(PrintMembers, AModelLoadedWhileAPageShowsIsWhatThePrintTakes) {
+    const std::string page = at::Write(dir_ / "page.html", "line 0 0 0 10 10 0\n");
+    const std::string model = Copy(kDgn, "lines.dgn");
+    {
+        // The tests' reader stands in for the web page's engine.
+        dvtest::ServedBy web(VD_PLUGIN_WEBLET,
+                             (std::string(DV_TEST_MODULE_DIR) + "/dvtest_reader.dll").c_str());
+        x_->CurrentFrame()->CloseAllFiles();
+        ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(page)}), I2(0));
+        ASSERT_EQ(View()->model.fileType, VD_DOC_HTML);
+        ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(model)}), I2(0));
+    }
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(Paths(), std::vector<std::string>{model});
+    EXPECT_NE(View()->model.fileType, VD_DOC_HTML);
+    const fs::path pdf = dir_ / "model.pdf";
+    EXPECT_EQ(PrintTo(pdf), DvVariant(true)) << x_->lastPrintNotices;
+    EXPECT_TRUE(fs::exists(pdf));
 }
 
 int gAnswer = dvp::IDNO;
@@ -323,9 +372,9 @@ TEST_F(PrintMembers, OfficeDocumentsPrintThroughTheWatermarkPlugin) {
     EXPECT_EQ(print(), DvVariant(false));
     EXPECT_EQ(failures, (std::vector<std::string>{"P", "PF"}));
     EXPECT_FALSE(fs::exists(log));
-    EXPECT_NE(std::find(at::Boxes::Seen().begin(), at::Boxes::Seen().end(),
-                        "The watermark plug-in has no entry WmkAddWaterMark; nothing was printed."),
-              at::Boxes::Seen().end());
+    EXPECT_EQ(x_->lastPrintNotices,
+              "The watermark plug-in has no entry WmkAddWaterMark; nothing was printed.\n");
+    EXPECT_EQ(at::Boxes::Seen(), std::vector<std::string>{});
     x_.reset();
     UseStampModule("dravelin_control_test_stamp.dll");
     unsetenv("DV_STAMP_LOG");

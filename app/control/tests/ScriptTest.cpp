@@ -263,6 +263,17 @@ TEST_F(Script, LinesReachTheViewsCommandsOnAModel) {
     dvui::DvSetModalHook(nullptr);
 }
 
+// The facet measure's options on a mesh, as the program's menu opens them.
+TEST_F(Script, MeasureStlOpensTheMeasureOptionsOnAMesh) {
+    ASSERT_EQ(Ask("LoadFile", 16, {DvVariant(std::string(DV_DATA_DIR) + "/stl/shape.stl")}), I2(0));
+    VcView* v = View();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->model.IsFacetFile()) << "type " << v->model.fileType;
+    EXPECT_EQ(Send(DvVariant("MEASURE STL")), DvVariant(true));
+    const VcToolWindowHost* options = v->ToolWindows().measureOptions;
+    EXPECT_TRUE(options && options->IsShown());
+}
+
 // Every pair of words on real files (copies in the test's folder): each
 // shows what it did on some file (a dialog or window opens, a file is
 // written, the view or the model changes, a message says why it cannot run
@@ -276,16 +287,17 @@ struct ScriptReason {
 const ScriptReason kScriptNoEffectHere[] = {
     {"CATIA DRAFT", "CATIA models only; the shared data holds none"},
     {"CATIA LAYERFILTER", "CATIA models only; the shared data holds none"},
-    {"FILE OPEN", "FALSE: the line goes to the view, which has no open command of its own (the "
-                  "LoadFile member and the control's open dialog open files; a defect left open)"},
     {"MEASURE SURFACE", "FALSE: the surface measure has no tool of its own"},
+    {"MEASURE STL",
+     "FALSE here: the walk's STL joins the SAT copy that FILE COMPARE or FILE "
+     "OPEN left in another tab (Unload closes the shown tab only), and a joined model keeps its "
+     "first document's kind; on an STL alone the line opens the options (its own "
+     "test)"},
     {"CATIA 2D", "CATIA V4 models only, read through an access library this system lacks"},
     {"CATIADATA CHECK", "CATIA V4 models only, read through an access library this system lacks"},
     {"CATIADATA DELETE", "CATIA V4 models only, read through an access library this system lacks"},
     {"MARKUP SAVE", "greyed, so FALSE, until a markup has changed: the walk draws none here (the "
                     "markup tests save one)"},
-    {"MEASURE STL", "FALSE: greyed in the control's view on the shared STL files, though the "
-                    "program's menu opens the options (a defect left open)"},
     {"CATIA 3D", "CATIA V4 models only, read through an access library this system lacks"},
     {"CATIADATA REPORT", "CATIA V4 models only, read through an access library this system lacks"},
     {"CATIADATA SAVE", "MARKUP SAVE's command, run just before it: greyed until the markup "
@@ -571,12 +583,6 @@ struct BarReason {
 
 // Commands that show nothing on any file here, and why.
 const BarReason kBarsNoEffectHere[] = {
-    // Defects left open: the bar's buttons reach nothing, though the same
-    // commands work from the script and the members.
-    {57601, "the control's bar's Open reaches no open dialog (FILE OPEN's dialog and the "
-            "LoadFile member open)"},
-    {57607, "the control's bar's Print reaches no view (the script's PRINT FILE and the Print "
-            "member print)"},
     {32965, "a compare view's context menu (the compare tests use it)"},
     {32966, "a compare view's context menu (the compare tests use it)"},
     {32968, "a compare view's context menu (the compare tests use it)"},

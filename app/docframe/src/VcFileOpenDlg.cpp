@@ -1,5 +1,7 @@
 #include "dravelin_docframe/VcFileOpenDlg.h"
 
+#include "dvui/DvDialog.h"
+
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -35,9 +37,10 @@ namespace {
 constexpr int kPaneWidth = 240;
 constexpr int kPaneHeight = 200;
 
-VcFileOpenHook& Hook() {
-    static VcFileOpenHook hook;
-    return hook;
+// The test's hook lives in the window layer, once in the process: this
+// layer is linked into the control's library as well.
+dvui::DvDialogObjectHook& Hook() {
+    return dvui::DvFileOpenDialogHookSlot();
 }
 
 } // namespace
@@ -86,7 +89,13 @@ QStringList VgNameFilters(const std::string& filter) {
 }
 
 void VgSetFileOpenHook(VcFileOpenHook hook) {
-    Hook() = std::move(hook);
+    if (!hook) {
+        Hook() = nullptr;
+        return;
+    }
+    Hook() = [hook = std::move(hook)](void* dialog) {
+        return hook(*static_cast<VcFileOpenDlg*>(dialog));
+    };
 }
 
 // ---- VcDwgPreview ----
@@ -292,7 +301,7 @@ int VcFileOpenDlg::DoModal() {
     bool accepted = false;
     if (driven) {
         dialog.show();
-        accepted = Hook()(*this);
+        accepted = Hook()(this);
     } else {
         accepted = dialog.exec() == QDialog::Accepted;
     }

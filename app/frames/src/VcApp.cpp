@@ -7,7 +7,9 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 
 #include <algorithm>
@@ -184,10 +186,7 @@ VcApp::VcApp() : DvWinApp("Dravelin") {
     commands_.OnCommand(ID_SCAN_SELECT_SOURCE, [this] { OnScanSelectSource(); });
     commands_.OnCommand(ID_SCAN_ACQUIRE, [this] { OnScanAcquire(); });
     commands_.OnCommand(dvui::ID_APP_ABOUT, [this] { OnAppAbout(); });
-    commands_.OnCommand(dvui::ID_APP_EXIT, [this] {
-        if (m_pMainWnd)
-            m_pMainWnd->SendMessage(dvui::WM_CLOSE);
-    });
+    commands_.OnCommand(dvui::ID_APP_EXIT, [this] { OnAppExit(); });
     commands_.OnUpdate(dvui::ID_FILE_MRU_FILE1, [this](dvui::DvCmdUI& ui) {
         ui.Enable(m_pRecentFileList && !m_pRecentFileList->Entries().empty());
     });
@@ -236,6 +235,29 @@ void VcApp::OptionsApplied(const VcOptionDlg& d) {
         view->gl.backColor = d.general.backColor;
         view->Invalidate(true);
     }
+}
+
+void VcApp::OnAppExit(int below) {
+    const int level = QThread::currentThread()->loopLevel();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && (below == 0 || level < below)) {
+        if (m_pMainWnd)
+            m_pMainWnd->SendMessage(dvui::WM_CLOSE);
+        return;
+    }
+    if (modal) {
+        below = below == 0 ? level : std::min(below, level);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    // Asked again once the loop has had its turn; the application object is
+    // looked up then, as a test may have ended it.
+    QTimer::singleShot(20, QCoreApplication::instance(), [below] {
+        if (VcApp* app = VcGetApp())
+            app->OnAppExit(below);
+    });
 }
 
 VcApp::~VcApp() {

@@ -143,6 +143,12 @@ public:
     // The page set-up of the printer defaults: paper and orientation.
     void OnFilePrintSetup();
     void OnCloseAll();
+    // Exit. A box or dialog open beneath (reached past its modality, as
+    // assistive technology does) is closed with its escape answer first,
+    // and the main window closes once the loops that ran them have ended:
+    // a window closed beneath a running box would take the box with it.
+    // `below` is the loop level the exit waits to get under.
+    void OnAppExit(int below = 0);
     // Two documents chosen in the compare dialog (of open frames or from
     // disk) side by side in a new compare frame; the frames that gave their
     // documents close. 1 when the compare stands.

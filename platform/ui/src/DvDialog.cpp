@@ -78,8 +78,7 @@ void DvSetChooseColorHook(DvChooseColorHook hook) {
     ColorHook() = std::move(hook);
 }
 
-bool DvChooseColor(DvWnd* parent, dvp::DvColorRef initial, bool fullOpen,
-                   dvp::DvColorRef* chosen) {
+bool DvChooseColor(DvWnd* parent, dvp::DvColorRef initial, bool fullOpen, dvp::DvColorRef* chosen) {
     if (DvChooseColorHook hook = ColorHook()) {
         dvp::DvColorRef c = initial;
         if (!hook(initial, &c))
@@ -119,6 +118,11 @@ DvSaveFileHook& DvSaveFileHookSlot() {
 
 DvOpenFilesHook& DvOpenFilesHookSlot() {
     static DvOpenFilesHook hook;
+    return hook;
+}
+
+DvDialogObjectHook& DvFileOpenDialogHookSlot() {
+    static DvDialogObjectHook hook;
     return hook;
 }
 

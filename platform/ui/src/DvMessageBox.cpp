@@ -1,5 +1,6 @@
 #include "dvui/DvMessageBox.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
@@ -101,15 +102,21 @@ int DvMessageBox(const char* text, unsigned type, const char* caption) {
         break;
     }
     Buttons b = ButtonsOf(type);
-    QMessageBox box(icon, QString::fromStdString(Caption(caption)), QString::fromUtf8(t),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    // The box is its window's child: should the window go while the box
+    // runs, it takes the box along, and the box must not be freed again here.
+    QPointer<QMessageBox> box =
+        new QMessageBox(icon, QString::fromStdString(Caption(caption)), QString::fromUtf8(t),
+                        QMessageBox::NoButton, QApplication::activeWindow());
     for (int i = 0; i < b.count; ++i)
-        box.addButton(Standard(b.ids[i]));
-    box.setDefaultButton(Standard(answer));
-    int pressed = box.exec();
-    for (int i = 0; i < b.count; ++i)
-        if (pressed == Standard(b.ids[i]))
-            return b.ids[i];
+        box->addButton(Standard(b.ids[i]));
+    box->setDefaultButton(Standard(answer));
+    const int pressed = box->exec();
+    const bool stayed = !box.isNull();
+    delete box.data();
+    if (stayed)
+        for (int i = 0; i < b.count; ++i)
+            if (pressed == Standard(b.ids[i]))
+                return b.ids[i];
     // Closed by the window's close button: the box's escape answer.
     return b.count > 1 ? b.ids[b.count - 1] : b.ids[0];
 }

@@ -170,6 +170,9 @@ public:
     // and the reason of a failure.
     short lastDownloadResult = 0;
     std::string lastDownloadMessage;
+    // What the last DirectPrint had to say: it shows no box (its caller
+    // cannot see one), and a failure answers false and is logged "PF".
+    std::string lastPrintNotices;
     std::size_t downloadLimit = 256u << 20;
     std::string documentURL;
     // Mode 1 of the markup fetch: the name the host gave, then the local
@@ -257,6 +260,9 @@ public:
     // them: each in a new frame, or, when several are chosen, into the
     // shown frame while it has documents (those of another kind refused).
     void OpenChosenFiles(const std::vector<std::string>& paths, bool newWindow);
+    // The File Open command: the control's open dialog, its files opened
+    // as OpenChosenFiles opens them.
+    void OnFileOpen();
     // The compare command: two documents of the control's frames, or files,
     // in a new frame; the frames that gave theirs close. 1 when it stands.
     short OnCompare();
@@ -285,10 +291,12 @@ protected:
     void OnSize(unsigned type, int cx, int cy) override;
     void OnDestroy() override;
     dvui::LRESULT WindowProc(unsigned msg, dvui::WPARAM wParam, dvui::LPARAM lParam) override;
+    // The bar's commands go where their states come from: the shown frame
+    // (its view, then the frame), then the control.
+    bool OnCmdMsg(unsigned id, dvui::DvCmdUI* ui) override;
 
 private:
     friend struct VcFilesAndPrint;
-    void OnFileOpen();
     short ExecuteSyncCommand(const std::string& peer, const std::string& line);
     std::map<std::string, bool> trusted_; // peer, and whether it may delete
     short syncMode_ = 0;

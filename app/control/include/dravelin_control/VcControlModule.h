@@ -5,6 +5,7 @@
 // resource library every numbered string, tool bar and bitmap comes from.
 // Once per process, before the first control.
 #include <memory>
+#include <string>
 
 #include "dravelin_control/dravelin_control_export.h"
 
@@ -40,3 +41,17 @@ private:
 // the resource string of that number.
 DRAVELIN_CONTROL_EXPORT int VgControlMessageBox(const char* text, unsigned int resourceId,
                                                 unsigned int type);
+
+// While one stands, a notice (a box with OK alone) shows no box: its text
+// goes to standard error and onto `notices`. A member call of a host,
+// which cannot see the control's boxes, tells its failure by its answer.
+class DRAVELIN_CONTROL_EXPORT VcQuietNotices {
+public:
+    explicit VcQuietNotices(std::string* notices);
+    ~VcQuietNotices();
+    VcQuietNotices(const VcQuietNotices&) = delete;
+    VcQuietNotices& operator=(const VcQuietNotices&) = delete;
+
+private:
+    std::string* outer_;
+};

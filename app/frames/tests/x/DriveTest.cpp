@@ -20,6 +20,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 
 #include <cstdio>
 #include <functional>
@@ -421,17 +422,21 @@ protected:
                                    dvui::DvCmdUI ui(it->commandId);
                                    return it->target->OnCmdMsg(it->commandId, &ui) && ui.enabled;
                                },
-                               [find, kind] {
+                               [this, find, kind] {
                                    VcToolItem* it = find();
                                    if (!it || !it->Window())
                                        return;
                                    QWidget* w = dvui::DvClientWidget(it->Window());
                                    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
                                                      QPoint(4, 4));
-                                   // The page box takes a page typed into it.
+                                   // The page box takes a page typed into it: one
+                                   // in the middle other than the page shown, so
+                                   // that the page buttons stay enabled.
                                    if (kind == 2) {
+                                       const VcChildFrame* now = Active();
+                                       const bool third = now && now->view->model.curPage == 3;
                                        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-                                       QTest::keyClicks(w, "2");
+                                       QTest::keyClicks(w, third ? "2" : "3");
                                        QTest::keyClick(w, Qt::Key_Return);
                                    }
                                }});
@@ -626,8 +631,6 @@ const Reason kNoEffectHere[] = {
             "cannot be loaded"},
     {32972, "a PDF's text is not written: the paged document has no text export (the office "
             "filter that has one lies outside this system)"},
-    {32886, "the page box: the walk's typed page does not reach its key handler here (Go to "
-            "Page and the sheet list have tests of their own)"},
     {32855, "CATIA models only; the shared data holds none (the host's tests open the draft "
             "list and the layer filter on a model the tests' reader makes)"},
     {32856, "CATIA models only; the shared data holds none (the host's tests open the draft "
@@ -668,6 +671,8 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
         paint.drawText(QPointF(200, 400), QStringLiteral("second page of the walk"));
         pdf.newPage();
         paint.drawText(QPointF(200, 400), QStringLiteral("third page of the walk"));
+        pdf.newPage();
+        paint.drawText(QPointF(200, 400), QStringLiteral("fourth page of the walk"));
     }
     walked.push_back(made / "pages.pdf");
     std::map<unsigned, Outcome> outcomes;
@@ -698,6 +703,78 @@ TEST_F(Driven, EveryCommandOfTheMenusAndBarsWorksOnSomeDocument) {
     EXPECT_EQ(dead.str(), "") << "commands that show nothing on any document";
     EXPECT_EQ(stale.str(), "");
     EXPECT_GT(outcomes.size(), 100u) << "the walk reached the menus and bars";
+}
+
+// A page typed into the child frame's page box, as a user types it, is the
+// page shown.
+TEST_F(Driven, APageTypedIntoThePageBoxIsShown) {
+    const at::fs::path pdf = dir_ / "three.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        QPainter paint(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            paint.drawText(QPointF(200, 400), QStringLiteral("page %1").arg(page));
+        }
+    }
+    ASSERT_TRUE(Start({pdf.string()}));
+    Settle(200);
+    VcChildFrame* c = Active();
+    ASSERT_TRUE(c);
+    VcView* v = c->view;
+    ASSERT_EQ(v->model.pageCount, 3u);
+    VcToolItem* item = nullptr;
+    ASSERT_EQ(c->FindToolButton(ID_PAGE_TEXT, &item, 0), 0);
+    ASSERT_TRUE(item && item->Window());
+    QWidget* box = dvui::DvClientWidget(item->Window());
+    for (const int page : {2, 3, 1}) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(page));
+        QTest::keyClick(box, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(v->model.curPage, static_cast<unsigned>(page));
+        EXPECT_EQ(item->PageEdit()->GetText(), std::to_string(page) + "/3");
+    }
+}
+
+// Exit reached past a box that waits for its answer (assistive technology
+// reaches the menus so): the box closes with its escape answer, its caller
+// goes on with the window still there, and the program ends after.
+TEST_F(Driven, ExitWhileABoxIsOpenClosesTheBoxThenTheProgram) {
+    ASSERT_TRUE(Start({Model("exit.igs", k3D)}));
+    Settle(200);
+    closer_->stop();
+    dvui::DvSetMessageBoxHook(nullptr);
+    QMainWindow* main = dvui::DvMainWindow(Frame());
+    ASSERT_TRUE(main);
+    main->activateWindow();
+    at::PumpUntil([main] { return QApplication::activeWindow() == main; });
+    QPointer<QAction> exit;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->data().toUInt() == dvui::ID_APP_EXIT)
+                    exit = a;
+    ASSERT_TRUE(exit);
+    bool triggered = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!triggered && exit && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            triggered = true;
+            exit->trigger();
+        }
+    });
+    user.start(20);
+    const int answer = dvui::DvMessageBox("a question the user leaves open",
+                                          dvp::MB_YESNOCANCEL | dvp::MB_ICONQUESTION);
+    user.stop();
+    EXPECT_TRUE(triggered);
+    EXPECT_EQ(answer, dvp::IDCANCEL);
+    EXPECT_NE(Frame(), nullptr) << "the window stays while the box's caller goes on";
+    at::PumpUntil([this] { return Frame() == nullptr; });
+    EXPECT_EQ(Frame(), nullptr) << "the program ends once the box is gone";
 }
 
 // A palette's nested loop repaints the drop-down button that opened it

@@ -77,9 +77,12 @@ DVUI_EXPORT void DvSetOpenFileHook(DvOpenFileHook hook);
 using DvSaveFileHook =
     std::function<bool(const std::string& filter, std::string* path, int* filterIndex)>;
 DVUI_EXPORT DvSaveFileHook& DvSaveFileHookSlot();
-using DvOpenFilesHook = std::function<bool(const std::string& filter,
-                                           std::vector<std::string>* paths, bool* separate)>;
+using DvOpenFilesHook =
+    std::function<bool(const std::string& filter, std::vector<std::string>* paths, bool* separate)>;
 DVUI_EXPORT DvOpenFilesHook& DvOpenFilesHookSlot();
+// The same for a dialog object of those layers, handed over as it is.
+using DvDialogObjectHook = std::function<bool(void* dialog)>;
+DVUI_EXPORT DvDialogObjectHook& DvFileOpenDialogHookSlot();
 
 // A number the user typed in a dialog: in the user's locale (its decimal
 // separator, no grouping), or written with a decimal point; blanks around
