@@ -499,6 +499,14 @@ void SealDocument(VcFile* document, VcGL* gl) {
         VgSealListMeshes(document->entList, gl);
 }
 
-const bool kSealsMeshPasses = (VgSetMeshPassHook(&SealDocument), true);
+// Set while this library is loaded: a plug-in that brought it in may be
+// unloaded, and the kernel must not call into what is gone.
+struct SealsMeshPasses {
+    SealsMeshPasses() { VgSetMeshPassHook(&SealDocument); }
+    ~SealsMeshPasses() { VgSetMeshPassHook(nullptr); }
+    SealsMeshPasses(const SealsMeshPasses&) = delete;
+    SealsMeshPasses& operator=(const SealsMeshPasses&) = delete;
+};
+const SealsMeshPasses kSealsMeshPasses;
 
 } // namespace
