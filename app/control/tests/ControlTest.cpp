@@ -21,9 +21,10 @@
 #include "ControlFixture.h"
 
 // SANE's test scanner drops its reader's buffer when a scan ends while the
-// reader is still winding down.
+// reader is still winding down, and SANE's loader keeps a few strings of its
+// configuration (the scanning code keeps both loaded in these builds).
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:_dri.so\nleak:libsane-test.so\n";
+    return "leak:libfontconfig.so\nleak:_dri.so\nleak:libsane\n";
 }
 
 namespace {

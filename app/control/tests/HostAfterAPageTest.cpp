@@ -63,6 +63,10 @@ TEST(ControlHostOnADisplay, AModelAfterAWebPageIsPrintedWithItsPicture) {
     env.insert("DISPLAY", QString::fromStdString(display));
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("CUPS_SERVER", QString::fromStdString((work / "no-cups.sock").string()));
+    // Sanitizer builds: as a page goes, the web engine deletes one of its own
+    // objects through a type of another size; the engine's, not the host's.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "new_delete_type_mismatch=0");
     started.setProcessEnvironment(env);
     started.setWorkingDirectory(QString::fromStdString(work.string()));
     started.setProcessChannelMode(QProcess::MergedChannels);

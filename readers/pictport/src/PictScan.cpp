@@ -5,6 +5,10 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <tiffio.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +42,25 @@ std::mutex gLock;
 Settings gSettings;
 std::map<const VcFile*, Page> gPages;
 
+// Sanitizer builds: SANE's library and the backends it has loaded stay
+// loaded to the end, so that the leak check names the backends' own leaks;
+// unloaded first (the plug-in goes, a new start drops the old backends),
+// they would have no module to be suppressed by.
+void KeepSaneLoadedForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> modules;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libsane"))
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &modules);
+    for (const std::string& m : modules)
+        dlopen(m.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 // SANE is started once and not ended after each call: several backends
 // keep state past sane_exit that a second sane_init then frees again. It is
 // started afresh only when its configuration has changed (SANE reads which
@@ -58,6 +81,7 @@ public:
         if (!started) {
             started = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD;
             startedWith = now;
+            KeepSaneLoadedForLeakCheck();
         }
         ok_ = started;
     }
@@ -71,7 +95,10 @@ public:
     // The device of that name, or the first one there is.
     std::string Pick(const std::string& wanted) const {
         const SANE_Device** list = nullptr;
-        if (!ok_ || sane_get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || !list)
+        const bool listed = ok_ && sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD;
+        // The backends are loaded as the devices are asked for.
+        KeepSaneLoadedForLeakCheck();
+        if (!listed || !list)
             return {};
         for (int i = 0; list[i]; ++i)
             if (wanted.empty() || wanted == list[i]->name)
@@ -81,6 +108,7 @@ public:
     SANE_Handle Open(const std::string& name) {
         if (ok_ && !name.empty() && sane_open(name.c_str(), &handle_) != SANE_STATUS_GOOD)
             handle_ = nullptr;
+        KeepSaneLoadedForLeakCheck();
         return handle_;
     }
 

@@ -48,10 +48,11 @@
 #include "XDisplay.h"
 
 // Sanitizer builds: fontconfig and D-Bus keep their caches until the process
-// ends, and Mesa's driver leaks the selection stage of every context that
-// picked.
+// ends, Mesa's driver leaks the selection stage of every context that
+// picked, and SANE's backends, which the scan commands load, leak what
+// they found of the machine's devices.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:_dri.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:_dri.so\nleak:libsane\n";
 }
 
 namespace {
