@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "dvplatform/DvError.h"
 #include "dvplatform/DvPaths.h"
@@ -123,6 +124,29 @@ std::string ModuleFileNameOf(const void* address) {
     if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
         return {};
     return RealPath(info.dli_fname);
+}
+
+void KeepModulesForLeakCheck(const char* part) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (!part || !*part)
+        return;
+    struct Wanted {
+        const char* part;
+        std::vector<std::string> names;
+    } wanted{part, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            auto* w = static_cast<Wanted*>(out);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, w->part))
+                w->names.push_back(info->dlpi_name);
+            return 0;
+        },
+        &wanted);
+    for (const std::string& name : wanted.names)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#else
+    (void)part;
+#endif
 }
 
 } // namespace dvp

@@ -36,4 +36,10 @@ DVPLATFORM_EXPORT std::string ModuleFileName(DvModule module);
 // object of it); empty when none does.
 DVPLATFORM_EXPORT std::string ModuleFileNameOf(const void* address);
 
+// Sanitizer builds: every loaded module whose file name holds `part` stays
+// loaded to the end of the process, so that the leak check can name the
+// module's own leaks (unloaded first, they have no module to be suppressed
+// by). Other builds: nothing.
+DVPLATFORM_EXPORT void KeepModulesForLeakCheck(const char* part);
+
 } // namespace dvp

@@ -13,13 +13,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #include "dvplatform/DvKeyStore.h"
+#include "dvplatform/DvModule.h"
 
 #include "DvUiPrivate.h"
 
@@ -159,24 +155,6 @@ void DvRecentFileList::WriteList() const {
 
 namespace {
 
-// Sanitizer builds: the GL driver the shared context loads is unloaded as
-// the application ends, before the leak check, and its known leaks then
-// have no module name to be suppressed by.
-void KeepGLDriverForLeakCheck() {
-#if defined(__SANITIZE_ADDRESS__)
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &drivers);
-    for (const std::string& d : drivers)
-        dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
-}
-
 bool gKeepGLDriver = false;
 
 } // namespace
@@ -229,8 +207,11 @@ int DvWinApp::Run(int argc, char** argv) {
         // Set before the application object, as DvStartWidgets says.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         owned = std::make_unique<QApplication>(qtArgc, qtArgv);
+        // Sanitizer builds: the GL driver the shared context loads would be
+        // unloaded as the application ends, before the leak check, and its
+        // known leaks then have no module name to be suppressed by.
         if (gKeepGLDriver)
-            KeepGLDriverForLeakCheck();
+            dvp::KeepModulesForLeakCheck("_dri.so");
     }
     // Qt takes the locale from the environment; numbers in files, settings
     // and command lines are read and written the C library's plain way.

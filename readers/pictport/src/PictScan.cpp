@@ -5,10 +5,6 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <tiffio.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +19,7 @@
 #include "corvane/VcPluginContract.h"
 #include "corvane/VgReaderKit.h"
 #include "dvpaint/DvPaint.h"
+#include "dvplatform/DvModule.h"
 
 namespace {
 
@@ -45,20 +42,9 @@ std::map<const VcFile*, Page> gPages;
 // Sanitizer builds: SANE's library and the backends it has loaded stay
 // loaded to the end, so that the leak check names the backends' own leaks;
 // unloaded first (the plug-in goes, a new start drops the old backends),
-// they would have no module to be suppressed by.
+// they would have none.
 void KeepSaneLoadedForLeakCheck() {
-#if defined(__SANITIZE_ADDRESS__)
-    std::vector<std::string> modules;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "libsane"))
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &modules);
-    for (const std::string& m : modules)
-        dlopen(m.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
+    dvp::KeepModulesForLeakCheck("libsane");
 }
 
 // SANE is started once and not ended after each call: several backends
