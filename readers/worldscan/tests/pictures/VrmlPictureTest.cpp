@@ -132,15 +132,24 @@ TEST_P(Pictures, SilhouetteAgreesWithView3dscene) {
     options.environment = {"DISPLAY=" + x.Display(), "LC_ALL=C"};
     options.output = dvp::Stream::Collected;
     options.errors = dvp::Stream::Collected;
-    const dvp::RunResult shot =
-        dvp::RunProgramWith({"timeout", "600", "view3dscene", framed.string(), "--geometry",
-                             "600x600", "--anti-alias", "0", "--screenshot", "0", theirs},
-                            options);
+    auto screenshot = [&] {
+        return dvp::RunProgramWith({"timeout", "600", "view3dscene", framed.string(), "--geometry",
+                                    "600x600", "--anti-alias", "0", "--screenshot", "0", theirs},
+                                   options);
+    };
+    dvp::RunResult shot = screenshot();
     ASSERT_TRUE(shot.Succeeded()) << shot.text;
 
     Silhouette a, b;
     std::string why;
     ASSERT_TRUE(Silhouetted(ours, a, why)) << why;
+    // With every core busy view3dscene now and then takes its screenshot
+    // before the world is drawn: a picture of its background alone is taken
+    // once more.
+    if (w.differs != Differs::TextAndPoints && dvtest::DrawnPixels(theirs) == 0) {
+        shot = screenshot();
+        ASSERT_TRUE(shot.Succeeded()) << shot.text;
+    }
     if (w.differs == Differs::TextAndPoints) {
         // Their text may run out of the picture: only that there is one.
         EXPECT_GT(dvtest::DrawnPixels(theirs), 0) << shot.text;
