@@ -102,7 +102,8 @@ void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out) {
 // The triangles of the set rebuilt with the points put on their sides:
 // a triangle with points on one side is fanned from the corner opposite;
 // with points on more, from a new vertex at its middle.
-void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert>>& on) {
+// Each insert's vertex is set to the one it became.
+void Rebuild(VcTriSet& s, std::map<std::pair<int, int>, std::vector<Insert>>& on) {
     std::vector<int> corners;
     std::vector<unsigned char> marks;
     corners.reserve(s.corners.size() + 6 * on.size());
@@ -134,9 +135,11 @@ void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert
             ++sides;
             lastSide = k;
             const VcPoint3D na = normalOf(c[k]), nb = normalOf(c[(k + 1) % 3]);
-            for (const Insert& in : it->second)
-                ring.push_back(in.vertex >= 0 ? in.vertex
-                                              : vertexAt(in.p, na * (1 - in.t) + nb * in.t));
+            for (Insert& in : it->second) {
+                if (in.vertex < 0)
+                    in.vertex = vertexAt(in.p, na * (1 - in.t) + nb * in.t);
+                ring.push_back(in.vertex);
+            }
         }
         auto emit = [&](int a, int b, int d) {
             corners.insert(corners.end(), {a, b, d});
@@ -174,6 +177,153 @@ void Rebuild(VcTriSet& s, const std::map<std::pair<int, int>, std::vector<Insert
     s.faceNormals.assign(s.triangleCount, VcPoint3D());
     s.vertexNormals.resize(s.positions.size());
     s.CalcFaceNormal(1);
+}
+
+// A boundary side after the join: from vertex a to b of a set.
+struct Piece {
+    int set, a, b;
+};
+
+// Cracks the join leaves where faces sample an edge apart at a kink of it
+// (a point of one face beside its neighbour's side, but with its own sides
+// turned across it): a loop of at most six boundary sides of two faces or
+// more that no other side meets, all within twice the tolerance of each
+// other, is filled with triangles in the set of its first side. Returns the
+// loops filled.
+int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pieces, double tol) {
+    constexpr size_t kMostSides = 6;
+    // Points by their coordinates (a zero of either sign is one).
+    struct Bits {
+        std::uint64_t x, y, z;
+        bool operator==(const Bits&) const = default;
+    };
+    struct BitsHash {
+        size_t operator()(const Bits& b) const {
+            return size_t(b.x * 0x9E3779B97F4A7C15ULL ^ (b.y + 0x632BE59BD9B4E019ULL) * 31 ^
+                          b.z * 0xC2B2AE3D27D4EB4FULL);
+        }
+    };
+    auto bitsOf = [](const VcPoint3D& p) {
+        auto one = [](double c) {
+            std::uint64_t u = 0;
+            c = c == 0.0 ? 0.0 : c;
+            std::memcpy(&u, &c, sizeof u);
+            return u;
+        };
+        return Bits{one(p.x), one(p.y), one(p.z)};
+    };
+    std::unordered_map<Bits, int, BitsHash> ids;
+    ids.reserve(2 * pieces.size());
+    std::vector<VcPoint3D> where;
+    auto idOf = [&](int set, int v) {
+        const VcPoint3D& p = sets[size_t(set)]->positions[size_t(v)];
+        const auto [it, fresh] = ids.emplace(bitsOf(p), int(where.size()));
+        if (fresh)
+            where.push_back(p);
+        return it->second;
+    };
+    auto key = [](int a, int b) {
+        return (std::uint64_t(unsigned(std::min(a, b))) << 32) | unsigned(std::max(a, b));
+    };
+    struct Ends {
+        int a, b;
+    };
+    std::vector<Ends> ends;
+    ends.reserve(pieces.size());
+    std::unordered_map<std::uint64_t, int> uses;
+    uses.reserve(pieces.size());
+    for (const Piece& p : pieces) {
+        const Ends e{idOf(p.set, p.a), idOf(p.set, p.b)};
+        ends.push_back(e);
+        if (e.a != e.b)
+            ++uses[key(e.a, e.b)];
+    }
+    // The sides no other side meets, by the point they leave. A crack's
+    // loop runs head to tail where its faces turn alike; where they do not,
+    // the walk below finds no loop, and nothing is filled.
+    std::unordered_multimap<int, size_t> leaving;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (ends[i].a != ends[i].b && uses[key(ends[i].a, ends[i].b)] == 1)
+            leaving.emplace(ends[i].a, i);
+    if (leaving.empty())
+        return 0;
+    std::vector<bool> used(pieces.size(), false);
+    std::map<int, std::vector<std::vector<size_t>>> fills; // by set: loops of pieces
+    int filled = 0;
+    for (const auto& [from, start] : leaving) {
+        if (used[start])
+            continue;
+        std::vector<size_t> loop{start};
+        bool closed = false;
+        while (loop.size() <= kMostSides) {
+            const int at = ends[loop.back()].b;
+            if (at == ends[start].a) {
+                closed = true;
+                break;
+            }
+            const auto [lo, hi] = leaving.equal_range(at);
+            size_t next = pieces.size();
+            int choices = 0;
+            for (auto it = lo; it != hi; ++it)
+                if (!used[it->second]) {
+                    next = it->second;
+                    ++choices;
+                }
+            if (choices != 1)
+                break;
+            loop.push_back(next);
+        }
+        if (!closed || loop.size() < 3)
+            continue;
+        bool small = true, mixed = false;
+        for (size_t i = 0; i < loop.size() && small; ++i) {
+            mixed = mixed || pieces[loop[i]].set != pieces[loop[0]].set;
+            for (size_t j = i + 1; j < loop.size() && small; ++j)
+                small =
+                    (where[size_t(ends[loop[i]].a)] - where[size_t(ends[loop[j]].a)]).GetLength() <=
+                    2 * tol;
+        }
+        if (!small || !mixed)
+            continue;
+        for (size_t i : loop)
+            used[i] = true;
+        fills[pieces[loop[0]].set].push_back(loop);
+        ++filled;
+    }
+    for (auto& [set, loops] : fills) {
+        VcTriSet& s = *sets[size_t(set)];
+        s.marks.resize(s.triangleCount, 0);
+        for (const auto& loop : loops) {
+            // Each corner as a vertex of this set: its own, or a copy of
+            // the neighbour's.
+            std::vector<int> corner;
+            for (size_t i : loop) {
+                const Piece& p = pieces[i];
+                if (p.set == set) {
+                    corner.push_back(p.a);
+                    continue;
+                }
+                const VcTriSet& other = *sets[size_t(p.set)];
+                s.positions.push_back(other.positions[size_t(p.a)]);
+                s.vertexNormals.push_back(size_t(p.a) < other.vertexNormals.size()
+                                              ? other.vertexNormals[size_t(p.a)]
+                                              : VcPoint3D());
+                corner.push_back(int(s.positions.size()) - 1);
+            }
+            // The loop runs the way of its faces' boundaries; the fill
+            // runs against it.
+            for (size_t i = 1; i + 1 < corner.size(); ++i) {
+                s.corners.insert(s.corners.end(), {corner[0], corner[i + 1], corner[i]});
+                s.marks.push_back(0);
+            }
+        }
+        s.triangleCount = unsigned(s.marks.size());
+        s.vertexCount = unsigned(s.positions.size());
+        s.faceNormals.assign(s.triangleCount, VcPoint3D());
+        s.vertexNormals.resize(s.positions.size());
+        s.CalcFaceNormal(1);
+    }
+    return filled;
 }
 
 } // namespace
@@ -453,6 +603,26 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
         }
         Rebuild(*sets[i], on[i]);
     }
+
+    // The boundary as the join left it: each side split at the points it
+    // took.
+    std::vector<Piece> pieces;
+    pieces.reserve(sides.size() + size_t(count.inserted));
+    for (const Side& s : sides) {
+        const auto& taken = on[size_t(s.set)];
+        const auto it = taken.find({s.tri, s.side});
+        if (it == taken.end()) {
+            pieces.push_back({s.set, s.a, s.b});
+            continue;
+        }
+        int from = s.a;
+        for (const Insert& in : it->second) {
+            pieces.push_back({s.set, from, in.vertex});
+            from = in.vertex;
+        }
+        pieces.push_back({s.set, from, s.b});
+    }
+    count.filled = FillCracks(sets, pieces, tol);
     return count;
 }
 

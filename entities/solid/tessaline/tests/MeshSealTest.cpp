@@ -165,3 +165,26 @@ TEST(MeshSeal, APointAHairAlongFromANeighboursVertexIsThatVertex) {
         return std::fabs(std::get<1>(k)) < 0.06 && std::get<0>(k) >= 0 && std::get<0>(k) <= 2;
     });
 }
+
+// Two faces that sample an edge apart where it turns: the upper face's
+// corner c, the lower face's corner p half the tolerance from it, with a
+// point q just past p. p lies beside the upper face's side but its own
+// sides turn across it, so it is not put there; c and q go onto each
+// other's sides. The crack c, p, q left, narrower than the tolerance, is
+// filled, and the edge is closed.
+TEST(MeshSeal, ACrackLeftWhereAnEdgeTurnsIsFilled) {
+    const VcPoint3D c(0, 0, 0), y(1, 0, 0), x(-0.8, 0.6, 0);
+    const VcPoint3D p(0.0005, 0.0001, 0), q(0.0005244, 0.0000709, 0);
+    const VcPoint3D top(0, 1.5, 0), bottom(0, -1.5, 0);
+    auto upper = SetOf({{y, top, c}, {c, top, x}});
+    auto lower = SetOf({{y, q, bottom}, {q, p, bottom}, {p, x, bottom}});
+    std::vector<VcTriSet*> sets{upper.get(), lower.get()};
+    const double area = Area(*upper) + Area(*lower);
+    const VsSealCount count = VgSealMeshes(sets, 1e-3);
+    EXPECT_EQ(count.filled, 1);
+    ExpectClosedWhere(sets, [](const Key& k) {
+        return std::fabs(std::get<0>(k)) < 0.01 && std::fabs(std::get<1>(k)) < 0.01;
+    });
+    // Each face moves by less than the tolerance along the edge.
+    EXPECT_NEAR(Area(*upper) + Area(*lower), area, 1e-3);
+}

@@ -9,7 +9,9 @@
 // is split at the points the neighbour holds on its side, which lie on that
 // side within the tolerance, and at the face's own points that lie on it
 // (the joints of its cells); a point a hair along from a neighbour's vertex
-// is moved onto it. The faces' own cells stay as their meshers made them.
+// is moved onto it, and a crack narrower than the tolerance that is left
+// where three faces meet is filled. The faces' own cells stay as their
+// meshers made them.
 #include <vector>
 
 #include "tessaline/tessaline_export.h"
@@ -22,6 +24,7 @@ class VcTriSet;
 struct VsSealCount {
     int inserted = 0; // boundary points put into a neighbour's side
     int welded = 0;   // boundary points moved onto a neighbour's point
+    int filled = 0;   // cracks narrower than the tolerance filled
 };
 
 // The indexed sets of faces that stand side by side (one coordinate frame),
