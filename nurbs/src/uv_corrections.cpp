@@ -60,7 +60,8 @@ Doubt doubt(const Uv& p, const UvRect& R) {
 // point before it for the rest. So a curve lying wholly on a seam continues
 // the curve before it, a curve starting on a seam takes the side it runs
 // into, and the two curves meeting at a pole keep the places they come from
-// and go to.
+// and go to. A seam point followed over a pole lies on the side that keeps
+// the face on the loop's left, as a pole carries no side across.
 void correctLoop(std::vector<CurveUv>& loop, const UvRect& R) {
     struct Item {
         size_t curve;
@@ -86,9 +87,32 @@ void correctLoop(std::vector<CurveUv>& loop, const UvRect& R) {
         for (size_t k = 0; k < N; ++k) {
             fixed[k] = value(items[k]);
         }
-        auto settle = [&](size_t k, double ref) {
+        // The seam side a point running along the seam lies on, keeping the
+        // face on the loop's left, or NaN where its curve does not move along.
+        auto other = [&](size_t k) { return axis == 0 ? items[k].p.v : items[k].p.u; };
+        auto alongSide = [&](size_t k) {
+            double d = 0.0;
+            for (size_t j = k + 1; j < N && items[j].curve == items[k].curve && d == 0.0; ++j) {
+                d = other(j) - other(k);
+            }
+            for (size_t j = k; j-- > 0 && items[j].curve == items[k].curve && d == 0.0;) {
+                d = other(k) - other(j);
+            }
+            if (d == 0.0) {
+                return std::nan("");
+            }
+            const bool up = d > 0.0;
+            return axis == 0 ? (up ? R.u1 : R.u0) : (up ? R.v0 : R.v1);
+        };
+        // acrossPole: the neighbour followed was reached over a pole, where
+        // the parameter says nothing of the side (a great circle with one
+        // meridian on the seam and the other half a turn on, midway).
+        auto settle = [&](size_t k, double ref, bool acrossPole) {
+            const double along = acrossPole && !isPole(items[k]) ? alongSide(k) : std::nan("");
             if (isPole(items[k])) {
                 fixed[k] = ref;
+            } else if (!std::isnan(along)) {
+                fixed[k] = along;
             } else if (axis == 0) {
                 fixed[k] = R.u1 - ref < ref - R.u0 ? R.u1 : R.u0;
             } else {
@@ -107,21 +131,10 @@ void correctLoop(std::vector<CurveUv>& loop, const UvRect& R) {
             // piece running along a seam lies on the side that keeps the face
             // on its left, and a pole point takes the place of the nearest
             // point of its curve.
-            auto other = [&](size_t k) { return axis == 0 ? items[k].p.v : items[k].p.u; };
             for (size_t k = 0; k < N; ++k) {
-                if (isPole(items[k])) {
-                    continue;
-                }
-                double d = 0.0;
-                for (size_t j = k + 1; j < N && items[j].curve == items[k].curve && d == 0.0; ++j) {
-                    d = other(j) - other(k);
-                }
-                for (size_t j = k; j-- > 0 && items[j].curve == items[k].curve && d == 0.0;) {
-                    d = other(k) - other(j);
-                }
-                if (d != 0.0) {
-                    const bool up = d > 0.0;
-                    fixed[k] = axis == 0 ? (up ? R.u1 : R.u0) : (up ? R.v0 : R.v1);
+                const double along = isPole(items[k]) ? std::nan("") : alongSide(k);
+                if (!std::isnan(along)) {
+                    fixed[k] = along;
                 }
             }
             for (size_t k = 0; k < N; ++k) {
@@ -187,11 +200,48 @@ void correctLoop(std::vector<CurveUv>& loop, const UvRect& R) {
                     }
                 }
             }
+            // Pole points followed over a pole, which then take the place of
+            // the nearest point of their own curve.
+            std::vector<size_t> late;
+            bool overPole = false;
             for (size_t j = 0; j < split; ++j) {
-                settle(run[j], j == 0 ? fixed[a] : fixed[run[j - 1]]);
+                settle(run[j], j == 0 ? fixed[a] : fixed[run[j - 1]], overPole);
+                if (overPole && isPole(items[run[j]])) {
+                    late.push_back(j);
+                }
+                overPole = overPole || isPole(items[run[j]]);
             }
+            overPole = false;
             for (size_t j = run.size(); j-- > split;) {
-                settle(run[j], j + 1 == run.size() ? fixed[b] : fixed[run[j + 1]]);
+                settle(run[j], j + 1 == run.size() ? fixed[b] : fixed[run[j + 1]], overPole);
+                if (overPole && isPole(items[run[j]])) {
+                    late.push_back(j);
+                }
+                overPole = overPole || isPole(items[run[j]]);
+            }
+            if (!late.empty()) {
+                // The nearest point off the pole of each one's own curve, on
+                // either side within the run.
+                const size_t none = run.size();
+                std::vector<size_t> before(run.size(), none), after(run.size(), none);
+                for (size_t j = 0; j < run.size(); ++j) {
+                    if (j > 0 && items[run[j - 1]].curve == items[run[j]].curve) {
+                        before[j] = isPole(items[run[j - 1]]) ? before[j - 1] : j - 1;
+                    }
+                }
+                for (size_t j = run.size(); j-- > 0;) {
+                    if (j + 1 < run.size() && items[run[j + 1]].curve == items[run[j]].curve) {
+                        after[j] = isPole(items[run[j + 1]]) ? after[j + 1] : j + 1;
+                    }
+                }
+                for (size_t j : late) {
+                    const size_t o = before[j] == none                                   ? after[j]
+                                     : after[j] == none || j - before[j] <= after[j] - j ? before[j]
+                                                                                         : after[j];
+                    if (o != none) {
+                        fixed[run[j]] = fixed[run[o]];
+                    }
+                }
             }
         }
         for (size_t k = 0; k < N; ++k) {

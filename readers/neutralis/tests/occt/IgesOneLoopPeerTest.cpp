@@ -6,10 +6,16 @@
 // way round with one side on the seam, from the apex or from the base,
 // either way round, on either half; and a sphere revolved from a half
 // circle, centred and far from the origin, bounded by a great circle through
-// both poles (two meridians off the seam), either way round: the face is
-// the half its loop's sense gives, also across the seam. Each is held
-// against Open CASCADE's reading of the same file: the faces, the box, the
-// area of the face and the silhouette of its shaded picture.
+// both poles (two meridians off the seam, or one on it), either way round:
+// the face is the half its loop's sense gives, also across the seam. Each
+// is held against Open CASCADE's reading of the same file: the faces, the
+// box, the area of the face and the silhouette of its shaded picture.
+// Where a meridian of the loop lies on the seam, Open CASCADE bounds the
+// face by the whole sphere and, with the loop running down the seam, takes
+// the whole sphere for the face: there it reads the same face from a file
+// whose sphere has its seam a quarter turn away. Where it takes the whole
+// sphere also then, the face is held against its reading of the loop run
+// the other way, the other half turned through the centre.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -91,7 +97,12 @@ struct Revolved {
     // circle from pole to pole revolved, bounded by a great circle through
     // both poles (two meridians half a turn apart).
     double sphere = 0;
-    double turn = 0; // the loop turned round the axis by this angle
+    double turn = 0;           // the loop turned round the axis by this angle
+    double seam = 0;           // where round the axis the sphere's meridian is revolved from
+    bool peerSeamAway = false; // the peer reads the file with the seam a quarter turn on
+    // The peer reads the loop run the other way (and the seam away), and
+    // the face is the half it gives turned through the centre.
+    bool peerOtherHalf = false;
 };
 
 void PrintTo(const Revolved& r, std::ostream* os) {
@@ -213,7 +224,7 @@ std::string RevolvedFile(const Revolved& r) {
     const std::string axis = r.sphere > 0 ? (r.axisBack ? line(north, south) : line(south, north))
                              : r.axisBack ? line(base, r.origin)
                                           : line(r.origin, base);
-    const std::string generatrix = r.sphere > 0 ? meridian(0.0, !r.lineBack)
+    const std::string generatrix = r.sphere > 0 ? meridian(r.seam, !r.lineBack)
                                    : r.lineBack ? line(around(base, kRadius, 0.0), near)
                                                 : line(near, around(base, kRadius, 0.0));
     const std::string surface = add(120, {axis, generatrix, "0.", Num(2 * M_PI)}, dependent);
@@ -303,15 +314,40 @@ TEST_P(IgesOneLoop, TheFaceIsTheOneOpenCascadeReads) {
     const Revolved& r = GetParam();
     const std::filesystem::path dir = std::filesystem::path(DV_TEST_TMP) / "iges-one-loop";
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / (std::string(r.name) + ".igs")).string();
-    {
+    auto write = [&](const Revolved& what, const std::string& suffix) {
+        const std::string path = (dir / (std::string(r.name) + suffix + ".igs")).string();
         FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::string text = RevolvedFile(r);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            const std::string text = RevolvedFile(what);
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    };
+    const std::string path = write(r, "");
+    std::string peerPath = path;
+    if (r.peerSeamAway) {
+        Revolved away = r;
+        away.seam += M_PI / 2;
+        away.reversed = away.reversed != r.peerOtherHalf;
+        peerPath = write(away, "-seam-away");
     }
-    Peer peer = ReadPeer(path);
+    Peer peer = ReadPeer(peerPath);
+    if (r.peerOtherHalf) {
+        // The other half through the centre is this one.
+        double b[6];
+        peer.box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+        peer.box.SetVoid();
+        peer.box.Update(2 * r.origin[0] - b[3], 2 * r.origin[1] - b[4], 2 * r.origin[2] - b[5],
+                        2 * r.origin[0] - b[0], 2 * r.origin[1] - b[1], 2 * r.origin[2] - b[2]);
+        const VcPoint3D c(r.origin[0], r.origin[1], r.origin[2]);
+        for (occtpeer::Tri& t : peer.triangles) {
+            for (VcPoint3D& p : t.p)
+                p = c * 2 - p;
+            std::swap(t.p[1], t.p[2]);
+        }
+    }
     ASSERT_EQ(peer.faces, 1);
 
     VcIGES doc(path.c_str());
@@ -441,6 +477,19 @@ const Revolved kRevolved[] = {
      .reversed = true,
      .sphere = 10,
      .turn = M_PI / 2},
+    // One meridian on the seam, the other half a turn on.
+    {.name = "sphere_far_great_circle_on_the_seam",
+     .origin = kFar,
+     .axis = kTilt,
+     .sphere = 10,
+     .peerSeamAway = true},
+    {.name = "sphere_centred_great_circle_on_the_seam_reversed",
+     .origin = kO,
+     .axis = kZ,
+     .reversed = true,
+     .sphere = 10,
+     .peerSeamAway = true,
+     .peerOtherHalf = true},
     {.name = "frustum_from_the_base_cubic_arcs",
      .origin = kFar,
      .axis = kTilt,
