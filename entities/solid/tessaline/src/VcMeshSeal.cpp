@@ -71,10 +71,11 @@ VcPoint3D Unit(const VcPoint3D& v) {
     return n > 0 ? v / n : v;
 }
 
-// The sides of the set's triangles that no other triangle of it shares.
-void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out) {
-    std::unordered_map<std::uint64_t, int> uses;
-    uses.reserve(s.corners.size());
+// The sides of the set's triangles that no other triangle of it shares, in
+// the order of the triangles. The sides are sorted by their ends rather than
+// hashed: a face's few hundred sides sort in one buffer, kept across faces.
+void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out,
+                   std::vector<std::pair<std::uint64_t, unsigned>>& scratch) {
     auto key = [](int a, int b) {
         const auto lo = std::uint64_t(std::min(a, b)), hi = std::uint64_t(std::max(a, b));
         return (lo << 32) | hi;
@@ -86,17 +87,27 @@ void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out) {
                 return false;
         return c[0] != c[1] && c[1] != c[2] && c[2] != c[0];
     };
+    scratch.clear();
     for (unsigned t = 0; t < s.triangleCount; ++t)
         if (valid(t))
-            for (int k = 0; k < 3; ++k)
-                ++uses[key(s.corners[3 * t + k], s.corners[3 * t + (k + 1) % 3])];
-    for (unsigned t = 0; t < s.triangleCount; ++t)
-        if (valid(t))
-            for (int k = 0; k < 3; ++k) {
-                const int a = s.corners[3 * t + k], b = s.corners[3 * t + (k + 1) % 3];
-                if (uses[key(a, b)] == 1)
-                    out.push_back({set, int(t), k, a, b});
-            }
+            for (unsigned k = 0; k < 3; ++k)
+                scratch.emplace_back(key(s.corners[3 * t + k], s.corners[3 * t + (k + 1) % 3]),
+                                     3 * t + k);
+    std::sort(scratch.begin(), scratch.end());
+    // The lone sides, by their place among the corners.
+    size_t lone = 0;
+    for (size_t i = 0, j = 0; i < scratch.size(); i = j) {
+        for (j = i + 1; j < scratch.size() && scratch[j].first == scratch[i].first;)
+            ++j;
+        if (j == i + 1)
+            scratch[lone++].second = scratch[i].second;
+    }
+    std::sort(scratch.begin(), scratch.begin() + std::ptrdiff_t(lone),
+              [](const auto& x, const auto& y) { return x.second < y.second; });
+    for (size_t i = 0; i < lone; ++i) {
+        const unsigned e = scratch[i].second, t = e / 3, k = e % 3;
+        out.push_back({set, int(t), int(k), s.corners[e], s.corners[3 * t + (k + 1) % 3]});
+    }
 }
 
 // The triangles of the set rebuilt with the points put on their sides:
@@ -340,9 +351,12 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     // are apart from a corner when they are apart at all.
     const double apart = 1e-7 * tol;
     std::vector<Side> sides;
-    for (size_t i = 0; i < sets.size(); ++i)
-        if (Indexed(sets[i]))
-            BoundarySides(*sets[i], int(i), sides);
+    {
+        std::vector<std::pair<std::uint64_t, unsigned>> scratch;
+        for (size_t i = 0; i < sets.size(); ++i)
+            if (Indexed(sets[i]))
+                BoundarySides(*sets[i], int(i), sides, scratch);
+    }
     if (sides.empty())
         return count;
     auto at = [&](int set, int v) -> VcPoint3D& { return sets[size_t(set)]->positions[size_t(v)]; };
