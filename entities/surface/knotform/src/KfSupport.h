@@ -50,6 +50,20 @@ inline void AffineArray(const VcTMat& t, double a[4][4]) {
             a[r][c] = c == 3 ? (r == 3 ? 1.0 : 0.0) : t.m[4 * r + c];
 }
 
+// The matrix moves without changing shape or size (a turn, a mirror, a
+// shift): its 3 by 3 part is orthonormal.
+inline bool IsMotion(const VcTMat& t) {
+    const double* m = t.m;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j) {
+            const double d =
+                m[4 * i] * m[4 * j] + m[4 * i + 1] * m[4 * j + 1] + m[4 * i + 2] * m[4 * j + 2];
+            if (!(std::fabs(d - (i == j ? 1.0 : 0.0)) <= 1e-12))
+                return false;
+        }
+    return true;
+}
+
 // The determinant of the matrix's 3 by 3 part: negative for a mirroring.
 inline double Determinant3(const VcTMat& t) {
     const double* m = t.m;

@@ -352,6 +352,10 @@ short VcNurbCv::Transform(VcTMat& m) {
         double a[4][4];
         knotform::detail::AffineArray(m, a);
         TransformCv(curve, a);
+        // A motion keeps the curve's shape, and so the points its polyline
+        // samples at its own tolerance: they move with it.
+        if (IsPolyExist() && knotform::detail::IsMotion(m))
+            return VcCurve::Transform(m);
         if (MakeAproxPoly(0.0) != 0)
             VcCurve::Transform(m); // the old polyline follows at least
     }
