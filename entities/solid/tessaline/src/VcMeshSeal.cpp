@@ -1,6 +1,7 @@
 #include "tessaline/VcMeshSeal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -190,6 +191,45 @@ void Rebuild(VcTriSet& s, std::map<std::pair<int, int>, std::vector<Insert>>& on
     s.CalcFaceNormal(1);
 }
 
+// The triangles of a small polygon whose diagonals are the shortest in
+// sum, each as three corners in the polygon's order: across a narrow band
+// (a crack along a curved edge) they run from side to side, where a fan
+// from one corner would cut across the curve.
+std::vector<std::array<size_t, 3>> ShortestDiagonals(const std::vector<VcPoint3D>& p) {
+    const size_t n = p.size();
+    std::vector<std::array<size_t, 3>> out;
+    if (n < 3)
+        return out;
+    std::vector<double> cost(n * n, 0.0);
+    std::vector<size_t> pick(n * n, 0);
+    for (size_t span = 2; span < n; ++span)
+        for (size_t i = 0; i + span < n; ++i) {
+            const size_t j = i + span;
+            double best = 1e300;
+            for (size_t k = i + 1; k < j; ++k) {
+                const double c = cost[i * n + k] + cost[k * n + j] + (p[i] - p[k]).GetLength() +
+                                 (p[k] - p[j]).GetLength();
+                if (c < best) {
+                    best = c;
+                    pick[i * n + j] = k;
+                }
+            }
+            cost[i * n + j] = best;
+        }
+    std::vector<std::pair<size_t, size_t>> todo{{0, n - 1}};
+    while (!todo.empty()) {
+        const auto [i, j] = todo.back();
+        todo.pop_back();
+        if (j < i + 2)
+            continue;
+        const size_t k = pick[i * n + j];
+        out.push_back({i, k, j});
+        todo.emplace_back(i, k);
+        todo.emplace_back(k, j);
+    }
+    return out;
+}
+
 // A boundary side after the join: from vertex a to b of a set.
 struct Piece {
     int set, a, b;
@@ -199,8 +239,9 @@ struct Piece {
 // (a point of one face beside its neighbour's side, but with its own sides
 // turned across it): a loop of at most six boundary sides of two faces or
 // more that no other side meets, all within twice the tolerance of each
-// other, is filled with triangles in the set of its first side. Returns the
-// loops filled.
+// other or a sliver no wider than the tolerance between two faces, is
+// filled with triangles in the set of its first side. Returns the loops
+// filled.
 int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pieces, double tol) {
     constexpr size_t kMostSides = 6;
     // Points by their coordinates (a zero of either sign is one).
@@ -261,6 +302,52 @@ int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pie
     std::vector<bool> used(pieces.size(), false);
     std::map<int, std::vector<std::vector<size_t>>> fills; // by set: loops of pieces
     int filled = 0;
+    // A crack is small (its points within twice the tolerance of each
+    // other) or narrow: between its two points farthest apart, each of its
+    // two ways lies within the tolerance of the other.
+    auto narrow = [&](const std::vector<size_t>& loop, double width) {
+        const size_t n = loop.size();
+        auto at = [&](size_t k) { return where[size_t(ends[loop[k % n]].a)]; };
+        size_t i0 = 0, j0 = 1;
+        double far = -1;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (const double d = (at(i) - at(j)).GetLength(); d > far) {
+                    far = d;
+                    i0 = i;
+                    j0 = j;
+                }
+        auto toSide = [](const VcPoint3D& p, const VcPoint3D& a, const VcPoint3D& b) {
+            const VcPoint3D d = b - a;
+            const double l = d * d, t = l > 0 ? std::clamp(((p - a) * d) / l, 0.0, 1.0) : 0.0;
+            return (a + d * t - p).GetLength();
+        };
+        // Points from `from` to `to` (loop order) near the way from `to` on
+        // to `from`.
+        auto near = [&](size_t from, size_t to) {
+            for (size_t k = from + 1; k < to; ++k) {
+                double best = 1e300;
+                for (size_t m = to; m < from + n; ++m)
+                    best = std::min(best, toSide(at(k), at(m), at(m + 1)));
+                if (!(best <= width))
+                    return false;
+            }
+            return true;
+        };
+        if (far <= 2 * width)
+            return true;
+        // A longer one is a sliver between two faces: one face's sides on
+        // either way, each near the other's; a way out and back along one
+        // face's side is a slit, not a crack.
+        auto oneSet = [&](size_t from, size_t to) {
+            for (size_t k = from + 1; k < to; ++k)
+                if (pieces[loop[k % n]].set != pieces[loop[from % n]].set)
+                    return -1;
+            return pieces[loop[from % n]].set;
+        };
+        const int one = oneSet(i0, j0), other = oneSet(j0, i0 + n);
+        return one >= 0 && other >= 0 && one != other && near(i0, j0) && near(j0, i0 + n);
+    };
     for (const auto& [from, start] : leaving) {
         if (used[start])
             continue;
@@ -286,15 +373,10 @@ int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pie
         }
         if (!closed || loop.size() < 3)
             continue;
-        bool small = true, mixed = false;
-        for (size_t i = 0; i < loop.size() && small; ++i) {
-            mixed = mixed || pieces[loop[i]].set != pieces[loop[0]].set;
-            for (size_t j = i + 1; j < loop.size() && small; ++j)
-                small =
-                    (where[size_t(ends[loop[i]].a)] - where[size_t(ends[loop[j]].a)]).GetLength() <=
-                    2 * tol;
-        }
-        if (!small || !mixed)
+        bool mixed = false;
+        for (size_t i : loop)
+            mixed = mixed || pieces[i].set != pieces[loop[0]].set;
+        if (!mixed || !narrow(loop, tol))
             continue;
         for (size_t i : loop)
             used[i] = true;
@@ -322,9 +404,12 @@ int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pie
                 corner.push_back(int(s.positions.size()) - 1);
             }
             // The loop runs the way of its faces' boundaries; the fill
-            // runs against it.
-            for (size_t i = 1; i + 1 < corner.size(); ++i) {
-                s.corners.insert(s.corners.end(), {corner[0], corner[i + 1], corner[i]});
+            // runs against it, across the crack.
+            std::vector<VcPoint3D> at;
+            for (int c : corner)
+                at.push_back(s.positions[size_t(c)]);
+            for (const auto& [first, middle, last] : ShortestDiagonals(at)) {
+                s.corners.insert(s.corners.end(), {corner[first], corner[last], corner[middle]});
                 s.marks.push_back(0);
             }
         }

@@ -188,3 +188,26 @@ TEST(MeshSeal, ACrackLeftWhereAnEdgeTurnsIsFilled) {
     // Each face moves by less than the tolerance along the edge.
     EXPECT_NEAR(Area(*upper) + Area(*lower), area, 1e-3);
 }
+
+// Three faces meet where an edge along x ends: the upper left face's
+// corner a, the upper right face's corner p a hair along from it, and the
+// lower face's corner a2 between them, each a little more than the weld
+// distance from the next. p goes onto a; a2 lies on no upper side, so the
+// join leaves the sliver a, b, a2 along the lower face's side, longer than
+// twice the tolerance but far narrower than it. It is filled.
+TEST(MeshSeal, ASliverWhereThreeFacesMeetIsFilled) {
+    const VcPoint3D a(0, 0, 0), p(0.000022, 0, 0), a2(0.000011, -0.0000002, 0);
+    const VcPoint3D far(-0.03, 0, 0), end(0.0064, 0, 0), b(0.0024, 0, 0);
+    const VcPoint3D up(0.0005, 0.003, 0), right(0.006, 0.004, 0), down(-0.012, -0.01, 0);
+    auto left = SetOf({{far, a, up}});
+    auto upper = SetOf({{p, end, right}, {p, right, up}});
+    auto lower = SetOf({{down, end, b}, {down, b, a2}, {down, a2, far}});
+    std::vector<VcTriSet*> sets{upper.get(), left.get(), lower.get()};
+    const double area = Area(*left) + Area(*upper) + Area(*lower);
+    const VsSealCount count = VgSealMeshes(sets, 1e-3);
+    EXPECT_EQ(count.filled, 1);
+    ExpectClosedWhere(sets, [](const Key& k) {
+        return std::fabs(std::get<1>(k)) < 1e-4 && std::get<0>(k) > -0.02 && std::get<0>(k) < 0.006;
+    });
+    EXPECT_NEAR(Area(*left) + Area(*upper) + Area(*lower), area, 1e-5);
+}
