@@ -204,20 +204,19 @@ void correctLoop(std::vector<CurveUv>& loop, const UvRect& R) {
             // the nearest point of their own curve.
             std::vector<size_t> late;
             bool overPole = false;
-            for (size_t j = 0; j < split; ++j) {
-                settle(run[j], j == 0 ? fixed[a] : fixed[run[j - 1]], overPole);
+            auto follow = [&](size_t j, double ref) {
+                settle(run[j], ref, overPole);
                 if (overPole && isPole(items[run[j]])) {
                     late.push_back(j);
                 }
                 overPole = overPole || isPole(items[run[j]]);
+            };
+            for (size_t j = 0; j < split; ++j) {
+                follow(j, j == 0 ? fixed[a] : fixed[run[j - 1]]);
             }
             overPole = false;
             for (size_t j = run.size(); j-- > split;) {
-                settle(run[j], j + 1 == run.size() ? fixed[b] : fixed[run[j + 1]], overPole);
-                if (overPole && isPole(items[run[j]])) {
-                    late.push_back(j);
-                }
-                overPole = overPole || isPole(items[run[j]]);
+                follow(j, j + 1 == run.size() ? fixed[b] : fixed[run[j + 1]]);
             }
             if (!late.empty()) {
                 // The nearest point off the pole of each one's own curve, on

@@ -72,15 +72,16 @@ VcPoint3D Unit(const VcPoint3D& v) {
     return n > 0 ? v / n : v;
 }
 
+// A side by its two ends, either way round.
+std::uint64_t SideKey(int a, int b) {
+    return (std::uint64_t(unsigned(std::min(a, b))) << 32) | unsigned(std::max(a, b));
+}
+
 // The sides of the set's triangles that no other triangle of it shares, in
 // the order of the triangles. The sides are sorted by their ends rather than
 // hashed: a face's few hundred sides sort in one buffer, kept across faces.
 void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out,
                    std::vector<std::pair<std::uint64_t, unsigned>>& scratch) {
-    auto key = [](int a, int b) {
-        const auto lo = std::uint64_t(std::min(a, b)), hi = std::uint64_t(std::max(a, b));
-        return (lo << 32) | hi;
-    };
     auto valid = [&](unsigned t) {
         const int* c = &s.corners[3 * size_t(t)];
         for (int k = 0; k < 3; ++k)
@@ -92,7 +93,7 @@ void BoundarySides(const VcTriSet& s, int set, std::vector<Side>& out,
     for (unsigned t = 0; t < s.triangleCount; ++t)
         if (valid(t))
             for (unsigned k = 0; k < 3; ++k)
-                scratch.emplace_back(key(s.corners[3 * t + k], s.corners[3 * t + (k + 1) % 3]),
+                scratch.emplace_back(SideKey(s.corners[3 * t + k], s.corners[3 * t + (k + 1) % 3]),
                                      3 * t + k);
     std::sort(scratch.begin(), scratch.end());
     // The lone sides, by their place among the corners.
@@ -274,9 +275,6 @@ int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pie
             where.push_back(p);
         return it->second;
     };
-    auto key = [](int a, int b) {
-        return (std::uint64_t(unsigned(std::min(a, b))) << 32) | unsigned(std::max(a, b));
-    };
     struct Ends {
         int a, b;
     };
@@ -288,14 +286,14 @@ int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pie
         const Ends e{idOf(p.set, p.a), idOf(p.set, p.b)};
         ends.push_back(e);
         if (e.a != e.b)
-            ++uses[key(e.a, e.b)];
+            ++uses[SideKey(e.a, e.b)];
     }
     // The sides no other side meets, by the point they leave. A crack's
     // loop runs head to tail where its faces turn alike; where they do not,
     // the walk below finds no loop, and nothing is filled.
     std::unordered_multimap<int, size_t> leaving;
     for (size_t i = 0; i < pieces.size(); ++i)
-        if (ends[i].a != ends[i].b && uses[key(ends[i].a, ends[i].b)] == 1)
+        if (ends[i].a != ends[i].b && uses[SideKey(ends[i].a, ends[i].b)] == 1)
             leaving.emplace(ends[i].a, i);
     if (leaving.empty())
         return 0;
