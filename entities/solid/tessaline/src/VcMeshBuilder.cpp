@@ -34,7 +34,85 @@ size_t Hash(double x, double y, double z) {
     return size_t(h ^ (h >> 29));
 }
 
+// Blocks of a hundred grid cells a side. A vertex the merge may take lies
+// within a cell and a tolerance of the point on each axis, well inside the
+// reach; past a million the tolerance's own slack grows too large, and
+// every point is searched for in full. Vertices a little farther out are
+// marked all the same, for the points near that bound.
+constexpr double kBlock = 1e-5;
+constexpr double kReach = 3e-7;
+constexpr double kBlocked = 1e6;
+constexpr double kMarked = 2e6;
+
+uint64_t BlockKey(long long x, long long y, long long z) {
+    // 21 bits an axis, wrapped: two far blocks may share a key, which only
+    // costs a full search.
+    const auto m = [](long long v) { return uint64_t(v) & 0x1FFFFFull; };
+    return (1ull << 63) | (m(x) << 42) | (m(y) << 21) | m(z);
+}
+
+size_t BlockSlot(uint64_t key, size_t mask) {
+    return size_t((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;
+}
+
+bool Within(const VcPoint3D& p, double bound) {
+    return std::fabs(p.x) <= bound && std::fabs(p.y) <= bound && std::fabs(p.z) <= bound;
+}
+
 } // namespace
+
+bool VcMeshBuilder::MayHaveNear(const VcPoint3D& p) const {
+    if (!Within(p, kBlocked))
+        return true;
+    if (blocks_.empty())
+        return false;
+    const size_t mask = blocks_.size() - 1;
+    const double c[3] = {p.x, p.y, p.z};
+    long long lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = (long long)std::floor((c[i] - kReach) / kBlock);
+        hi[i] = (long long)std::floor((c[i] + kReach) / kBlock);
+    }
+    for (long long x = lo[0]; x <= hi[0]; ++x)
+        for (long long y = lo[1]; y <= hi[1]; ++y)
+            for (long long z = lo[2]; z <= hi[2]; ++z) {
+                const uint64_t key = BlockKey(x, y, z);
+                for (size_t at = BlockSlot(key, mask); blocks_[at] != 0; at = (at + 1) & mask)
+                    if (blocks_[at] == key)
+                        return true;
+            }
+    return false;
+}
+
+void VcMeshBuilder::RehashBlocks(size_t slots) {
+    std::vector<unsigned long long> old(slots, 0);
+    old.swap(blocks_);
+    const size_t mask = blocks_.size() - 1;
+    for (const uint64_t key : old)
+        if (key != 0) {
+            size_t at = BlockSlot(key, mask);
+            while (blocks_[at] != 0)
+                at = (at + 1) & mask;
+            blocks_[at] = key;
+        }
+}
+
+void VcMeshBuilder::Mark(const VcPoint3D& p) {
+    if (!Within(p, kMarked))
+        return;
+    if (2 * (blockCount_ + 1) > blocks_.size())
+        RehashBlocks(blocks_.empty() ? 32 : 2 * blocks_.size());
+    const uint64_t key =
+        BlockKey((long long)std::floor(p.x / kBlock), (long long)std::floor(p.y / kBlock),
+                 (long long)std::floor(p.z / kBlock));
+    const size_t mask = blocks_.size() - 1;
+    size_t at = BlockSlot(key, mask);
+    for (; blocks_[at] != 0; at = (at + 1) & mask)
+        if (blocks_[at] == key)
+            return;
+    blocks_[at] = key;
+    ++blockCount_;
+}
 
 void VcMeshBuilder::Reserve(size_t vertices, size_t triangles) {
     positions_.reserve(vertices);
@@ -47,6 +125,8 @@ void VcMeshBuilder::Reserve(size_t vertices, size_t triangles) {
         for (size_t i = 0; i < positions_.size(); ++i)
             Insert(int(i));
     }
+    if (slots > blocks_.size())
+        RehashBlocks(slots);
 }
 
 int VcMeshBuilder::Find(double x, double y, double z) const {
@@ -95,6 +175,8 @@ int VcMeshBuilder::Merge(const VcPoint3D& p) {
     int found = Find(cx, cy, cz);
     if (found >= 0)
         return found;
+    if (!MayHaveNear(p))
+        return Append(p, cx, cy, cz);
     const double zs[3] = {VcVtx::SnapToGrid(cz - 1e-7), cz, VcVtx::SnapToGrid(cz + 1e-7)};
     double best = 0.0;
     for (int dx = -1; dx <= 1; ++dx)
@@ -120,11 +202,16 @@ int VcMeshBuilder::Merge(const VcPoint3D& p) {
         }
     if (found >= 0)
         return found;
+    return Append(p, cx, cy, cz);
+}
+
+int VcMeshBuilder::Append(const VcPoint3D& p, double cx, double cy, double cz) {
     if (2 * (positions_.size() + 1) > table_.size())
         Grow();
     if (exact_)
         cells_.emplace_back(cx, cy, cz);
     positions_.push_back(p);
+    Mark(p);
     Insert(int(positions_.size() - 1));
     return int(positions_.size() - 1);
 }
@@ -159,5 +246,7 @@ void VcMeshBuilder::MoveInto(VcTriSet& set) {
     normals_.clear();
     corners_.clear();
     std::vector<VcPoint3D>().swap(cells_);
+    std::vector<unsigned long long>().swap(blocks_);
+    blockCount_ = 0;
     exact_ = false;
 }

@@ -129,8 +129,9 @@ TEST(TriSet, FirmVerticesTakeIndexesInOrderOfArrival) {
 // A builder merges corners as a firm set's adders do, snapped or kept as
 // given (a normal each, the first kept): corners of one cell, corners
 // within the tolerance across a cell's border (on either side, and where
-// two vertices are as near), -0 beside 0 and far ones give the same
-// vertices in the same order and the same corner indexes.
+// two vertices are as near), -0 beside 0, corners about a million out and
+// far ones give the same vertices in the same order and the same corner
+// indexes.
 TEST(TriSet, BuilderMergesAsTheFirmAddersMerge) {
     std::vector<VcPoint3D> corners;
     uint32_t seed = 7;
@@ -142,7 +143,8 @@ TEST(TriSet, BuilderMergesAsTheFirmAddersMerge) {
         for (int k = 0; k < 3; ++k) {
             // Few base points, so corners meet often; each nudged a little.
             const int b = int(next() * 40);
-            VcPoint3D p(0.1 * (b % 5), 1e-7 * (b % 3) + 0.5 * (b / 20), b % 7 ? 2.0 : -0.0);
+            VcPoint3D p(b % 5 < 4 ? 0.1 * (b % 5) : 1e6 - 5e-8, 1e-7 * (b % 3) + 0.5 * (b / 20),
+                        b % 7 ? 2.0 : -0.0);
             p.x += nudges[int(next() * 7)];
             p.y += nudges[int(next() * 7)];
             p.z += nudges[int(next() * 7)];

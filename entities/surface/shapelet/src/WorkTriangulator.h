@@ -119,4 +119,13 @@ private:
     void clipLoop(WorkCellUV* cell, std::vector<WorkPointUV> loop, VcSObjList* out);
     void addTriangle(WorkCellUV* cell, VcSObjList* out, const WorkPointUV& a, const WorkPointUV& b,
                      const WorkPointUV& c);
+    // The surface's point and normal at (u, v), each evaluated once while
+    // the triangles are emitted: a vertex is the corner of about six.
+    void evaluate(double u, double v, double* position, double* normal);
+    struct Evaluated {
+        std::uint64_t u, v;
+        double position[3], normal[3];
+    };
+    std::vector<Evaluated> evaluated;
+    std::vector<std::uint32_t> evaluatedSlots; // index + 1, or 0; a power of two long
 };

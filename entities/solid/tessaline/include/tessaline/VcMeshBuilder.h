@@ -34,11 +34,18 @@ public:
 
 private:
     int Merge(const VcPoint3D& p);
+    // A new vertex at p, of cell (cx, cy, cz).
+    int Append(const VcPoint3D& p, double cx, double cy, double cz);
     int Find(double x, double y, double z) const;
     void Insert(int index);
     void Grow();
     // The grid cell of vertex index.
     VcPoint3D Cell(int index) const;
+    // Whether a vertex may lie within a few cells of p (false only when
+    // none does); Mark notes a vertex at p.
+    bool MayHaveNear(const VcPoint3D& p) const;
+    void Mark(const VcPoint3D& p);
+    void RehashBlocks(size_t slots);
 
     std::vector<VcPoint3D> positions_;
     std::vector<VcPoint3D> normals_; // AddExact's, one a vertex
@@ -46,4 +53,8 @@ private:
     bool exact_ = false;
     std::vector<int> corners_;
     std::vector<int> table_; // per slot a vertex index + 1, or 0; a power of two long
+    // The coarse blocks that hold a vertex, as keys with the top bit set,
+    // or 0; a power of two long.
+    std::vector<unsigned long long> blocks_;
+    size_t blockCount_ = 0;
 };
