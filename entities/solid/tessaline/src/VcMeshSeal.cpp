@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -231,6 +232,27 @@ std::vector<std::array<size_t, 3>> ShortestDiagonals(const std::vector<VcPoint3D
     return out;
 }
 
+// Points by their coordinates (a zero of either sign is one).
+struct Bits {
+    std::uint64_t x, y, z;
+    bool operator==(const Bits&) const = default;
+};
+struct BitsHash {
+    size_t operator()(const Bits& b) const {
+        return size_t(b.x * 0x9E3779B97F4A7C15ULL ^ (b.y + 0x632BE59BD9B4E019ULL) * 31 ^
+                      b.z * 0xC2B2AE3D27D4EB4FULL);
+    }
+};
+Bits BitsOf(const VcPoint3D& p) {
+    auto one = [](double c) {
+        std::uint64_t u = 0;
+        c = c == 0.0 ? 0.0 : c;
+        std::memcpy(&u, &c, sizeof u);
+        return u;
+    };
+    return Bits{one(p.x), one(p.y), one(p.z)};
+}
+
 // A boundary side after the join: from vertex a to b of a set.
 struct Piece {
     int set, a, b;
@@ -245,32 +267,12 @@ struct Piece {
 // filled.
 int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pieces, double tol) {
     constexpr size_t kMostSides = 6;
-    // Points by their coordinates (a zero of either sign is one).
-    struct Bits {
-        std::uint64_t x, y, z;
-        bool operator==(const Bits&) const = default;
-    };
-    struct BitsHash {
-        size_t operator()(const Bits& b) const {
-            return size_t(b.x * 0x9E3779B97F4A7C15ULL ^ (b.y + 0x632BE59BD9B4E019ULL) * 31 ^
-                          b.z * 0xC2B2AE3D27D4EB4FULL);
-        }
-    };
-    auto bitsOf = [](const VcPoint3D& p) {
-        auto one = [](double c) {
-            std::uint64_t u = 0;
-            c = c == 0.0 ? 0.0 : c;
-            std::memcpy(&u, &c, sizeof u);
-            return u;
-        };
-        return Bits{one(p.x), one(p.y), one(p.z)};
-    };
     std::unordered_map<Bits, int, BitsHash> ids;
     ids.reserve(2 * pieces.size());
     std::vector<VcPoint3D> where;
     auto idOf = [&](int set, int v) {
         const VcPoint3D& p = sets[size_t(set)]->positions[size_t(v)];
-        const auto [it, fresh] = ids.emplace(bitsOf(p), int(where.size()));
+        const auto [it, fresh] = ids.emplace(BitsOf(p), int(where.size()));
         if (fresh)
             where.push_back(p);
         return it->second;
@@ -418,6 +420,214 @@ int FillCracks(const std::vector<VcTriSet*>& sets, const std::vector<Piece>& pie
         s.CalcFaceNormal(1);
     }
     return filled;
+}
+
+// A set the join rebuilt: its first new vertex, and its triangles (those
+// past them are the crack fills').
+struct Rebuilt {
+    int set;
+    int firstNew;
+    unsigned triangles;
+};
+
+// Where a face narrows to a sliver thinner than the tolerance, both its
+// sides take the neighbours' points, and the triangles between them lie
+// folded onto the edge the neighbours share, using each of its sides three
+// times or more. The triangles an old triangle of such a face became, all
+// thinner than the tolerance, are dropped, together with the like ones
+// beside them, where that leaves every side they touch used twice (or, in
+// between them, not at all). Returns the triangles dropped.
+int DropFolds(const std::vector<VcTriSet*>& sets, const std::vector<Rebuilt>& rebuilt, double tol) {
+    constexpr size_t kMostUnits = 16;
+    constexpr int kMostTries = 512;
+    auto corner = [&](const VcTriSet& s, unsigned t, int k) -> const VcPoint3D& {
+        return s.positions[size_t(s.corners[3 * size_t(t) + size_t(k)])];
+    };
+    auto thin = [&](const VcTriSet& s, unsigned t) {
+        const VcPoint3D &a = corner(s, t, 0), &b = corner(s, t, 1), &c = corner(s, t, 2);
+        const double longest =
+            std::max({(b - a).GetLength(), (c - b).GetLength(), (a - c).GetLength()});
+        const VcPoint3D u = b - a, v = c - a;
+        const double twiceArea =
+            VcPoint3D(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x)
+                .GetLength();
+        return !(longest > 0) || twiceArea < tol * longest;
+    };
+    // The thin triangles of the rebuilt sets, and whether they have a
+    // corner the join put there.
+    struct Unit {
+        size_t rebuilt;
+        unsigned tri;
+        bool fresh;
+    };
+    std::vector<Unit> units;
+    std::vector<std::vector<int>> unitOf(rebuilt.size());
+    for (size_t r = 0; r < rebuilt.size(); ++r) {
+        const VcTriSet& s = *sets[size_t(rebuilt[r].set)];
+        unitOf[r].assign(rebuilt[r].triangles, -1);
+        for (unsigned t = 0; t < rebuilt[r].triangles; ++t) {
+            if (!Finite(corner(s, t, 0)) || !Finite(corner(s, t, 1)) || !Finite(corner(s, t, 2)) ||
+                !thin(s, t))
+                continue;
+            bool fresh = false;
+            for (int c = 0; c < 3; ++c)
+                fresh = fresh || s.corners[3 * size_t(t) + size_t(c)] >= rebuilt[r].firstNew;
+            unitOf[r][t] = int(units.size());
+            units.push_back({r, t, fresh});
+        }
+    }
+    if (std::none_of(units.begin(), units.end(), [](const Unit& u) { return u.fresh; }))
+        return 0;
+
+    // The corners of thin units, and the uses of the sides between them by
+    // every triangle of every set.
+    std::unordered_map<Bits, int, BitsHash> ids;
+    VcPoint3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    for (const Unit& u : units) {
+        const VcTriSet& s = *sets[size_t(rebuilt[u.rebuilt].set)];
+        for (int k = 0; k < 3; ++k) {
+            const VcPoint3D& p = corner(s, u.tri, k);
+            ids.emplace(BitsOf(p), int(ids.size()));
+            lo = VcPoint3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = VcPoint3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+    }
+    struct Use {
+        int set;
+        unsigned tri;
+    };
+    std::unordered_map<std::uint64_t, std::vector<Use>> users;
+    std::vector<int> idOf;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (!Indexed(sets[i]))
+            continue;
+        const VcTriSet& s = *sets[i];
+        idOf.assign(s.positions.size(), -1);
+        bool any = false;
+        for (size_t v = 0; v < s.positions.size(); ++v) {
+            const VcPoint3D& p = s.positions[v];
+            if (p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z)
+                continue;
+            if (const auto it = ids.find(BitsOf(p)); it != ids.end()) {
+                idOf[v] = it->second;
+                any = true;
+            }
+        }
+        if (!any)
+            continue;
+        for (unsigned t = 0; t < s.triangleCount; ++t)
+            for (int k = 0; k < 3; ++k) {
+                const int a = idOf[size_t(s.corners[3 * size_t(t) + size_t(k)])];
+                const int b = idOf[size_t(s.corners[3 * size_t(t) + size_t((k + 1) % 3)])];
+                if (a >= 0 && b >= 0 && a != b)
+                    users[SideKey(a, b)].push_back({int(i), t});
+            }
+    }
+    auto sidesOf = [&](const Unit& u, std::vector<std::uint64_t>& out) {
+        const VcTriSet& s = *sets[size_t(rebuilt[u.rebuilt].set)];
+        for (int k = 0; k < 3; ++k) {
+            const int a = ids.at(BitsOf(corner(s, u.tri, k)));
+            const int b = ids.at(BitsOf(corner(s, u.tri, (k + 1) % 3)));
+            if (a != b)
+                out.push_back(SideKey(a, b));
+        }
+    };
+
+    std::vector<bool> dropped(units.size(), false);
+    std::map<int, std::vector<bool>> gone; // by set: its triangles dropped
+    int count = 0;
+    for (size_t first = 0; first < units.size(); ++first) {
+        if (!units[first].fresh || dropped[first])
+            continue;
+        const int set = rebuilt[units[first].rebuilt].set;
+        const size_t r = units[first].rebuilt;
+        auto unitAt = [&](const Use& use) {
+            return use.set == set && use.tri < unitOf[r].size() ? unitOf[r][use.tri] : -1;
+        };
+        // The first side the group would leave used other than twice or not
+        // at all (inside the group, or open before), and whether any is used
+        // more than twice now; none when the group may go.
+        auto wrongSide = [&](const std::vector<size_t>& group, bool& over) -> std::uint64_t {
+            std::vector<std::uint64_t> sides;
+            for (size_t g : group)
+                sidesOf(units[g], sides);
+            std::sort(sides.begin(), sides.end());
+            over = false;
+            for (size_t i = 0, j = 0; i < sides.size(); i = j) {
+                for (j = i + 1; j < sides.size() && sides[j] == sides[i];)
+                    ++j;
+                const size_t mine = j - i, all = users[sides[i]].size(), left = all - mine;
+                over = over || all > 2;
+                if (left != 2 && left != 0)
+                    return sides[i];
+            }
+            return 0;
+        };
+        // The units beside the first taken in, depth first, until a group
+        // may go: across a side left with a use too few or too many, one
+        // of this face's thin units that uses it. The tries are counted.
+        int tries = 0;
+        std::vector<size_t> group{first};
+        std::function<bool()> search = [&]() {
+            if (++tries > kMostTries)
+                return false;
+            bool over = false;
+            const std::uint64_t side = wrongSide(group, over);
+            if (side == 0)
+                return over;
+            if (group.size() >= kMostUnits)
+                return false;
+            for (const Use& use : users[side]) {
+                const int u = unitAt(use);
+                if (u < 0 || dropped[size_t(u)] ||
+                    std::find(group.begin(), group.end(), size_t(u)) != group.end())
+                    continue;
+                group.push_back(size_t(u));
+                if (search())
+                    return true;
+                group.pop_back();
+            }
+            return false;
+        };
+        const bool ok = search();
+        if (!ok)
+            continue;
+        std::vector<bool>& mark = gone[set];
+        mark.resize(sets[size_t(set)]->triangleCount, false);
+        for (size_t g : group) {
+            dropped[g] = true;
+            mark[units[g].tri] = true;
+            ++count;
+            std::vector<std::uint64_t> sides;
+            sidesOf(units[g], sides);
+            for (std::uint64_t key : sides) {
+                std::vector<Use>& all = users[key];
+                for (size_t k = 0; k < all.size(); ++k)
+                    if (all[k].set == set && all[k].tri == units[g].tri) {
+                        all.erase(all.begin() + std::ptrdiff_t(k));
+                        break;
+                    }
+            }
+        }
+    }
+    for (auto& [set, mark] : gone) {
+        VcTriSet& s = *sets[size_t(set)];
+        std::vector<int> corners;
+        std::vector<unsigned char> marks;
+        corners.reserve(s.corners.size());
+        for (unsigned t = 0; t < s.triangleCount; ++t)
+            if (!mark[t]) {
+                corners.insert(corners.end(), s.corners.begin() + std::ptrdiff_t(3 * t),
+                               s.corners.begin() + std::ptrdiff_t(3 * t + 3));
+                marks.push_back(t < s.marks.size() ? s.marks[t] : 0);
+            }
+        s.corners = std::move(corners);
+        s.marks = std::move(marks);
+        s.triangleCount = unsigned(s.marks.size());
+        s.faceNormals.assign(s.triangleCount, VcPoint3D());
+        s.CalcFaceNormal(1);
+    }
+    return count;
 }
 
 } // namespace
@@ -690,6 +900,7 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
     // it, goes onto it.
     for (size_t ri = 0; ri < rims.size(); ++ri)
         putOn(ri, false);
+    std::vector<Rebuilt> rebuilt;
     for (size_t i = 0; i < sets.size(); ++i) {
         if (on[i].empty())
             continue;
@@ -698,7 +909,9 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
                       [](const Insert& x, const Insert& y) { return x.t < y.t; });
             count.inserted += int(list.size());
         }
+        const int firstNew = int(sets[i]->positions.size());
         Rebuild(*sets[i], on[i]);
+        rebuilt.push_back({int(i), firstNew, sets[i]->triangleCount});
     }
 
     // The boundary as the join left it: each side split at the points it
@@ -720,6 +933,7 @@ VsSealCount VgSealMeshes(const std::vector<VcTriSet*>& sets, double tol) {
         pieces.push_back({s.set, from, s.b});
     }
     count.filled = FillCracks(sets, pieces, tol);
+    count.dropped = DropFolds(sets, rebuilt, tol);
     return count;
 }
 
@@ -747,6 +961,8 @@ void SealList(VcList* entities, double tol, VsSealCount& total) {
     const VsSealCount c = VgSealMeshes(sets, tol);
     total.inserted += c.inserted;
     total.welded += c.welded;
+    total.filled += c.filled;
+    total.dropped += c.dropped;
 }
 
 } // namespace

@@ -211,3 +211,31 @@ TEST(MeshSeal, ASliverWhereThreeFacesMeetIsFilled) {
     });
     EXPECT_NEAR(Area(*left) + Area(*upper) + Area(*lower), area, 1e-5);
 }
+
+// A face narrows to a sliver thinner than the tolerance between its two
+// neighbours, which sample the edge they nearly share apart: the upper
+// face's side along y = 0, the lower face's along y = -w, the sliver's two
+// sides on each. Both of the sliver's sides take the neighbours' points, and
+// its triangles between them fold onto the edge the neighbours now share.
+// They go: no side is used more than twice, and the edge is closed.
+TEST(MeshSeal, TheTrianglesOfASliverFoldedOntoItsNeighboursEdgeGo) {
+    const double w = 2e-4;
+    const VcPoint3D a(0, 0, 0), b(1, 0, 0), c(0, -w, 0), d(1, -w, 0);
+    const VcPoint3D u1(0.3, 0, 0), u2(0.7, 0, 0), l1(0.5, -w, 0);
+    const VcPoint3D top(0.5, 1, 0), bottom(0.5, -1, 0);
+    auto upper = SetOf({{a, top, u1}, {u1, top, u2}, {u2, top, b}});
+    auto lower = SetOf({{c, l1, bottom}, {l1, d, bottom}});
+    auto sliver = SetOf({{c, b, a}, {c, d, b}});
+    std::vector<VcTriSet*> sets{upper.get(), sliver.get(), lower.get()};
+    const double area = Area(*upper) + Area(*lower) + Area(*sliver);
+    const VsSealCount count = VgSealMeshes(sets, 1e-3);
+    EXPECT_GT(count.dropped, 0);
+    for (const auto& [side, uses] : Sides(sets))
+        EXPECT_LE(uses, 2) << "(" << std::get<0>(side.first) << ", " << std::get<1>(side.first)
+                           << ") to (" << std::get<0>(side.second) << ", "
+                           << std::get<1>(side.second) << ")";
+    ExpectClosedWhere(sets, [](const Key& k) {
+        return std::get<0>(k) > 0.01 && std::get<0>(k) < 0.99 && std::fabs(std::get<1>(k)) < 1e-3;
+    });
+    EXPECT_NEAR(Area(*upper) + Area(*lower) + Area(*sliver), area, 1e-3);
+}

@@ -111,31 +111,31 @@ WorkTriangle::~WorkTriangle() = default;
 
 namespace {
 
-size_t slotOf(std::uint64_t u, std::uint64_t v, size_t mask) {
+size_t SlotOf(std::uint64_t u, std::uint64_t v, size_t mask) {
     const std::uint64_t h = u * 0x9e3779b97f4a7c15ull ^ (v + 0x7f4a7c15ull) * 0xc2b2ae3d27d4eb4full;
     return size_t(h ^ (h >> 31)) & mask;
 }
 
 } // namespace
 
-void WorkTriangulator::evaluate(double u, double v, double* position, double* normal) {
+void WorkTriangulator::Evaluate(double u, double v, double* position, double* normal) {
     std::uint64_t ku, kv;
     std::memcpy(&ku, &u, sizeof ku);
     std::memcpy(&kv, &v, sizeof kv);
-    if (2 * (evaluated.size() + 1) > evaluatedSlots.size()) {
-        evaluatedSlots.assign(std::max<size_t>(64, 4 * evaluated.size()), 0);
-        const size_t mask = evaluatedSlots.size() - 1;
-        for (size_t i = 0; i < evaluated.size(); ++i) {
-            size_t at = slotOf(evaluated[i].u, evaluated[i].v, mask);
-            while (evaluatedSlots[at] != 0)
+    if (2 * (evaluated_.size() + 1) > evaluatedSlots_.size()) {
+        evaluatedSlots_.assign(std::max<size_t>(64, 4 * evaluated_.size()), 0);
+        const size_t mask = evaluatedSlots_.size() - 1;
+        for (size_t i = 0; i < evaluated_.size(); ++i) {
+            size_t at = SlotOf(evaluated_[i].u, evaluated_[i].v, mask);
+            while (evaluatedSlots_[at] != 0)
                 at = (at + 1) & mask;
-            evaluatedSlots[at] = std::uint32_t(i + 1);
+            evaluatedSlots_[at] = std::uint32_t(i + 1);
         }
     }
-    const size_t mask = evaluatedSlots.size() - 1;
-    size_t at = slotOf(ku, kv, mask);
-    for (; evaluatedSlots[at] != 0; at = (at + 1) & mask) {
-        const Evaluated& e = evaluated[evaluatedSlots[at] - 1];
+    const size_t mask = evaluatedSlots_.size() - 1;
+    size_t at = SlotOf(ku, kv, mask);
+    for (; evaluatedSlots_[at] != 0; at = (at + 1) & mask) {
+        const Evaluated& e = evaluated_[evaluatedSlots_[at] - 1];
         if (e.u == ku && e.v == kv) {
             std::memcpy(position, e.position, sizeof e.position);
             std::memcpy(normal, e.normal, sizeof e.normal);
@@ -147,8 +147,8 @@ void WorkTriangulator::evaluate(double u, double v, double* position, double* no
     surface->getVertexNormal(u, v, e.normal);
     std::memcpy(position, e.position, sizeof e.position);
     std::memcpy(normal, e.normal, sizeof e.normal);
-    evaluated.push_back(e);
-    evaluatedSlots[at] = std::uint32_t(evaluated.size());
+    evaluated_.push_back(e);
+    evaluatedSlots_[at] = std::uint32_t(evaluated_.size());
 }
 
 void WorkTriangulator::addTriangle(WorkCellUV* cell, VcSObjList* out, const WorkPointUV& a,
@@ -156,7 +156,7 @@ void WorkTriangulator::addTriangle(WorkCellUV* cell, VcSObjList* out, const Work
     auto* t = new WorkTriangle(a, b, c, nullptr);
     if (surface)
         for (int k = 0; k < 3; ++k)
-            evaluate(t->corners[k].u, t->corners[k].v, t->positions[k], t->normals[k]);
+            Evaluate(t->corners[k].u, t->corners[k].v, t->positions[k], t->normals[k]);
     cell->auxiliary.add(t, false);
     out->add(t, false);
 }
@@ -253,8 +253,8 @@ void WorkTriangulator::clipLoop(WorkCellUV* cell, std::vector<WorkPointUV> loop,
 
 void WorkTriangulator::emitTriangles(VcSObjList* out) {
     VcSObjList triangles;
-    evaluated.clear();
-    evaluatedSlots.clear();
+    evaluated_.clear();
+    evaluatedSlots_.clear();
     for (VcSObjList::Node* n = cells->head; n; n = n->next) {
         auto* cell = static_cast<WorkCellUV*>(n->element);
         if (cell->boundaries.size() == 0)
@@ -269,8 +269,8 @@ void WorkTriangulator::emitTriangles(VcSObjList* out) {
         static_cast<WorkCellUV*>(n->element)->auxiliary.removeAllElements();
     out->add(tris, false);
     triangles.removeAllElements();
-    std::vector<Evaluated>().swap(evaluated);
-    std::vector<std::uint32_t>().swap(evaluatedSlots);
+    std::vector<Evaluated>().swap(evaluated_);
+    std::vector<std::uint32_t>().swap(evaluatedSlots_);
 }
 
 namespace {

@@ -121,11 +121,11 @@ private:
                      const WorkPointUV& c);
     // The surface's point and normal at (u, v), each evaluated once while
     // the triangles are emitted: a vertex is the corner of about six.
-    void evaluate(double u, double v, double* position, double* normal);
+    void Evaluate(double u, double v, double* position, double* normal);
     struct Evaluated {
         std::uint64_t u, v;
         double position[3], normal[3];
     };
-    std::vector<Evaluated> evaluated;
-    std::vector<std::uint32_t> evaluatedSlots; // index + 1, or 0; a power of two long
+    std::vector<Evaluated> evaluated_;
+    std::vector<std::uint32_t> evaluatedSlots_; // index + 1, or 0; a power of two long
 };

@@ -25,6 +25,7 @@ struct VsSealCount {
     int inserted = 0; // boundary points put into a neighbour's side
     int welded = 0;   // boundary points moved onto a neighbour's point
     int filled = 0;   // cracks narrower than the tolerance filled
+    int dropped = 0;  // triangles of a face's sliver folded onto its neighbours' edge
 };
 
 // The indexed sets of faces that stand side by side (one coordinate frame),
