@@ -15,7 +15,10 @@
 // shapes hold faces but no solid (IGES faces), the faces sewn together:
 //   sewn=free=F volume=V
 // with F the free edges of the sewn faces (0: they close) and V the volume
-// their shells enclose. After it,
+// their shells enclose, then one line per free edge with 33 points along it
+// from its start to its end:
+//   free-edge=X Y Z X Y Z ...
+// After it,
 // for an IGES file, one line per string of each general note (212) in the
 // order of the file:
 //   note=X Y Z WIDTH HEIGHT ANGLE
@@ -146,6 +149,19 @@ void ReportSewn(XSControl_Reader& reader, int shapes) {
         volume += std::fabs(props.Mass());
     }
     std::printf("sewn=free=%d volume=%.17g\n", sewing.NbFreeEdges(), volume);
+    for (int i = 1; i <= sewing.NbFreeEdges(); ++i) {
+        const TopoDS_Shape free = sewing.FreeEdge(i);
+        if (free.IsNull() || free.ShapeType() != TopAbs_EDGE)
+            continue;
+        BRepAdaptor_Curve curve(TopoDS::Edge(free));
+        const double t0 = curve.FirstParameter(), t1 = curve.LastParameter();
+        std::printf("free-edge=");
+        for (int k = 0; k <= 32; ++k) {
+            const gp_Pnt p = curve.Value(t0 + (t1 - t0) * k / 32.0);
+            std::printf("%s%.17g %.17g %.17g", k ? " " : "", p.X(), p.Y(), p.Z());
+        }
+        std::printf("\n");
+    }
 }
 
 int Run(const char* path, bool edgeBox) {
