@@ -239,9 +239,14 @@ void FinishSubassembly(VcGroup* group, VcTMat a, VcGroup* parent) {
     parent->AddTail(group);
 }
 
+// The items of a leaf's representation as its faces, which FinishLeaf
+// places and boxes.
 void ConvertItems(StepLoad& load, const p21::Instance* rep, VcGroup* group) {
+    const bool before = load.boxWhenPlaced;
+    load.boxWhenPlaced = true;
     for (const p21::Value& v : rep->GetList("items"))
         StepBrepItemToFaces(load, rep->GetDesign().Resolve(v), group);
+    load.boxWhenPlaced = before;
 }
 
 // A part's shape is read from a B-rep representation only: the shapes a

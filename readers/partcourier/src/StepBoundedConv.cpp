@@ -148,7 +148,6 @@ VcEntity* StepCurveBoundedSurface(StepLoad& load, const p21::Instance* surface, 
         // are told by their kinds.
         e->SetLoopsByRole(true);
         e->SetEntName(800, "CurveBoundary Surface");
-        e->SetMBox();
         return e;
     }
     std::vector<const VcLoop*> all(inner.begin(), inner.end());

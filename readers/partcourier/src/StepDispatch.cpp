@@ -211,8 +211,9 @@ short StepSurfaceToEntity(StepLoad& load, const p21::Instance* surface, VcGroup*
     if (auto* prim = dynamic_cast<VcPrimSf*>(entity); prim && load.loopsByRole)
         prim->SetLoopsByRole(true);
     // The group's box grows by the child's, made here, so it is never
-    // recomputed whole.
-    solid->SetMBox();
+    // recomputed whole; a leaf still to be placed is boxed once there.
+    if (!load.boxWhenPlaced)
+        solid->SetMBox();
     group->AddTail(solid);
     return 0;
 }

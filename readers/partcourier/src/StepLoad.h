@@ -58,6 +58,10 @@ public:
     // The face being converted takes its loops by their role (see
     // StepLoopsByRole); the surface dispatch hands it to the analytic entity.
     bool loopsByRole = false;
+    // The faces being converted belong to a leaf that is moved into place
+    // and boxed there: a box made now, in the part's own frame, would be
+    // made again.
+    bool boxWhenPlaced = false;
     std::int64_t facesRead = 0;
     std::int64_t facesMissing = 0;
     // Depths of the nested curve and surface conversions under way.

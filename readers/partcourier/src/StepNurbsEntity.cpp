@@ -15,9 +15,9 @@ VcEntity* StepNurbsEntity(StepLoad&, const p21::Instance*, VK_SURFACE* record, V
                           VcLoop** inner, int innerCount, const char* name) {
     if (!record)
         return nullptr;
+    // Boxed by the surface dispatch, or where its leaf is placed.
     auto* e = new VcNurbSf(record, outer, inner, innerCount);
     e->SetEntName(800, name);
-    e->SetMBox();
     return e;
 }
 

@@ -125,9 +125,9 @@ VcEntity* StepPrimEntity(void* record, short kind, int loopCount, VcLoop** loops
     if (!record)
         return nullptr;
     const StepLoopSet set = StepLoopHandOver(loops, loopCount);
+    // Boxed by the surface dispatch, or where its leaf is placed.
     auto* e = new VcPrimSf(record, kind, set.outer, set.inner, set.innerCount);
     e->SetEntName(800, name);
-    e->SetMBox();
     return e;
 }
 
@@ -508,10 +508,13 @@ VcEntity* StepTorusSurface(StepLoad& load, const p21::Instance* surface, int loo
             VK_SURFACE* inner = FacingTheFace(*r, SpindlePart(*r, f, true));
             if (VcEntity* e = StepNurbsEntity(load, surface, inner, nullptr, nullptr, 0,
                                               "Toroidal Surface")) {
-                if (auto* solid = dynamic_cast<Vc3DEntity*>(e))
+                if (auto* solid = dynamic_cast<Vc3DEntity*>(e)) {
+                    if (!load.boxWhenPlaced)
+                        solid->SetMBox();
                     group->AddTail(solid);
-                else
+                } else {
                     delete e;
+                }
             } else {
                 load.Note(surface, "the inner part of the spindle torus cannot be made; it is "
                                    "left out");
