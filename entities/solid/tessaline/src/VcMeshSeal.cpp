@@ -433,10 +433,10 @@ struct Rebuilt {
 // Where a face narrows to a sliver thinner than the tolerance, both its
 // sides take the neighbours' points, and the triangles between them lie
 // folded onto the edge the neighbours share, using each of its sides three
-// times or more. The triangles an old triangle of such a face became, all
-// thinner than the tolerance, are dropped, together with the like ones
-// beside them, where that leaves every side they touch used twice (or, in
-// between them, not at all). Returns the triangles dropped.
+// times or more. Such a face's triangles thinner than the tolerance are
+// dropped, a group of them beside each other at a time, where that leaves
+// every side they touch used twice (or, in between them or open before,
+// not at all). Returns the triangles dropped.
 int DropFolds(const std::vector<VcTriSet*>& sets, const std::vector<Rebuilt>& rebuilt, double tol) {
     constexpr size_t kMostUnits = 16;
     constexpr int kMostTries = 512;
@@ -447,10 +447,7 @@ int DropFolds(const std::vector<VcTriSet*>& sets, const std::vector<Rebuilt>& re
         const VcPoint3D &a = corner(s, t, 0), &b = corner(s, t, 1), &c = corner(s, t, 2);
         const double longest =
             std::max({(b - a).GetLength(), (c - b).GetLength(), (a - c).GetLength()});
-        const VcPoint3D u = b - a, v = c - a;
-        const double twiceArea =
-            VcPoint3D(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x)
-                .GetLength();
+        const double twiceArea = ((b - a) ^ (c - a)).GetLength();
         return !(longest > 0) || twiceArea < tol * longest;
     };
     // The thin triangles of the rebuilt sets, and whether they have a
